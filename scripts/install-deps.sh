@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the application need.
+# Idempotent: when everything is present it does nothing and prints nothing.
+set -euo pipefail
+
+PKGS=(
+  build-essential cmake ninja-build pkg-config ccache git
+  qtbase5-dev libqt5opengl5-dev qttools5-dev-tools libqt5svg5-dev
+  libqwt-qt5-dev
+  libboost-dev libboost-regex-dev
+  libpolyclipping-dev lib3mf-dev libzip-dev zlib1g-dev
+  libusb-1.0-0-dev
+  libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri mesa-utils
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+  avrdude
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${PKGS[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

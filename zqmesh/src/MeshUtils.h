@@ -1,0 +1,54 @@
+#ifndef ZQMESH_MESHUTILS_H
+#define ZQMESH_MESHUTILS_H
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/AABB.h"
+#include "base/Matrix3.h"
+#include "base/Matrix4.h"
+#include "base/Plane.h"
+#include "base/Vector.h"
+
+namespace zqmesh {
+
+// Small stateless helpers of the mesh library: text, file names, time, log, geometry, streams.
+class MeshUtils {
+public:
+    MeshUtils() = delete;
+
+    static char* leftTrim(char* text);
+    static char* rightTrim(char* text);
+    static char* trim(char* text);
+    static std::string& trim(std::string& text);
+    static std::vector<std::string> split(const std::string& text);
+    static std::string toUpper(const std::string& text);
+    static std::string toLower(const std::string& text);
+
+    static std::string getFileExt(const std::string& path);
+    static std::string getFilePath(const std::string& path);
+
+    static std::string getTimeString();
+    static void printLog(const char* file, int line, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+
+    static AABB calcAABB(const std::vector<Vector3>& points, const Matrix4& m);
+    static Ray transformRay(const Ray& ray, const Matrix4& m);
+    static Plane transformPlane(const Plane& plane, const Matrix4& m);
+    static Matrix3 getNormalMatrix(const Matrix4& m);
+
+    static std::wstring utf8ToWStr(const std::string& text);
+    static bool openFileStream(std::fstream& stream, const std::string& path, bool binary,
+                               bool write);
+
+    // True for the six ASCII white-space characters; bytes of 0x80 and above never are.
+    static bool isSpace(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
+};
+
+} // namespace zqmesh
+
+#endif

@@ -1,0 +1,54 @@
+#ifndef ZQMESH_MESH_H
+#define ZQMESH_MESH_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AABB.h"
+#include "Plane.h"
+#include "Triangle.h"
+#include "Vector.h"
+
+namespace zqmesh {
+
+// Indexed triangle mesh with one unit face normal per triangle.
+// Invariants kept by every producer: indices come in threes, each below the vertex count,
+// and there is exactly one normal per triangle.
+class Mesh {
+public:
+    typedef void (*DestroyCallback)(Mesh*);
+
+    std::string m_name;
+    AABB m_aabb;
+    std::vector<Vector3> m_vertices;
+    std::vector<Vector3> m_normals;
+    std::vector<uint32_t> m_indices;
+    std::vector<uint32_t> m_displayLists;
+    DestroyCallback m_destroyCB = nullptr;
+    Plane m_maxPlane;
+
+    Mesh();
+    explicit Mesh(const std::string& name);
+    // Copies the geometry, name, box and plane; display lists and their destroy callback
+    // belong to the original only, so a copy never frees them twice.
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+    virtual ~Mesh();
+
+    void clear();
+    Triangle getTriangle(unsigned int face);
+    void getTriangle(unsigned int face, Vector3& a, Vector3& b, Vector3& c);
+    void generateNormal();
+    void updateBoundingBox();
+    void centerMesh();
+    void platformMesh();
+    bool isValid() const;
+    void setMaxPlane(const Plane& plane);
+    void setMaxPlane(const Vector3& normal, float d);
+    void setDestoryCB(DestroyCallback callback);
+};
+
+} // namespace zqmesh
+
+#endif
