@@ -1,0 +1,57 @@
+#ifndef ZQMESH_MESHLEVEL_H
+#define ZQMESH_MESHLEVEL_H
+
+#include <array>
+#include <vector>
+
+#include "base/Mesh.h"
+#include "base/Plane.h"
+#include "base/Vector.h"
+
+namespace zqmesh {
+
+// Finds the plane a mesh should rest on when laid flat: the largest flat area of its surface
+// that has the whole body behind it. The plane's normal points out of the body; laying flat
+// turns it to -z. All working data lives in locals, so the operations may run on any thread.
+class MeshLevel {
+public:
+    MeshLevel() = delete;
+
+    // One candidate: the plane of a flat region and the summed area of its triangles.
+    struct PlaneInfo {
+        Plane plane;
+        float area = 0.0f;
+    };
+
+    // Marks an unused neighbour slot.
+    static constexpr unsigned int kNoNeighbour = 2147483647u;
+
+    // Runs the whole search; writes `plane` only when one is found.
+    static bool getLevelPlane(const Mesh& mesh, Plane& plane);
+
+    // Up to three neighbours per triangle, in the order they were found. Only edges walked in
+    // opposite directions pair up.
+    static void getAdjacents(const Mesh& mesh,
+                             std::vector<std::array<unsigned int, 3>>& adjacents);
+    // Appends one plane per region of connected triangles whose stored normals agree with the
+    // region's seed.
+    static void getPlanes(const Mesh& mesh,
+                          const std::vector<std::array<unsigned int, 3>>& adjacents,
+                          std::vector<PlaneInfo>& planes);
+    // Sorts by area and drops the planes below a share of the whole surface.
+    static void selLargePlanes(std::vector<PlaneInfo>& planes);
+    // Folds coplanar planes into the largest of them and drops the emptied ones.
+    static void mergePlanes(std::vector<PlaneInfo>& planes);
+    // Reorders the planes by preference and returns the index of the first one with no vertex
+    // in front of it, or -1.
+    static int findLevelPlane(const Mesh& mesh, std::vector<PlaneInfo>& planes);
+
+    static void makeAdjacent(std::vector<std::array<unsigned int, 3>>& adjacents, unsigned int a,
+                             unsigned int b);
+    static float getTriArea(const std::vector<Vector3>& vertices,
+                            const std::vector<unsigned int>& indices, unsigned int triangle);
+};
+
+} // namespace zqmesh
+
+#endif
