@@ -15,8 +15,6 @@ Plane::Plane(const Vector3& n, float dd) : normal(n), d(dd) {}
 
 Plane::Plane(const Vector3& n, const Vector3& point) { redefine(n, point); }
 
-Plane::Plane(const Plane& other) : normal(other.normal), d(other.d) {}
-
 Plane::~Plane() = default;
 
 void Plane::redefine(const Vector3& n, const Vector3& point)

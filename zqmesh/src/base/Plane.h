@@ -19,7 +19,7 @@ public:
     Plane(float a, float b, float c, float dd);
     Plane(const Vector3& n, float dd);
     Plane(const Vector3& n, const Vector3& point);
-    Plane(const Plane& other);
+    Plane(const Plane& other) : normal(other.normal), d(other.d) {}
     Plane& operator=(const Plane& other) = default;
     virtual ~Plane();
 

@@ -1,0 +1,103 @@
+// STL load and save throughput on the shared relief mesh (about a million triangles).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "BenchMesh.h"
+#include "STLParser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Written once per process: the relief mesh as binary and ASCII STL in a scratch folder.
+struct StlFiles {
+    std::shared_ptr<zqmesh::Mesh> mesh = makeBenchRelief(500);
+    fs::path dir = fs::temp_directory_path() / ("quillon-bench-stl-" + std::to_string(getpid()));
+    std::string binary = (dir / "relief-bin.stl").string();
+    std::string ascii = (dir / "relief-ascii.stl").string();
+    std::string output = (dir / "out.stl").string();
+    int64_t triangles = static_cast<int64_t>(mesh->m_indices.size() / 3);
+    bool ready = false;
+
+    StlFiles()
+    {
+        fs::create_directories(dir);
+        zqmesh::STLParser parser(nullptr);
+        ready = parser.saveMesh(binary, {{mesh, zqmesh::Matrix4::identity}}, true, nullptr) == 0 &&
+                parser.saveMesh(ascii, {{mesh, zqmesh::Matrix4::identity}}, false, nullptr) == 0;
+    }
+    ~StlFiles()
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+StlFiles& files()
+{
+    static StlFiles f;
+    return f;
+}
+
+// loadMesh without its console lines.
+int loadQuietly(zqmesh::Mesh& mesh, const std::string& path)
+{
+    zqmesh::STLParser parser(nullptr);
+    const bool binary = parser.isBinary(path);
+    parser.openStream(path, binary, false);
+    const int result = binary ? parser.loadBinaryMesh(mesh, nullptr)
+                              : parser.loadAsciiMesh(mesh, nullptr);
+    parser.closeStream();
+    return result;
+}
+
+void runLoad(benchmark::State& state, const std::string& path)
+{
+    StlFiles& f = files();
+    if (!f.ready) {
+        state.SkipWithError("could not write the STL files");
+        return;
+    }
+    for (auto _ : state) {
+        zqmesh::Mesh mesh;
+        if (loadQuietly(mesh, path) != 0 ||
+            mesh.m_normals.size() != static_cast<size_t>(f.triangles)) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        benchmark::DoNotOptimize(mesh.m_vertices.data());
+    }
+    state.SetItemsProcessed(state.iterations() * f.triangles);
+}
+
+void BM_StlLoadBinary(benchmark::State& state)
+{
+    runLoad(state, files().binary);
+}
+
+void BM_StlLoadAscii(benchmark::State& state)
+{
+    runLoad(state, files().ascii);
+}
+
+void BM_StlSaveBinary(benchmark::State& state)
+{
+    StlFiles& f = files();
+    zqmesh::STLParser parser(nullptr);
+    for (auto _ : state) {
+        if (parser.saveMesh(f.output, {{f.mesh, zqmesh::Matrix4::identity}}, true, nullptr) != 0) {
+            state.SkipWithError("save failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * f.triangles);
+}
+
+} // namespace
+
+BENCHMARK(BM_StlLoadBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StlLoadAscii)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StlSaveBinary)->Unit(benchmark::kMillisecond);

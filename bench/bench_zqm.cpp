@@ -1,0 +1,107 @@
+// .zqm save and load, and OBJ load, on the shared relief mesh (about a million triangles).
+// The engine gets a .zqm for every slice, so its save is on the slicing path.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "BenchMesh.h"
+#include "ObjParser.h"
+#include "ZQMParser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Written once per process: the relief mesh as .zqm and OBJ in a scratch folder.
+struct MeshFiles {
+    std::shared_ptr<zqmesh::Mesh> mesh = makeBenchRelief(500);
+    // A real placement, so the save pays for the transform as it does when slicing.
+    zqmesh::Matrix4 place = zqmesh::Matrix4::translation({50, 60, 0});
+    fs::path dir = fs::temp_directory_path() / ("quillon-bench-zqm-" + std::to_string(getpid()));
+    std::string zqm = (dir / "relief.zqm").string();
+    std::string obj = (dir / "relief.obj").string();
+    std::string output = (dir / "out.zqm").string();
+    int64_t triangles = static_cast<int64_t>(mesh->m_indices.size() / 3);
+    bool ready = false;
+
+    MeshFiles()
+    {
+        fs::create_directories(dir);
+        zqmesh::ZQMParser zqmParser;
+        zqmesh::ObjParser objParser(nullptr);
+        ready = zqmParser.save(zqm, {{mesh, place}}, nullptr, nullptr) == 0 &&
+                objParser.saveMesh(obj, {{mesh, place}}, nullptr) == 0;
+    }
+    ~MeshFiles()
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+MeshFiles& files()
+{
+    static MeshFiles f;
+    return f;
+}
+
+void BM_ZqmSave(benchmark::State& state)
+{
+    MeshFiles& f = files();
+    for (auto _ : state) {
+        zqmesh::ZQMParser parser;
+        if (parser.save(f.output, {{f.mesh, f.place}}, nullptr, nullptr) != 0) {
+            state.SkipWithError("save failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * f.triangles);
+}
+
+void BM_ZqmLoad(benchmark::State& state)
+{
+    MeshFiles& f = files();
+    if (!f.ready) {
+        state.SkipWithError("could not write the mesh files");
+        return;
+    }
+    for (auto _ : state) {
+        zqmesh::Mesh mesh;
+        zqmesh::ZQMParser parser;
+        if (parser.load(mesh, f.zqm, nullptr, nullptr) != 0 ||
+            mesh.m_normals.size() != static_cast<size_t>(f.triangles)) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        benchmark::DoNotOptimize(mesh.m_vertices.data());
+    }
+    state.SetItemsProcessed(state.iterations() * f.triangles);
+}
+
+void BM_ObjLoad(benchmark::State& state)
+{
+    MeshFiles& f = files();
+    if (!f.ready) {
+        state.SkipWithError("could not write the mesh files");
+        return;
+    }
+    for (auto _ : state) {
+        zqmesh::Mesh mesh;
+        zqmesh::ObjParser parser(nullptr);
+        if (parser.loadMesh(f.obj, mesh, nullptr) != 0 ||
+            mesh.m_normals.size() != static_cast<size_t>(f.triangles)) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        benchmark::DoNotOptimize(mesh.m_vertices.data());
+    }
+    state.SetItemsProcessed(state.iterations() * f.triangles);
+}
+
+} // namespace
+
+BENCHMARK(BM_ZqmSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZqmLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjLoad)->Unit(benchmark::kMillisecond);

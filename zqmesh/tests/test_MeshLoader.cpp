@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include "MeshLoader.h"
+
+using namespace zqmesh;
+
+namespace {
+
+typedef std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4>> MeshList;
+
+// A tetrahedron with outward faces, spanning (0,0,0)..(2,3,4).
+std::shared_ptr<Mesh> tetrahedron()
+{
+    auto mesh = std::make_shared<Mesh>("tetra");
+    mesh->m_vertices = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {0, 0, 4}};
+    mesh->m_indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+    mesh->generateNormal();
+    mesh->updateBoundingBox();
+    return mesh;
+}
+
+// One triangle as a binary STL, written byte by byte.
+std::string binaryStl()
+{
+    std::string bytes(80, '\0');
+    const uint32_t count = 1;
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    const float record[12] = {0, 0, 1, 1, 1, 0, 4, 1, 0, 1, 5, 2};
+    bytes.append(reinterpret_cast<const char*>(record), sizeof(record));
+    bytes.append(2, '\0');
+    return bytes;
+}
+
+const char kObj[] = "v 1 1 0\nv 4 1 0\nv 1 5 2\nf 1 2 3\n";
+
+struct Recorder {
+    std::vector<int> values;
+    std::vector<void*> users;
+    static void cb(int percent, void* user)
+    {
+        Recorder* r = static_cast<Recorder*>(user);
+        r->values.push_back(percent);
+        r->users.push_back(user);
+    }
+};
+
+class MeshLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = std::filesystem::path(::testing::TempDir()) /
+                ("loader_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        std::string p = path(name);
+        std::ofstream out(p, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return p;
+    }
+    static std::string readAll(const std::string& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path m_dir;
+};
+
+void expectBox(const AABB& box, const Vector3& min, const Vector3& max)
+{
+    EXPECT_FLOAT_EQ(box.min.x, min.x);
+    EXPECT_FLOAT_EQ(box.min.y, min.y);
+    EXPECT_FLOAT_EQ(box.min.z, min.z);
+    EXPECT_FLOAT_EQ(box.max.x, max.x);
+    EXPECT_FLOAT_EQ(box.max.y, max.y);
+    EXPECT_FLOAT_EQ(box.max.z, max.z);
+}
+
+} // namespace
+
+TEST_F(MeshLoaderTest, LoadPicksParserByExtension)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        bool loads;
+        const char* output; // what must be printed, or "" for silence
+    };
+    const Case cases[] = {
+        {"Model.STL", binaryStl(), true, "Begin LoadMesh\n"},
+        {"model.stl", binaryStl(), true, "Begin LoadMesh\n"},
+        {"model.stl.bak", binaryStl(), false, ""},
+        {"model", binaryStl(), false, ""},
+        {"model.Obj", kObj, true, ""},
+        {".obj", kObj, true, ""},
+        {"model.3mf", kObj, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = write(c.name, c.content);
+        testing::internal::CaptureStdout();
+        std::shared_ptr<Mesh> mesh = MeshLoader::loadMesh(file, nullptr, nullptr);
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (*c.output) {
+            EXPECT_EQ(out.rfind(c.output, 0), 0u) << out;
+        } else if (!c.loads) {
+            EXPECT_EQ(out, "");
+        }
+        ASSERT_EQ(mesh != nullptr, c.loads);
+        if (!mesh) continue;
+        EXPECT_EQ(mesh->m_name, file);
+        EXPECT_EQ(mesh->m_vertices.size(), 3u);
+        EXPECT_EQ(mesh->m_indices.size(), 3u);
+        EXPECT_EQ(mesh->m_normals.size(), 1u);
+        expectBox(mesh->m_aabb, Vector3(1, 1, 0), Vector3(4, 5, 2));
+    }
+}
+
+TEST_F(MeshLoaderTest, SaveDispatchesAndLoadsBack)
+{
+    // Two copies of the tetrahedron, the second moved, so the writers get the placements.
+    const MeshList meshes = {{tetrahedron(), Matrix4::identity},
+                             {tetrahedron(), Matrix4::translation(Vector3(10, 0, -1))}};
+    struct Case {
+        const char* name;
+        bool binary;
+        std::string prefix; // first bytes of the format chosen
+    };
+    const Case cases[] = {
+        {"out.stl", true, "quillon stl export: "},
+        {"out.STL", false, "solid Quillon_EXPORT_STL\n"},
+        {"out.obj", true, "# solid Quillon export OBJ\n"},
+        {"out.zqm", false, std::string("#Corventhal100\0\0", 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.name);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(MeshLoader::saveMesh(file, meshes, c.binary, nullptr, nullptr), 0);
+        std::shared_ptr<Mesh> back = MeshLoader::loadMesh(file, nullptr, nullptr);
+        testing::internal::GetCapturedStdout();
+
+        const std::string bytes = readAll(file);
+        EXPECT_EQ(bytes.compare(0, c.prefix.size(), c.prefix), 0);
+        if (std::string(c.name) == "out.stl") {
+            EXPECT_EQ(bytes.size(), 84u + 50 * 8);
+        }
+
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->m_name, file);
+        EXPECT_EQ(back->m_normals.size(), 8u);
+        EXPECT_EQ(back->m_indices.size(), 24u);
+        expectBox(back->m_aabb, Vector3(0, 0, -1), Vector3(12, 3, 4));
+        std::filesystem::remove(file);
+    }
+}
+
+TEST_F(MeshLoaderTest, UnknownSaveExtensionPrintsWithoutLineFeed)
+{
+    const std::string file = path("model.3mf");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(MeshLoader::saveMesh(file, {{tetrahedron(), Matrix4::identity}}, true, nullptr,
+                                   nullptr),
+              -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "File(" + file + ") Is Not STL/OBJ File!");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(MeshLoaderTest, NothingToSaveWritesNothing)
+{
+    const std::string file = path("empty.stl");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(MeshLoader::saveMesh(file, {}, true, nullptr, nullptr), 0);
+    EXPECT_EQ(MeshLoader::saveMesh("", {{tetrahedron(), Matrix4::identity}}, true, nullptr,
+                                   nullptr),
+              0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(MeshLoaderTest, FailedParseGivesNull)
+{
+    const std::string names[] = {"broken.stl", "broken.obj", "broken.zqm", "missing.stl"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string file =
+            name == "missing.stl" ? path(name) : write(name, "not a mesh at all\n");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(MeshLoader::loadMesh(file, nullptr, nullptr), nullptr);
+        testing::internal::GetCapturedStdout();
+    }
+}
+
+// Paths no longer than an extension must be refused, never end in an exception.
+TEST_F(MeshLoaderTest, ShortPathsDoNotThrow)
+{
+    const char* paths[] = {"", ".", "a", "stl", "a.", ".stl", ".zqm", ".obj"};
+    for (const char* p : paths) {
+        SCOPED_TRACE(p);
+        testing::internal::CaptureStdout();
+        std::shared_ptr<Mesh> mesh;
+        EXPECT_NO_THROW(mesh = MeshLoader::loadMesh(p, nullptr, nullptr));
+        std::shared_ptr<slc_data_t> slc;
+        EXPECT_NO_THROW(slc = MeshLoader::loadSlcModel(p, nullptr, nullptr));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(mesh, nullptr);
+        EXPECT_EQ(slc, nullptr);
+    }
+}
+
+TEST_F(MeshLoaderTest, ProgressAndUserDataReachTheParser)
+{
+    const std::string file = write("model.stl", binaryStl());
+    Recorder rec;
+    testing::internal::CaptureStdout();
+    ASSERT_NE(MeshLoader::loadMesh(file, &Recorder::cb, &rec), nullptr);
+    testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(rec.values.empty());
+    EXPECT_EQ(rec.values.back(), 100);
+    for (void* u : rec.users) EXPECT_EQ(u, &rec);
+}
+
+TEST_F(MeshLoaderTest, SlcModelRoundTrip)
+{
+    auto data = std::make_shared<slc_data_t>();
+    data->minZ = 0.2f;
+    data->layerThickness = 0.1f;
+    data->layers = {{{{0, 0}, {1, 0}, {1, 1}, {0, 0}}}, {{{2, 2}, {3, 2}, {3, 3}, {2, 2}}}};
+    const std::string file = path("slices.SLC");
+    const Matrix4 m = Matrix4::translation(Vector3(5, 6, 1));
+
+    Recorder rec;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(MeshLoader::saveSlcModel(data, file, m, &Recorder::cb, &rec), 0);
+    std::shared_ptr<slc_data_t> back = MeshLoader::loadSlcModel(file, nullptr, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(rec.values, (std::vector<int>{50, 100}));
+
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->minZ, 1.2f);
+    EXPECT_FLOAT_EQ(back->layerThickness, 0.1f);
+    ASSERT_EQ(back->layers.size(), 2u);
+    ASSERT_EQ(back->layers[1].size(), 1u);
+    ASSERT_EQ(back->layers[1][0].size(), 4u);
+    EXPECT_EQ(back->layers[1][0][1], Vector2(8, 8));
+}
+
+TEST_F(MeshLoaderTest, SlcExtensionAndFailureMessages)
+{
+    const std::string text = write("slices.txt", "-SLCVER 2.0");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(MeshLoader::loadSlcModel(text, nullptr, nullptr), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unsupport slc file ext (txt)\n");
+
+    auto data = std::make_shared<slc_data_t>();
+    const std::string stl = path("slices.stl");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(MeshLoader::saveSlcModel(data, stl, Matrix4::identity, nullptr, nullptr), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unsupport slc file ext (stl)\n");
+    EXPECT_FALSE(std::filesystem::exists(stl));
+
+    const std::string bad = write("bad.slc", "-SLCVER 9.9\r\n\x1a");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(MeshLoader::loadSlcModel(bad, nullptr, nullptr), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "load slc model fail!\n");
+}
+
+TEST_F(MeshLoaderTest, SaveSlcModelRefusesNullData)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(MeshLoader::saveSlcModel(nullptr, path("x.slc"), Matrix4::identity, nullptr,
+                                          nullptr),
+                 "slcData");
+}
