@@ -7,20 +7,8 @@
 #include <string>
 
 #include "FuzzFile.h"
+#include "FuzzMeshCheck.h"
 #include "ObjParser.h"
-
-namespace {
-
-void checkMesh(const zqmesh::Mesh& mesh)
-{
-    if (mesh.m_vertices.empty() || mesh.m_indices.empty() || mesh.m_indices.size() % 3 != 0 ||
-        mesh.m_normals.size() != mesh.m_indices.size() / 3)
-        std::abort();
-    for (uint32_t i : mesh.m_indices)
-        if (i >= mesh.m_vertices.size()) std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,16 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto mesh = std::make_shared<zqmesh::Mesh>();
     zqmesh::ObjParser parser(nullptr);
     if (parser.loadMesh(path, *mesh, nullptr) != 0) return 0;
-    checkMesh(*mesh);
+    if (!fuzzMeshWellFormed(*mesh)) std::abort();
 
     std::string again = path + "-again.obj";
     if (parser.saveMesh(again, {{mesh, zqmesh::Matrix4::identity}}, nullptr) != 0) std::abort();
     zqmesh::Mesh back;
     if (parser.loadMesh(again, back, nullptr) != 0) std::abort();
-    checkMesh(back);
-    if (back.m_vertices.size() != mesh->m_vertices.size() ||
-        back.m_indices != mesh->m_indices)
-        std::abort();
+    if (!fuzzMeshWellFormed(back) || !fuzzSameTopology(*mesh, back)) std::abort();
     std::remove(again.c_str());
     return 0;
 }

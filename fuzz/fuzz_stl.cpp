@@ -7,20 +7,11 @@
 #include <string>
 
 #include "FuzzFile.h"
+#include "FuzzMeshCheck.h"
 #include "STLParser.h"
 
 namespace {
 void ignoreProgress(int, void*) {}
-
-bool wellFormed(const zqmesh::Mesh& mesh)
-{
-    if (mesh.m_indices.empty() || mesh.m_indices.size() % 3 != 0 ||
-        mesh.m_normals.size() != mesh.m_indices.size() / 3)
-        return false;
-    for (uint32_t index : mesh.m_indices)
-        if (index >= mesh.m_vertices.size()) return false;
-    return true;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -31,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto mesh = std::make_shared<zqmesh::Mesh>();
     zqmesh::STLParser parser(nullptr);
     if (parser.loadMesh(*mesh, path, &ignoreProgress) != 0) return 0;
-    if (!wellFormed(*mesh)) std::abort();
+    if (!fuzzMeshWellFormed(*mesh)) std::abort();
 
     const std::string copy = path + ".copy.stl";
     if (parser.saveMesh(copy, {{mesh, zqmesh::Matrix4::identity}}, true, &ignoreProgress) != 0)
         std::abort();
     zqmesh::Mesh back;
-    if (parser.loadMesh(back, copy, nullptr) != 0 || !wellFormed(back) ||
+    if (parser.loadMesh(back, copy, nullptr) != 0 || !fuzzMeshWellFormed(back) ||
         back.m_normals.size() != mesh->m_normals.size())
         std::abort();
     std::remove(copy.c_str());

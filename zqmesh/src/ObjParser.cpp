@@ -290,17 +290,7 @@ void ObjParser::generateNormals(std::vector<Vector3>& normals,
                                 const std::vector<Vector3>& vertices,
                                 const std::vector<unsigned int>& indices) const
 {
-    normals.clear();
-    const size_t triangles = indices.size() / 3;
-    normals.resize(triangles);
-    for (size_t t = 0; t < triangles; ++t) {
-        const Vector3& a = vertices[indices[3 * t]];
-        const Vector3& b = vertices[indices[3 * t + 1]];
-        const Vector3& c = vertices[indices[3 * t + 2]];
-        Vector3 n = (b - a).crossProduct(c - a);
-        n.normalise();
-        normals[t] = n;
-    }
+    computeFaceNormals(normals, vertices, indices);
 }
 
 int ObjParser::loadMesh(const std::string& path, Mesh& mesh, ProgressCallback progress)

@@ -753,17 +753,7 @@ void STLParser::generateNormals(std::vector<Vector3>& normals,
                                 const std::vector<Vector3>& vertices,
                                 const std::vector<uint32_t>& indices)
 {
-    const size_t triangles = indices.size() / 3;
-    normals.clear();
-    normals.reserve(triangles);
-    for (size_t t = 0; t < triangles; ++t) {
-        const Vector3& p0 = vertices[indices[3 * t]];
-        const Vector3& p1 = vertices[indices[3 * t + 1]];
-        const Vector3& p2 = vertices[indices[3 * t + 2]];
-        Vector3 normal = (p1 - p0).crossProduct(p2 - p0);
-        normal.normalise();
-        normals.push_back(normal);
-    }
+    computeFaceNormals(normals, vertices, indices);
 }
 
 void STLParser::transformVertex(std::vector<Vector3>& out, const std::vector<Vector3>& in,

@@ -78,17 +78,7 @@ void ZQMParser::transformVertex(std::vector<Vector3>& out, const std::vector<Vec
 void ZQMParser::generateNormal(Mesh& mesh)
 {
     assert(!mesh.m_vertices.empty() && !mesh.m_indices.empty());
-    const std::vector<Vector3>& v = mesh.m_vertices;
-    const std::vector<uint32_t>& ix = mesh.m_indices;
-    const size_t triangles = ix.size() / 3;
-    std::vector<Vector3> normals(triangles);
-    for (size_t t = 0; t < triangles; ++t) {
-        const Vector3& a = v[ix[3 * t]];
-        Vector3 n = (v[ix[3 * t + 1]] - a).crossProduct(v[ix[3 * t + 2]] - a);
-        n.normalise();
-        normals[t] = n;
-    }
-    mesh.m_normals.swap(normals);
+    computeFaceNormals(mesh.m_normals, mesh.m_vertices, mesh.m_indices);
 }
 
 unsigned long ZQMParser::readWriteTimes(unsigned long n)

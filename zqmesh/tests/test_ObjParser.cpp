@@ -1,15 +1,13 @@
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ObjParser.h"
+#include "TempDirTest.h"
 
 using namespace zqmesh;
 namespace fs = std::filesystem;
@@ -35,33 +33,8 @@ std::shared_ptr<Mesh> makeMesh(const std::vector<Vector3>& vertices,
     return mesh;
 }
 
-class ObjParserTest : public ::testing::Test {
+class ObjParserTest : public TempDirTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::path(::testing::TempDir()) /
-                ("objparser-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-
-    std::string write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream out(path(name), std::ios::binary);
-        out << text;
-        return path(name);
-    }
-
-    static std::string readAll(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     // Loads `text` as an OBJ file; the printed output goes to `output`.
     int load(const std::string& text, Mesh& mesh, std::string* output = nullptr) const
     {
@@ -73,8 +46,6 @@ protected:
         if (output) *output = printed;
         return rc;
     }
-
-    fs::path m_dir;
 };
 
 } // namespace
@@ -381,7 +352,7 @@ TEST_F(ObjParserTest, SavedMeshLoadsBack)
 TEST_F(ObjParserTest, FailedWriteReportedAsSuccess)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    fs::create_symlink("/dev/full", m_dir / "full.obj");
+    fs::create_symlink("/dev/full", path("full.obj"));
     std::vector<Vector3> vertices;
     std::vector<uint32_t> indices;
     for (uint32_t i = 0; i < 100000; ++i) {

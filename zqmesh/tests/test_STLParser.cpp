@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <set>
@@ -11,9 +10,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "STLParser.h"
+#include "TempDirTest.h"
 #include "zqmesh.h"
 
 using namespace zqmesh;
@@ -23,12 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 typedef std::array<Vector3, 3> Tri;
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void putU32(std::string& out, uint32_t v)
 {
@@ -133,23 +126,8 @@ void recordProgress(int percent, void* userData)
     log->users.push_back(userData);
 }
 
-class STLParserTest : public ::testing::Test {
+class STLParserTest : public TempDirTest {
 protected:
-    void SetUp() override
-    {
-        static int serial = 0;
-        m_dir = fs::temp_directory_path() /
-                ("stlparser-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-    std::string write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-        return path(name);
-    }
     // Loads with standard output captured; returns the result code.
     int load(Mesh& mesh, const std::string& file, std::string* output = nullptr,
              ProgressCallback progress = nullptr, void* userData = nullptr)
@@ -172,8 +150,6 @@ protected:
         if (output) *output = text;
         return result;
     }
-
-    fs::path m_dir;
 };
 
 } // namespace
@@ -513,7 +489,7 @@ TEST_F(STLParserTest, BinaryLayoutIsHeaderCountAndRecords)
                           {gridMesh(3), Matrix4::identity}},
                    true),
               0);
-    const std::string bytes = readBytes(file);
+    const std::string bytes = readAll(file);
     ASSERT_EQ(bytes.size(), 84u + 50u * (1 + 18));
     const std::string prefix = "quillon stl export: ";
     EXPECT_EQ(bytes.compare(0, prefix.size(), prefix), 0);
@@ -538,7 +514,7 @@ TEST_F(STLParserTest, AsciiLayoutIsByteExact)
     one->m_indices = {0, 1, 2};
     const std::string file = path("layout.stl");
     ASSERT_EQ(save(file, {{one, Matrix4::translation(Vector3(0, 0, -3))}}, false), 0);
-    EXPECT_EQ(readBytes(file), "solid Quillon_EXPORT_STL\n"
+    EXPECT_EQ(readAll(file), "solid Quillon_EXPORT_STL\n"
                                "  facet normal 0 0 1\n"
                                "    outer loop\n"
                                "      vertex 12.3457 0 -3\n"
@@ -561,7 +537,7 @@ TEST_F(STLParserTest, AsciiNumbersUseTheStreamDefaultFormat)
     }
     const std::string file = path("numbers.stl");
     ASSERT_EQ(save(file, {{mesh, Matrix4::identity}}, false), 0);
-    std::istringstream in(readBytes(file));
+    std::istringstream in(readAll(file));
     std::string line;
     size_t k = 0;
     while (std::getline(in, line)) {
@@ -584,7 +560,7 @@ TEST_F(STLParserTest, MirroringPlacementSwapsSecondAndThirdCorner)
     one->m_indices = {0, 1, 2};
     const std::string file = path("mirror.stl");
     ASSERT_EQ(save(file, {{one, Matrix4::scaling(Vector3(-1, 1, 1))}}, true), 0);
-    const std::string bytes = readBytes(file);
+    const std::string bytes = readAll(file);
     ASSERT_EQ(bytes.size(), 134u);
     // Still facing +z; corners (0,0,0), (0,1,0), (-1,0,0).
     const float record[12] = {0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0};
@@ -653,7 +629,7 @@ TEST_F(STLParserTest, WritersReportSuccessAfterAFailedWrite)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     // Opening succeeds, every write fails for lack of space.
-    fs::create_symlink("/dev/full", m_dir / "full.stl");
+    fs::create_symlink("/dev/full", path("full.stl"));
     for (bool binary : {true, false}) {
         SCOPED_TRACE(binary ? "binary" : "ascii");
         EXPECT_EQ(save(path("full.stl"), {{gridMesh(2), Matrix4::identity}}, binary), -1);

@@ -2,16 +2,14 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "TempDirTest.h"
 #include "ZQMParser.h"
 
 using namespace zqmesh;
@@ -77,36 +75,7 @@ Bytes operator+(Bytes a, const Bytes& b)
     return a;
 }
 
-class ZQMParserTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::path(::testing::TempDir()) /
-                ("zqmparser-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-
-    std::string write(const std::string& name, const Bytes& bytes) const
-    {
-        std::ofstream out(path(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return path(name);
-    }
-
-    static Bytes readAll(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    fs::path m_dir;
-};
+class ZQMParserTest : public TempDirTest {};
 
 } // namespace
 
@@ -177,10 +146,10 @@ TEST_F(ZQMParserTest, ByteLayoutOfPlacedMeshes)
         header(7, 9) + body({{0, 0, 0}, {1, 0, 0}, {0, 1, 0},
                              {10, 20, 30}, {9, 20, 30}, {10, 22, 30}, {9, 22, 30}},
                             {0, 1, 2, 3, 5, 4, 4, 5, 6});
-    EXPECT_EQ(readAll(path("two.zqm")), expected);
+    EXPECT_EQ(readBytes(path("two.zqm")), expected);
 
     ASSERT_EQ(parser.save(path("empty.zqm"), {}, nullptr, nullptr), 0);
-    EXPECT_EQ(readAll(path("empty.zqm")), header(0, 0));
+    EXPECT_EQ(readBytes(path("empty.zqm")), header(0, 0));
 }
 
 TEST_F(ZQMParserTest, LoadReadsHeaderCounts)
@@ -343,7 +312,7 @@ TEST_F(ZQMParserTest, ProgressGrowsToHundred)
 TEST_F(ZQMParserTest, FailedWriteReportedAsSuccess)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    fs::create_symlink("/dev/full", m_dir / "full.zqm");
+    fs::create_symlink("/dev/full", path("full.zqm"));
     struct Case {
         const char* name;
         PlacedMeshes meshes;

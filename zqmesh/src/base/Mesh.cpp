@@ -58,18 +58,24 @@ void Mesh::getTriangle(unsigned int face, Vector3& a, Vector3& b, Vector3& c)
     c = m_vertices[m_indices[base + 2]];
 }
 
-void Mesh::generateNormal()
+void computeFaceNormals(std::vector<Vector3>& normals, const std::vector<Vector3>& vertices,
+                        const std::vector<uint32_t>& indices)
 {
-    const size_t n = m_indices.size() / 3;
-    m_normals.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Vector3& p0 = m_vertices[m_indices[3 * i]];
-        const Vector3& p1 = m_vertices[m_indices[3 * i + 1]];
-        const Vector3& p2 = m_vertices[m_indices[3 * i + 2]];
+    const size_t triangles = indices.size() / 3;
+    normals.resize(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        const Vector3& p0 = vertices[indices[3 * t]];
+        const Vector3& p1 = vertices[indices[3 * t + 1]];
+        const Vector3& p2 = vertices[indices[3 * t + 2]];
         Vector3 normal = (p1 - p0).crossProduct(p2 - p0);
         normal.normalise();
-        m_normals[i] = normal;
+        normals[t] = normal;
     }
+}
+
+void Mesh::generateNormal()
+{
+    computeFaceNormals(m_normals, m_vertices, m_indices);
 }
 
 void Mesh::updateBoundingBox()

@@ -49,6 +49,11 @@ public:
     void setDestoryCB(DestroyCallback callback);
 };
 
+// Replaces `normals` with the unit normal (p1 - p0) x (p2 - p0) of every whole triangle of
+// `indices`; a degenerate triangle gets the zero vector. A trailing partial triangle is ignored.
+void computeFaceNormals(std::vector<Vector3>& normals, const std::vector<Vector3>& vertices,
+                        const std::vector<uint32_t>& indices);
+
 } // namespace zqmesh
 
 #endif
