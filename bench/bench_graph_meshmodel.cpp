@@ -1,0 +1,151 @@
+// Mesh model on a one-million-triangle relief: compiling its display lists, drawing
+// one frame and one ray pick. Needs a display (run under xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
+
+#include <GL/gl.h>
+
+#include "BenchMesh.h"
+#include "MeshModel.h"
+#include "Scene.h"
+#include "ShaderManager.h"
+#include "Singleton.h"
+
+namespace {
+
+// One compatibility context with depth and stencil, current on the benchmark
+// thread, with the scene's shaders built; made on first use.
+struct GlSetup {
+    int argc = 1;
+    char name[16] = "graph_bench";
+    char* argv[2] = {name, nullptr};
+    // The application object comes first: the surface needs it.
+    std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<QOffscreenSurface> surface;
+    std::unique_ptr<QOpenGLContext> context;
+    bool ready = false;
+
+    GlSetup()
+    {
+        if (!QCoreApplication::instance()) app.reset(new QGuiApplication(argc, argv));
+        QSurfaceFormat format;
+        format.setRenderableType(QSurfaceFormat::OpenGL);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setDepthBufferSize(24);
+        format.setStencilBufferSize(8);
+        surface.reset(new QOffscreenSurface);
+        surface->setFormat(format);
+        surface->create();
+        context.reset(new QOpenGLContext);
+        context->setFormat(format);
+        ready = context->create() && context->makeCurrent(surface.get());
+        if (ready) graph::Singleton<graph::ShaderManager>::instance()->initialize();
+    }
+
+    ~GlSetup()
+    {
+        context.reset();
+        surface.reset();
+    }
+};
+
+GlSetup& gl()
+{
+    static GlSetup setup;
+    if (!setup.ready) {
+        std::fprintf(stderr, "cannot create an OpenGL context (is a display available?)\n");
+        std::exit(1);
+    }
+    return setup;
+}
+
+// The relief model, built once (its lists with it).
+struct Relief {
+    std::shared_ptr<graph::MeshModel> model;
+    int64_t triangles = 0;
+
+    Relief()
+    {
+        gl();
+        auto mesh = makeBenchRelief(500);
+        triangles = static_cast<int64_t>(mesh->m_indices.size() / 3);
+        model = std::make_shared<graph::MeshModel>(mesh);
+        model->setScene(graph::Singleton<graph::Scene>::instance());
+    }
+};
+
+Relief& relief()
+{
+    static Relief r;
+    return r;
+}
+
+void BM_MeshModelBuildDisplayLists(benchmark::State& state)
+{
+    Relief& r = relief();
+    for (auto _ : state) {
+        if (r.model->m_renderMesh.generateDisplayList() != 0) {
+            state.SkipWithError("display lists failed");
+            break;
+        }
+        glFinish();
+    }
+    state.counters["lists"] = static_cast<double>(r.model->m_renderMesh.m_mesh->m_displayLists.size());
+    state.SetItemsProcessed(state.iterations() * r.triangles);
+}
+BENCHMARK(BM_MeshModelBuildDisplayLists)->Unit(benchmark::kMillisecond);
+
+void BM_MeshModelDrawFrame(benchmark::State& state)
+{
+    Relief& r = relief();
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    QOpenGLFramebufferObject fbo(800, 600, format);
+    fbo.bind();
+    glViewport(0, 0, 800, 600);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-5, 55, -5, 55, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_LIGHT0);
+    const zqmesh::AABB box = r.model->aabb();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        r.model->render(graph::_MRM_NORMAL, box, graph::_CT_NONE, 0.0f, 1.0f, graph::_ET_NONE);
+        glFinish();
+    }
+    fbo.release();
+    state.SetItemsProcessed(state.iterations() * r.triangles);
+}
+BENCHMARK(BM_MeshModelDrawFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MeshModelRayPick(benchmark::State& state)
+{
+    Relief& r = relief();
+    // Straight down onto the middle of the wavy top.
+    const zqmesh::Ray ray(zqmesh::Vector3(25.03f, 24.97f, 50.0f), zqmesh::Vector3(0, 0, -1));
+    for (auto _ : state) {
+        graph::PickInfo info;
+        const bool hit = r.model->pointPick(info, ray);
+        benchmark::DoNotOptimize(hit);
+        benchmark::DoNotOptimize(info.distance);
+        if (!hit) {
+            state.SkipWithError("the ray missed the relief");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * r.triangles);
+}
+BENCHMARK(BM_MeshModelRayPick)->Unit(benchmark::kMillisecond);
+
+}  // namespace

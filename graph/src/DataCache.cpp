@@ -1,0 +1,175 @@
+#include "DataCache.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "BindModel.h"
+#include "Model.h"
+#include "PrimeTower.h"
+#include "PublicFunc.h"
+#include "Scene.h"
+#include "Singleton.h"
+#include "Support.h"
+#include "base/Vector.h"
+
+namespace graph {
+
+namespace {
+
+// Drops the first entry that is `support` itself, keeping the order of the rest.
+void eraseFirst(std::vector<std::shared_ptr<Support>>& list, const std::shared_ptr<Support>& support)
+{
+    const auto it = std::find(list.begin(), list.end(), support);
+    if (it != list.end())
+        list.erase(it);
+}
+
+PrimeTowerData towerData(const PrimeTower& tower)
+{
+    PrimeTowerData data;
+    data.visible = tower.isVisible();
+    data.size = tower.size();
+    data.baseSize = tower.baseSize();
+    data.thickness = tower.thickness();
+    data.extruder = tower.extruder();
+    const zqmesh::Vector2 position = tower.position();
+    data.x = position.x;
+    data.y = position.y;
+    return data;
+}
+
+}  // namespace
+
+// The support records take the editor's defaults from support::SupportParam's
+// own initialisers; the tower slots stay as PrimeTowerData starts.
+DataCache::DataCache() = default;
+
+void DataCache::initCachedSupport()
+{
+    Scene* scene = Singleton<Scene>::instance();
+    // Supports hang on the members of a bound group, so they are gathered from
+    // the expanded list.
+    for (const std::shared_ptr<Model>& model : scene->allModels()) {
+        const std::vector<std::shared_ptr<Support>> supports = model->supports();
+        m_cachedSupports.insert(m_cachedSupports.end(), supports.begin(), supports.end());
+    }
+    // The floors are read back by position in the top-level list (the end of
+    // support editing and the support update command), a bound group counting
+    // once, so they are recorded in that order too.
+    const std::vector<std::shared_ptr<Model>> models = scene->getModels();
+    m_supportModelZ.resize(models.size());
+    for (size_t i = 0; i < models.size(); ++i)
+        m_supportModelZ[i] = models[i]->aabb().min.z;
+}
+
+bool DataCache::supportInCached(const std::shared_ptr<Support>& support,
+                                const std::vector<std::shared_ptr<Support>>& list) const
+{
+    for (const std::shared_ptr<Support>& cached : list) {
+        if (cached == support || (cached && cached->hasChild(support)))
+            return true;
+    }
+    return false;
+}
+
+void DataCache::addCachedSupport(const std::vector<std::shared_ptr<Support>>& supports)
+{
+    for (const std::shared_ptr<Support>& support : supports) {
+        if (m_cachedSupports.empty() || !supportInCached(support, m_cachedSupports))
+            m_addedSupports.push_back(support);
+        // Putting a removed pre-existing support back cancels its removal.
+        eraseFirst(m_removedSupports, support);
+    }
+}
+
+void DataCache::removeCachedSupport(const std::vector<std::shared_ptr<Support>>& supports)
+{
+    for (const std::shared_ptr<Support>& support : supports) {
+        if (!m_cachedSupports.empty() && supportInCached(support, m_cachedSupports))
+            m_removedSupports.push_back(support);
+        // Taking a new support out again cancels its addition.
+        eraseFirst(m_addedSupports, support);
+    }
+}
+
+void DataCache::getCachedSupport(std::vector<std::shared_ptr<Support>>& added,
+                                 std::vector<std::shared_ptr<Support>>& removed) const
+{
+    added = m_addedSupports;
+    removed = m_removedSupports;
+}
+
+const std::vector<float>& DataCache::getSupportModelZCached() const
+{
+    return m_supportModelZ;
+}
+
+void DataCache::clearCachedSupport()
+{
+    // Swapping with empties releases the storage and the supports held.
+    std::vector<std::shared_ptr<Support>>().swap(m_cachedSupports);
+    std::vector<std::shared_ptr<Support>>().swap(m_addedSupports);
+    std::vector<std::shared_ptr<Support>>().swap(m_removedSupports);
+    std::vector<float>().swap(m_supportModelZ);
+}
+
+void DataCache::setSupportParam(const support::SupportParam& param)
+{
+    // `param` may be m_lastSupportParam itself (leaving support editing swaps
+    // the two records), so it is copied before it is overwritten.
+    const support::SupportParam next = param;
+    m_lastSupportParam = m_supportParam;
+    m_supportParam = next;
+}
+
+void DataCache::setPrimeTowerCached(const std::shared_ptr<PrimeTower>& first,
+                                    const std::shared_ptr<PrimeTower>& second)
+{
+    assert(first && second);
+    m_primeTowerData[0] = towerData(*first);
+    m_primeTowerData[1] = towerData(*second);
+}
+
+void DataCache::primeTowerCached(ExtruderType extruder, PrimeTowerData& data) const
+{
+    data = m_primeTowerData[extruder == _ET_LEFT ? 1 : 0];
+}
+
+int DataCache::getModelNameSequence(const std::string& name)
+{
+    const auto it = m_modelNameCache.find(name);
+    if (it == m_modelNameCache.end()) {
+        m_modelNameCache.emplace(name, 0);
+        return 0;
+    }
+    return ++it->second;
+}
+
+void DataCache::pushModelNameCache(const std::string& name)
+{
+    m_modelNameCache.emplace(name, 0);  // leaves an existing entry alone
+}
+
+void DataCache::updateNameCache(const std::string& name, int sequence)
+{
+    const auto it = m_modelNameCache.find(name);
+    if (it == m_modelNameCache.end())
+        m_modelNameCache.emplace(name, sequence);
+    else if (it->second < sequence)
+        it->second = sequence;
+}
+
+void DataCache::resetModelNameCache(const std::vector<std::shared_ptr<Model>>& models)
+{
+    m_modelNameCache.clear();
+    for (const std::shared_ptr<Model>& model : models) {
+        updateNameCache(model->name(), model->sequence());
+        if (PublicFunc::isBindModel(model)) {
+            const std::shared_ptr<BindModel> group = std::static_pointer_cast<BindModel>(model);
+            for (const std::shared_ptr<Model>& member : group->models())
+                updateNameCache(member->name(), member->sequence());
+        }
+    }
+}
+
+}  // namespace graph

@@ -1,0 +1,369 @@
+#include "MeshModel.h"
+
+#include <GL/gl.h>
+
+#include <cfloat>
+#include <cstdio>
+
+#include "ColorManager.h"
+#include "DataCache.h"
+#include "PublicFunc.h"
+#include "Scene.h"
+#include "ShaderManager.h"
+#include "Singleton.h"
+#include "Support.h"
+#include "base/Mesh.h"
+
+namespace graph {
+
+namespace {
+
+// Every attribute group: the drawing functions leave the OpenGL state as they found it.
+constexpr GLbitfield kAllAttribs = 0xFFFFF;
+
+void setFrontMaterial(const Color& color)
+{
+    const GLfloat diffuse[4] = {color.r, color.g, color.b, color.a};
+    const GLfloat specular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glMaterialfv(GL_FRONT, GL_AMBIENT, diffuse);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, 0.0f);
+}
+
+}  // namespace
+
+MeshModel::MeshModel(const std::shared_ptr<zqmesh::Mesh>& mesh) : m_renderMesh(mesh)
+{
+    needUpdateAABB();
+}
+
+MeshModel::MeshModel(const MeshModel& other)
+    : Model(other),
+      std::enable_shared_from_this<MeshModel>(),
+      m_renderMesh(other.m_renderMesh),
+      m_errorEdgeList(other.m_errorEdgeList)
+{
+}
+
+MeshModel::~MeshModel()
+{
+    std::printf("~Model\n");
+    std::vector<zqmesh::Vector3>().swap(m_errorEdges);
+}
+
+bool MeshModel::showSliceBand() const
+{
+    return m_scene && m_scene->m_showVisualSlice && m_scene->m_renderMode == _RM_SUPPORT;
+}
+
+void MeshModel::render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType clip,
+                       float clipHeight, float alpha, ExtruderType extruder)
+{
+    if (!isVisible() || !m_scene) return;
+
+    const zqmesh::AABB& world = aabb();
+    if (clip == _CT_BELOW && world.min.z - clipHeight >= -0.001f) return;
+    if (clip == _CT_ABOVE && world.max.z - clipHeight <= 0.001f) return;
+
+    beginRender(mode);
+    ShaderManager* shaders = Singleton<ShaderManager>::instance();
+    ColorManager* colors = Singleton<ColorManager>::instance();
+    const bool shaded =
+        mode == _MRM_SHADED || mode == _MRM_GRADUAL || clip != _CT_NONE || m_displayMode == _DISP_SHADED;
+    if (shaded) {
+        const zqmesh::Matrix4 full = fullTransformedMatrix();
+        if (mode == _MRM_GRADUAL) {
+            shaders->useGradualShader(full, box.min.z, box.max.z);
+            m_renderMesh.render();
+            shaders->unuseGradualShader();
+        } else if (clip != _CT_NONE || m_error != _EF_ERROR) {
+            shaders->useColorOnFloorShader(colors->getTouchFloorSurfaceColor(), m_showSteep,
+                                           colors->getSteepSurfaceColor(), m_steepSinValue, full,
+                                           clip, alpha, clipHeight, showSliceBand());
+            prepareModelColor(extruder);
+            m_renderMesh.render();
+            shaders->unuseColorOnFloorShader();
+        } else {
+            renderShaderWithOutline(colors->getModelErrorColor());
+            renderErrorEdge();
+        }
+    } else if (m_displayMode == _DISP_OUTLINE) {
+        renderShaderWithOutline(colors->getModelOutlineColor());
+    } else if (m_displayMode == _DISP_LINES) {
+        renderOutline();
+    }
+    endRender();
+}
+
+void MeshModel::beginRender(ModelRenderMode mode)
+{
+    glPushAttrib(kAllAttribs);
+    glPushMatrix();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    if (mode == _MRM_TRANSLUCENT) {
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDepthMask(GL_TRUE);
+    }
+    glTransform(fullTransformedMatrix());
+}
+
+void MeshModel::endRender()
+{
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+Color MeshModel::prepareModelColor(ExtruderType extruder)
+{
+    const ExtruderType e = extruder != _ET_NONE ? extruder : m_extruder;
+    const ColorManager* colors = Singleton<ColorManager>::instance();
+    Color color = colors->getModelColor(e);
+    if (m_scene && (m_scene->m_highlightType == _HT_MODEL_SUPPORT ||
+                    m_scene->m_highlightType == _HT_MODEL)) {
+        const bool hover = (m_status & _RS_HOVER) != 0;
+        const bool picked = (m_status & _RS_PICKED) != 0;
+        if (hover && picked)
+            color = colors->getPickedModelHoverColor(e);
+        else if (picked)
+            color = colors->getPickedModelColor(e);
+        else if (hover)
+            color = colors->getModelHoverColor(e);
+    }
+    setFrontMaterial(color);
+    return color;
+}
+
+void MeshModel::renderShaderWithOutline(const Color& outline)
+{
+    ShaderManager* shaders = Singleton<ShaderManager>::instance();
+    const ColorManager* colors = Singleton<ColorManager>::instance();
+
+    glPushAttrib(kAllAttribs);
+    glEnable(GL_LIGHTING);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFFFF);
+    glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+
+    shaders->useColorOnFloorShader(colors->getTouchFloorSurfaceColor(), m_showSteep,
+                                   colors->getSteepSurfaceColor(), m_steepSinValue,
+                                   fullTransformedMatrix(), _CT_NONE, 0.0f, 0.0f,
+                                   showSliceBand());
+    prepareModelColor(_ET_NONE);
+    m_renderMesh.render();
+    shaders->unuseColorOnFloorShader();
+
+    // Only the outer half of each thick edge line lies outside the stencilled silhouette.
+    glDisable(GL_LIGHTING);
+    glStencilFunc(GL_NOTEQUAL, 1, 0xFFFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glLineWidth(3.0f);
+    glColor4f(outline.r, outline.g, outline.b, outline.a);
+    m_renderMesh.render();
+    glPopAttrib();
+}
+
+void MeshModel::renderOutline()
+{
+    glPushAttrib(kAllAttribs);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.5f, -2.5f);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glLineWidth(3.0f);
+    m_renderMesh.render();
+    glPopAttrib();
+}
+
+void MeshModel::renderErrorEdge()
+{
+    const Color& color = Singleton<ColorManager>::instance()->getModelErrorColor();
+    glColor4f(color.r, color.g, color.b, color.a);
+    glPushAttrib(kAllAttribs);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glLineWidth(2.0f);
+    if (!m_errorEdges.empty() && !glIsList(m_errorEdgeList)) {
+        m_errorEdgeList = glGenLists(1);
+        glNewList(m_errorEdgeList, GL_COMPILE);
+        glBegin(GL_LINES);
+        for (const zqmesh::Vector3& p : m_errorEdges) glVertex3fv(&p.x);
+        glEnd();
+        glEndList();
+    }
+    if (glIsList(m_errorEdgeList)) glCallList(m_errorEdgeList);
+    glPopAttrib();
+}
+
+void MeshModel::setErrorEdges(const std::vector<zqmesh::Vector3>& points)
+{
+    if (glIsList(m_errorEdgeList)) glDeleteLists(m_errorEdgeList, 1);
+    // A freed name may come back for another list: never call it as ours.
+    m_errorEdgeList = 0;
+    m_errorEdges = points;
+}
+
+void MeshModel::clearErrorEdges()
+{
+    if (glIsList(m_errorEdgeList)) glDeleteLists(m_errorEdgeList, 1);
+    m_errorEdgeList = 0;
+    m_errorEdges.clear();
+}
+
+void MeshModel::updateMesh()
+{
+    m_renderMesh.m_mesh->updateBoundingBox();
+    m_renderMesh.generateDisplayList();
+    needUpdateAABB();
+}
+
+void MeshModel::renderForImage()
+{
+    if (!isVisible()) return;
+    glPushAttrib(kAllAttribs);
+    glPushMatrix();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    const zqmesh::Matrix4 full = fullTransformedMatrix();
+    glTransform(full);
+    ShaderManager* shaders = Singleton<ShaderManager>::instance();
+    shaders->useFloorClipShader(full);
+    setFrontMaterial(Singleton<ColorManager>::instance()->getModelColor(m_extruder));
+    m_renderMesh.render();
+    shaders->unuseFloorClipShader();
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void MeshModel::renderSupportForImage()
+{
+    for (const std::shared_ptr<Support>& support : m_supports)
+        if (support) support->renderForImage();
+}
+
+bool MeshModel::isUnrenderable() const { return m_renderMesh.m_unrenderable; }
+
+const zqmesh::AABB& MeshModel::aabb() const
+{
+    // During a drag translate() keeps the cached box exact; skip the full pass.
+    if (m_needUpdateAABB && !Singleton<Scene>::instance()->isDrag()) {
+        m_aabb = PublicFunc::calcAABB(m_renderMesh.m_mesh->m_vertices, fullTransformedMatrix());
+        m_needUpdateAABB = false;
+    }
+    return m_aabb;
+}
+
+zqmesh::AABB MeshModel::projectionAABB(const zqmesh::Matrix4& view, const double* projection,
+                                       const int* viewport, bool withSupports) const
+{
+    zqmesh::AABB box = PublicFunc::calcProjectionAABB(m_renderMesh.m_mesh, fullTransformedMatrix(),
+                                                      view, projection, viewport);
+    if (withSupports)
+        for (const std::shared_ptr<Support>& support : m_supports)
+            box.merge(support->getProjectionAABB(view, projection, viewport));
+    return box;
+}
+
+zqmesh::Vector3 MeshModel::modelCenter() const { return m_renderMesh.m_mesh->m_aabb.getCenter(); }
+
+std::shared_ptr<Model> MeshModel::duplicate() const
+{
+    try {
+        std::shared_ptr<MeshModel> copy = std::make_shared<MeshModel>(*this);
+        copy->setSequence(Singleton<DataCache>::instance()->getModelNameSequence(m_name));
+        copy->m_supports.reserve(m_supports.size());
+        for (const std::shared_ptr<Support>& support : m_supports)
+            copy->m_supports.push_back(support->duplicate(copy, std::shared_ptr<Support>()));
+        return copy;
+    } catch (...) {
+        std::printf("Fail To Duplicate Model, May Be Not Enough Memory!\n");
+        throw;
+    }
+}
+
+bool MeshModel::pointPick(PickInfo& info, const zqmesh::Ray& ray)
+{
+    const zqmesh::Matrix4 m = fullTransformedMatrix();
+    const zqmesh::Ray local = PublicFunc::transformRay(ray, m.inverse());
+    std::vector<RenderMesh::PickResult> hits;
+    if (!m_renderMesh.pointPick(local, hits)) return false;
+
+    for (const RenderMesh::PickResult& hit : hits) {
+        const zqmesh::Vector3 point = m * hit.point;
+        // Hits cut away by the clip height let the surface behind them be picked.
+        if (point.z - m_clipPlane < -0.01f) continue;
+        info.support.reset();
+        info.distance = hit.distance;
+        info.point = point;
+        zqmesh::Vector3 normal = PublicFunc::getNormalMatrix(m) * hit.normal;
+        if (normal.length() > 0.0f) normal.normalise();
+        info.normal = normal;
+        zqmesh::Triangle triangle = m_renderMesh.m_mesh->getTriangle(hit.index);
+        triangle.transform(m);
+        info.triangle = triangle;
+        // The scene fills `object` with the top-level model; the hit model itself
+        // (a group member when grouped) is reported here.
+        info.model = weak_from_this().lock();
+        return true;
+    }
+    return false;
+}
+
+bool MeshModel::pointPickSupport(PickInfo& info, const zqmesh::Ray& ray)
+{
+    info.distance = FLT_MAX;
+    bool improved = false;
+    for (const std::shared_ptr<Support>& support : m_supports) {
+        PickInfo scratch;
+        bool ownHit = false;
+        if (!support->pointPick(scratch, ownHit, ray)) continue;
+        scratch.distance = (ray.origin - scratch.point).length();
+        if (scratch.distance < info.distance) {
+            info = scratch;
+            if (ownHit) info.support = support;
+            improved = true;
+        }
+    }
+    return improved;
+}
+
+bool MeshModel::rectanglePick(const zqmesh::Vector2& p1, const zqmesh::Vector2& p2,
+                              const zqmesh::Matrix4& view, const double* projection,
+                              const int* viewport)
+{
+    return m_renderMesh.rectanglePick(view * fullTransformedMatrix(), projection, viewport, p1, p2);
+}
+
+bool MeshModel::rectanglePickSupport(std::vector<PickInfo>& out, const zqmesh::Vector2& p1,
+                                     const zqmesh::Vector2& p2, const zqmesh::Matrix4& view,
+                                     const double* projection, const int* viewport)
+{
+    for (const std::shared_ptr<Support>& support : m_supports) {
+        std::vector<PickInfo> nested;
+        bool ownHit = false;
+        if (!support->rectanglePick(nested, ownHit, p1, p2, view, projection, viewport)) continue;
+        if (ownHit) {
+            PickInfo pick;
+            pick.support = support;
+            out.push_back(pick);
+        } else {
+            out.insert(out.end(), nested.begin(), nested.end());
+        }
+    }
+    return !out.empty();
+}
+
+}  // namespace graph

@@ -1,0 +1,76 @@
+#ifndef GRAPH_RENDERMESH_H
+#define GRAPH_RENDERMESH_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Matrix4.h"
+#include "base/Vector.h"
+
+namespace zqmesh {
+class Mesh;
+}
+
+namespace graph {
+
+// Draws one mesh through display lists and answers CPU picks in the mesh's own
+// coordinates. The list names live in the mesh, so every model sharing a mesh
+// shares its lists; the mesh's destroy callback frees them.
+class RenderMesh {
+public:
+    // One ray hit, in mesh coordinates.
+    struct PickResult {
+        float distance;          // ray parameter
+        uint32_t index;          // triangle number
+        zqmesh::Vector3 point;
+        zqmesh::Vector3 normal;  // the triangle's stored unit normal
+    };
+
+    // Returns the pending OpenGL error, as glGetError does.
+    typedef unsigned int (*ErrorQuery)();
+
+    RenderMesh();
+    explicit RenderMesh(const std::shared_ptr<zqmesh::Mesh>& mesh);
+    // A copy shares the mesh and its lists.
+    RenderMesh(const RenderMesh&) = default;
+    RenderMesh& operator=(const RenderMesh&) = default;
+    ~RenderMesh();
+
+    void setMesh(const std::shared_ptr<zqmesh::Mesh>& mesh);
+
+    // (Re)compiles the mesh: 0 success, 1 no list could be created, otherwise the
+    // OpenGL error code. Running out of graphics memory sets m_unrenderable and
+    // throws std::bad_alloc.
+    int generateDisplayList();
+    void render();
+
+    // Frees the mesh's lists; installed as the mesh's destroy callback. On a
+    // thread without a current context the names are queued instead and freed by
+    // the next generateDisplayList/render (or deletePendingDisplayLists) on a
+    // thread that has one.
+    static void destoryDisplayList(zqmesh::Mesh* mesh);
+    // Frees each live list of `names` (deferred as above without a context) and
+    // empties the vector.
+    static void destoryDisplayList(std::vector<unsigned int>& names);
+    // Frees the queued names; needs a current context sharing the mesh lists.
+    static void deletePendingDisplayLists();
+
+    // Test seam: the error check used while compiling. Null restores glGetError.
+    // Returns the previous query.
+    static ErrorQuery setErrorQuery(ErrorQuery query);
+
+    bool pointPick(const zqmesh::Ray& ray, std::vector<PickResult>& out) const;
+    bool rectanglePick(const zqmesh::Matrix4& modelView, const double* projection,
+                       const int* viewport, const zqmesh::Vector2& p1,
+                       const zqmesh::Vector2& p2) const;
+
+    bool m_unrenderable = false;  // graphics memory ran out while compiling
+    std::shared_ptr<zqmesh::Mesh> m_mesh;
+};
+
+bool pickResultComp(const RenderMesh::PickResult& a, const RenderMesh::PickResult& b);
+
+}  // namespace graph
+
+#endif

@@ -1,0 +1,95 @@
+#include "Scene.h"
+
+#include <cassert>
+
+#include "BaseFrame.h"
+#include "Camera.h"
+#include "Light.h"
+#include "Model.h"
+#include "PrimeTower.h"
+
+// Lifetime of the scene and ownership of its frame, light and camera. Kept
+// apart from Scene.cpp: these need the camera, frame and light bodies and the
+// view set-up, which code that only holds models in the scene does not.
+
+namespace graph {
+
+Scene::~Scene()
+{
+    destroy();
+}
+
+void Scene::initialize(const zqmesh::Vector3& frameSize)
+{
+    if (!m_baseFrame)
+        m_baseFrame = new BaseFrame(frameSize, this);
+    if (!m_light)
+        m_light = new Light(nullptr);
+    const float diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float ambient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        m_light->m_diffuse[i] = diffuse[i];
+        m_light->m_ambient[i] = ambient[i];
+    }
+    m_light->m_position = zqmesh::Vector3(1.0f, 1.0f, 1.0f);
+    if (!m_camera) {
+        m_camera = new Camera(zqmesh::Vector3(0.0f, 0.0f, 0.0f), zqmesh::Vector3(0.0f, 0.0f, 0.0f),
+                              zqmesh::Vector3(0.0f, 0.0f, 1.0f));
+        m_camera->setPosition(zqmesh::Vector3(0.0f, -1000.0f, 0.0f));
+        m_camera->setNear(1.0);
+        m_camera->setFar(1000.0);
+    }
+    setFrameSize(frameSize);
+}
+
+void Scene::destroy()
+{
+    delete m_camera;
+    m_camera = nullptr;
+    delete m_baseFrame;
+    m_baseFrame = nullptr;
+    if (!m_models.empty()) {
+        for (const std::shared_ptr<Model>& model : m_models) {
+            model->setScene(nullptr);
+            model->setDisplayMode(_DISP_SHADED);
+            model->showSteep(false);
+        }
+        m_models.clear();
+        m_pickedFacet.m_show = false;
+        m_dirty = true;
+    }
+    delete m_light;
+    m_light = nullptr;
+}
+
+void Scene::setFrameSize(const zqmesh::Vector3& size)
+{
+    if (m_baseFrame)
+        m_baseFrame->setFrameSize(size);
+    setView(_VM_HOME);
+    updateCamera();
+    updateFrameMatrix();
+    m_primeTower->setError(isPrimeTowerOutofFrame(m_primeTower));
+    m_secondPrimeTower->setError(isPrimeTowerOutofFrame(m_secondPrimeTower));
+}
+
+void Scene::addFrame(BaseFrame* frame)
+{
+    assert(frame);
+    if (frame != m_baseFrame)
+        delete m_baseFrame;
+    m_baseFrame = frame;
+    m_baseFrame->m_scene = this;
+    updateFrameMatrix();
+}
+
+void Scene::setLight(Light* light)
+{
+    assert(light);
+    if (light != m_light)
+        delete m_light;
+    m_light = light;
+    m_light->m_scene = this;
+}
+
+}  // namespace graph

@@ -1,0 +1,516 @@
+// Mesh models against a real OpenGL context: display-list compilation and its
+// failures, list release across threads, and drawing into a framebuffer.
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include "MeshModel.h"
+#include "RenderMesh.h"
+#include "Scene.h"
+#include "ShaderManager.h"
+#include "Singleton.h"
+#include "base/Mesh.h"
+
+using graph::MeshModel;
+using graph::RenderMesh;
+using zqmesh::Vector3;
+
+namespace {
+
+// `count` copies of one small triangle inside the unit clip volume, so that each
+// one survives clipping when drawn with identity matrices.
+std::shared_ptr<zqmesh::Mesh> triangleSoup(size_t count)
+{
+    auto mesh = std::make_shared<zqmesh::Mesh>("soup");
+    mesh->m_vertices = {Vector3(-0.5f, -0.5f, 0), Vector3(0.5f, -0.5f, 0), Vector3(0, 0.5f, 0)};
+    mesh->m_indices.reserve(3 * count);
+    for (size_t t = 0; t < count; ++t) mesh->m_indices.insert(mesh->m_indices.end(), {0, 1, 2});
+    mesh->generateNormal();
+    mesh->updateBoundingBox();
+    return mesh;
+}
+
+// The square [-0.5, 0.5]^2 at height z, two triangles facing +z (towards the viewer).
+std::shared_ptr<zqmesh::Mesh> square(float z)
+{
+    auto mesh = std::make_shared<zqmesh::Mesh>("square");
+    mesh->m_vertices = {Vector3(-0.5f, -0.5f, z), Vector3(0.5f, -0.5f, z), Vector3(0.5f, 0.5f, z),
+                        Vector3(-0.5f, 0.5f, z)};
+    mesh->m_indices = {0, 1, 2, 0, 2, 3};
+    mesh->generateNormal();
+    mesh->updateBoundingBox();
+    return mesh;
+}
+
+// Triangles one display list draws, counted through feedback mode.
+int trianglesInList(unsigned int list)
+{
+    std::vector<GLfloat> buffer(8 * 10001 + 64);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    glCallList(list);
+    const GLint values = glRenderMode(GL_RENDER);
+    glPopAttrib();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    if (values < 0) return -1;  // overflow
+
+    int polygons = 0;
+    for (GLint i = 0; i < values;) {
+        const GLint token = static_cast<GLint>(buffer[i]);
+        if (token == GL_POLYGON_TOKEN) {
+            ++polygons;
+            i += 2 + 2 * static_cast<GLint>(buffer[i + 1]);
+        } else if (token == GL_PASS_THROUGH_TOKEN) {
+            i += 2;
+        } else {
+            return -2;  // nothing else is drawn
+        }
+    }
+    return polygons;
+}
+
+// Every display-list name in use among the first 65536.
+std::set<unsigned int> liveLists()
+{
+    std::set<unsigned int> names;
+    for (unsigned int n = 1; n < 65536; ++n)
+        if (glIsList(n)) names.insert(n);
+    return names;
+}
+
+// Installs a compile-time error check for one test and restores glGetError after.
+class ErrorQueryGuard {
+public:
+    explicit ErrorQueryGuard(RenderMesh::ErrorQuery query) { RenderMesh::setErrorQuery(query); }
+    ~ErrorQueryGuard() { RenderMesh::setErrorQuery(nullptr); }
+};
+
+}  // namespace
+
+TEST(RenderMeshLists, TrianglesAreSplitIntoListsOfAtMost10001)
+{
+    struct Case {
+        size_t triangles;
+        std::vector<int> perList;
+    } cases[] = {
+        {25000, {10001, 10000, 4999}},
+        {10001, {10001, 0}},  // the last triangle closes a list: an empty one follows
+        {10000, {10000}},
+        {20001, {10001, 10000, 0}},
+        {1, {1}},
+        {0, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.triangles);
+        auto mesh = triangleSoup(c.triangles);
+        RenderMesh rm(mesh);
+        ASSERT_EQ(c.perList.size(), mesh->m_displayLists.size());
+        for (size_t i = 0; i < c.perList.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(glIsList(mesh->m_displayLists[i]));
+            EXPECT_EQ(c.perList[i], trianglesInList(mesh->m_displayLists[i]));
+        }
+    }
+}
+
+TEST(RenderMeshLists, RecompilingReplacesTheListsAndSharedMeshesShareThem)
+{
+    auto mesh = triangleSoup(12000);
+    RenderMesh first(mesh);
+    const std::vector<uint32_t> before = mesh->m_displayLists;
+    RenderMesh second(mesh);  // a duplicate's renderer: no new lists
+    EXPECT_EQ(before, mesh->m_displayLists);
+
+    ASSERT_EQ(0, first.generateDisplayList());
+    ASSERT_EQ(2u, mesh->m_displayLists.size());
+    for (unsigned int name : mesh->m_displayLists) EXPECT_TRUE(glIsList(name));
+    const std::set<unsigned int> live = liveLists();
+    for (unsigned int name : before) {
+        const auto& now = mesh->m_displayLists;
+        if (std::find(now.begin(), now.end(), name) == now.end()) {
+            EXPECT_EQ(0u, live.count(name)) << name;
+        }
+    }
+}
+
+namespace {
+
+int g_queryCalls = 0;
+unsigned int g_failOnCall = 0;
+unsigned int g_failWith = GL_NO_ERROR;
+std::set<unsigned int> g_liveAtFailure;
+
+unsigned int failingQuery()
+{
+    glGetError();
+    if (++g_queryCalls == static_cast<int>(g_failOnCall)) {
+        g_liveAtFailure = liveLists();
+        return g_failWith;
+    }
+    return GL_NO_ERROR;
+}
+
+void armFailure(unsigned int onCall, unsigned int error)
+{
+    g_queryCalls = 0;
+    g_failOnCall = onCall;
+    g_failWith = error;
+    g_liveAtFailure.clear();
+}
+
+}  // namespace
+
+TEST(RenderMeshLists, OutOfMemoryWhileCompilingThrowsAndMarksUnrenderable)
+{
+    auto model = std::make_shared<MeshModel>(triangleSoup(25000));
+    const std::vector<uint32_t> oldNames = model->m_renderMesh.m_mesh->m_displayLists;
+    ASSERT_EQ(3u, oldNames.size());
+    ASSERT_FALSE(model->isUnrenderable());
+
+    const std::set<unsigned int> liveBefore = liveLists();
+    {
+        ErrorQueryGuard guard(failingQuery);
+        armFailure(2, GL_OUT_OF_MEMORY);  // after the second list is closed
+        EXPECT_THROW(model->updateMesh(), std::bad_alloc);
+    }
+    EXPECT_TRUE(model->isUnrenderable());
+    // The lists made before the failure are gone again, as are the old ones.
+    ASSERT_FALSE(g_liveAtFailure.empty());
+    for (unsigned int name : g_liveAtFailure) {
+        if (!liveBefore.count(name)) {
+            EXPECT_FALSE(glIsList(name)) << name;
+        }
+    }
+    for (unsigned int name : oldNames) EXPECT_FALSE(glIsList(name)) << name;
+    // The mesh still names the old lists: the model draws nothing until rebuilt.
+    EXPECT_EQ(oldNames, model->m_renderMesh.m_mesh->m_displayLists);
+
+    // A fresh model over an unrenderable mesh fails in its constructor.
+    ErrorQueryGuard guard(failingQuery);
+    armFailure(1, GL_OUT_OF_MEMORY);
+    EXPECT_THROW(std::make_shared<MeshModel>(triangleSoup(10)), std::bad_alloc);
+}
+
+TEST(RenderMeshLists, OtherErrorsReturnTheCodeAndFreeTheNewLists)
+{
+    auto mesh = triangleSoup(100);
+    RenderMesh rm;
+    rm.m_mesh = mesh;
+    const std::set<unsigned int> liveBefore = liveLists();
+    {
+        ErrorQueryGuard guard(failingQuery);
+        armFailure(1, GL_INVALID_OPERATION);
+        EXPECT_EQ(GL_INVALID_OPERATION, rm.generateDisplayList());
+    }
+    EXPECT_FALSE(rm.m_unrenderable);
+    EXPECT_TRUE(mesh->m_displayLists.empty());
+    EXPECT_EQ(nullptr, mesh->m_destroyCB);
+    EXPECT_EQ(liveBefore, liveLists());
+
+    EXPECT_EQ(0, rm.generateDisplayList());
+    EXPECT_EQ(1u, mesh->m_displayLists.size());
+}
+
+TEST(RenderMeshLists, LastReleaseWithAContextFreesTheListsAtOnce)
+{
+    auto mesh = triangleSoup(20001);
+    RenderMesh(mesh).render();
+    const std::vector<uint32_t> names = mesh->m_displayLists;
+    ASSERT_EQ(3u, names.size());
+    mesh.reset();
+    for (unsigned int name : names) EXPECT_FALSE(glIsList(name)) << name;
+}
+
+// Without the mend the thread that drops the last reference calls OpenGL with no
+// context current, and the lists are never freed.
+TEST(RenderMeshLists, ListsLeakWhenReleasedOnAThreadWithoutContext)
+{
+    auto model = std::make_shared<MeshModel>(triangleSoup(15000));
+    const std::vector<uint32_t> names = model->m_renderMesh.m_mesh->m_displayLists;
+    ASSERT_EQ(2u, names.size());
+    RenderMesh other(triangleSoup(3));  // drawn later on this thread
+
+    bool contextOnWorker = true;
+    std::thread worker([m = std::move(model), &contextOnWorker]() mutable {
+        contextOnWorker = QOpenGLContext::currentContext() != nullptr;
+        m.reset();  // the last reference: model, mesh, destroy callback
+    });
+    worker.join();
+    ASSERT_FALSE(contextOnWorker);
+
+    // The next draw on a thread with the context frees them.
+    other.render();
+    for (unsigned int name : names) EXPECT_FALSE(glIsList(name)) << name;
+
+    // Names from a list vector follow the same path.
+    std::vector<unsigned int> loose = {glGenLists(1), 0};
+    glNewList(loose[0], GL_COMPILE);
+    glEndList();
+    const unsigned int looseName = loose[0];
+    std::thread([&loose]() { RenderMesh::destoryDisplayList(loose); }).join();
+    EXPECT_TRUE(loose.empty());
+    EXPECT_TRUE(glIsList(looseName));
+    RenderMesh::deletePendingDisplayLists();
+    EXPECT_FALSE(glIsList(looseName));
+}
+
+namespace {
+
+typedef std::array<int, 4> Pixel;
+
+// Draws into a 64 x 64 framebuffer with depth and stencil: orthographic view of
+// [-1, 1]^2, light 0 at its defaults (white, from +z). The unit square of `square`
+// covers pixels 16..47 in x and y.
+class MeshModelDraw : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Made before any test sets its viewport: the scene sets one when created.
+        graph::Singleton<graph::Scene>::instance();
+        // The scene's shader registry is built once per process.
+        static const bool built = graph::Singleton<graph::ShaderManager>::instance()->initialize();
+        (void)built;
+    }
+
+    void SetUp() override
+    {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        m_fbo.reset(new QOpenGLFramebufferObject(64, 64, format));
+        ASSERT_TRUE(m_fbo->bind());
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glViewport(0, 0, 64, 64);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(-1, 1, -1, 1, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glEnable(GL_LIGHT0);
+        glClearColor(0, 0, 0, 1);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glColor4f(0, 1, 0, 1);
+
+        m_model = std::make_shared<MeshModel>(square(1.0f));
+        m_model->setScene(graph::Singleton<graph::Scene>::instance());
+    }
+
+    void TearDown() override
+    {
+        m_model->setScene(nullptr);
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+        m_fbo->release();
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+    }
+
+    void draw(graph::ModelRenderMode mode = graph::_MRM_NORMAL, graph::ClipType clip = graph::_CT_NONE,
+              float clipHeight = 0.0f, float alpha = 1.0f)
+    {
+        m_model->render(mode, m_model->aabb(), clip, clipHeight, alpha, graph::_ET_NONE);
+        glFinish();
+    }
+
+    static float depth(int x, int y)
+    {
+        float value = 0.0f;
+        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &value);
+        return value;
+    }
+
+    static Pixel pixel(int x, int y)
+    {
+        unsigned char rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+
+    static bool isClear(const Pixel& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
+
+    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    std::shared_ptr<MeshModel> m_model;
+};
+
+}  // namespace
+
+TEST_F(MeshModelDraw, ShadedModelCoversItsPixelsOnly)
+{
+    draw();
+    const Pixel centre = pixel(32, 32);
+    EXPECT_FALSE(isClear(centre));
+    // Grey model colour, lit from the front: the three channels alike.
+    EXPECT_EQ(centre[0], centre[1]);
+    EXPECT_EQ(centre[0], centre[2]);
+    EXPECT_TRUE(isClear(pixel(4, 4)));
+    EXPECT_TRUE(isClear(pixel(32, 48)));  // just outside the top edge
+    // The drawing leaves the matrix stack and attributes as it found them.
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(2, depth);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+}
+
+TEST_F(MeshModelDraw, StyleFollowsDisplayModeAndErrorState)
+{
+    struct Case {
+        const char* what;
+        graph::DisplayMode display;
+        graph::ErrorFlag error;
+        graph::ModelRenderMode mode;
+        Pixel edge;      // just outside the silhouette
+        bool interior;   // a pixel inside, away from every edge, is drawn
+    } cases[] = {
+        {"shaded", graph::_DISP_SHADED, graph::_EF_SOUND, graph::_MRM_NORMAL, {0, 0, 0, 255}, true},
+        {"outline", graph::_DISP_OUTLINE, graph::_EF_SOUND, graph::_MRM_NORMAL, {255, 255, 255, 255}, true},
+        {"faulty outlined", graph::_DISP_OUTLINE, graph::_EF_ERROR, graph::_MRM_NORMAL, {255, 255, 255, 255}, true},
+        {"faulty shaded", graph::_DISP_SHADED, graph::_EF_ERROR, graph::_MRM_NORMAL, {255, 0, 0, 255}, true},
+        {"faulty lines, always shaded", graph::_DISP_LINES, graph::_EF_ERROR, graph::_MRM_SHADED, {255, 0, 0, 255}, true},
+        {"graded", graph::_DISP_OUTLINE, graph::_EF_SOUND, graph::_MRM_GRADUAL, {0, 0, 0, 255}, true},
+        {"faulty graded", graph::_DISP_SHADED, graph::_EF_ERROR, graph::_MRM_GRADUAL, {0, 0, 0, 255}, true},
+        // Lines only, in the current colour: the border but not the inside.
+        {"lines", graph::_DISP_LINES, graph::_EF_SOUND, graph::_MRM_NORMAL, {0, 255, 0, 255}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glColor4f(0, 1, 0, 1);
+        m_model->setDisplayMode(c.display);
+        m_model->setError(c.error);
+        draw(c.mode);
+        const Pixel edge = pixel(32, 48);
+        EXPECT_EQ(c.edge[0], edge[0]);
+        EXPECT_EQ(c.edge[1], edge[1]);
+        EXPECT_EQ(c.edge[2], edge[2]);
+        EXPECT_EQ(c.interior, !isClear(pixel(22, 40)));
+    }
+}
+
+TEST_F(MeshModelDraw, ClipCullsModelsWhollyOnTheCutAwaySide)
+{
+    // The model is the flat square at z = 1.
+    struct Case {
+        graph::ClipType clip;
+        float height;
+        bool drawn;
+    } cases[] = {
+        {graph::_CT_BELOW, 1.0005f, false},  // box bottom within 0.001 of the height
+        {graph::_CT_BELOW, 1.5f, true},
+        {graph::_CT_ABOVE, 0.9995f, false},
+        {graph::_CT_ABOVE, 0.5f, true},
+        {graph::_CT_NONE, 5.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clip << " at " << c.height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw(graph::_MRM_NORMAL, c.clip, c.height);
+        EXPECT_EQ(c.drawn, !isClear(pixel(32, 32)));
+    }
+}
+
+TEST_F(MeshModelDraw, HiddenOrSceneLessModelDrawsNothing)
+{
+    m_model->hide();
+    draw();
+    EXPECT_TRUE(isClear(pixel(32, 32)));
+    m_model->show();
+    m_model->setScene(nullptr);
+    draw();
+    EXPECT_TRUE(isClear(pixel(32, 32)));
+    m_model->setScene(graph::Singleton<graph::Scene>::instance());
+    draw();
+    EXPECT_FALSE(isClear(pixel(32, 32)));
+}
+
+TEST_F(MeshModelDraw, SelectionColoursFollowTheStatusBits)
+{
+    graph::Scene* scene = graph::Singleton<graph::Scene>::instance();
+    const graph::HighlightType saved = scene->m_highlightType;
+    struct Case {
+        graph::HighlightType highlight;
+        int status;
+        bool differsFromPlain;
+    } cases[] = {
+        {graph::_HT_MODEL_SUPPORT, graph::_RS_PICKED, true},
+        {graph::_HT_MODEL, graph::_RS_HOVER, true},
+        {graph::_HT_SUPPORT, graph::_RS_PICKED, false},  // support editing: models stay plain
+        {graph::_HT_NONE, graph::_RS_HOVER, false},
+    };
+    draw();
+    const Pixel plain = pixel(32, 32);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.highlight << "/" << c.status);
+        scene->m_highlightType = c.highlight;
+        m_model->resetStatus(c.status);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw();
+        EXPECT_EQ(c.differsFromPlain, pixel(32, 32) != plain);
+    }
+    m_model->resetStatus(0);
+    scene->m_highlightType = saved;
+}
+
+TEST_F(MeshModelDraw, TranslucentModeBlendsWithoutWritingDepth)
+{
+    draw();
+    const Pixel opaque = pixel(32, 32);
+    EXPECT_LT(depth(32, 32), 1.0f);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // As the scene draws the second copy: clipped above -FLT_MAX, so only alpha applies.
+    draw(graph::_MRM_TRANSLUCENT, graph::_CT_ABOVE, -FLT_MAX, 0.5f);
+    const Pixel blended = pixel(32, 32);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(opaque[c] / 2.0, blended[c], 2.0) << c;
+    EXPECT_EQ(1.0f, depth(32, 32));
+}
+
+TEST_F(MeshModelDraw, ThumbnailDrawingCutsBelowThePlateAndIgnoresSelection)
+{
+    graph::Scene* scene = graph::Singleton<graph::Scene>::instance();
+    const graph::HighlightType saved = scene->m_highlightType;
+    scene->m_highlightType = graph::_HT_MODEL_SUPPORT;
+
+    m_model->renderForImage();
+    const Pixel plain = pixel(32, 32);
+    EXPECT_FALSE(isClear(plain));
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_model->resetStatus(graph::_RS_PICKED | graph::_RS_HOVER);
+    m_model->renderForImage();
+    EXPECT_EQ(plain, pixel(32, 32));
+    m_model->resetStatus(0);
+    scene->m_highlightType = saved;
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    MeshModel below(square(-1.0f));
+    below.renderForImage();
+    EXPECT_TRUE(isClear(pixel(32, 32)));
+}

@@ -1,0 +1,16 @@
+#include "SupportGenerator.h"
+
+#include "ModelSliceData.h"
+#include "Singleton.h"
+#include "SupportMesh.h"
+
+namespace support {
+
+void SupportGenerator::clearCachedData()
+{
+    // Emptied, never destroyed: both caches live as long as the process.
+    Singleton<ModelSliceData>::instance()->clear();
+    Singleton<SupportMesh>::instance()->destory();
+}
+
+} // namespace support
