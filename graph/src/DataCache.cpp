@@ -47,6 +47,9 @@ DataCache::DataCache() = default;
 void DataCache::initCachedSupport()
 {
     Scene* scene = Singleton<Scene>::instance();
+    // A fresh record each time support editing starts: the list is not emptied when
+    // editing ends in another mode than model editing.
+    m_cachedSupports.clear();
     // Supports hang on the members of a bound group, so they are gathered from
     // the expanded list.
     for (const std::shared_ptr<Model>& model : scene->allModels()) {

@@ -92,7 +92,10 @@ int RenderMesh::generateDisplayList()
     deletePendingDisplayLists();
     glGetError();  // discard an error left by earlier drawing
 
+    // Forget the old names as they go: after a failed compile below, GL may hand them to
+    // another mesh, whose lists this mesh's destruction would otherwise delete.
     for (unsigned int name : m_mesh->m_displayLists) glDeleteLists(name, 1);
+    m_mesh->m_displayLists.clear();
 
     std::vector<unsigned int> names;
     unsigned int name = glGenLists(1);
@@ -157,7 +160,9 @@ int RenderMesh::generateDisplayList()
 
 void RenderMesh::render()
 {
-    if (!m_mesh) return;
+    // Out of graphics memory: draw nothing rather than retry every frame; the view removes
+    // unrenderable models.
+    if (!m_mesh || m_unrenderable) return;
     deletePendingDisplayLists();
     if (m_mesh->m_displayLists.empty()) {
         generateDisplayList();

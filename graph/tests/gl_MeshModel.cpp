@@ -207,8 +207,11 @@ TEST(RenderMeshLists, OutOfMemoryWhileCompilingThrowsAndMarksUnrenderable)
         }
     }
     for (unsigned int name : oldNames) EXPECT_FALSE(glIsList(name)) << name;
-    // The mesh still names the old lists: the model draws nothing until rebuilt.
-    EXPECT_EQ(oldNames, model->m_renderMesh.m_mesh->m_displayLists);
+    // The mesh names no deleted list (GL may reuse the names) and draws nothing.
+    EXPECT_TRUE(model->m_renderMesh.m_mesh->m_displayLists.empty());
+    const std::set<unsigned int> liveAfter = liveLists();
+    model->m_renderMesh.render();
+    EXPECT_EQ(liveAfter, liveLists());
 
     // A fresh model over an unrenderable mesh fails in its constructor.
     ErrorQueryGuard guard(failingQuery);
@@ -234,6 +237,33 @@ TEST(RenderMeshLists, OtherErrorsReturnTheCodeAndFreeTheNewLists)
 
     EXPECT_EQ(0, rm.generateDisplayList());
     EXPECT_EQ(1u, mesh->m_displayLists.size());
+}
+
+// A failed recompile deletes the old lists; if the mesh kept their names, GL could give them
+// to another mesh whose lists the first mesh's destruction would then delete.
+TEST(RenderMeshLists, FailedRecompileKeepsDeletedNamesThatBelongToAnotherMeshLater)
+{
+    auto first = triangleSoup(100);
+    RenderMesh rm;
+    rm.m_mesh = first;
+    ASSERT_EQ(0, rm.generateDisplayList());
+    const std::vector<unsigned int> oldNames = first->m_displayLists;
+    {
+        ErrorQueryGuard guard(failingQuery);
+        armFailure(1, GL_INVALID_OPERATION);
+        EXPECT_EQ(GL_INVALID_OPERATION, rm.generateDisplayList());
+    }
+    EXPECT_TRUE(first->m_displayLists.empty());
+
+    auto second = triangleSoup(100);
+    RenderMesh other;
+    other.m_mesh = second;
+    ASSERT_EQ(0, other.generateDisplayList());
+    const std::vector<unsigned int> secondNames = second->m_displayLists;
+    rm.m_mesh.reset();
+    first.reset();
+    for (unsigned int name : secondNames) EXPECT_TRUE(glIsList(name)) << name;
+    (void)oldNames;
 }
 
 TEST(RenderMeshLists, LastReleaseWithAContextFreesTheListsAtOnce)

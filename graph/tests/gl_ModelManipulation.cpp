@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -318,6 +319,22 @@ TEST_F(ModelManipulationGl, ScaleDragFollowsThePixelsUpOrDown)
         ASSERT_TRUE(commands()->undo());
         EXPECT_LT(maxDifference(model->transformedMatrix(), before), 1e-3f);
     }
+}
+
+// A factor the scale command refuses changes nothing, so it leaves no empty
+// step in the history either.
+TEST_F(ModelManipulationGl, RefusedScaleFactorLeavesNoUndoEntry)
+{
+    gizmo->setDraggingMode(graph::DM_SCALE);
+    const zqmesh::Matrix4 before = model->transformedMatrix();
+    const Vector2 press = screenOf(Vector3(30, 20, 0));
+    gizmo->beginDrag(press);
+    gizmo->drag(Vector2(press.x, press.y + 50.0f), false);
+    gizmo->drag(Vector2(press.x, std::numeric_limits<float>::infinity()), false);
+    EXPECT_LT(maxDifference(model->transformedMatrix(), before), 1e-4f);
+    gizmo->endDrag();
+    EXPECT_FALSE(commands()->canUndo());
+    EXPECT_LT(maxDifference(model->transformedMatrix(), before), 1e-4f);
 }
 
 TEST_F(ModelManipulationGl, RingDragTurnsLiveAndRecordsOneRotationDroppedOntoThePlate)

@@ -22,7 +22,11 @@ namespace {
 // A model that is nothing but its box.
 class BoxModel : public Model {
 public:
-    BoxModel(const Vector3& min, const Vector3& max) { m_aabb = AABB(min, max); }
+    BoxModel(const Vector3& min, const Vector3& max)
+    {
+        m_aabb = AABB(min, max);
+        needUpdateSupportAABB();  // no supports: the support box is the empty one
+    }
 
     void render(graph::ModelRenderMode, const AABB&, graph::ClipType, float, float, graph::ExtruderType) override {}
     bool pointPick(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
@@ -130,8 +134,8 @@ TEST_F(ModelSliceSortTest, OrderRunsFromTheBackRightCornerToTheNearestWithTheTal
     EXPECT_FLOAT_EQ(gap, 40.0f);
 
     // Equally near the current point: the one further back first.
-    const std::shared_ptr<Model> front = block(100, 60);
-    const std::shared_ptr<Model> back = block(60, 100);
+    const std::shared_ptr<Model> front = block(120, 40);
+    const std::shared_ptr<Model> back = block(80, 80);
     models = {front, back};
     ASSERT_EQ(ModelSliceSort(5.0f, 5.0f, 30.0f).sort(models, gap), 0);
     EXPECT_EQ(models, (std::vector<std::shared_ptr<Model>>{back, front}));

@@ -1,7 +1,7 @@
 #include "SupportGenerator.h"
 
 #include "ModelSliceData.h"
-#include "Singleton.h"
+#include "SupportSingleton.h"
 #include "SupportMesh.h"
 
 namespace support {

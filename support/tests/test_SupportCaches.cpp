@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ModelSliceData.h"
-#include "Singleton.h"
+#include "SupportSingleton.h"
 #include "SupportGenerator.h"
 #include "SupportMesh.h"
 #include "base/Mesh.h"

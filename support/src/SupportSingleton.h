@@ -1,9 +1,9 @@
-#ifndef SUPPORT_SINGLETON_H
-#define SUPPORT_SINGLETON_H
+#ifndef SUPPORT_SUPPORTSINGLETON_H
+#define SUPPORT_SUPPORTSINGLETON_H
 
 namespace support {
 
-// The library's process-wide single instances (the slice cache and the
+// The support library's process-wide single instances (the slice cache and the
 // template shape cache): created on first use, never deleted, no lock. The
 // callers never run two support operations at once.
 template <typename T>

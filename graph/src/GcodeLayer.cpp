@@ -1,0 +1,129 @@
+#include "GcodeLayer.h"
+
+#include <cmath>
+
+#include "ColorManager.h"
+#include "G1Command.h"
+#include "GcodeDrawUnit_1_4.h"
+#include "GcodeLayer_1_4.h"
+#include "GcodeLayer_3_3.h"
+#include "GcodePath.h"
+#include "OpenGLFunctions.h"
+#include "Singleton.h"
+
+namespace graph {
+
+GcodeLayer::GcodeLayer()
+    : m_aabb(zqmesh::AABB::invalid)
+{
+}
+
+GcodeLayer::~GcodeLayer() = default;
+
+void GcodeLayer::addSegment(const G1Command& previous, const G1Command& current,
+                            float layerHeight, float area0, float area1, float& width)
+{
+    // A retraction has no length of its own; it keeps the last width computed.
+    const bool kept = current.structure == _GS_RETRACTION
+                      || GcodePath::calcLineWidth(previous, current, layerHeight,
+                                                  current.extruder == _ET_LEFT ? area1 : area0,
+                                                  width);
+    if (kept) {
+        auto path = std::make_shared<GcodePath>(
+            zqmesh::Vector3(previous.x, previous.y, previous.z),
+            zqmesh::Vector3(current.x, current.y, current.z), current.feedRate, layerHeight,
+            width, current.extruder, static_cast<GcodeStructure>(current.structure));
+        m_paths.push_back(path);
+        path->mergeAabb(m_aabb);
+    }
+    // A Z lift by travel or retraction does not raise the layer.
+    if (current.z > m_height && current.structure != _GS_TRAVEL
+        && current.structure != _GS_RETRACTION)
+        m_height = current.z;
+}
+
+void GcodeLayer::addPaths(const std::vector<PathCommand>& paths, float area0, float area1)
+{
+    size_t total = 0;
+    for (const PathCommand& path : paths) total += path.commands.size();
+    m_paths.reserve(m_paths.size() + total);
+
+    float width = 0.0f;
+    for (const PathCommand& path : paths) {
+        const std::vector<G1Command>& c = path.commands;
+        const float h = std::fabs(path.height);
+        for (size_t i = 1; i < c.size(); ++i) addSegment(c[i - 1], c[i], h, area0, area1, width);
+    }
+    m_paths.shrink_to_fit();
+}
+
+void GcodeLayer::addPaths(const G1Command* first, const G1Command* last, float referenceZ,
+                          float area0, float area1)
+{
+    if (last - first < 2)
+        return;
+    m_paths.reserve(m_paths.size() + size_t(last - first));
+
+    float width = 0.0f;
+    for (const G1Command* c = first + 1; c < last; ++c)
+        addSegment(c[-1], c[0], std::fabs(c->z - referenceZ), area0, area1, width);
+    m_paths.shrink_to_fit();
+}
+
+void GcodeLayer::mergeAABB(zqmesh::AABB& box)
+{
+    box.merge(m_aabb);
+}
+
+int GcodeLayer::pathCount() const
+{
+    return int(m_paths.size());
+}
+
+bool GcodeLayer::isEmpty() const
+{
+    return m_paths.empty();
+}
+
+float GcodeLayer::height() const
+{
+    return m_height;
+}
+
+Color GcodeLayer::pathColor(const GcodePath& path, GcodeRenderMode mode, bool secondCopy)
+{
+    ColorManager* colors = Singleton<ColorManager>::instance();
+    switch (mode) {
+    case _GRM_LAYER_HEIGHT:
+        return colors->gcodeHeightColor(path.m_layerHeight);
+    case _GRM_EXTRUDER:
+        // The second copy is printed by the left extruder.
+        return colors->gcodeExtruderColor(
+            secondCopy ? _ET_LEFT : static_cast<ExtruderType>(path.m_extruder));
+    case _GRM_SPEED:
+        return colors->gcodeSpeedColor(int(path.m_speed));
+    default:
+        return colors->gcodeStructureColor(static_cast<GcodeStructure>(path.m_structure));
+    }
+}
+
+GcodeLayer* GcodeLayer::newGcodeLayer()
+{
+    if (isSupportOpenGL_3_3())
+        return new GcodeLayer_3_3();
+    return new GcodeLayer_1_4();
+}
+
+void GcodeLayer::initialize()
+{
+    if (!isSupportOpenGL_3_3())
+        GcodeDrawUnit_1_4::initialize();
+}
+
+void GcodeLayer::destory()
+{
+    if (!isSupportOpenGL_3_3())
+        GcodeDrawUnit_1_4::destory();
+}
+
+}  // namespace graph

@@ -1,0 +1,320 @@
+#include "GcodeModel.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+
+#include <GL/gl.h>
+
+#include "ColorManager.h"
+#include "G1Command.h"
+#include "GcodeLayer.h"
+#include "OpenGLFunctions.h"
+#include "ShaderManager.h"
+#include "Singleton.h"
+
+namespace graph {
+
+namespace {
+
+const float kTolerance = 0.001f;
+
+const zqmesh::AABB kEmptyBox(zqmesh::Vector3(FLT_MAX, FLT_MAX, FLT_MAX),
+                             zqmesh::Vector3(-FLT_MAX, -FLT_MAX, -FLT_MAX));
+
+// A run of moves at one Z that becomes a path: [begin, end) of the command list.
+struct Chunk {
+    float height;
+    size_t begin;
+    size_t end;
+};
+
+}  // namespace
+
+GcodeModel::GcodeModel(const std::string& path)
+    : m_name(path)
+    , m_path(path)
+    , m_aabb(kEmptyBox)
+{
+}
+
+GcodeModel::GcodeModel(const std::string& path, const zqmesh::Vector3& printRange)
+    : m_name(path)
+    , m_path(path)
+    , m_aabb(zqmesh::Vector3(-printRange.x, -printRange.y, 0.0f), printRange)
+    , m_aabbFromLayers(false)
+{
+}
+
+GcodeModel::~GcodeModel()
+{
+    clearLayerList();
+    m_gcodeConsume.reset();
+    GcodeLayer::destory();
+}
+
+void GcodeModel::clearLayerList()
+{
+    for (GcodeLayer* layer : m_layers) delete layer;
+    m_layers.clear();
+}
+
+void GcodeModel::appendLayer(std::unique_ptr<GcodeLayer> layer)
+{
+    m_layers.push_back(layer.get());
+    layer.release();
+}
+
+void GcodeModel::initlize(const std::vector<LayerCommand>& layers)
+{
+    if (layers.empty())
+        return;
+    // No layer or ratio markers: the whole file is one path.
+    if (layers.size() == 1 && layers.front().paths.size() == 1) {
+        initlize(layers.front().paths.front().commands);
+        return;
+    }
+
+    try {
+        m_layers.reserve(m_layers.size() + layers.size());
+        for (const LayerCommand& input : layers) {
+            if (input.paths.empty())
+                continue;
+            std::unique_ptr<GcodeLayer> layer(GcodeLayer::newGcodeLayer());
+            layer->addPaths(input.paths, m_commentValue.filamentArea0,
+                            m_commentValue.filamentArea1);
+            appendLayer(std::move(layer));
+        }
+        trimEmptyLayers();
+    } catch (...) {
+        clearLayerList();
+        throw;
+    }
+    m_currentLayer = int(m_layers.size());
+}
+
+void GcodeModel::initlize(const std::vector<G1Command>& commands)
+{
+    try {
+        splitByZ(commands);
+        trimEmptyLayers();
+    } catch (...) {
+        clearLayerList();
+        throw;
+    }
+    m_currentLayer = int(m_layers.size());
+}
+
+void GcodeModel::splitByZ(const std::vector<G1Command>& c)
+{
+    const size_t n = c.size();
+    if (n == 0)
+        return;
+
+    // Start one move before the first extrusion: homing and start-up moves stay hidden.
+    size_t b = n - 1;
+    for (size_t k = 0; k < n; ++k) {
+        if (std::fabs(c[k].extrusion) > kTolerance) {
+            b = k == 0 ? 0 : k - 1;
+            break;
+        }
+    }
+
+    std::vector<std::vector<Chunk>> layers;
+    float z0 = 0.0f;
+    bool drop = false;
+    for (size_t i = b + 1; i < n; ++i) {
+        if (std::fabs(c[b].z - c[i].z) <= kTolerance)
+            continue;
+        const float zb = c[b].z;
+        if (drop) {
+            // Back below the reference after a lift: part of the layer below.
+            if (layers.empty() || layers.back().empty())
+                layers.emplace_back();
+            std::vector<Chunk>& last = layers.back();
+            const float base = last.empty() ? 0.0f : last.back().height;
+            last.push_back({base + (zb - z0), b, i});
+            drop = false;
+            z0 = zb;
+        } else {
+            float h = zb - z0;
+            if (h < 0.0f)
+                h = 0.2f;
+            // A chunk far above the reference is a lift, not a layer.
+            if (h > 0.0f && h <= 1.0f) {
+                layers.push_back({{h, b, i}});
+                z0 = zb;
+            }
+        }
+        drop = c[i].z - z0 < -kTolerance;
+        b = i;
+    }
+
+    // A first layer printed in two heights: its second part joins it.
+    if (layers.size() >= 4
+        && std::fabs(layers[1].back().height - layers[2].back().height) > kTolerance) {
+        Chunk moved = layers[1].back();
+        moved.height += layers[0].front().height;
+        layers[0].push_back(moved);
+        layers.erase(layers.begin() + 1);
+    }
+
+    const float area0 = m_commentValue.filamentArea0;
+    const float area1 = m_commentValue.filamentArea1;
+    m_layers.reserve(m_layers.size() + layers.size() + 1);
+    std::vector<PathCommand> paths;
+    for (const std::vector<Chunk>& chunks : layers) {
+        if (chunks.empty())
+            continue;
+        paths.clear();
+        for (const Chunk& chunk : chunks) {
+            paths.emplace_back();
+            paths.back().height = chunk.height;
+            paths.back().commands.assign(c.begin() + chunk.begin, c.begin() + chunk.end);
+        }
+        std::unique_ptr<GcodeLayer> layer(GcodeLayer::newGcodeLayer());
+        layer->addPaths(paths, area0, area1);
+        appendLayer(std::move(layer));
+    }
+
+    // The top layer: each segment's height is its Z above the last reference.
+    if (n - b >= 2) {
+        std::unique_ptr<GcodeLayer> layer(GcodeLayer::newGcodeLayer());
+        layer->addPaths(c.data() + b, c.data() + n, z0, area0, area1);
+        appendLayer(std::move(layer));
+    }
+}
+
+void GcodeModel::trimEmptyLayers()
+{
+    size_t begin = 0;
+    while (begin < m_layers.size() && m_layers[begin]->isEmpty()) ++begin;
+    size_t end = m_layers.size();
+    while (end > begin && m_layers[end - 1]->isEmpty()) --end;
+
+    for (size_t i = end; i < m_layers.size(); ++i) delete m_layers[i];
+    m_layers.erase(m_layers.begin() + std::ptrdiff_t(end), m_layers.end());
+    for (size_t i = 0; i < begin; ++i) delete m_layers[i];
+    m_layers.erase(m_layers.begin(), m_layers.begin() + std::ptrdiff_t(begin));
+}
+
+void GcodeModel::calcAABB()
+{
+    m_aabb = kEmptyBox;
+    for (GcodeLayer* layer : m_layers) layer->mergeAABB(m_aabb);
+}
+
+void GcodeModel::calcHeightRange(const std::vector<LayerCommand>& layers)
+{
+    m_lowHeight = FLT_MAX;
+    m_highHeight = -FLT_MAX;
+    for (const LayerCommand& layer : layers) {
+        for (const PathCommand& path : layer.paths) {
+            m_lowHeight = std::min(m_lowHeight, path.height);
+            m_highHeight = std::max(m_highHeight, path.height);
+        }
+    }
+}
+
+void GcodeModel::setRenderMode(GcodeRenderMode mode)
+{
+    if (mode == m_renderMode)
+        return;
+    m_renderMode = mode;
+    m_updateAll = true;
+}
+
+void GcodeModel::setCurrentLayer(int n)
+{
+    const int count = int(m_layers.size());
+    m_currentLayer = (n < 0 || n >= count) ? count : n;
+}
+
+float GcodeModel::getCurrentHeight() const
+{
+    if (m_currentLayer <= 0 || m_currentLayer > int(m_layers.size()))
+        return 0.0f;
+    return m_layers[size_t(m_currentLayer - 1)]->height();
+}
+
+int GcodeModel::getCurrentLayerPathCount() const
+{
+    if (m_currentLayer <= 0 || m_currentLayer > int(m_layers.size()))
+        return 0;
+    return m_layers[size_t(m_currentLayer - 1)]->pathCount();
+}
+
+void GcodeModel::setCurrentLayerPath(unsigned int n)
+{
+    const unsigned int count = unsigned(getCurrentLayerPathCount());
+    m_currentLayerPath = int(std::min(n, count));
+}
+
+void GcodeModel::beginRender(float alpha)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    if (alpha - 1.0f < -kTolerance) {
+        // Translucent copy: seen through, hides nothing behind it.
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDepthMask(GL_TRUE);
+    }
+
+    if (isSupportOpenGL_3_3()) {
+        GcodeShaderParam param;
+        param.showRetraction = m_retractionVisible ? 1 : 0;
+        param.showTravel = m_travelVisible ? 1 : 0;
+        param.colorAlpha = alpha;
+        glGetFloatv(GL_MODELVIEW_MATRIX, &param.viewMatrix[0][0]);
+        glGetFloatv(GL_PROJECTION_MATRIX, &param.projectMatrix[0][0]);
+        Singleton<ColorManager>::instance()->gcodeColors(m_renderMode, param.colors);
+        param.lightDirection = zqmesh::Vector3(1.0f, 1.0f, 1.0f);
+        Singleton<ShaderManager>::instance()->useGcodeShader(param);
+    } else {
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+    }
+}
+
+void GcodeModel::endRender()
+{
+    if (isSupportOpenGL_3_3())
+        Singleton<ShaderManager>::instance()->unuseGcodeShader();
+    else
+        glPopClientAttrib();
+    glPopAttrib();
+}
+
+void GcodeModel::render(float alpha, bool secondCopy)
+{
+    const int shown = std::min(m_currentLayer, int(m_layers.size()));
+    const int firstIndex = m_currentLayerOnly ? std::max(shown - 1, 0) : 0;
+
+    beginRender(alpha);
+    GcodeLayer::initialize();
+    if (m_updateAll) {
+        for (GcodeLayer* layer : m_layers) layer->update(m_renderMode, false);
+        m_updateAll = false;
+    }
+    if (secondCopy && m_updateSecondCopy) {
+        for (GcodeLayer* layer : m_layers) layer->update(_GRM_EXTRUDER, true);
+        m_updateSecondCopy = false;
+    }
+    for (int i = firstIndex; i < shown; ++i) {
+        const int limit = i == shown - 1 ? m_currentLayerPath : -1;
+        m_layers[size_t(i)]->render(m_renderMode, m_retractionVisible, m_travelVisible, limit,
+                                    secondCopy);
+    }
+    endRender();
+}
+
+}  // namespace graph

@@ -1,0 +1,413 @@
+// Drawing the G-code preview into a framebuffer, on the driver's own context (the
+// OpenGL 3.3 program) and, in the second CTest run, on one forced to OpenGL 2.1
+// (shared display lists).
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QOpenGLFunctions_3_3_Core>
+
+#include <gtest/gtest.h>
+
+#include "G1Command.h"
+#include "GcodeDrawUnit_1_4.h"
+#include "GcodeModel.h"
+#include "GlTestContext.h"
+#include "OpenGLFunctions.h"
+#include "ShaderManager.h"
+#include "Singleton.h"
+
+namespace {
+
+using graph::G1Command;
+using graph::GcodeModel;
+using graph::LayerCommand;
+using graph::PathCommand;
+
+const int kPixels = 200;     // framebuffer side
+const float kExtent = 20.0f;  // mm shown across it: 0.1 mm per pixel
+const float kArea = 3.14159265f * 0.875f * 0.875f;
+
+// Writes one path of moves, extruding for the bead width asked.
+class PathWriter {
+public:
+    PathWriter(float z, float layerHeight) : m_z(z) { m_path.height = layerHeight; }
+
+    PathWriter& start(float x, float y, int extruder = graph::_ET_RIGHT)
+    {
+        return add(x, y, m_z, graph::_GS_OTHER, extruder);
+    }
+    PathWriter& extrude(float x, float y, float width, int structure,
+                        int extruder = graph::_ET_RIGHT)
+    {
+        const G1Command& last = m_path.commands.back();
+        const float length = std::hypot(x - last.x, y - last.y);
+        m_e += width * m_path.height * length / kArea;
+        return add(x, y, m_z, structure, extruder);
+    }
+    PathWriter& travel(float x, float y) { return add(x, y, m_z, graph::_GS_TRAVEL); }
+    PathWriter& retract()
+    {
+        m_e -= 1.0f;
+        const G1Command last = m_path.commands.back();
+        return add(last.x, last.y, m_z, graph::_GS_RETRACTION);
+    }
+    LayerCommand layer() const { return LayerCommand{{m_path}}; }
+
+private:
+    PathWriter& add(float x, float y, float z, int structure, int extruder = graph::_ET_RIGHT)
+    {
+        G1Command c;
+        c.x = x;
+        c.y = y;
+        c.z = z;
+        c.feedRate = 1800.0f;
+        c.extrusion = m_e;
+        c.extruder = extruder;
+        c.structure = structure;
+        m_path.commands.push_back(c);
+        return *this;
+    }
+
+    float m_z;
+    float m_e = 0.0f;
+    PathCommand m_path;
+};
+
+// Where each kind of line of the test model lies, in mm.
+struct Probe {
+    const char* name;
+    float x;
+    float y;
+};
+const Probe kFirstLayer = {"first layer", 10.0f, 2.0f};
+const Probe kSecondLayer = {"second layer", 10.0f, 6.0f};
+const Probe kTopFirst = {"top layer, first segment", 5.0f, 10.0f};
+const Probe kTopSecond = {"top layer, second segment", 10.0f, 12.0f};
+const Probe kTravel = {"travel", 13.05f, 14.05f};
+const Probe kRetraction = {"retraction", 16.05f, 13.55f};
+const Probe kProbes[] = {kFirstLayer, kSecondLayer, kTopFirst, kTopSecond, kTravel, kRetraction};
+
+// Three layers: a right-extruder shell, a left-extruder infill, and a top layer of
+// two shell segments, a travel and a retraction.
+std::unique_ptr<GcodeModel> makeModel()
+{
+    std::vector<LayerCommand> layers;
+    layers.push_back(PathWriter(0.2f, 0.2f).start(2, 2).extrude(18, 2, 0.6f, graph::_GS_OUTER_SHELL).layer());
+    layers.push_back(PathWriter(0.4f, 0.2f)
+                         .start(2, 6, graph::_ET_LEFT)
+                         .extrude(18, 6, 0.6f, graph::_GS_SPARSE_INFILL, graph::_ET_LEFT)
+                         .layer());
+    layers.push_back(PathWriter(0.6f, 0.2f)
+                         .start(2, 10)
+                         .extrude(10, 10, 0.6f, graph::_GS_OUTER_SHELL)
+                         .extrude(10, 14.05f, 0.6f, graph::_GS_OUTER_SHELL)
+                         .travel(16.05f, 14.05f)
+                         .retract()
+                         .layer());
+    std::unique_ptr<GcodeModel> model(new GcodeModel("preview.gcode"));
+    model->initlize(layers);
+    model->calcAABB();
+    model->calcHeightRange(layers);
+    return model;
+}
+
+QOpenGLFunctions* gl()
+{
+    return glTestContext()->functions();
+}
+
+struct Pixel {
+    int r, g, b;
+    int max() const { return std::max(r, std::max(g, b)); }
+};
+
+// The state that drawing must leave as it found it.
+struct GlState {
+    GLint modelviewDepth = 0;
+    GLint projectionDepth = 0;
+    GLint attribDepth = 0;
+    GLint clientAttribDepth = 0;
+    GLint program = 0;
+    GLint arrayBuffer = 0;
+    GLboolean blend = GL_FALSE;
+    GLboolean depthMask = GL_FALSE;
+    GLboolean lighting = GL_FALSE;
+
+    static GlState read()
+    {
+        GlState s;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelviewDepth);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projectionDepth);
+        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &s.attribDepth);
+        glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &s.clientAttribDepth);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &s.program);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &s.arrayBuffer);
+        s.blend = glIsEnabled(GL_BLEND);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthMask);
+        s.lighting = glIsEnabled(GL_LIGHTING);
+        return s;
+    }
+
+    void expectEqual(const GlState& o) const
+    {
+        EXPECT_EQ(modelviewDepth, o.modelviewDepth);
+        EXPECT_EQ(projectionDepth, o.projectionDepth);
+        EXPECT_EQ(attribDepth, o.attribDepth);
+        EXPECT_EQ(clientAttribDepth, o.clientAttribDepth);
+        EXPECT_EQ(program, o.program);
+        EXPECT_EQ(arrayBuffer, o.arrayBuffer);
+        EXPECT_EQ(blend, o.blend);
+        EXPECT_EQ(depthMask, o.depthMask);
+        EXPECT_EQ(lighting, o.lighting);
+    }
+};
+
+class GcodeModelGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ::testing::internal::CaptureStdout();
+        graph::initOpenGLFunctions();
+        s_shadersBuilt = graph::Singleton<graph::ShaderManager>::instance()->initialize();
+        s_log = new std::string(::testing::internal::GetCapturedStdout());
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_log;
+        s_log = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_shadersBuilt) << *s_log;
+        m_fbo.reset(new QOpenGLFramebufferObject(
+            kPixels, kPixels, QOpenGLFramebufferObject::CombinedDepthStencil));
+        ASSERT_TRUE(m_fbo->bind());
+        glViewport(0, 0, kPixels, kPixels);
+        // Looking down on the plate, x and y straight onto the pixels.
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kExtent, 0, kExtent, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        // The scene's light 0.
+        const GLfloat position[] = {0.0f, 0.0f, 1.0f, 0.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, position);
+        glEnable(GL_LIGHT0);
+        clear();
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+
+    void TearDown() override
+    {
+        m_fbo->release();
+        m_fbo.reset();
+        glDisable(GL_LIGHT0);
+    }
+
+    static void clear()
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    static Pixel pixel(float x, float y)
+    {
+        GLubyte p[4] = {};
+        glReadPixels(int(x * kPixels / kExtent), int(y * kPixels / kExtent), 1, 1, GL_RGBA,
+                     GL_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2]};
+    }
+
+    static bool drawn(const Probe& probe) { return pixel(probe.x, probe.y).max() > 0; }
+
+    // Draws as the scene does and checks that nothing leaked out of the call.
+    static void render(GcodeModel& model, float alpha, bool secondCopy)
+    {
+        const GlState before = GlState::read();
+        model.render(alpha, secondCopy);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        GlState::read().expectEqual(before);
+    }
+
+    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    static bool s_shadersBuilt;
+    static std::string* s_log;
+};
+
+bool GcodeModelGl::s_shadersBuilt = false;
+std::string* GcodeModelGl::s_log = nullptr;
+
+TEST_F(GcodeModelGl, BoxHoldsEveryBead)
+{
+    std::unique_ptr<GcodeModel> model = makeModel();
+    ASSERT_EQ(model->layerCount(), 3);
+    EXPECT_NEAR(model->m_aabb.min.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(model->m_aabb.min.y, 1.7f, 1e-4f);  // half of the 0.6 mm bead
+    EXPECT_NEAR(model->m_aabb.min.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(model->m_aabb.max.x, 18.0f, 1e-4f);
+    EXPECT_NEAR(model->m_aabb.max.y, 14.1f, 1e-4f);  // the travel's 0.1 mm thread
+    EXPECT_NEAR(model->m_aabb.max.z, 0.6f, 1e-4f);
+}
+
+TEST_F(GcodeModelGl, DrawsTheShownLayersAndSegments)
+{
+    struct Case {
+        const char* name;
+        int layer;     // setCurrentLayer
+        bool only;     // current layer only
+        int limit;     // setCurrentLayerPath; -1 leaves the initial 0
+        bool travel;
+        bool retraction;
+        std::vector<bool> drawn;  // per probe, in kProbes order
+    };
+    const Case cases[] = {
+        {"all layers, top limited to nothing", -1, false, -1, false, false,
+         {true, true, false, false, false, false}},
+        {"all layers and segments", -1, false, 100, false, false,
+         {true, true, true, true, false, false}},
+        {"first segment of the top layer", -1, false, 1, false, false,
+         {true, true, true, false, false, false}},
+        {"travel shown", -1, false, 100, true, false, {true, true, true, true, true, false}},
+        {"retraction shown", -1, false, 100, false, true, {true, true, true, true, false, true}},
+        {"two layers", 2, false, 100, true, true, {true, true, false, false, false, false}},
+        {"second layer only", 2, true, 100, true, true, {false, true, false, false, false, false}},
+        {"no layer", 0, true, 100, true, true, {false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<GcodeModel> model = makeModel();
+        model->setCurrentLayer(c.layer);
+        model->setCurrentLayerOnly(c.only);
+        if (c.limit >= 0)
+            model->setCurrentLayerPath(unsigned(c.limit));
+        model->setTravelVisible(c.travel);
+        model->setRetractionVisible(c.retraction);
+        clear();
+        render(*model, 1.0f, false);
+        for (size_t k = 0; k < c.drawn.size(); ++k) {
+            SCOPED_TRACE(kProbes[k].name);
+            EXPECT_EQ(drawn(kProbes[k]), c.drawn[k]);
+        }
+    }
+}
+
+TEST_F(GcodeModelGl, SecondCopyIsTranslucentInTheLeftExtruderColour)
+{
+    std::unique_ptr<GcodeModel> model = makeModel();
+    model->setRenderMode(graph::_GRM_EXTRUDER);
+    model->setCurrentLayerPath(100);
+
+    // As the scene draws duplicate print: the main copy, then the second one moved.
+    render(*model, 1.0f, false);
+    glPushMatrix();
+    glTranslatef(0.0f, 2.0f, 0.0f);
+    render(*model, 0.3f, true);
+    glPopMatrix();
+
+    // The right extruder's blue, the left one's green.
+    const Pixel main = pixel(kFirstLayer.x, kFirstLayer.y);
+    EXPECT_GT(main.b, main.g);
+    const Pixel mainLeft = pixel(kSecondLayer.x, kSecondLayer.y);
+    EXPECT_GT(mainLeft.g, mainLeft.b);
+    // The second copy's first layer was printed on the right, but shows the left colour.
+    const Pixel second = pixel(kFirstLayer.x, kFirstLayer.y + 2.0f);
+    EXPECT_GT(second.g, second.b);
+    EXPECT_GT(second.max(), 0);
+    EXPECT_LT(second.max(), mainLeft.max() / 2);  // blended at 0.3 over black
+
+    // The main copy keeps its colours after the second copy's were built.
+    clear();
+    render(*model, 1.0f, false);
+    const Pixel again = pixel(kFirstLayer.x, kFirstLayer.y);
+    EXPECT_GT(again.b, again.g);
+}
+
+TEST_F(GcodeModelGl, ColouringFollowsTheRenderMode)
+{
+    std::unique_ptr<GcodeModel> model = makeModel();
+    model->setCurrentLayerPath(100);
+    render(*model, 1.0f, false);
+    // Outer shell #fbb992: red above blue.
+    const Pixel structure = pixel(kFirstLayer.x, kFirstLayer.y);
+    EXPECT_GT(structure.r, structure.b);
+
+    model->setRenderMode(graph::_GRM_EXTRUDER);
+    clear();
+    render(*model, 1.0f, false);
+    const Pixel extruder = pixel(kFirstLayer.x, kFirstLayer.y);
+    EXPECT_EQ(extruder.r, 0);
+    EXPECT_GT(extruder.b, extruder.g);
+}
+
+// Names of buffers and vertex arrays that exist now.
+std::set<GLuint> existingNames(bool vertexArrays)
+{
+    auto* core = glTestContext()->versionFunctions<QOpenGLFunctions_3_3_Core>();
+    std::set<GLuint> names;
+    for (GLuint name = 1; name < 4096; ++name) {
+        if (vertexArrays ? core->glIsVertexArray(name) : gl()->glIsBuffer(name))
+            names.insert(name);
+    }
+    return names;
+}
+
+TEST_F(GcodeModelGl, DestructorFreesTheDrawingResources)
+{
+    std::unique_ptr<GcodeModel> model = makeModel();
+    model->setRenderMode(graph::_GRM_EXTRUDER);
+    model->setCurrentLayerPath(100);
+
+    if (!graph::isSupportOpenGL_3_3()) {
+        render(*model, 1.0f, false);
+        const GLuint bar = graph::GcodeDrawUnit_1_4::s_displayListId;
+        const GLuint cross = graph::GcodeDrawUnit_1_4::s_retractionID;
+        ASSERT_TRUE(glIsList(bar));
+        ASSERT_TRUE(glIsList(cross));
+        model.reset();
+        EXPECT_FALSE(glIsList(bar));
+        EXPECT_FALSE(glIsList(cross));
+        EXPECT_EQ(graph::GcodeDrawUnit_1_4::s_displayListId, 0u);
+        EXPECT_EQ(graph::GcodeDrawUnit_1_4::s_retractionID, 0u);
+        // The next model makes them again.
+        std::unique_ptr<GcodeModel> next = makeModel();
+        next->setCurrentLayerPath(100);
+        clear();
+        render(*next, 1.0f, false);
+        EXPECT_TRUE(drawn(kFirstLayer));
+        return;
+    }
+
+    const std::set<GLuint> buffersBefore = existingNames(false);
+    const std::set<GLuint> arraysBefore = existingNames(true);
+    render(*model, 1.0f, false);
+    render(*model, 0.3f, true);
+    std::vector<GLuint> buffers;
+    std::vector<GLuint> arrays;
+    for (GLuint name : existingNames(false))
+        if (!buffersBefore.count(name))
+            buffers.push_back(name);
+    for (GLuint name : existingNames(true))
+        if (!arraysBefore.count(name))
+            arrays.push_back(name);
+    // Each layer: its colouring and the second copy's, a vertex array for each.
+    EXPECT_EQ(buffers.size(), 6u);
+    EXPECT_EQ(arrays.size(), 6u);
+
+    model.reset();
+    auto* core = glTestContext()->versionFunctions<QOpenGLFunctions_3_3_Core>();
+    for (GLuint name : buffers) EXPECT_FALSE(gl()->glIsBuffer(name)) << name;
+    for (GLuint name : arrays) EXPECT_FALSE(core->glIsVertexArray(name)) << name;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace

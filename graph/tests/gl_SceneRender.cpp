@@ -1,0 +1,312 @@
+// Whole frames of the scene drawn into a framebuffer: background, models in
+// every render mode, the second copy of duplicate and mirror print, towers and
+// the OpenGL state a frame leaves behind.
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <QOpenGLFramebufferObject>
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include "MeshModel.h"
+#include "PrimeTower.h"
+#include "Scene.h"
+#include "ShaderManager.h"
+#include "Simple3DObject.h"
+#include "Singleton.h"
+#include "Support.h"
+#include "SupportStructure.h"
+#include "VisualTriangle.h"
+#include "base/Mesh.h"
+
+using graph::MeshModel;
+using graph::Scene;
+using zqmesh::Matrix4;
+using zqmesh::Vector2;
+using zqmesh::Vector3;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+typedef std::array<int, 4> Pixel;
+
+// One read-back frame, rows bottom-up as OpenGL gives them.
+struct Frame {
+    std::vector<unsigned char> rgba;
+
+    Pixel at(int x, int y) const
+    {
+        const size_t i = 4 * (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x));
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+bool near(const Pixel& a, const Pixel& b, int tolerance)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(a[c] - b[c]) > tolerance)
+            return false;
+    return true;
+}
+
+int stackDepth(GLenum which)
+{
+    GLint depth = 0;
+    glGetIntegerv(which, &depth);
+    return depth;
+}
+
+// A 200 x 150 x 150 volume seen from the home view in a 320 x 240 framebuffer,
+// with a scene of the test's own (the process-wide one stays untouched).
+class SceneRenderGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Created before any viewport is set: the scene sets one when created.
+        graph::Singleton<Scene>::instance();
+        static const bool built = graph::Singleton<graph::ShaderManager>::instance()->initialize();
+        (void)built;
+    }
+
+    void SetUp() override
+    {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        m_fbo.reset(new QOpenGLFramebufferObject(kWidth, kHeight, format));
+        ASSERT_TRUE(m_fbo->bind());
+        // The context is shared with the other tests: leave it as found.
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+
+        m_scene.reset(new Scene());
+        m_scene->initialize(Vector3(200.0f, 150.0f, 150.0f));
+        m_scene->setViewPort(0, 0, kWidth, kHeight);
+        m_scene->setFrameSpace(10.0f);
+    }
+
+    void TearDown() override
+    {
+        m_scene.reset();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+        m_fbo->release();
+    }
+
+    Frame draw()
+    {
+        m_scene->render();
+        glFinish();
+        Frame frame;
+        frame.rgba.resize(4 * kWidth * kHeight);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+        return frame;
+    }
+
+    // Framebuffer pixel of a point of the main copy (scene coordinates).
+    Vector2 pixelOf(const Vector3& p) const
+    {
+        const Vector3 w = m_scene->sceneToViewport(p);
+        return Vector2(w.x, w.y);
+    }
+
+    // Framebuffer pixel of a point on the plate, whichever copy it belongs to.
+    Vector2 platePixelOf(const Vector3& p) const { return pixelOf(m_scene->m_frameMatrix.inverse() * p); }
+
+    static bool changed(const Frame& before, const Frame& after, const Vector2& p)
+    {
+        const int x = static_cast<int>(p.x);
+        const int y = static_cast<int>(p.y);
+        EXPECT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "off screen: " << x << ", " << y;
+        if (x < 0 || x >= kWidth || y < 0 || y >= kHeight)
+            return false;
+        return !near(before.at(x, y), after.at(x, y), 6);
+    }
+
+    // A 20 mm cube standing on the plate, centred on (x, y).
+    std::shared_ptr<MeshModel> cube(float x, float y)
+    {
+        auto model = std::make_shared<MeshModel>(zqmesh::Simple3DObject::makeCube(20.0f));
+        model->translate(Vector3(x, y, 0.0f), true);
+        return model;
+    }
+
+    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    std::unique_ptr<Scene> m_scene;
+};
+
+TEST_F(SceneRenderGl, BackgroundIsTheDarkGradientOverTheClearColour)
+{
+    const Frame frame = draw();
+    // Top corners take the upper colour, bottom corners the lower one; the
+    // light clear colour (211, 224, 235) shows nowhere.
+    const Pixel top = {37, 40, 51, 0};
+    const Pixel bottom = {17, 19, 26, 0};
+    EXPECT_TRUE(near(top, frame.at(0, kHeight - 1), 2));
+    EXPECT_TRUE(near(top, frame.at(kWidth - 1, kHeight - 1), 2));
+    EXPECT_TRUE(near(bottom, frame.at(0, 0), 2));
+    EXPECT_TRUE(near(bottom, frame.at(kWidth - 1, 0), 2));
+    // Halfway up it is between the two.
+    const Pixel middle = frame.at(0, kHeight / 2);
+    EXPECT_TRUE(near({27, 30, 38, 0}, middle, 3));
+}
+
+TEST_F(SceneRenderGl, ModelInTheMiddleIsDrawnAndHiddenModelIsNot)
+{
+    const Frame empty = draw();
+    auto model = cube(0.0f, 0.0f);
+    m_scene->addModel(model);
+    const Vector2 centre = pixelOf(Vector3(0.0f, 0.0f, 10.0f));
+    EXPECT_TRUE(changed(empty, draw(), centre));
+
+    model->hide();
+    const Frame hidden = draw();
+    EXPECT_FALSE(changed(empty, hidden, centre));
+    EXPECT_TRUE(empty.rgba == hidden.rgba) << "the hidden model left a trace";
+}
+
+TEST_F(SceneRenderGl, FrameModesDrawTheSecondCopyWhereItBelongs)
+{
+    // (W + space) / 4: the centres of the two plate halves.
+    const float a = (200.0f + 10.0f) / 4.0f;
+    const Vector3 point(20.0f, 0.0f, 10.0f);  // centre of the cube, right of the origin
+    const Vector3 duplicateSpot(-a + 20.0f, 0.0f, 10.0f);
+    const Vector3 mirrorSpot(-a - 20.0f, 0.0f, 10.0f);
+    const struct Case {
+        graph::FrameMode mode;
+        const char* name;
+        float mainOffset;
+        bool duplicate;
+        bool mirror;
+    } cases[] = {
+        {graph::_FM_SINGLE, "single", 0.0f, false, false},
+        {graph::_FM_DUPLICATE, "duplicate", a, true, false},
+        {graph::_FM_MIRROR, "mirror", a, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scene->setFrameMode(c.mode);
+        const Frame empty = draw();
+        m_scene->addModel(cube(20.0f, 0.0f));
+        const Frame full = draw();
+        m_scene->clearModel();
+
+        EXPECT_TRUE(changed(empty, full, platePixelOf(point + Vector3(c.mainOffset, 0.0f, 0.0f))));
+        EXPECT_EQ(c.duplicate, changed(empty, full, platePixelOf(duplicateSpot)));
+        EXPECT_EQ(c.mirror, changed(empty, full, platePixelOf(mirrorSpot)));
+    }
+}
+
+TEST_F(SceneRenderGl, EveryRenderModeDrawsACompleteBalancedFrame)
+{
+    auto model = cube(20.0f, 0.0f);
+    m_scene->addModel(model);
+    model->setStatus(graph::_RS_PICKED);  // box corner marks too
+
+    // Everything each mode draws of its own: tower, preview tower, preview
+    // support, picked facet.
+    std::shared_ptr<graph::PrimeTower> tower = m_scene->primeTower(graph::_ET_NONE);
+    tower->setSize(10.0f);
+    tower->setBaseSize(12.0f);
+    tower->setThickness(1.0f);
+    tower->setPosition(Vector2(-50.0f, 40.0f));
+    tower->setVisible(true);
+    std::shared_ptr<graph::PrimeTower> preview = m_scene->previewPrimeTower();
+    preview->setSize(10.0f);
+    preview->setBaseSize(12.0f);
+    preview->setThickness(1.0f);
+    preview->setPosition(Vector2(50.0f, 40.0f));
+    preview->setVisible(true);
+    support::SupportStructure data;
+    data.pieces = {{zqmesh::Simple3DObject::makeCube(10.0f), Matrix4::translation(Vector3(-50.0f, -40.0f, 0.0f))}};
+    m_scene->setPreviewSupport(std::make_shared<graph::Support>(data, graph::Support::Param()));
+    m_scene->m_pickedFacet.setTriangle(Vector3(10, -10, 20), Vector3(30, -10, 20), Vector3(30, 10, 20));
+    m_scene->m_pickedFacet.m_model = model;
+    m_scene->enableFacetHighligh(true);
+    m_scene->showPickedFacet(true);
+
+    const graph::FrameMode frameModes[] = {graph::_FM_SINGLE, graph::_FM_MIRROR};
+    for (graph::FrameMode frameMode : frameModes) {
+        m_scene->setFrameMode(frameMode);
+        for (int mode = graph::_RM_MODEL; mode < graph::_RM_COUNT; ++mode) {
+            SCOPED_TRACE(testing::Message() << "frame mode " << frameMode << ", render mode " << mode);
+            m_scene->setRenderMode(static_cast<graph::RenderMode>(mode), true);
+            m_scene->needRerender(graph::_UT_MODEL);
+            const int modelView = stackDepth(GL_MODELVIEW_STACK_DEPTH);
+            const int projection = stackDepth(GL_PROJECTION_STACK_DEPTH);
+            const int attributes = stackDepth(GL_ATTRIB_STACK_DEPTH);
+            GLint matrixMode = 0;
+            glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+
+            const Frame frame = draw();
+            EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+            EXPECT_EQ(modelView, stackDepth(GL_MODELVIEW_STACK_DEPTH));
+            EXPECT_EQ(projection, stackDepth(GL_PROJECTION_STACK_DEPTH));
+            EXPECT_EQ(attributes, stackDepth(GL_ATTRIB_STACK_DEPTH));
+            GLint matrixModeAfter = 0;
+            glGetIntegerv(GL_MATRIX_MODE, &matrixModeAfter);
+            EXPECT_EQ(matrixMode, matrixModeAfter);
+            EXPECT_EQ(graph::_UT_NONE, m_scene->m_updateType);  // the request is served
+            EXPECT_TRUE(near({37, 40, 51, 0}, frame.at(0, kHeight - 1), 2));  // background
+
+            // The models show in every mode but the G-code preview.
+            m_scene->m_models.front()->hide();
+            const Frame without = draw();
+            m_scene->m_models.front()->show();
+            const Vector2 spot = pixelOf(Vector3(20.0f, -10.0f, 10.0f));  // front face, clear of the box marks
+            EXPECT_EQ(mode != graph::_RM_GCODE, changed(without, frame, spot));
+        }
+        m_scene->setRenderMode(graph::_RM_MODEL, true);
+    }
+}
+
+TEST_F(SceneRenderGl, TowersStandOnlyBesideModels)
+{
+    const std::shared_ptr<graph::PrimeTower> towers[] = {m_scene->primeTower(graph::_ET_NONE),
+                                                         m_scene->previewPrimeTower()};
+    for (const std::shared_ptr<graph::PrimeTower>& tower : towers) {
+        tower->setSize(10.0f);
+        tower->setBaseSize(12.0f);
+        tower->setThickness(1.0f);
+    }
+    towers[0]->setPosition(Vector2(-50.0f, 40.0f));
+    towers[1]->setPosition(Vector2(50.0f, 40.0f));
+
+    // An empty scene gives a tower no height: neither the scene's tower nor
+    // the preview is drawn though both are visible.
+    const graph::RenderMode modes[] = {graph::_RM_MODEL, graph::_RM_PRIME_TOWER};
+    for (graph::RenderMode mode : modes) {
+        SCOPED_TRACE(testing::Message() << "render mode " << mode);
+        m_scene->setRenderMode(mode, true);
+        for (const std::shared_ptr<graph::PrimeTower>& tower : towers)
+            tower->setVisible(false);
+        const Frame hidden = draw();
+        for (const std::shared_ptr<graph::PrimeTower>& tower : towers)
+            tower->setVisible(true);
+        EXPECT_TRUE(hidden.rgba == draw().rgba) << "a tower was drawn";
+    }
+
+    // Beside a model the tower rises to the models' height.
+    m_scene->setRenderMode(graph::_RM_MODEL, true);
+    m_scene->addModel(cube(20.0f, 0.0f));
+    towers[0]->setVisible(false);
+    const Frame modelOnly = draw();
+    towers[0]->setVisible(true);
+    const Frame both = draw();
+    EXPECT_TRUE(changed(modelOnly, both, pixelOf(Vector3(-50.0f, 40.0f, 5.0f))));
+    EXPECT_FLOAT_EQ(20.0f, towers[0]->height());
+}
+
+}  // namespace
