@@ -106,7 +106,7 @@ TEST_F(ModelSliceSortTest, ClearanceCountsOnlyAlongTheAxesTheFootprintsAreApart)
         int expected;
         float gap;
     } cases[] = {
-        {"apart 5.01 along x only", block(25.01f, 5), 0, 5.01f},
+        {"5.01 mm gap along x only", block(25.01f, 5), 0, 5.01f},
         {"apart 5 along y only", block(5, 25), 1, FLT_MAX},
         {"apart 6 along y only", block(5, 26), 0, 6.0f},
         // Diagonal: either axis may carry the clearance; the gap is the larger one.
