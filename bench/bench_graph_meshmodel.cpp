@@ -2,71 +2,19 @@
 // one frame and one ray pick. Needs a display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
-#include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 
 #include <GL/gl.h>
 
+#include "BenchGl.h"
 #include "BenchMesh.h"
 #include "MeshModel.h"
 #include "Scene.h"
-#include "ShaderManager.h"
 #include "Singleton.h"
 
 namespace {
-
-// One compatibility context with depth and stencil, current on the benchmark
-// thread, with the scene's shaders built; made on first use.
-struct GlSetup {
-    int argc = 1;
-    char name[16] = "graph_bench";
-    char* argv[2] = {name, nullptr};
-    // The application object comes first: the surface needs it.
-    std::unique_ptr<QGuiApplication> app;
-    std::unique_ptr<QOffscreenSurface> surface;
-    std::unique_ptr<QOpenGLContext> context;
-    bool ready = false;
-
-    GlSetup()
-    {
-        if (!QCoreApplication::instance()) app.reset(new QGuiApplication(argc, argv));
-        QSurfaceFormat format;
-        format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setDepthBufferSize(24);
-        format.setStencilBufferSize(8);
-        surface.reset(new QOffscreenSurface);
-        surface->setFormat(format);
-        surface->create();
-        context.reset(new QOpenGLContext);
-        context->setFormat(format);
-        ready = context->create() && context->makeCurrent(surface.get());
-        if (ready) graph::Singleton<graph::ShaderManager>::instance()->initialize();
-    }
-
-    ~GlSetup()
-    {
-        context.reset();
-        surface.reset();
-    }
-};
-
-GlSetup& gl()
-{
-    static GlSetup setup;
-    if (!setup.ready) {
-        std::fprintf(stderr, "cannot create an OpenGL context (is a display available?)\n");
-        std::exit(1);
-    }
-    return setup;
-}
 
 // The relief model, built once (its lists with it).
 struct Relief {
@@ -75,7 +23,7 @@ struct Relief {
 
     Relief()
     {
-        gl();
+        benchGl();
         auto mesh = makeBenchRelief(500);
         triangles = static_cast<int64_t>(mesh->m_indices.size() / 3);
         model = std::make_shared<graph::MeshModel>(mesh);

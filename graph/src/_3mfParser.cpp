@@ -337,10 +337,11 @@ uint32_t* _3mfParser::convertIndex(const std::shared_ptr<zqmesh::Mesh>& mesh, un
     if (!filterInvalid) return indices.data();
 
     const size_t vertexCount = mesh->m_vertices.size();
+    const bool anyInvalid = !m_invalidVertices.empty();
     auto keep = [&](const uint32_t* t) {
         for (int k = 0; k < 3; ++k) {
             if (t[k] >= vertexCount) return false;
-            if (m_invalidVertices.count(static_cast<int32_t>(t[k]))) return false;
+            if (anyInvalid && m_invalidVertices.count(static_cast<int32_t>(t[k]))) return false;
         }
         return t[0] != t[1] && t[1] != t[2] && t[0] != t[2];
     };
