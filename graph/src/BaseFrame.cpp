@@ -35,6 +35,22 @@ void stripQuad(float x0, float x1, float y0, float y1, float z)
     glVertex3f(x0, y1, z);
 }
 
+// One fence face in plate coordinates: (0, 0) moves to the front-left corner of a
+// plate of the given size, then the quad goes down corner by corner.
+void fenceFace(const zqmesh::Vector3& size, float nx, float ny, float nz,
+               const zqmesh::Vector3 (&corners)[4])
+{
+    glPushMatrix();
+    glTranslatef(-size.x * 0.5f, -size.y * 0.5f, 0.0f);
+    fenceColor();
+    glBegin(GL_QUADS);
+    glNormal3f(nx, ny, nz);
+    for (const zqmesh::Vector3& c : corners)
+        glVertex3f(c.x, c.y, c.z);
+    glEnd();
+    glPopMatrix();
+}
+
 void line(float x0, float y0, float z0, float x1, float y1, float z1)
 {
     glVertex3f(x0, y0, z0);
@@ -392,17 +408,8 @@ void BaseFrame::renderLeftFence()
     const float d = m_size.y;
     const float h = m_size.z;
     const float z = m_floorZ;
-    glPushMatrix();
-    glTranslatef(-m_size.x * 0.5f, -d * 0.5f, 0.0f);
-    fenceColor();
-    glBegin(GL_QUADS);
-    glNormal3f(-1.0f, 0.0f, 0.0f);
-    glVertex3f(0.0f, 0.0f, z);
-    glVertex3f(0.0f, d, z);
-    glVertex3f(0.0f, d, h);
-    glVertex3f(0.0f, 0.0f, h);
-    glEnd();
-    glPopMatrix();
+    fenceFace(m_size, -1.0f, 0.0f, 0.0f,
+              {{0.0f, 0.0f, z}, {0.0f, d, z}, {0.0f, d, h}, {0.0f, 0.0f, h}});
 }
 
 void BaseFrame::renderRightFence()
@@ -411,17 +418,7 @@ void BaseFrame::renderRightFence()
     const float d = m_size.y;
     const float h = m_size.z;
     const float z = m_floorZ;
-    glPushMatrix();
-    glTranslatef(-w * 0.5f, -d * 0.5f, 0.0f);
-    fenceColor();
-    glBegin(GL_QUADS);
-    glNormal3f(1.0f, 0.0f, 0.0f);
-    glVertex3f(w, 0.0f, z);
-    glVertex3f(w, d, z);
-    glVertex3f(w, d, h);
-    glVertex3f(w, 0.0f, h);
-    glEnd();
-    glPopMatrix();
+    fenceFace(m_size, 1.0f, 0.0f, 0.0f, {{w, 0.0f, z}, {w, d, z}, {w, d, h}, {w, 0.0f, h}});
 }
 
 void BaseFrame::renderTopFence()
@@ -429,28 +426,17 @@ void BaseFrame::renderTopFence()
     const float w = m_size.x;
     const float d = m_size.y;
     const float h = m_size.z;
-    glPushMatrix();
-    glTranslatef(-w * 0.5f, -d * 0.5f, 0.0f);
-    fenceColor();
-    glBegin(GL_QUADS);
-    glNormal3f(0.0f, 0.0f, 1.0f);
-    stripQuad(0.0f, w, 0.0f, d, h);
-    glEnd();
-    glPopMatrix();
+    fenceFace(m_size, 0.0f, 0.0f, 1.0f,
+              {{0.0f, 0.0f, h}, {w, 0.0f, h}, {w, d, h}, {0.0f, d, h}});
 }
 
 void BaseFrame::renderBottomFence()
 {
     const float w = m_size.x;
     const float d = m_size.y;
-    glPushMatrix();
-    glTranslatef(-w * 0.5f, -d * 0.5f, 0.0f);
-    fenceColor();
-    glBegin(GL_QUADS);
-    glNormal3f(0.0f, 0.0f, -1.0f);
-    stripQuad(0.0f, w, 0.0f, d, m_floorZ);
-    glEnd();
-    glPopMatrix();
+    const float z = m_floorZ;
+    fenceFace(m_size, 0.0f, 0.0f, -1.0f,
+              {{0.0f, 0.0f, z}, {w, 0.0f, z}, {w, d, z}, {0.0f, d, z}});
 }
 
 void BaseFrame::renderFrontFence()
@@ -458,17 +444,8 @@ void BaseFrame::renderFrontFence()
     const float w = m_size.x;
     const float h = m_size.z;
     const float z = m_floorZ;
-    glPushMatrix();
-    glTranslatef(-w * 0.5f, -m_size.y * 0.5f, 0.0f);
-    fenceColor();
-    glBegin(GL_QUADS);
-    glNormal3f(0.0f, -1.0f, 0.0f);
-    glVertex3f(0.0f, 0.0f, z);
-    glVertex3f(w, 0.0f, z);
-    glVertex3f(w, 0.0f, h);
-    glVertex3f(0.0f, 0.0f, h);
-    glEnd();
-    glPopMatrix();
+    fenceFace(m_size, 0.0f, -1.0f, 0.0f,
+              {{0.0f, 0.0f, z}, {w, 0.0f, z}, {w, 0.0f, h}, {0.0f, 0.0f, h}});
 }
 
 void BaseFrame::renderBackFence()
@@ -477,17 +454,7 @@ void BaseFrame::renderBackFence()
     const float d = m_size.y;
     const float h = m_size.z;
     const float z = m_floorZ;
-    glPushMatrix();
-    glTranslatef(-w * 0.5f, -d * 0.5f, 0.0f);
-    fenceColor();
-    glBegin(GL_QUADS);
-    glNormal3f(0.0f, 1.0f, 0.0f);
-    glVertex3f(0.0f, d, z);
-    glVertex3f(w, d, z);
-    glVertex3f(w, d, h);
-    glVertex3f(0.0f, d, h);
-    glEnd();
-    glPopMatrix();
+    fenceFace(m_size, 0.0f, 1.0f, 0.0f, {{0.0f, d, z}, {w, d, z}, {w, d, h}, {0.0f, d, h}});
 }
 
 void BaseFrame::resetFenceFlag()

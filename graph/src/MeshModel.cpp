@@ -271,9 +271,7 @@ zqmesh::AABB MeshModel::projectionAABB(const zqmesh::Matrix4& view, const double
 {
     zqmesh::AABB box = PublicFunc::calcProjectionAABB(m_renderMesh.m_mesh, fullTransformedMatrix(),
                                                       view, projection, viewport);
-    if (withSupports)
-        for (const std::shared_ptr<Support>& support : m_supports)
-            box.merge(support->getProjectionAABB(view, projection, viewport));
+    if (withSupports) mergeSupportProjections(box, view, projection, viewport);
     return box;
 }
 
@@ -281,17 +279,7 @@ zqmesh::Vector3 MeshModel::modelCenter() const { return m_renderMesh.m_mesh->m_a
 
 std::shared_ptr<Model> MeshModel::duplicate() const
 {
-    try {
-        std::shared_ptr<MeshModel> copy = std::make_shared<MeshModel>(*this);
-        copy->setSequence(Singleton<DataCache>::instance()->getModelNameSequence(m_name));
-        copy->m_supports.reserve(m_supports.size());
-        for (const std::shared_ptr<Support>& support : m_supports)
-            copy->m_supports.push_back(support->duplicate(copy, std::shared_ptr<Support>()));
-        return copy;
-    } catch (...) {
-        std::printf("Fail To Duplicate Model, May Be Not Enough Memory!\n");
-        throw;
-    }
+    return duplicateWithSupports([this] { return std::make_shared<MeshModel>(*this); });
 }
 
 bool MeshModel::pointPick(PickInfo& info, const zqmesh::Ray& ray)
@@ -324,20 +312,7 @@ bool MeshModel::pointPick(PickInfo& info, const zqmesh::Ray& ray)
 
 bool MeshModel::pointPickSupport(PickInfo& info, const zqmesh::Ray& ray)
 {
-    info.distance = FLT_MAX;
-    bool improved = false;
-    for (const std::shared_ptr<Support>& support : m_supports) {
-        PickInfo scratch;
-        bool ownHit = false;
-        if (!support->pointPick(scratch, ownHit, ray)) continue;
-        scratch.distance = (ray.origin - scratch.point).length();
-        if (scratch.distance < info.distance) {
-            info = scratch;
-            if (ownHit) info.support = support;
-            improved = true;
-        }
-    }
-    return improved;
+    return pointPickOwnSupports(info, ray);
 }
 
 bool MeshModel::rectanglePick(const zqmesh::Vector2& p1, const zqmesh::Vector2& p2,
@@ -351,19 +326,7 @@ bool MeshModel::rectanglePickSupport(std::vector<PickInfo>& out, const zqmesh::V
                                      const zqmesh::Vector2& p2, const zqmesh::Matrix4& view,
                                      const double* projection, const int* viewport)
 {
-    for (const std::shared_ptr<Support>& support : m_supports) {
-        std::vector<PickInfo> nested;
-        bool ownHit = false;
-        if (!support->rectanglePick(nested, ownHit, p1, p2, view, projection, viewport)) continue;
-        if (ownHit) {
-            PickInfo pick;
-            pick.support = support;
-            out.push_back(pick);
-        } else {
-            out.insert(out.end(), nested.begin(), nested.end());
-        }
-    }
-    return !out.empty();
+    return rectanglePickOwnSupports(out, p1, p2, view, projection, viewport);
 }
 
 }  // namespace graph

@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "DataCache.h"
 #include "PickContainer.h"
 #include "PublicFunc.h"
 #include "Scene.h"
@@ -542,6 +544,66 @@ void Model::glTransform(const zqmesh::Matrix4& m) const
     double glmat[16];
     PublicFunc::toGLMatrix(m, glmat);
     glMultMatrixd(glmat);
+}
+
+bool Model::pointPickOwnSupports(PickInfo& info, const zqmesh::Ray& ray)
+{
+    info.distance = FLOAT_MAX;
+    bool improved = false;
+    for (const std::shared_ptr<Support>& support : m_supports) {
+        PickInfo scratch;
+        bool ownHit = false;
+        if (!support->pointPick(scratch, ownHit, ray)) continue;
+        scratch.distance = (ray.origin - scratch.point).length();
+        if (scratch.distance < info.distance) {
+            info = scratch;
+            if (ownHit) info.support = support;
+            improved = true;
+        }
+    }
+    return improved;
+}
+
+bool Model::rectanglePickOwnSupports(std::vector<PickInfo>& out, const zqmesh::Vector2& p1,
+                                     const zqmesh::Vector2& p2, const zqmesh::Matrix4& view,
+                                     const double* projection, const int* viewport)
+{
+    for (const std::shared_ptr<Support>& support : m_supports) {
+        std::vector<PickInfo> nested;
+        bool ownHit = false;
+        if (!support->rectanglePick(nested, ownHit, p1, p2, view, projection, viewport)) continue;
+        if (ownHit) {
+            PickInfo pick;
+            pick.support = support;
+            out.push_back(pick);
+        } else {
+            out.insert(out.end(), nested.begin(), nested.end());
+        }
+    }
+    return !out.empty();
+}
+
+void Model::mergeSupportProjections(zqmesh::AABB& box, const zqmesh::Matrix4& view,
+                                    const double* projection, const int* viewport) const
+{
+    for (const std::shared_ptr<Support>& support : m_supports)
+        box.merge(support->getProjectionAABB(view, projection, viewport));
+}
+
+std::shared_ptr<Model> Model::duplicateWithSupports(
+    const std::function<std::shared_ptr<Model>()>& copyOf) const
+{
+    try {
+        std::shared_ptr<Model> copy = copyOf();
+        copy->setSequence(Singleton<DataCache>::instance()->getModelNameSequence(name()));
+        copy->m_supports.reserve(m_supports.size());
+        for (const std::shared_ptr<Support>& support : m_supports)
+            copy->m_supports.push_back(support->duplicate(copy, std::shared_ptr<Support>()));
+        return copy;
+    } catch (...) {
+        std::printf("Fail To Duplicate Model, May Be Not Enough Memory!\n");
+        throw;
+    }
 }
 
 }  // namespace graph

@@ -1,6 +1,7 @@
 #ifndef GRAPH_MODEL_H
 #define GRAPH_MODEL_H
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -155,6 +156,20 @@ public:
     virtual zqmesh::Vector3 modelCenter() const = 0;
 
 protected:
+    // Shared by the model kinds that carry their own supports.
+    // Nearest support hit along the ray; info.support is set when a support itself was hit.
+    bool pointPickOwnSupports(PickInfo& info, const zqmesh::Ray& ray);
+    // Supports hit whole, or their picked parts, appended to out.
+    bool rectanglePickOwnSupports(std::vector<PickInfo>& out, const zqmesh::Vector2& p1,
+                                  const zqmesh::Vector2& p2, const zqmesh::Matrix4& view,
+                                  const double* projection, const int* viewport);
+    void mergeSupportProjections(zqmesh::AABB& box, const zqmesh::Matrix4& view,
+                                 const double* projection, const int* viewport) const;
+    // Runs copyOf, then gives the copy the next sequence number of the name and
+    // copies of the supports.
+    std::shared_ptr<Model> duplicateWithSupports(
+        const std::function<std::shared_ptr<Model>()>& copyOf) const;
+
     // The boxes are caches that const queries refresh.
     mutable bool m_needUpdateAABB = false;
     mutable bool m_needUpdateSupportAABB = false;

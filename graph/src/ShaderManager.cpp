@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cfloat>
+#include <cstddef>
 #include <cstdio>
 
 #include <QColor>
@@ -420,6 +421,44 @@ void setColor(QGLShaderProgram& program, int location, const Color& color)
     program.setUniformValue(location, color.r, color.g, color.b, color.a);
 }
 
+bool addStage(QGLShaderProgram& program, QGLShader::ShaderType type, const QString& source,
+              const char* stage, const QByteArray& programName)
+{
+    if (program.addShaderFromSourceCode(type, source))
+        return true;
+    std::printf("Fail To Load %s Shader(%s), Log(%s)!\n", stage, programName.constData(),
+                program.log().toLocal8Bit().constData());
+    return false;
+}
+
+bool reportLinkFailure(QGLShaderProgram& program)
+{
+    std::printf("Fail To Link Shader Program!, Log(%s)\n",
+                program.log().toLocal8Bit().constData());
+    return false;
+}
+
+struct UniformSlot {
+    int* location;
+    const char* name;
+};
+
+enum class MissingUniform { Fail, Report };
+
+// Looks every uniform up in order; with Fail the first missing one ends the lookup.
+template <std::size_t N>
+bool locateUniforms(ShaderManager& shaders, QGLShaderProgram& program,
+                    const UniformSlot (&uniforms)[N], const char* label, MissingUniform missing)
+{
+    for (const UniformSlot& slot : uniforms) {
+        *slot.location = program.uniformLocation(slot.name);
+        if (!shaders.checkValue(*slot.location, slot.name, label) &&
+            missing == MissingUniform::Fail)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString ShaderManager::gfVertexShader = QString::fromLatin1(kGridFloorVertex);
@@ -459,18 +498,16 @@ bool ShaderManager::initialize()
         std::printf("Fail To Initialize GridFloorShader!\n");
         return false;
     }
-    m_gfRadius = m_gridFloorProgram->uniformLocation("Radius");
-    if (!checkValue(m_gfRadius, "Radius", "GridFloor"))
+    const UniformSlot gridFloorUniforms[] = {{&m_gfRadius, "Radius"}};
+    if (!locateUniforms(*this, *m_gridFloorProgram, gridFloorUniforms, "GridFloor",
+                        MissingUniform::Fail))
         return false;
 
     if (!initShaderProgram(*m_modelProgram, modelVertexShader, modelFragmentShader, "Model")) {
         std::printf("Fail To Initialize Model Shader!\n");
         return false;
     }
-    const struct {
-        int* location;
-        const char* name;
-    } modelUniforms[] = {
+    const UniformSlot modelUniforms[] = {
         {&m_modelColorOnFloor, "ColorOnFloor"},
         {&m_modelTransform, "ModelTransform"},
         {&m_modelNormalTransform, "NormalTransform"},
@@ -485,19 +522,17 @@ bool ShaderManager::initialize()
         {&m_modelCurrColor, "CurrColor"},
         {&m_modelLineWidth, "LineWidth"},
     };
-    for (const auto& uniform : modelUniforms) {
-        *uniform.location = m_modelProgram->uniformLocation(uniform.name);
-        if (!checkValue(*uniform.location, uniform.name, "Overhang"))
-            return false;
-    }
+    if (!locateUniforms(*this, *m_modelProgram, modelUniforms, "Overhang", MissingUniform::Fail))
+        return false;
 
     if (!initShaderProgram(*m_floorClipProgram, modelClipVertexShader, modelClipFragmentShader,
                            "ModelClip")) {
         std::printf("Fail To Initialize ModelImage Shader!\n");
         return false;
     }
-    m_floorClipModelTransform = m_floorClipProgram->uniformLocation("ModelTransform");
-    if (!checkValue(m_floorClipModelTransform, "ModelTransform", "FloorClip"))
+    const UniformSlot floorClipUniforms[] = {{&m_floorClipModelTransform, "ModelTransform"}};
+    if (!locateUniforms(*this, *m_floorClipProgram, floorClipUniforms, "FloorClip",
+                        MissingUniform::Fail))
         return false;
 
     if (!initShaderProgram(*m_gradualProgram, modelColoringVertexShader,
@@ -505,10 +540,7 @@ bool ShaderManager::initialize()
         std::printf("Fail to initialize ModelGradualColor Shader!\n");
         return false;
     }
-    const struct {
-        int* location;
-        const char* name;
-    } gradualUniforms[] = {
+    const UniformSlot gradualUniforms[] = {
         {&m_gradualModelTransform, "ModelTransform"},
         {&m_gradualNormalTransform, "NormalTransform"},
         {&m_gradualInterpolationTexture, "InterpolationTexture"},
@@ -519,11 +551,9 @@ bool ShaderManager::initialize()
         {&m_gradualCurrColor, "CurrColor"},
         {&m_gradualLineWidth, "LineWidth"},
     };
-    for (const auto& uniform : gradualUniforms) {
-        *uniform.location = m_gradualProgram->uniformLocation(uniform.name);
-        if (!checkValue(*uniform.location, uniform.name, "ModelGradualColor"))
-            return false;
-    }
+    if (!locateUniforms(*this, *m_gradualProgram, gradualUniforms, "ModelGradualColor",
+                        MissingUniform::Fail))
+        return false;
 
     if (isSupportOpenGL_3_3()) {
         if (!initShaderProgram(*m_gcodeProgram33, gcodeVertexShader33, gcodeGeometryShader33,
@@ -531,10 +561,7 @@ bool ShaderManager::initialize()
             std::printf("Fail to initialize gcodeshader 3.3\n");
             return false;
         }
-        const struct {
-            int* location;
-            const char* name;
-        } gcodeUniforms[] = {
+        const UniformSlot gcodeUniforms[] = {
             {&m_gcodeColors, "Colors"},
             {&m_gcodeColorAlpha, "ColorAlpha"},
             {&m_gcodeViewMatrix, "ViewMatrix"},
@@ -544,10 +571,8 @@ bool ShaderManager::initialize()
             {&m_gcodeLightDirection, "LightDirection"},
         };
         // The preview still draws with a missing uniform, so it is only reported.
-        for (const auto& uniform : gcodeUniforms) {
-            *uniform.location = m_gcodeProgram33->uniformLocation(uniform.name);
-            checkValue(*uniform.location, uniform.name, "Gcode 3.3");
-        }
+        locateUniforms(*this, *m_gcodeProgram33, gcodeUniforms, "Gcode 3.3",
+                       MissingUniform::Report);
     }
 
     std::printf("Success Initialize Shader!\n");
@@ -560,21 +585,11 @@ bool ShaderManager::initShaderProgram(QGLShaderProgram& program, const QString& 
                                       const QString& fragment, const QString& name)
 {
     const QByteArray programName = name.toLocal8Bit();
-    if (!program.addShaderFromSourceCode(QGLShader::Vertex, vertex)) {
-        std::printf("Fail To Load Vertex Shader(%s), Log(%s)!\n", programName.constData(),
-                    program.log().toLocal8Bit().constData());
+    if (!addStage(program, QGLShader::Vertex, vertex, "Vertex", programName) ||
+        !addStage(program, QGLShader::Fragment, fragment, "Fragment", programName))
         return false;
-    }
-    if (!program.addShaderFromSourceCode(QGLShader::Fragment, fragment)) {
-        std::printf("Fail To Load Fragment Shader(%s), Log(%s)!\n", programName.constData(),
-                    program.log().toLocal8Bit().constData());
-        return false;
-    }
-    if (!program.link()) {
-        std::printf("Fail To Link Shader Program!, Log(%s)\n",
-                    program.log().toLocal8Bit().constData());
-        return false;
-    }
+    if (!program.link())
+        return reportLinkFailure(program);
     return true;
 }
 
@@ -583,21 +598,10 @@ bool ShaderManager::initShaderProgram(QGLShaderProgram& program, const QString& 
                                       const QString& name)
 {
     const QByteArray programName = name.toLocal8Bit();
-    if (!program.addShaderFromSourceCode(QGLShader::Vertex, vertex)) {
-        std::printf("Fail To Load Vertex Shader(%s), Log(%s)!\n", programName.constData(),
-                    program.log().toLocal8Bit().constData());
+    if (!addStage(program, QGLShader::Vertex, vertex, "Vertex", programName) ||
+        !addStage(program, QGLShader::Geometry, geometry, "Geometry", programName) ||
+        !addStage(program, QGLShader::Fragment, fragment, "Fragment", programName))
         return false;
-    }
-    if (!program.addShaderFromSourceCode(QGLShader::Geometry, geometry)) {
-        std::printf("Fail To Load Geometry Shader(%s), Log(%s)!\n", programName.constData(),
-                    program.log().toLocal8Bit().constData());
-        return false;
-    }
-    if (!program.addShaderFromSourceCode(QGLShader::Fragment, fragment)) {
-        std::printf("Fail To Load Fragment Shader(%s), Log(%s)!\n", programName.constData(),
-                    program.log().toLocal8Bit().constData());
-        return false;
-    }
     const bool linked = program.link();
     // QGLShaderProgram also sets the old EXT_geometry_shader4 program parameters,
     // which a core geometry stage rejects with GL_INVALID_ENUM; the layout
@@ -605,11 +609,8 @@ bool ShaderManager::initShaderProgram(QGLShaderProgram& program, const QString& 
     // than let them surface in some later check.
     while (::glGetError() != GL_NO_ERROR) {
     }
-    if (!linked) {
-        std::printf("Fail To Link Shader Program!, Log(%s)\n",
-                    program.log().toLocal8Bit().constData());
-        return false;
-    }
+    if (!linked)
+        return reportLinkFailure(program);
     return true;
 }
 

@@ -245,25 +245,13 @@ zqmesh::AABB SlcModel::projectionAABB(const zqmesh::Matrix4& view, const double*
     }
     zqmesh::AABB box(zqmesh::Vector3(static_cast<float>(minX), static_cast<float>(minY), 0.0f),
                      zqmesh::Vector3(static_cast<float>(maxX), static_cast<float>(maxY), 0.0f));
-    if (withSupports)
-        for (const std::shared_ptr<Support>& support : m_supports)
-            box.merge(support->getProjectionAABB(view, projection, viewport));
+    if (withSupports) mergeSupportProjections(box, view, projection, viewport);
     return box;
 }
 
 std::shared_ptr<Model> SlcModel::duplicate() const
 {
-    try {
-        std::shared_ptr<SlcModel> copy = std::make_shared<SlcModel>(*this);
-        copy->setSequence(Singleton<DataCache>::instance()->getModelNameSequence(name()));
-        copy->m_supports.reserve(m_supports.size());
-        for (const std::shared_ptr<Support>& support : m_supports)
-            copy->m_supports.push_back(support->duplicate(copy, std::shared_ptr<Support>()));
-        return copy;
-    } catch (...) {
-        std::printf("Fail To Duplicate Model, May Be Not Enough Memory!\n");
-        throw;
-    }
+    return duplicateWithSupports([this] { return std::make_shared<SlcModel>(*this); });
 }
 
 bool SlcModel::pointPick(PickInfo& info, const zqmesh::Ray& ray)
@@ -311,20 +299,7 @@ bool SlcModel::pointPick(PickInfo& info, const zqmesh::Ray& ray)
 
 bool SlcModel::pointPickSupport(PickInfo& info, const zqmesh::Ray& ray)
 {
-    info.distance = FLOAT_MAX;
-    bool improved = false;
-    bool ownHit = false;
-    for (const std::shared_ptr<Support>& support : m_supports) {
-        PickInfo scratch;
-        if (!support->pointPick(scratch, ownHit, ray)) continue;
-        scratch.distance = (ray.origin - scratch.point).length();
-        if (scratch.distance < info.distance) {
-            info = scratch;
-            if (ownHit) info.support = support;
-            improved = true;
-        }
-    }
-    return improved;
+    return pointPickOwnSupports(info, ray);
 }
 
 bool SlcModel::rectanglePick(const zqmesh::Vector2& p1, const zqmesh::Vector2& p2,
@@ -379,19 +354,7 @@ bool SlcModel::rectanglePickSupport(std::vector<PickInfo>& out, const zqmesh::Ve
                                     const zqmesh::Vector2& p2, const zqmesh::Matrix4& view,
                                     const double* projection, const int* viewport)
 {
-    for (const std::shared_ptr<Support>& support : m_supports) {
-        std::vector<PickInfo> nested;
-        bool ownHit = false;
-        if (!support->rectanglePick(nested, ownHit, p1, p2, view, projection, viewport)) continue;
-        if (ownHit) {
-            PickInfo pick;
-            pick.support = support;
-            out.push_back(pick);
-        } else {
-            out.insert(out.end(), nested.begin(), nested.end());
-        }
-    }
-    return !out.empty();
+    return rectanglePickOwnSupports(out, p1, p2, view, projection, viewport);
 }
 
 zqmesh::Vector3 SlcModel::modelCenter() const { return m_data->aabb().getCenter(); }

@@ -13,6 +13,7 @@
 #include "Model.h"
 #include "PublicFunc.h"
 #include "Scene.h"
+#include "TestModels.h"
 
 using graph::BaseFrame;
 using graph::Scene;
@@ -25,24 +26,7 @@ namespace {
 
 constexpr int kSize = 256;
 
-// A model that is nothing but a box: the frame judges only the box.
-class BoxModel : public graph::Model {
-public:
-    explicit BoxModel(const AABB& box) { m_aabb = box; }
-    void render(graph::ModelRenderMode, const AABB&, graph::ClipType, float, float, graph::ExtruderType) override {}
-    bool pointPick(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool pointPickSupport(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool rectanglePick(const Vector2&, const Vector2&, const Matrix4&, const double*, const int*) override
-    {
-        return false;
-    }
-    bool rectanglePickSupport(std::vector<graph::PickInfo>&, const Vector2&, const Vector2&, const Matrix4&,
-                              const double*, const int*) override
-    {
-        return false;
-    }
-    Vector3 modelCenter() const override { return m_aabb.getCenter(); }
-};
+using testutil::BoxModel;
 
 struct Pixels {
     std::vector<unsigned char> rgba;

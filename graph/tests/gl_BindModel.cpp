@@ -3,14 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include <QOpenGLFramebufferObject>
-
 #include <GL/gl.h>
 
 #include <gtest/gtest.h>
 
 #include "BindModel.h"
 #include "DataCache.h"
+#include "GlTestUtil.h"
 #include "MeshModel.h"
 #include "PublicFunc.h"
 #include "Scene.h"
@@ -90,6 +89,8 @@ TEST(BindModelMeshPick, FirstMemberInTheListWinsOverANearerOne)
 
 namespace {
 
+using gltest::drawn;
+
 // A 64 x 64 framebuffer showing [-1, 1]^2 orthographically; the group holds two
 // half-size squares, one centred at x = -0.5 (pixels 8..24) and one at x = +0.5
 // (pixels 40..56), both over pixels 24..40 in y. The members are drawn as lines
@@ -99,21 +100,10 @@ class BindModelMeshDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        m_fbo.reset(new QOpenGLFramebufferObject(64, 64, format));
-        ASSERT_TRUE(m_fbo->bind());
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        ASSERT_TRUE(m_target.bind(64, 64));
         // Made before the viewport below: the scene sets a viewport of its own.
         graph::Scene* scene = graph::Singleton<graph::Scene>::instance();
-        glViewport(0, 0, 64, 64);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(-1, 1, -1, 1, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
+        m_target.setOrtho(-1, 1, -1, 1, -10, 10);
         glClearColor(0, 0, 0, 1);
         glColor4f(0, 1, 0, 1);
 
@@ -131,12 +121,7 @@ protected:
     void TearDown() override
     {
         m_group->setScene(nullptr);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
-        m_fbo->release();
+        m_target.release();
         EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     }
 
@@ -148,14 +133,7 @@ protected:
         glFinish();
     }
 
-    static bool drawn(int x, int y)
-    {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return rgba[0] != 0 || rgba[1] != 0 || rgba[2] != 0;
-    }
-
-    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    gltest::OrthoTarget m_target;
     std::vector<std::shared_ptr<Model>> m_members;
     std::shared_ptr<BindModel> m_group;
 };

@@ -2,16 +2,14 @@
 // display lists, so every test here needs the shared OpenGL context.
 #include <gtest/gtest.h>
 
-#include <QOpenGLFramebufferObject>
-
 #include <GL/gl.h>
 
-#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "ColorManager.h"
+#include "GlTestUtil.h"
 #include "CutPlane.h"
 #include "Scene.h"
 #include "Singleton.h"
@@ -192,7 +190,8 @@ TEST(CutPlanePick, RayBesideOrAwayFromTheDiscMisses)
 
 namespace {
 
-typedef std::array<int, 4> Pixel;
+using gltest::Pixel;
+using gltest::pixel;
 
 // Draws into a 200 x 200 framebuffer seen from above: orthographic view of
 // x, y in [-40, 60] (2 pixels a millimetre, scene (10, 10) at pixel 100),
@@ -206,19 +205,8 @@ protected:
         m_plane.setCutAABB(kBox);
         m_scene->setCutPlane(&m_plane);
 
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        m_fbo.reset(new QOpenGLFramebufferObject(200, 200, format));
-        ASSERT_TRUE(m_fbo->bind());
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glViewport(0, 0, 200, 200);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(-40, 60, -40, 60, -200, 200);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
+        ASSERT_TRUE(m_target.bind(200, 200));
+        m_target.setOrtho(-40, 60, -40, 60, -200, 200);
         glEnable(GL_LIGHT0);
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -230,12 +218,7 @@ protected:
 
     void TearDown() override
     {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
-        m_fbo->release();
+        m_target.release();
         EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
         m_scene->setCutPlane(nullptr);
         *Singleton<ColorManager>::instance() = m_savedColors;
@@ -253,14 +236,7 @@ protected:
         glFinish();
     }
 
-    static Pixel pixel(int x, int y)
-    {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
-
-    static bool painted(const Pixel& p) { return p[0] != 0 || p[1] != 0 || p[2] != 0; }
+    static bool painted(const Pixel& p) { return gltest::drawn(p); }
 
     static int paintedPixels()
     {
@@ -283,7 +259,7 @@ protected:
     ColorManager m_savedColors;
     std::unique_ptr<Scene> m_scene;
     CutPlane m_plane{Vector3(0.0f, 0.0f, 1.0f), -5.0f};
-    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    gltest::OrthoTarget m_target;
 };
 
 }  // namespace

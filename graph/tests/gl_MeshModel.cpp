@@ -1,7 +1,6 @@
 // Mesh models against a real OpenGL context: display-list compilation and its
 // failures, list release across threads, and drawing into a framebuffer.
 #include <algorithm>
-#include <array>
 #include <cfloat>
 #include <cstdint>
 #include <memory>
@@ -11,16 +10,15 @@
 #include <vector>
 
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 
 #include <GL/gl.h>
 
 #include <gtest/gtest.h>
 
+#include "GlTestUtil.h"
 #include "MeshModel.h"
 #include "RenderMesh.h"
 #include "Scene.h"
-#include "ShaderManager.h"
 #include "Singleton.h"
 #include "base/Mesh.h"
 
@@ -311,7 +309,10 @@ TEST(RenderMeshLists, ListsLeakWhenReleasedOnAThreadWithoutContext)
 
 namespace {
 
-typedef std::array<int, 4> Pixel;
+using gltest::Pixel;
+using gltest::depth;
+using gltest::isClear;
+using gltest::pixel;
 
 // Draws into a 64 x 64 framebuffer with depth and stencil: orthographic view of
 // [-1, 1]^2, light 0 at its defaults (white, from +z). The unit square of `square`
@@ -323,25 +324,13 @@ protected:
         // Made before any test sets its viewport: the scene sets one when created.
         graph::Singleton<graph::Scene>::instance();
         // The scene's shader registry is built once per process.
-        static const bool built = graph::Singleton<graph::ShaderManager>::instance()->initialize();
-        (void)built;
+        gltest::initShadersOnce<MeshModelDraw>();
     }
 
     void SetUp() override
     {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        m_fbo.reset(new QOpenGLFramebufferObject(64, 64, format));
-        ASSERT_TRUE(m_fbo->bind());
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glViewport(0, 0, 64, 64);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(-1, 1, -1, 1, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
+        ASSERT_TRUE(m_target.bind(64, 64));
+        m_target.setOrtho(-1, 1, -1, 1, -10, 10);
         glEnable(GL_LIGHT0);
         glClearColor(0, 0, 0, 1);
         glClearStencil(0);
@@ -355,12 +344,7 @@ protected:
     void TearDown() override
     {
         m_model->setScene(nullptr);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
-        m_fbo->release();
+        m_target.release();
         EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     }
 
@@ -371,23 +355,7 @@ protected:
         glFinish();
     }
 
-    static float depth(int x, int y)
-    {
-        float value = 0.0f;
-        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &value);
-        return value;
-    }
-
-    static Pixel pixel(int x, int y)
-    {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
-
-    static bool isClear(const Pixel& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
-
-    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    gltest::OrthoTarget m_target;
     std::shared_ptr<MeshModel> m_model;
 };
 

@@ -11,6 +11,7 @@
 #include "Simple3DObject.h"
 #include "Support.h"
 #include "SupportStructure.h"
+#include "TestModels.h"
 #include "base/AABB.h"
 #include "base/Matrix4.h"
 
@@ -23,7 +24,7 @@ using zqmesh::Vector3;
 namespace {
 
 // A model over a fixed world box.
-class FixedBoxModel : public Model {
+class FixedBoxModel : public testutil::InertModel {
 public:
     explicit FixedBoxModel(const AABB& box = AABB(Vector3(0, 0, 0), Vector3(1, 1, 1)))
     {
@@ -31,23 +32,6 @@ public:
         needUpdateSupportAABB();
     }
 
-    void render(graph::ModelRenderMode, const AABB&, graph::ClipType, float, float,
-                graph::ExtruderType) override
-    {
-    }
-    bool pointPick(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool pointPickSupport(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool rectanglePick(const zqmesh::Vector2&, const zqmesh::Vector2&, const Matrix4&,
-                       const double*, const int*) override
-    {
-        return false;
-    }
-    bool rectanglePickSupport(std::vector<graph::PickInfo>&, const zqmesh::Vector2&,
-                              const zqmesh::Vector2&, const Matrix4&, const double*,
-                              const int*) override
-    {
-        return false;
-    }
     Vector3 modelCenter() const override { return Vector3(); }
 };
 

@@ -2,21 +2,19 @@
 // so every test here needs the shared OpenGL context.
 #include <gtest/gtest.h>
 
-#include <QOpenGLFramebufferObject>
-
 #include <GL/gl.h>
 
-#include <array>
 #include <cfloat>
 #include <cmath>
 #include <functional>
 #include <memory>
 
 #include "ColorManager.h"
+#include "GlTestUtil.h"
 #include "PrimeTower.h"
 #include "Scene.h"
-#include "ShaderManager.h"
 #include "Singleton.h"
+#include "TestModels.h"
 
 using graph::Color;
 using graph::ColorManager;
@@ -30,23 +28,7 @@ using zqmesh::Vector3;
 
 namespace {
 
-// Counts the hooks and still lets them reach the scene.
-class CountingTower : public PrimeTower {
-public:
-    using PrimeTower::PrimeTower;
-    void needUpdate() override
-    {
-        ++updates;
-        PrimeTower::needUpdate();
-    }
-    void needResave() override
-    {
-        ++resaves;
-        PrimeTower::needResave();
-    }
-    int updates = 0;
-    int resaves = 0;
-};
+using testutil::CountingTower;
 
 std::shared_ptr<PrimeTower> makeTower(float size, float baseSize, float thickness, float height,
                                       Scene* scene = nullptr)
@@ -321,7 +303,10 @@ TEST_F(PrimeTowerNotify, HiddenTowerResizesWithoutMarkingTheProject)
 
 namespace {
 
-typedef std::array<int, 4> Pixel;
+using gltest::Pixel;
+using gltest::depth;
+using gltest::isClear;
+using gltest::pixel;
 
 // Draws into a 64 x 64 framebuffer seen from above: orthographic view of
 // [-1, 1]^2, light 0 at its defaults (white, from +z). A tower of size 1 at
@@ -330,8 +315,7 @@ class PrimeTowerDraw : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static const bool built = Singleton<graph::ShaderManager>::instance()->initialize();
-        (void)built;
+        gltest::initShadersOnce<PrimeTowerDraw>();
     }
 
     void SetUp() override
@@ -341,19 +325,8 @@ protected:
         m_savedMode = m_scene->m_renderMode;
         m_scene->m_renderMode = graph::_RM_MODEL;
 
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        m_fbo.reset(new QOpenGLFramebufferObject(64, 64, format));
-        ASSERT_TRUE(m_fbo->bind());
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glViewport(0, 0, 64, 64);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(-1, 1, -1, 1, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
+        ASSERT_TRUE(m_target.bind(64, 64));
+        m_target.setOrtho(-1, 1, -1, 1, -10, 10);
         glEnable(GL_LIGHT0);
         glClearColor(0, 0, 0, 1);
         glClearDepth(1.0);
@@ -366,12 +339,7 @@ protected:
 
     void TearDown() override
     {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
-        m_fbo->release();
+        m_target.release();
         EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
         *Singleton<ColorManager>::instance() = m_savedColors;
         m_scene->m_renderMode = m_savedMode;
@@ -385,23 +353,7 @@ protected:
         glFinish();
     }
 
-    static Pixel pixel(int x, int y)
-    {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
-
-    static float depth(int x, int y)
-    {
-        float d = -1.0f;
-        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
-        return d;
-    }
-
-    static bool isClear(const Pixel& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
-
-    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    gltest::OrthoTarget m_target;
     std::shared_ptr<PrimeTower> m_tower;
     Scene* m_scene = nullptr;
 

@@ -10,17 +10,16 @@
 #include <vector>
 
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 
 #include <GL/gl.h>
 
 #include <gtest/gtest.h>
 
 #include "DataCache.h"
+#include "GlTestUtil.h"
 #include "RenderMesh.h"
 #include "RenderSlcData.h"
 #include "Scene.h"
-#include "ShaderManager.h"
 #include "Singleton.h"
 #include "SlcData.h"
 #include "SlcModel.h"
@@ -498,6 +497,8 @@ TEST(RenderSlcDataLists, ListsLeakWhenReleasedOnAThreadWithoutContext)
 
 namespace {
 
+using gltest::drawn;
+
 // Draws into a 64 x 64 framebuffer, orthographic view of [-1, 1]^2 from +z with
 // light 0 at its defaults. The ring [-0.75, 0.75]^2 with the hole [-0.25, 0.25]^2
 // covers pixels 8..55 except 24..39.
@@ -506,25 +507,13 @@ protected:
     static void SetUpTestSuite()
     {
         graph::Singleton<graph::Scene>::instance();
-        static const bool built = graph::Singleton<graph::ShaderManager>::instance()->initialize();
-        (void)built;
+        gltest::initShadersOnce<SlcModelDraw>();
     }
 
     void SetUp() override
     {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        m_fbo.reset(new QOpenGLFramebufferObject(64, 64, format));
-        ASSERT_TRUE(m_fbo->bind());
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glViewport(0, 0, 64, 64);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(-1, 1, -1, 1, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
+        ASSERT_TRUE(m_target.bind(64, 64));
+        m_target.setOrtho(-1, 1, -1, 1, -10, 10);
         glEnable(GL_LIGHT0);
         // Earlier drawing in the shared context may have left depth writes off.
         glDepthMask(GL_TRUE);
@@ -534,12 +523,7 @@ protected:
 
     void TearDown() override
     {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
-        m_fbo->release();
+        m_target.release();
         EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     }
 
@@ -559,14 +543,7 @@ protected:
         glFinish();
     }
 
-    static bool drawn(int x, int y)
-    {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return rgba[0] != 0 || rgba[1] != 0 || rgba[2] != 0;
-    }
-
-    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    gltest::OrthoTarget m_target;
 };
 
 }  // namespace

@@ -1,22 +1,19 @@
 // Supports against a real OpenGL context: colour choice per render mode, drawing
 // into a framebuffer, and the template meshes' display lists.
-#include <array>
 #include <cfloat>
 #include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include <QOpenGLFramebufferObject>
-
 #include <GL/gl.h>
 
 #include <gtest/gtest.h>
 
 #include "ColorManager.h"
+#include "GlTestUtil.h"
 #include "MeshModel.h"
 #include "Scene.h"
-#include "ShaderManager.h"
 #include "Singleton.h"
 #include "Support.h"
 #include "SupportStructure.h"
@@ -225,7 +222,10 @@ TEST(SupportColorTest, ColourFollowsRenderModeStatusAndModel)
 
 namespace {
 
-typedef std::array<int, 4> Pixel;
+using gltest::Pixel;
+using gltest::depth;
+using gltest::drawn;
+using gltest::pixel;
 
 // Draws into a 64 x 64 framebuffer: orthographic view of [-1, 1]^2, light 0 at
 // its defaults (white, from +z), black background. A square placed at x = -0.5
@@ -235,25 +235,13 @@ protected:
     static void SetUpTestSuite()
     {
         // The scene's shader registry is built once per process.
-        static const bool built = Singleton<graph::ShaderManager>::instance()->initialize();
-        (void)built;
+        gltest::initShadersOnce<SupportDraw>();
     }
 
     void SetUp() override
     {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        m_fbo.reset(new QOpenGLFramebufferObject(64, 64, format));
-        ASSERT_TRUE(m_fbo->bind());
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glViewport(0, 0, 64, 64);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(-1, 1, -1, 1, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
+        ASSERT_TRUE(m_target.bind(64, 64));
+        m_target.setOrtho(-1, 1, -1, 1, -10, 10);
         glEnable(GL_LIGHT0);
         glClearColor(0, 0, 0, 1);
         glClearDepth(1.0);
@@ -274,35 +262,15 @@ protected:
 
     void TearDown() override
     {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
-        m_fbo->release();
+        m_target.release();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
-    Pixel pixel(int x, int y) const
-    {
-        GLubyte p[4] = {0, 0, 0, 0};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        return Pixel{p[0], p[1], p[2], p[3]};
-    }
-
-    float depth(int x, int y) const
-    {
-        GLfloat d = 0.0f;
-        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
-        return d;
-    }
-
-    static bool drawn(const Pixel& p) { return p[0] + p[1] + p[2] > 0; }
 
     void clear() const { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
     const SceneStateGuard m_guard;
-    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    gltest::OrthoTarget m_target;
     Scene* m_scene = nullptr;
     std::shared_ptr<zqmesh::Mesh> m_mesh;
     std::shared_ptr<MeshModel> m_model;

@@ -17,6 +17,7 @@
 #include "Singleton.h"
 #include "Support.h"
 #include "SupportParam.h"
+#include "TestModels.h"
 #include "base/AABB.h"
 #include "base/Vector.h"
 
@@ -32,7 +33,7 @@ typedef std::shared_ptr<Support> SupportPtr;
 typedef std::vector<SupportPtr> Supports;
 
 // A model with no geometry: a name, a sequence and a box the test sets.
-class BoxModel : public Model {
+class BoxModel : public testutil::InertModel {
 public:
     BoxModel(const std::string& name, int sequence)
     {
@@ -41,23 +42,6 @@ public:
     }
     void setFloor(float z) { m_aabb = zqmesh::AABB(Vector3(0.0f, 0.0f, z), Vector3(1.0f, 1.0f, z + 1.0f)); }
 
-    void render(graph::ModelRenderMode, const zqmesh::AABB&, graph::ClipType, float, float,
-                graph::ExtruderType) override
-    {
-    }
-    bool pointPick(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool pointPickSupport(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool rectanglePick(const zqmesh::Vector2&, const zqmesh::Vector2&, const zqmesh::Matrix4&,
-                       const double*, const int*) override
-    {
-        return false;
-    }
-    bool rectanglePickSupport(std::vector<graph::PickInfo>&, const zqmesh::Vector2&,
-                              const zqmesh::Vector2&, const zqmesh::Matrix4&, const double*,
-                              const int*) override
-    {
-        return false;
-    }
     Vector3 modelCenter() const override { return Vector3(); }
 };
 

@@ -20,6 +20,7 @@
 #include "Singleton.h"
 #include "Support.h"
 #include "SupportStructure.h"
+#include "TestModels.h"
 #include "base/AABB.h"
 #include "base/Mesh.h"
 
@@ -39,7 +40,7 @@ typedef std::vector<std::shared_ptr<Model>> Models;
 // moves the box (the base class keeps the cached box exact under moves).
 // Like the real kinds' constructors it marks the support box stale, so that
 // the empty support box widens nothing.
-class BoxModel : public Model {
+class BoxModel : public testutil::InertModel {
 public:
     explicit BoxModel(const AABB& box)
     {
@@ -47,22 +48,6 @@ public:
         needUpdateSupportAABB();
     }
 
-    void render(graph::ModelRenderMode, const AABB&, graph::ClipType, float, float,
-                graph::ExtruderType) override
-    {
-    }
-    bool pointPick(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool pointPickSupport(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool rectanglePick(const Vector2&, const Vector2&, const Matrix4&, const double*,
-                       const int*) override
-    {
-        return false;
-    }
-    bool rectanglePickSupport(std::vector<graph::PickInfo>&, const Vector2&, const Vector2&,
-                              const Matrix4&, const double*, const int*) override
-    {
-        return false;
-    }
     Vector3 modelCenter() const override { return m_aabb.getCenter(); }
 };
 

@@ -15,6 +15,7 @@
 #include "PickContainer.h"
 #include "Scene.h"
 #include "Singleton.h"
+#include "TestModels.h"
 
 using graph::Color;
 using graph::ExtruderType;
@@ -26,25 +27,12 @@ using zqmesh::Vector3;
 
 namespace {
 
-class BoxModel : public Model {
+class BoxModel : public testutil::InertModel {
 public:
     BoxModel()
     {
         m_aabb = AABB(Vector3(0, 0, 0), Vector3(10, 10, 10));
         needUpdateSupportAABB();
-    }
-    void render(graph::ModelRenderMode, const AABB&, graph::ClipType, float, float, graph::ExtruderType) override {}
-    bool pointPick(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool pointPickSupport(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool rectanglePick(const zqmesh::Vector2&, const zqmesh::Vector2&, const zqmesh::Matrix4&, const double*,
-                       const int*) override
-    {
-        return false;
-    }
-    bool rectanglePickSupport(std::vector<graph::PickInfo>&, const zqmesh::Vector2&, const zqmesh::Vector2&,
-                              const zqmesh::Matrix4&, const double*, const int*) override
-    {
-        return false;
     }
     Vector3 modelCenter() const override { return Vector3(5, 5, 5); }
 };

@@ -11,6 +11,7 @@
 #include "PickContainer.h"
 #include "Singleton.h"
 #include "Support.h"
+#include "TestModels.h"
 #include "base/AABB.h"
 #include "base/Matrix3.h"
 #include "base/Matrix4.h"
@@ -40,7 +41,7 @@ AABB placeBox(const Matrix4& m, const AABB& box)
 // A model over a box in its own coordinates. Like the real kinds, aabb()
 // recomputes the world box when it is stale; the hooks are counted and then
 // passed on to Model's own (which reach no scene here).
-class BoxModel : public Model {
+class BoxModel : public testutil::InertModel {
 public:
     explicit BoxModel(const AABB& local = AABB(Vector3(0, 0, 0), Vector3(1, 1, 1)))
         : m_local(local)
@@ -74,23 +75,6 @@ public:
         Model::needResave();
     }
 
-    void render(graph::ModelRenderMode, const AABB&, graph::ClipType, float, float,
-                graph::ExtruderType) override
-    {
-    }
-    bool pointPick(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool pointPickSupport(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool rectanglePick(const zqmesh::Vector2&, const zqmesh::Vector2&, const Matrix4&,
-                       const double*, const int*) override
-    {
-        return false;
-    }
-    bool rectanglePickSupport(std::vector<graph::PickInfo>&, const zqmesh::Vector2&,
-                              const zqmesh::Vector2&, const Matrix4&, const double*,
-                              const int*) override
-    {
-        return false;
-    }
     Vector3 modelCenter() const override { return m_local.getCenter(); }
 
     int updates = 0;

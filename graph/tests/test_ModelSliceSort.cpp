@@ -11,6 +11,7 @@
 #include "ModelSliceSort.h"
 #include "Scene.h"
 #include "Singleton.h"
+#include "TestModels.h"
 
 using graph::Model;
 using graph::ModelSliceSort;
@@ -20,7 +21,7 @@ using zqmesh::Vector3;
 namespace {
 
 // A model that is nothing but its box.
-class BoxModel : public Model {
+class BoxModel : public testutil::InertModel {
 public:
     BoxModel(const Vector3& min, const Vector3& max)
     {
@@ -28,19 +29,6 @@ public:
         needUpdateSupportAABB();  // no supports: the support box is the empty one
     }
 
-    void render(graph::ModelRenderMode, const AABB&, graph::ClipType, float, float, graph::ExtruderType) override {}
-    bool pointPick(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool pointPickSupport(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool rectanglePick(const zqmesh::Vector2&, const zqmesh::Vector2&, const zqmesh::Matrix4&, const double*,
-                       const int*) override
-    {
-        return false;
-    }
-    bool rectanglePickSupport(std::vector<graph::PickInfo>&, const zqmesh::Vector2&, const zqmesh::Vector2&,
-                              const zqmesh::Matrix4&, const double*, const int*) override
-    {
-        return false;
-    }
     Vector3 modelCenter() const override { return m_aabb.getCenter(); }
 };
 

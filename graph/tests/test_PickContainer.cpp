@@ -7,6 +7,7 @@
 #include "Model.h"
 #include "PickContainer.h"
 #include "Support.h"
+#include "TestModels.h"
 #include "base/AABB.h"
 
 using graph::Model;
@@ -22,7 +23,7 @@ typedef std::vector<std::shared_ptr<Support>> Supports;
 
 // A model with a fixed box that writes "<name>:<status>" into a shared log on
 // every redraw request, so the order of status changes can be checked.
-class LoggedModel : public Model {
+class LoggedModel : public testutil::InertModel {
 public:
     LoggedModel(std::string name, std::vector<std::string>* log, const AABB& box = AABB())
         : m_label(std::move(name)), m_log(log)
@@ -37,23 +38,6 @@ public:
             m_log->push_back(m_label + ":" + std::to_string(status()));
     }
 
-    void render(graph::ModelRenderMode, const AABB&, graph::ClipType, float, float,
-                graph::ExtruderType) override
-    {
-    }
-    bool pointPick(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool pointPickSupport(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool rectanglePick(const zqmesh::Vector2&, const zqmesh::Vector2&, const zqmesh::Matrix4&,
-                       const double*, const int*) override
-    {
-        return false;
-    }
-    bool rectanglePickSupport(std::vector<graph::PickInfo>&, const zqmesh::Vector2&,
-                              const zqmesh::Vector2&, const zqmesh::Matrix4&, const double*,
-                              const int*) override
-    {
-        return false;
-    }
     Vector3 modelCenter() const override { return Vector3(); }
 
 private:

@@ -7,6 +7,7 @@
 #include "PrimeTower.h"
 #include "Scene.h"
 #include "Singleton.h"
+#include "TestModels.h"
 
 using graph::Color;
 using graph::ColorManager;
@@ -17,23 +18,7 @@ using zqmesh::Vector2;
 
 namespace {
 
-// Counts the hooks and still lets them reach the scene.
-class CountingTower : public PrimeTower {
-public:
-    using PrimeTower::PrimeTower;
-    void needUpdate() override
-    {
-        ++updates;
-        PrimeTower::needUpdate();
-    }
-    void needResave() override
-    {
-        ++resaves;
-        PrimeTower::needResave();
-    }
-    int updates = 0;
-    int resaves = 0;
-};
+using testutil::CountingTower;
 
 // A visible tower in the process-wide scene, whose unsaved flag, redraw request
 // and render mode are put back afterwards.

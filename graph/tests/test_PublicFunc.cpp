@@ -15,6 +15,7 @@
 #include "Model.h"
 #include "PublicFunc.h"
 #include "SlcModel.h"
+#include "TestModels.h"
 #include "base/Mesh.h"
 
 using graph::PublicFunc;
@@ -36,29 +37,13 @@ void expectVec(const Vector3& expected, const Vector3& actual, float tol = 1e-5f
 }
 
 // A model with fixed model and support boxes; no geometry, no OpenGL.
-class BoxModel : public graph::Model {
+class BoxModel : public testutil::InertModel {
 public:
     BoxModel(const AABB& box, const AABB& supportBox) : m_box(box), m_supportBox(supportBox) {}
 
     const AABB& aabb() const override { return m_box; }
     const AABB& supportAABB() const override { return m_supportBox; }
 
-    void render(graph::ModelRenderMode, const AABB&, graph::ClipType, float, float,
-                graph::ExtruderType) override
-    {
-    }
-    bool pointPick(graph::PickInfo&, const Ray&) override { return false; }
-    bool pointPickSupport(graph::PickInfo&, const Ray&) override { return false; }
-    bool rectanglePick(const Vector2&, const Vector2&, const Matrix4&, const double*,
-                       const int*) override
-    {
-        return false;
-    }
-    bool rectanglePickSupport(std::vector<graph::PickInfo>&, const Vector2&, const Vector2&,
-                              const Matrix4&, const double*, const int*) override
-    {
-        return false;
-    }
     Vector3 modelCenter() const override { return m_box.getCenter(); }
 
 private:

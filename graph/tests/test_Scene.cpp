@@ -15,6 +15,7 @@
 #include "PrimeTower.h"
 #include "Scene.h"
 #include "Singleton.h"
+#include "TestModels.h"
 
 using graph::BaseFrame;
 using graph::BindModel;
@@ -29,24 +30,8 @@ using zqmesh::Vector3;
 namespace {
 
 // A model kind with no geometry that shows what the scene set on it.
-class PlainModel : public Model {
+class PlainModel : public testutil::InertModel {
 public:
-    void render(graph::ModelRenderMode, const zqmesh::AABB&, graph::ClipType, float, float,
-                graph::ExtruderType) override
-    {
-    }
-    bool pointPick(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool pointPickSupport(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool rectanglePick(const Vector2&, const Vector2&, const Matrix4&, const double*,
-                       const int*) override
-    {
-        return false;
-    }
-    bool rectanglePickSupport(std::vector<graph::PickInfo>&, const Vector2&, const Vector2&,
-                              const Matrix4&, const double*, const int*) override
-    {
-        return false;
-    }
     Vector3 modelCenter() const override { return Vector3(); }
 
     bool steepShown() const { return m_showSteep; }

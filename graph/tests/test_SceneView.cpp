@@ -11,6 +11,7 @@
 #include "Camera.h"
 #include "Model.h"
 #include "Scene.h"
+#include "TestModels.h"
 
 using graph::BaseFrame;
 using graph::Camera;
@@ -35,24 +36,7 @@ Vector3 direction(const Matrix4& m, const Vector3& d)
     return m * d - m * Vector3(0, 0, 0);
 }
 
-// A model that is nothing but a box.
-class BoxModel : public graph::Model {
-public:
-    explicit BoxModel(const AABB& box) { m_aabb = box; }
-    void render(graph::ModelRenderMode, const AABB&, graph::ClipType, float, float, graph::ExtruderType) override {}
-    bool pointPick(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool pointPickSupport(graph::PickInfo&, const zqmesh::Ray&) override { return false; }
-    bool rectanglePick(const Vector2&, const Vector2&, const Matrix4&, const double*, const int*) override
-    {
-        return false;
-    }
-    bool rectanglePickSupport(std::vector<graph::PickInfo>&, const Vector2&, const Vector2&, const Matrix4&,
-                              const double*, const int*) override
-    {
-        return false;
-    }
-    Vector3 modelCenter() const override { return m_aabb.getCenter(); }
-};
+using testutil::BoxModel;
 
 // A 200 x 200 x 200 volume with the scene's camera, at identity view.
 class SceneView : public ::testing::Test {

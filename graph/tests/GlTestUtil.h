@@ -1,0 +1,92 @@
+#ifndef GRAPH_TESTS_GLTESTUTIL_H
+#define GRAPH_TESTS_GLTESTUTIL_H
+
+// Drawing fixtures shared by the OpenGL tests: an offscreen target and pixel reads.
+
+#include <QOpenGLFramebufferObject>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <memory>
+
+#include "ShaderManager.h"
+#include "Singleton.h"
+
+namespace gltest {
+
+typedef std::array<int, 4> Pixel;
+
+// Builds the scene's shader registry the first time a suite asks; `Suite` keeps one
+// flag per suite, as each suite's own static did.
+template <typename Suite>
+void initShadersOnce()
+{
+    static const bool built = graph::Singleton<graph::ShaderManager>::instance()->initialize();
+    (void)built;
+}
+
+// A framebuffer with depth and stencil. bind() saves every attribute of the shared
+// context and setOrtho() both matrices; release() puts all of them back.
+class OrthoTarget {
+public:
+    bool bind(int width, int height)
+    {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        m_fbo.reset(new QOpenGLFramebufferObject(width, height, format));
+        if (!m_fbo->bind())
+            return false;
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        return true;
+    }
+
+    // Viewport over the whole target; orthographic projection, identity model-view.
+    void setOrtho(double left, double right, double bottom, double top, double zNear, double zFar)
+    {
+        glViewport(0, 0, m_fbo->width(), m_fbo->height());
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(left, right, bottom, top, zNear, zFar);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+    }
+
+    void release()
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+        m_fbo->release();
+    }
+
+private:
+    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+};
+
+inline Pixel pixel(int x, int y)
+{
+    unsigned char rgba[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+inline float depth(int x, int y)
+{
+    float value = -1.0f;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &value);
+    return value;
+}
+
+// Background is black; any colour channel set means something was drawn.
+inline bool isClear(const Pixel& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
+inline bool drawn(const Pixel& p) { return !isClear(p); }
+inline bool drawn(int x, int y) { return drawn(pixel(x, y)); }
+
+}  // namespace gltest
+
+#endif
