@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 #include <mutex>
@@ -32,6 +33,8 @@ RenderMesh::ErrorQuery g_errorQuery = defaultErrorQuery;
 // any thread and drained on one that can call OpenGL.
 std::mutex g_pendingMutex;
 std::vector<unsigned int> g_pendingLists;
+// Lets every draw skip the lock when nothing waits, which is almost always.
+std::atomic<bool> g_hasPending{false};
 
 bool hasCurrentContext() { return QOpenGLContext::currentContext() != nullptr; }
 
@@ -42,6 +45,7 @@ void deferDeletion(const unsigned int* names, size_t count)
     try {
         std::lock_guard<std::mutex> lock(g_pendingMutex);
         g_pendingLists.insert(g_pendingLists.end(), names, names + count);
+        g_hasPending.store(true, std::memory_order_release);
     } catch (...) {
     }
 }
@@ -195,11 +199,12 @@ void RenderMesh::destoryDisplayList(std::vector<unsigned int>& names)
 
 void RenderMesh::deletePendingDisplayLists()
 {
+    if (!g_hasPending.load(std::memory_order_acquire)) return;
     std::vector<unsigned int> names;
     {
         std::lock_guard<std::mutex> lock(g_pendingMutex);
-        if (g_pendingLists.empty()) return;
         names.swap(g_pendingLists);
+        g_hasPending.store(false, std::memory_order_relaxed);
     }
     for (unsigned int name : names)
         if (name != 0 && glIsList(name)) glDeleteLists(name, 1);
