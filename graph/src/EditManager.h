@@ -7,15 +7,14 @@
 #include <QString>
 
 #include "GraphTypes.h"
-#include "SupportParam.h"
 
 namespace graph {
 
 class Model;
 
-// Service interface of every edit of the arrangement: placing and
-// transforming models, drags, undo and redo, supports, cut plane, layout,
-// prime towers and bound groups. Each change is one undoable command.
+// Service interface of the edits of the arrangement: placing and
+// transforming models, drags, undo and redo, layout and bound groups. Each
+// change is one undoable command.
 class EditManager {
 public:
     virtual ~EditManager() = default;
@@ -54,54 +53,12 @@ public:
     virtual int getPickedModelSize(float& x, float& y, float& z) = 0;
     virtual int getPickedModelPosition(float& x, float& y, float& z) = 0;
     virtual int getPickedModelSupportCount() = 0;
-    virtual int generateSupport(std::vector<std::shared_ptr<Support>>& supports, const std::shared_ptr<Model>& model,
-                                const support::SupportParam& param, void (*progress)(int, void*),
-                                void* userData) = 0;
-    virtual int generateSupport(std::vector<std::shared_ptr<Support>>& supports,
-                                const std::vector<std::shared_ptr<Model>>& models, const support::SupportParam& param,
-                                void (*progress)(int, void*), void* userData) = 0;
-    virtual void enableSupportPreview() = 0;
-    virtual void disableSupportPreview() = 0;
-    virtual void resetPreviewedSupport() = 0;
-    virtual bool mouseMoveForSupport(int x, int y, const support::SupportParam& param, bool showHeight,
-                                     bool preview) = 0;
-    virtual bool beginAddSupport(int x, int y) = 0;
-    virtual bool dragPreviewSupport(int x, int y, const support::SupportParam& param) = 0;
-    virtual bool endAddSupport(int x, int y, const support::SupportParam& param) = 0;
-    virtual bool addSupport(const std::vector<std::shared_ptr<Support>>& supports) = 0;
-    virtual bool addSupport(int x, int y, const support::SupportParam& param, bool previewOnly) = 0;
-    virtual bool removeSupport(int x, int y) = 0;
-    virtual support::SupportType getCurrentSupportType() = 0;
-    virtual bool hasSupportPicked() = 0;
-    virtual bool removePickedSupport() = 0;
-    virtual bool removePickedModelSupport(bool undoable) = 0;
-    virtual bool removeModelSupport(const std::vector<std::shared_ptr<Model>>& models, bool undoable) = 0;
     virtual bool orientModel(float x, float y, bool& hasSupport) = 0;
     virtual bool layoutModels(float spacing, LayoutType type) = 0;
     virtual void clearCommandStack() = 0;
-    virtual bool addCutPlane(float x1, float y1, float x2, float y2) = 0;
-    virtual bool addCutPlane(CutPlaneType type) = 0;
-    virtual bool removeCutPlane() = 0;
-    virtual bool getCutPlaneInfo(float& nx, float& ny, float& nz, float& distance) = 0;
-    virtual bool setCutPlaneDistance(float distance) = 0;
-    virtual int cutModel(std::vector<std::shared_ptr<Model>>& newModels, std::vector<std::shared_ptr<Model>>& oldModels,
-                         const std::vector<std::shared_ptr<Model>>& models, bool keepPosition,
-                         void (*progress)(int, void*), void* userData) = 0;
-    virtual bool beginDragCutPlane(float x, float y) = 0;
-    virtual bool dragCutPlane(float x, float y) = 0;
-    virtual bool endDragCutPlane() = 0;
     virtual int levelModel(const std::shared_ptr<Model>& model) = 0;
     virtual int layoutModel(const std::vector<std::shared_ptr<Model>>& models) = 0;
     virtual int mirrorPickedModel(AxisType axis) = 0;
-    virtual void setDoublePrimeTower(bool two) = 0;
-    virtual bool isDoublePrimeTower() = 0;
-    virtual bool primeTowerParam(ExtruderType extruder, PrimeTowerParam& param) = 0;
-    virtual bool addPrimeTower(ExtruderType extruder, int x, int y, const PrimeTowerParam& param, bool preview) = 0;
-    virtual bool removePrimeTower(int x, int y) = 0;
-    virtual bool primeTowerPosition(ExtruderType extruder, float& x, float& y) = 0;
-    virtual void clearPrimeTowers(bool asCommand) = 0;
-    virtual void resetPreviewPrimeTower() = 0;
-    virtual int primeTowerCount() = 0;
     virtual void unifyPickedModels() = 0;
     virtual void setModelName(const std::shared_ptr<Model>& model, const QString& name) = 0;
     virtual bool bindModels(const std::vector<std::shared_ptr<Model>>& models) = 0;

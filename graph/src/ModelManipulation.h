@@ -43,6 +43,8 @@ public:
     void showRotateCircle();
     void hideRotateCircle();
     void setDraggingMode(const DraggingMode& mode);
+    // The mode last set, whether or not anything is picked.
+    DraggingMode getDraggingMode() const { return m_draggingMode; }
 
     void beginDrag(const zqmesh::Vector2& pos);
     void drag(const zqmesh::Vector2& pos, bool vertical);

@@ -98,6 +98,8 @@ public:
     // Tree.
     void setParentModel(std::shared_ptr<Model> model, bool recursive);
     std::shared_ptr<Model> parentModel() const;
+    // The name the model editing code reaches the owner by; same as parentModel().
+    std::shared_ptr<Model> getParentModel() const { return parentModel(); }
     void setParentSupport(const std::shared_ptr<Support>& parent);
     std::shared_ptr<Support> parentSupport() const;
     void addChild(const std::shared_ptr<Support>& child);

@@ -576,6 +576,22 @@ TEST_F(ModelManipulationGl, RingsFollowTheModeAndTheSelection)
     EXPECT_FALSE(gizmo->isRotateCircleShown());
 }
 
+// The edit manager checks the mode before every drag, selection or not.
+TEST_F(ModelManipulationGl, ModeIsKeptWithAndWithoutPickedModels)
+{
+    const graph::DraggingMode modes[] = {graph::DM_TRANSLATE, graph::DM_ROTATE, graph::DM_SCALE, graph::DM_NONE};
+    for (bool picked : {true, false}) {
+        if (!picked)
+            picks()->clearModel();
+        ASSERT_EQ(picks()->m_pickedModels.empty(), !picked);
+        for (graph::DraggingMode mode : modes) {
+            SCOPED_TRACE(::testing::Message() << "picked " << picked << ", mode " << mode);
+            gizmo->setDraggingMode(mode);
+            EXPECT_EQ(gizmo->getDraggingMode(), mode);
+        }
+    }
+}
+
 // Slice-layer models turn only about z: with one among the picked models
 // only the Z ring is shown, and only it can be picked.
 TEST_F(ModelManipulationGl, SliceModelInTheSelectionLeavesOnlyTheZRing)

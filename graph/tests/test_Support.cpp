@@ -288,6 +288,21 @@ TEST_F(SupportTreeTest, LinksPointBackUpTheTree)
     EXPECT_FALSE(root->isAttached());
 }
 
+// The owner as model editing reads it: a plain set moves only this support,
+// a recursive one the whole tree below it.
+TEST_F(SupportTreeTest, ParentModelReachesTheSubtreeOnlyWhenRecursive)
+{
+    const auto other = std::make_shared<PlateModel>();
+    c1->setParentModel(other, false);
+    EXPECT_EQ(c1->getParentModel(), other);
+    EXPECT_EQ(d1->getParentModel(), model);
+    EXPECT_EQ(root->getParentModel(), model);
+
+    root->setParentModel(other, true);
+    for (const SupportPtr& s : {root, c1, c2, d1})
+        EXPECT_EQ(s->getParentModel(), other);
+}
+
 TEST_F(SupportTreeTest, AddingABranchMarksThePathDirtyAndRefreshesTheModelBox)
 {
     root->clearDirtyFlag();

@@ -66,6 +66,14 @@ TEST(AABB, SpaceAndExtend)
     EXPECT_FLOAT_EQ(b.space(a), 4.0f);
     AABB touching(Vector3(1, 0, 0), Vector3(2, 1, 1));
     EXPECT_FLOAT_EQ(a.space(touching), 0.0f);
+    // Apart along one axis only: that gap alone, whatever the overlap along the other.
+    AABB besideInX(Vector3(-3.5f, 0.5f, 7), Vector3(-2, 3, 9));
+    EXPECT_FLOAT_EQ(a.space(besideInX), 2.0f);
+    EXPECT_FLOAT_EQ(besideInX.space(a), 2.0f);
+    AABB besideInY(Vector3(0.2f, -6, 0), Vector3(0.4f, -1.5f, 1));
+    EXPECT_FLOAT_EQ(a.space(besideInY), 1.5f);
+    AABB overlapping(Vector3(0.5f, -1, 5), Vector3(3, 0.5f, 6));
+    EXPECT_FLOAT_EQ(a.space(overlapping), 0.0f);
 
     AABB c(Vector3(2, 2, 2), Vector3(4, 6, 8));
     c.extend(Vector3(2, 0.5f, 1));

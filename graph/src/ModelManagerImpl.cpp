@@ -1,0 +1,275 @@
+#include "ModelManagerImpl.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include <QByteArray>
+#include <QFileInfo>
+
+#include "DataCache.h"
+#include "MeshLevel.h"
+#include "MeshLoader.h"
+#include "MeshModel.h"
+#include "Model.h"
+#include "PublicFunc.h"
+#include "RenderSlcData.h"
+#include "Scene.h"
+#include "Singleton.h"
+#include "SlcData.h"
+#include "SlcModel.h"
+#include "_3mfParser.h"
+#include "base/Mesh.h"
+#include "base/Plane.h"
+
+namespace graph {
+
+namespace {
+
+Scene* scene() { return Singleton<Scene>::instance(); }
+
+int nextSequence(const std::string& name)
+{
+    return Singleton<DataCache>::instance()->getModelNameSequence(name);
+}
+
+// Names, paths and sequence of a freshly read model. Names and paths stay UTF-8
+// on both sides of the QString boundary.
+void nameModel(Model& model, const std::string& fileName, const QString& path)
+{
+    model.setLocalFilePath(path);
+    model.setName(fileName);
+    model.setSequence(nextSequence(fileName));
+}
+
+}  // namespace
+
+int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, bool& hasError,
+                                const QString& path, void (*progress)(int, void*), void* userData)
+{
+    hasError = false;
+    const std::string fileName = QFileInfo(path).fileName().toStdString();
+    const std::string file = path.toStdString();
+
+    try {
+        const std::string ext = PublicFunc::toLower(PublicFunc::getFileExt(file));
+
+        if (ext == "stl" || ext == "obj") {
+            std::shared_ptr<zqmesh::Mesh> mesh = zqmesh::MeshLoader::loadMesh(file, progress, userData);
+            if (!mesh) {
+                std::printf("Fail To Load Model From File(%s)!\n", file.c_str());
+                return 1;
+            }
+            mesh->m_name = fileName;
+
+            // A face that already points down needs no lay-flat turn.
+            zqmesh::Plane plane(0.0f, 0.0f, 0.0f, 0.0f);
+            if (zqmesh::MeshLevel::getLevelPlane(*mesh, plane) &&
+                std::fabs(-1.0f - plane.normal.z) > 1e-5f)
+                mesh->setMaxPlane(plane);
+
+            hasError = isMeshError(mesh);
+            std::printf("End check error\n");
+
+            auto model = std::make_shared<MeshModel>(mesh);
+            model->setError(hasError ? _EF_ERROR : _EF_SOUND);
+            nameModel(*model, fileName, path);
+            models.push_back(model);
+            return 0;
+        }
+
+        if (ext == "3mf") {
+            std::vector<std::shared_ptr<MeshModel>> loaded;
+            int result;
+            {
+                _3mfParser parser;
+                result = parser.loadModels(loaded, path);
+            }
+            if (result != 0) {
+                std::printf("Fail To Load Models From File(%s)!\n", file.c_str());
+                return 1;
+            }
+            for (const std::shared_ptr<MeshModel>& model : loaded) {
+                model->m_renderMesh.m_mesh->m_name = fileName;
+                nameModel(*model, fileName, path);
+                models.push_back(model);
+                if (model->getError() == _EF_ERROR) hasError = true;
+            }
+            return 0;
+        }
+
+        if (ext == "slc") {
+            std::shared_ptr<zqmesh::slc_data_t> data =
+                zqmesh::MeshLoader::loadSlcModel(file, progress, userData);
+            if (!data) return 1;  // the reader has said why
+            data->name = fileName;
+
+            auto model = std::make_shared<SlcModel>();
+            model->setData(std::make_shared<RenderSlcData>(data));
+            nameModel(*model, fileName, path);
+            models.push_back(model);
+            return 0;
+        }
+
+        std::printf("Unsupport File Type(%s)!\n", ext.c_str());
+        return 4;
+    } catch (const std::bad_alloc& e) {
+        std::printf("Bad Alloc: %s\n", e.what());
+        return 2;
+    } catch (const std::runtime_error& e) {
+        std::printf("Runtime Error: %s\n", e.what());
+        return 3;
+    } catch (const std::exception& e) {
+        std::printf("Unknown Error: %s\n", e.what());
+        return 3;
+    } catch (...) {
+        std::printf("Unknown Error!\n");
+        return 1;
+    }
+}
+
+bool ModelManagerImpl::isMeshError(const std::shared_ptr<zqmesh::Mesh>& mesh)
+{
+    try {
+        _3mfParser parser;
+        bool manifold = true;
+        parser.isManifoldAndOriented(mesh, manifold);
+        return !manifold;
+    } catch (const std::bad_alloc& e) {
+        std::printf("Bad Alloc: %s\n", e.what());
+    } catch (const std::runtime_error& e) {
+        std::printf("Runtime Error: %s\n", e.what());
+    } catch (const std::exception& e) {
+        std::printf("Exception: %s\n", e.what());
+    } catch (...) {
+        std::printf("Unknown Error!\n");
+    }
+    return false;
+}
+
+bool ModelManagerImpl::isMeshError(const std::shared_ptr<Model>& model)
+{
+    std::shared_ptr<MeshModel> meshModel = PublicFunc::modelToMeshModel(model);
+    if (!meshModel) return false;
+    if (meshModel->getError() != _EF_UNCHECKED) return meshModel->getError() == _EF_ERROR;
+    const bool error = isMeshError(meshModel->m_renderMesh.m_mesh);
+    meshModel->setError(error ? _EF_ERROR : _EF_SOUND);
+    return error;
+}
+
+bool ModelManagerImpl::removeMesh(const std::shared_ptr<Model>& model)
+{
+    if (model) scene()->removeModel(model);
+    return false;
+}
+
+ExtruderType ModelManagerImpl::getMeshExtruder(const std::shared_ptr<Model>& model)
+{
+    return model ? model->extruder() : _ET_NONE;
+}
+
+bool ModelManagerImpl::setMeshExtruder(const std::shared_ptr<Model>& model, const ExtruderType& type)
+{
+    if (model) model->setExtruder(type);
+    return scene()->m_updateType != _UT_NONE;
+}
+
+std::vector<std::shared_ptr<Model>> ModelManagerImpl::getExtruderTypeMesh(const ExtruderType& type)
+{
+    std::vector<std::shared_ptr<Model>> models = scene()->getModels();
+    if (type == _ET_NONE) return models;
+    std::vector<std::shared_ptr<Model>> result;
+    for (const std::shared_ptr<Model>& model : models)
+        if (model->extruder() == type) result.push_back(model);
+    return result;
+}
+
+std::vector<std::shared_ptr<Model>> ModelManagerImpl::getSlcModel()
+{
+    std::vector<std::shared_ptr<Model>> result;
+    for (const std::shared_ptr<Model>& model : scene()->getModels())
+        if (PublicFunc::isSlcModel(model)) result.push_back(model);
+    return result;
+}
+
+std::vector<std::shared_ptr<Model>> ModelManagerImpl::getModel()
+{
+    return scene()->getModels();
+}
+
+bool ModelManagerImpl::isExtruderUsed(const ExtruderType& type)
+{
+    // Unassigned models print with the right extruder.
+    for (const std::shared_ptr<Model>& model : scene()->getModels()) {
+        const ExtruderType used = model->extruder();
+        if (used == type || (used == _ET_NONE && type == _ET_RIGHT)) return true;
+    }
+    return false;
+}
+
+QStringList ModelManagerImpl::getSupprotedMeshExt()
+{
+    return QStringList{"stl", "obj", "3mf"};
+}
+
+QStringList ModelManagerImpl::getSupprotedGcodeExt()
+{
+    return QStringList{"g", "gcode"};
+}
+
+QStringList ModelManagerImpl::getSupprotedGcodeExtEx()
+{
+    return QStringList{"gx"};
+}
+
+QStringList ModelManagerImpl::getSupprotedDlpExt()
+{
+    return QStringList{"svgx"};
+}
+
+QStringList ModelManagerImpl::getSupportedSlcExt()
+{
+    return QStringList{"slc"};
+}
+
+QStringList ModelManagerImpl::getSupprotedX3GExt()
+{
+    return QStringList{"x3g"};
+}
+
+QString ModelManagerImpl::getLastModelFile()
+{
+    const std::vector<std::shared_ptr<Model>> models = scene()->getModels();
+    if (models.empty()) return QString();
+    for (auto it = models.rbegin(); it != models.rend(); ++it)
+        if (!(*it)->localFilePath().isEmpty()) return (*it)->localFilePath();
+    return QString::fromStdString(models.back()->fullName());
+}
+
+unsigned int ModelManagerImpl::getSupportCount(const std::shared_ptr<Model>& model)
+{
+    return model ? static_cast<unsigned int>(model->supports().size()) : 0u;
+}
+
+int ModelManagerImpl::getModelType(const std::shared_ptr<Model>& model)
+{
+    return PublicFunc::isSlcModel(model) ? 1 : 0;
+}
+
+void ModelManagerImpl::removeUnrenderableModel()
+{
+    Scene* s = scene();
+    for (const std::shared_ptr<Model>& model : s->getModels())
+        if (model->isUnrenderable()) s->removeModel(model);
+}
+
+QString ModelManagerImpl::getModelName(const std::shared_ptr<Model>& model)
+{
+    if (!model) return QString();
+    return QString::fromStdString(model->fullName());
+}
+
+}  // namespace graph

@@ -1,0 +1,319 @@
+// The edit service's operations that go through the camera: laying a clicked
+// face flat and dragging the gizmo, with mouse positions that are the viewport
+// projections of scene points.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "CommandManager.h"
+#include "EditManagerImpl.h"
+#include "MeshModel.h"
+#include "PickContainer.h"
+#include "Scene.h"
+#include "Simple3DObject.h"
+#include "Singleton.h"
+#include "Support.h"
+#include "SupportStructure.h"
+#include "TestModels.h"
+#include "base/Matrix4.h"
+
+using graph::EditManagerImpl;
+using graph::Model;
+using graph::PickContainer;
+using graph::Scene;
+using graph::Singleton;
+using zqmesh::Vector2;
+using zqmesh::Vector3;
+
+namespace {
+
+float maxDifference(const zqmesh::Matrix4& a, const zqmesh::Matrix4& b)
+{
+    float d = 0.0f;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            d = std::max(d, std::fabs(a.m[r][c] - b.m[r][c]));
+    return d;
+}
+
+bool finite(const zqmesh::Matrix4& m)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (!std::isfinite(m.m[r][c]))
+                return false;
+    return true;
+}
+
+// A box that every ray hits at a fixed point with a fixed normal, as a pick
+// reports it: the normal need not be exactly unit length.
+class FixedHitModel : public testutil::BoxModel {
+public:
+    FixedHitModel(const zqmesh::AABB& box, const Vector3& point, const Vector3& normal)
+        : BoxModel(box), m_point(point), m_normal(normal)
+    {
+    }
+    bool pointPick(graph::PickInfo& info, const zqmesh::Ray&) override
+    {
+        info.point = m_point;
+        info.normal = m_normal;
+        return true;
+    }
+
+private:
+    Vector3 m_point;
+    Vector3 m_normal;
+};
+
+// A 200 x 160 x 120 volume in an 800 x 600 view, home view, model editing;
+// one 20 mm cube with its foot centred at (30, 20, 0), picked; every history empty.
+class EditManagerGl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+
+        scene = Singleton<Scene>::instance();
+        scene->initialize(Vector3(200.0f, 160.0f, 120.0f));
+        scene->setViewPort(0, 0, 800, 600);
+        scene->setProjectionMode(graph::_PRJ_PERSPECTIVE);
+        scene->setFrameMode(graph::_FM_SINGLE);
+        scene->setView(graph::_VM_HOME);
+        scene->setFrustum();  // as the next frame drawn would
+        reset();
+
+        cube = std::make_shared<graph::MeshModel>(zqmesh::Simple3DObject::makeCube(20.0f));
+        cube->translate(Vector3(30.0f, 20.0f, 0.0f), true);
+        scene->addModel(cube);
+        picks()->addModel(cube);
+    }
+
+    void TearDown() override
+    {
+        manager.setDraggingMode(graph::DM_NONE);
+        reset();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+    }
+
+    void reset()
+    {
+        picks()->clearModel();
+        picks()->setHoverObject(nullptr);
+        picks()->m_pickMode = graph::_PM_SINGLE;
+        scene->clearModel();
+        scene->m_renderMode = graph::_RM_MODEL;
+        scene->m_historyPerRenderMode = true;
+        scene->m_drag = false;
+        scene->m_pickedFacet.m_show = false;
+        commands()->clearAllCommand();
+    }
+
+    static PickContainer* picks() { return Singleton<PickContainer>::instance(); }
+    static graph::CommandManager* commands() { return Singleton<graph::CommandManager>::instance(); }
+
+    // Whole viewport pixel of a scene point of the main copy.
+    void screenOf(const Vector3& p, int& x, int& y) const
+    {
+        const Vector3 w = scene->worldToViewport(scene->getViewMatrix() * (scene->m_frameMatrix * p));
+        x = static_cast<int>(std::lround(w.x));
+        y = static_cast<int>(std::lround(w.y));
+    }
+
+    int undoDepth()
+    {
+        int depth = 0;
+        while (commands()->undo())
+            ++depth;
+        for (int i = 0; i < depth; ++i)
+            commands()->redo();
+        return depth;
+    }
+
+    Vector3 footCentre() const
+    {
+        const zqmesh::AABB& box = cube->aabb();
+        return Vector3((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f, box.min.z);
+    }
+
+    // Where the placement turns the cube's own direction `local`.
+    Vector3 placedDirection(const std::shared_ptr<Model>& model, const Vector3& local) const
+    {
+        Vector3 d = model->fullTransformedMatrix().linear() * local;
+        d.normalise();
+        return d;
+    }
+
+    Scene* scene = nullptr;
+    EditManagerImpl manager;
+    std::shared_ptr<Model> cube;
+};
+
+// ------------------------------------------------------------------ lay flat
+
+TEST_F(EditManagerGl, OrientLaysTheClickedFaceOnThePlate)
+{
+    struct Case {
+        const char* name;
+        Vector3 point;   // on the face, scene coordinates
+        Vector3 normal;  // the face's outward normal
+    } cases[] = {
+        {"top face", Vector3(32, 22, 20), Vector3(0, 0, 1)},
+        {"front face", Vector3(33, 10, 12), Vector3(0, -1, 0)},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const zqmesh::Matrix4 before = cube->transformedMatrix();
+        int x = 0, y = 0;
+        screenOf(testCase.point, x, y);
+        graph::PickInfo seen;
+        ASSERT_TRUE(scene->pointPick(seen, Vector2(static_cast<float>(x), static_cast<float>(y))));
+        ASSERT_LT((seen.normal - testCase.normal).length(), 1e-3f) << "the view does not show the face";
+
+        scene->showPickedFacet(true);
+        bool hasSupport = true;
+        ASSERT_TRUE(manager.orientModel(static_cast<float>(x), static_cast<float>(y), hasSupport));
+        EXPECT_FALSE(hasSupport);
+        EXPECT_FALSE(scene->m_pickedFacet.m_show);
+        EXPECT_LT((placedDirection(cube, testCase.normal) - Vector3(0, 0, -1)).length(), 1e-3f);
+        EXPECT_NEAR(cube->aabb().min.z, 0.0f, 1e-3f);
+        EXPECT_NEAR(cube->aabb().getSize().z, 20.0f, 1e-3f);
+
+        EXPECT_EQ(undoDepth(), 1);
+        ASSERT_TRUE(manager.undo());
+        EXPECT_LT(maxDifference(cube->transformedMatrix(), before), 1e-4f);
+        commands()->clearAllCommand();
+    }
+}
+
+TEST_F(EditManagerGl, OrientOnNothingOrOnASupportedModelChangesNothing)
+{
+    const zqmesh::Matrix4 before = cube->transformedMatrix();
+    bool hasSupport = true;
+    // The corner of the view shows no model.
+    EXPECT_FALSE(manager.orientModel(2.0f, 2.0f, hasSupport));
+    EXPECT_FALSE(hasSupport);
+
+    std::shared_ptr<zqmesh::Mesh> post = zqmesh::Simple3DObject::makeCube(2.0f);
+    support::SupportStructure structure;
+    structure.pieces.push_back({post, zqmesh::Matrix4::translation(Vector3(30, 20, 0))});
+    auto support = std::make_shared<graph::Support>(structure, graph::Support::Param());
+    support->setParentModel(cube, true);
+    cube->addSupport(support);
+
+    int x = 0, y = 0;
+    screenOf(Vector3(31, 21, 20), x, y);
+    EXPECT_FALSE(manager.orientModel(static_cast<float>(x), static_cast<float>(y), hasSupport));
+    EXPECT_TRUE(hasSupport);
+    EXPECT_LT(maxDifference(cube->transformedMatrix(), before), 1e-6f);
+    EXPECT_FALSE(manager.canUndo());
+}
+
+TEST_F(EditManagerGl, OrientWithANormalRoundedPastUnitStaysFinite)
+{
+    scene->clearModel();
+    picks()->clearModel();
+    const float past = std::nextafter(1.0f, 2.0f);
+    struct Case {
+        const char* name;
+        Vector3 point;
+        Vector3 normal;
+        bool turnedOver;
+    } cases[] = {
+        {"facing up", Vector3(30, 20, 20), Vector3(0, 0, past), true},
+        {"facing down", Vector3(30, 20, 0), Vector3(0, 0, -past), false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto box = std::make_shared<FixedHitModel>(
+            zqmesh::AABB(Vector3(20, 10, 0), Vector3(40, 30, 20)), testCase.point, testCase.normal);
+        scene->addModel(box);
+        bool hasSupport = true;
+        ASSERT_TRUE(manager.orientModel(400.0f, 300.0f, hasSupport));
+        EXPECT_FALSE(hasSupport);
+        ASSERT_TRUE(finite(box->transformedMatrix()));
+        EXPECT_NEAR(placedDirection(box, Vector3(0, 0, 1)).z, testCase.turnedOver ? -1.0f : 1.0f,
+                    1e-4f);
+        scene->clearModel();
+    }
+}
+
+// ------------------------------------------------------------------ dragging
+
+TEST_F(EditManagerGl, GizmoDragThroughTheManagerIsOneUndoableStep)
+{
+    manager.setDraggingMode(graph::DM_TRANSLATE);
+    const zqmesh::Matrix4 before = cube->transformedMatrix();
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    screenOf(Vector3(30, 20, 0), x0, y0);
+    screenOf(Vector3(34, 20, 0), x1, y1);
+    screenOf(Vector3(40, 20, 0), x2, y2);
+
+    manager.beginDragPickedModel(x0, y0);
+    EXPECT_FALSE(scene->isDrag());
+    manager.dragPickedModel(x1, y1, false);
+    EXPECT_TRUE(scene->isDrag());
+    manager.dragPickedModel(x2, y2, false);
+
+    // Live: the cube follows, the label shows, nothing is recorded yet.
+    EXPECT_NEAR(footCentre().x, 40.0f, 1.0f);
+    EXPECT_NEAR(footCentre().y, 20.0f, 1.0f);
+    EXPECT_FALSE(manager.canUndo());
+    graph::TextInfo tx, ty, tz;
+    manager.getDragTextInfo(tx, ty, tz);
+    EXPECT_TRUE(tx.text.startsWith("X = "));
+    EXPECT_TRUE(tx.text.endsWith("mm"));
+    const Vector3 moved = footCentre();
+
+    manager.endDragPickedModel();
+    EXPECT_FALSE(scene->isDrag());
+    EXPECT_LT((footCentre() - moved).length(), 1e-4f);
+    EXPECT_EQ(undoDepth(), 1);
+    manager.getDragTextInfo(tx, ty, tz);
+    EXPECT_TRUE(tx.text.isEmpty());
+
+    ASSERT_TRUE(manager.undo());
+    EXPECT_LT(maxDifference(cube->transformedMatrix(), before), 1e-4f);
+    ASSERT_TRUE(manager.redo());
+    EXPECT_LT((footCentre() - moved).length(), 1e-3f);
+}
+
+TEST_F(EditManagerGl, DragWithoutMovementOrOutsideModelEditingDoesNothing)
+{
+    manager.setDraggingMode(graph::DM_TRANSLATE);
+    const zqmesh::Matrix4 before = cube->transformedMatrix();
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    screenOf(Vector3(30, 20, 0), x0, y0);
+    screenOf(Vector3(50, 20, 0), x1, y1);
+
+    // A move event at the press point does not start the drag.
+    manager.beginDragPickedModel(x0, y0);
+    manager.dragPickedModel(x0, y0, false);
+    EXPECT_FALSE(scene->isDrag());
+    manager.endDragPickedModel();
+    EXPECT_FALSE(manager.canUndo());
+
+    // In support editing the drag is ignored.
+    scene->m_renderMode = graph::_RM_SUPPORT;
+    manager.beginDragPickedModel(x0, y0);
+    manager.dragPickedModel(x1, y1, false);
+    EXPECT_FALSE(scene->isDrag());
+    manager.endDragPickedModel();
+    scene->m_renderMode = graph::_RM_MODEL;
+    EXPECT_FALSE(manager.canUndo());
+    EXPECT_LT(maxDifference(cube->transformedMatrix(), before), 1e-6f);
+}
+
+}  // namespace
