@@ -2,10 +2,17 @@
 #define BENCH_BENCHMESH_H
 
 // A closed relief block of about 2 * n * n * 2 triangles: a wavy top grid over a flat
-// bottom grid, joined by walls. Shared by the benchmarks so they time the same mesh.
+// bottom grid, joined by walls. Shared by the benchmarks so they time the same mesh,
+// with the scratch folder and the STL writing their fixtures share.
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 
+#include "STLParser.h"
+#include "base/Matrix4.h"
 #include "base/Mesh.h"
 
 inline std::shared_ptr<zqmesh::Mesh> makeBenchRelief(unsigned n)
@@ -47,6 +54,37 @@ inline std::shared_ptr<zqmesh::Mesh> makeBenchRelief(unsigned n)
     mesh->generateNormal();
     mesh->updateBoundingBox();
     return mesh;
+}
+
+// A folder of scratch files named after the benchmark and the process, so that parallel
+// runs never share files; made at once and removed with the object.
+class BenchScratchDir {
+public:
+    explicit BenchScratchDir(const std::string& tag)
+        : m_dir(std::filesystem::temp_directory_path() /
+                ("quillon-bench-" + tag + "-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(m_dir);
+    }
+    ~BenchScratchDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    BenchScratchDir(const BenchScratchDir&) = delete;
+    BenchScratchDir& operator=(const BenchScratchDir&) = delete;
+
+    std::string file(const std::string& name) const { return (m_dir / name).string(); }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+// Writes `mesh` unplaced as binary or ASCII STL; true once written.
+inline bool saveBenchStl(const std::string& path, const std::shared_ptr<zqmesh::Mesh>& mesh, bool binary)
+{
+    zqmesh::STLParser parser(nullptr);
+    return parser.saveMesh(path, {{mesh, zqmesh::Matrix4::identity}}, binary, nullptr) == 0;
 }
 
 #endif

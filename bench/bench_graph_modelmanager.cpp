@@ -1,33 +1,29 @@
 // Loading a large binary STL through the model manager against reading the mesh alone:
-// the difference is the manager's own work (lay-flat plane, manifold test, and the
-// model's display lists).
+// the difference is the manager's own work (lay-flat plane and manifold test).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include <QOpenGLContext>
 #include <QString>
+#include <QSurface>
 
-#include "BenchGl.h"
 #include "BenchMesh.h"
 #include "MeshLoader.h"
 #include "Model.h"
 #include "ModelManagerImpl.h"
-#include "STLParser.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The relief mesh (about a million triangles) as binary STL, written once per process.
 struct ReliefStl {
-    fs::path dir = fs::temp_directory_path() / ("quillon-bench-mm-" + std::to_string(getpid()));
-    std::string path = (dir / "relief.stl").string();
+    BenchScratchDir dir{"mm"};
+    std::string path = dir.file("relief.stl");
     int64_t triangles = 0;
     bool ready = false;
 
@@ -35,14 +31,7 @@ struct ReliefStl {
     {
         std::shared_ptr<zqmesh::Mesh> mesh = makeBenchRelief(500);
         triangles = static_cast<int64_t>(mesh->m_indices.size() / 3);
-        fs::create_directories(dir);
-        zqmesh::STLParser parser(nullptr);
-        ready = parser.saveMesh(path, {{mesh, zqmesh::Matrix4::identity}}, true, nullptr) == 0;
-    }
-    ~ReliefStl()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        ready = saveBenchStl(path, mesh, true);
     }
 };
 
@@ -74,9 +63,29 @@ private:
     int m_saved = -1;
 };
 
+// As on the loading thread, no OpenGL context is current: the model's display
+// lists are built at its first draw (bench_graph_meshmodel measures that).
+class NoCurrentContext {
+public:
+    NoCurrentContext() : m_context(QOpenGLContext::currentContext())
+    {
+        if (m_context) {
+            m_surface = m_context->surface();
+            m_context->doneCurrent();
+        }
+    }
+    ~NoCurrentContext()
+    {
+        if (m_context) m_context->makeCurrent(m_surface);
+    }
+
+private:
+    QOpenGLContext* m_context;
+    QSurface* m_surface = nullptr;
+};
+
 void BM_ModelManagerLoadStl(benchmark::State& state)
 {
-    benchGl();
     ReliefStl& f = relief();
     if (!f.ready) {
         state.SkipWithError("could not write the STL file");
@@ -84,6 +93,7 @@ void BM_ModelManagerLoadStl(benchmark::State& state)
     }
     graph::ModelManagerImpl manager;
     const QString path = QString::fromStdString(f.path);
+    NoCurrentContext worker;
     QuietStdout quiet;
     for (auto _ : state) {
         std::vector<std::shared_ptr<graph::Model>> models;
@@ -93,7 +103,7 @@ void BM_ModelManagerLoadStl(benchmark::State& state)
             state.SkipWithError("load failed");
             return;
         }
-        // Freeing the display lists is not part of the load.
+        // Freeing the model is not part of the load.
         state.PauseTiming();
         models.clear();
         state.ResumeTiming();

@@ -1,39 +1,22 @@
 // STL load and save throughput on the shared relief mesh (about a million triangles).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "BenchMesh.h"
 #include "STLParser.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Written once per process: the relief mesh as binary and ASCII STL in a scratch folder.
 struct StlFiles {
     std::shared_ptr<zqmesh::Mesh> mesh = makeBenchRelief(500);
-    fs::path dir = fs::temp_directory_path() / ("quillon-bench-stl-" + std::to_string(getpid()));
-    std::string binary = (dir / "relief-bin.stl").string();
-    std::string ascii = (dir / "relief-ascii.stl").string();
-    std::string output = (dir / "out.stl").string();
+    BenchScratchDir dir{"stl"};
+    std::string binary = dir.file("relief-bin.stl");
+    std::string ascii = dir.file("relief-ascii.stl");
+    std::string output = dir.file("out.stl");
     int64_t triangles = static_cast<int64_t>(mesh->m_indices.size() / 3);
-    bool ready = false;
-
-    StlFiles()
-    {
-        fs::create_directories(dir);
-        zqmesh::STLParser parser(nullptr);
-        ready = parser.saveMesh(binary, {{mesh, zqmesh::Matrix4::identity}}, true, nullptr) == 0 &&
-                parser.saveMesh(ascii, {{mesh, zqmesh::Matrix4::identity}}, false, nullptr) == 0;
-    }
-    ~StlFiles()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    bool ready = saveBenchStl(binary, mesh, true) && saveBenchStl(ascii, mesh, false);
 };
 
 StlFiles& files()

@@ -2,9 +2,7 @@
 // The engine gets a .zqm for every slice, so its save is on the slicing path.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "BenchMesh.h"
 #include "ObjParser.h"
@@ -12,32 +10,24 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Written once per process: the relief mesh as .zqm and OBJ in a scratch folder.
 struct MeshFiles {
     std::shared_ptr<zqmesh::Mesh> mesh = makeBenchRelief(500);
     // A real placement, so the save pays for the transform as it does when slicing.
     zqmesh::Matrix4 place = zqmesh::Matrix4::translation({50, 60, 0});
-    fs::path dir = fs::temp_directory_path() / ("quillon-bench-zqm-" + std::to_string(getpid()));
-    std::string zqm = (dir / "relief.zqm").string();
-    std::string obj = (dir / "relief.obj").string();
-    std::string output = (dir / "out.zqm").string();
+    BenchScratchDir dir{"zqm"};
+    std::string zqm = dir.file("relief.zqm");
+    std::string obj = dir.file("relief.obj");
+    std::string output = dir.file("out.zqm");
     int64_t triangles = static_cast<int64_t>(mesh->m_indices.size() / 3);
     bool ready = false;
 
     MeshFiles()
     {
-        fs::create_directories(dir);
         zqmesh::ZQMParser zqmParser;
         zqmesh::ObjParser objParser(nullptr);
         ready = zqmParser.save(zqm, {{mesh, place}}, nullptr, nullptr) == 0 &&
                 objParser.saveMesh(obj, {{mesh, place}}, nullptr) == 0;
-    }
-    ~MeshFiles()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 

@@ -2,9 +2,6 @@
 
 #include <cassert>
 #include <cmath>
-#include <cstdio>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "CommandManager.h"
 #include "DataCache.h"
 #include "EditCommand.h"
+#include "ExceptionGuard.h"
 #include "Math.h"
 #include "MeshModel.h"
 #include "Model.h"
@@ -143,8 +141,10 @@ int EditManagerImpl::duplicatePickedModel(int count)
     const int batches = count < 1 ? 1 : count;
     const Models originals = pickedModels();
 
+    // Copies made before a failure are dropped with the lambda's lists; the
+    // scene and the history stay as they were.
     DuplicateCommand* command = nullptr;
-    try {
+    const int result = runGuarded([&]() -> int {
         std::vector<Models> copies(static_cast<size_t>(batches));
         for (Models& batch : copies) {
             for (const std::shared_ptr<Model>& model : originals) {
@@ -177,19 +177,10 @@ int EditManagerImpl::duplicatePickedModel(int count)
             all.insert(all.end(), batch.begin(), batch.end());
         }
         command = new DuplicateCommand(all);
-    } catch (const std::bad_alloc& e) {
-        std::printf("Bad Alloc: %s\n", e.what());
-        return 2;
-    } catch (const std::runtime_error& e) {
-        std::printf("Runtime Error: %s\n", e.what());
-        return 3;
-    } catch (const std::exception& e) {
-        std::printf("Unknown Error: %s\n", e.what());
-        return 3;
-    } catch (...) {
-        std::printf("Unknown Error!\n");
-        return 1;
-    }
+        return 0;
+    });
+    if (result != 0)
+        return result;
     execute(command);
     return 0;
 }

@@ -2,15 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <exception>
-#include <new>
-#include <stdexcept>
 #include <string>
 
 #include <QByteArray>
 #include <QFileInfo>
 
 #include "DataCache.h"
+#include "ExceptionGuard.h"
 #include "MeshLevel.h"
 #include "MeshLoader.h"
 #include "MeshModel.h"
@@ -54,7 +52,7 @@ int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, boo
     const std::string fileName = QFileInfo(path).fileName().toStdString();
     const std::string file = path.toStdString();
 
-    try {
+    return runGuarded([&]() -> int {
         const std::string ext = PublicFunc::toLower(PublicFunc::getFileExt(file));
 
         if (ext == "stl" || ext == "obj") {
@@ -116,38 +114,23 @@ int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, boo
 
         std::printf("Unsupport File Type(%s)!\n", ext.c_str());
         return 4;
-    } catch (const std::bad_alloc& e) {
-        std::printf("Bad Alloc: %s\n", e.what());
-        return 2;
-    } catch (const std::runtime_error& e) {
-        std::printf("Runtime Error: %s\n", e.what());
-        return 3;
-    } catch (const std::exception& e) {
-        std::printf("Unknown Error: %s\n", e.what());
-        return 3;
-    } catch (...) {
-        std::printf("Unknown Error!\n");
-        return 1;
-    }
+    });
 }
 
 bool ModelManagerImpl::isMeshError(const std::shared_ptr<zqmesh::Mesh>& mesh)
 {
-    try {
-        _3mfParser parser;
-        bool manifold = true;
-        parser.isManifoldAndOriented(mesh, manifold);
-        return !manifold;
-    } catch (const std::bad_alloc& e) {
-        std::printf("Bad Alloc: %s\n", e.what());
-    } catch (const std::runtime_error& e) {
-        std::printf("Runtime Error: %s\n", e.what());
-    } catch (const std::exception& e) {
-        std::printf("Exception: %s\n", e.what());
-    } catch (...) {
-        std::printf("Unknown Error!\n");
-    }
-    return false;
+    // A test that cannot run calls the mesh sound.
+    bool error = false;
+    runGuarded(
+        [&]() -> int {
+            _3mfParser parser;
+            bool manifold = true;
+            parser.isManifoldAndOriented(mesh, manifold);
+            error = !manifold;
+            return 0;
+        },
+        "Exception: %s\n");
+    return error;
 }
 
 bool ModelManagerImpl::isMeshError(const std::shared_ptr<Model>& model)

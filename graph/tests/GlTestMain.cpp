@@ -69,19 +69,12 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
 
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
+    const QSurfaceFormat format = glTestFormat();
     QSurfaceFormat::setDefaultFormat(format);
 
     QOffscreenSurface surface;
-    surface.setFormat(format);
-    surface.create();
     QOpenGLContext context;
-    context.setFormat(format);
-    if (!context.create() || !context.makeCurrent(&surface)) {
+    if (!makeGlTestContext(format, surface, context)) {
         std::fprintf(stderr, "cannot create an OpenGL context (is a display available?)\n");
         return 1;
     }

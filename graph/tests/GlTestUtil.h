@@ -1,7 +1,8 @@
 #ifndef GRAPH_TESTS_GLTESTUTIL_H
 #define GRAPH_TESTS_GLTESTUTIL_H
 
-// Drawing fixtures shared by the OpenGL tests: an offscreen target and pixel reads.
+// Drawing fixtures shared by the OpenGL tests: saved state, the standard scene view,
+// an offscreen target and pixel reads.
 
 #include <QOpenGLFramebufferObject>
 
@@ -10,8 +11,10 @@
 #include <array>
 #include <memory>
 
+#include "Scene.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
+#include "base/Vector.h"
 
 namespace gltest {
 
@@ -24,6 +27,43 @@ void initShadersOnce()
 {
     static const bool built = graph::Singleton<graph::ShaderManager>::instance()->initialize();
     (void)built;
+}
+
+// A fixture that must leave the shared context as it found it saves every
+// attribute and both matrices first and restores them at the end.
+inline void saveGlState()
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+}
+
+inline void restoreGlState()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+// The volume the scene fixtures print in.
+constexpr float kVolumeWidth = 200.0f;
+constexpr float kVolumeDepth = 160.0f;
+constexpr float kVolumeHeight = 120.0f;
+
+// That volume in an 800 x 600 view: perspective, a single print, home view,
+// and the projection set as the next frame drawn would set it.
+inline void setUpStandardView(graph::Scene& scene)
+{
+    scene.initialize(zqmesh::Vector3(kVolumeWidth, kVolumeDepth, kVolumeHeight));
+    scene.setViewPort(0, 0, 800, 600);
+    scene.setProjectionMode(graph::_PRJ_PERSPECTIVE);
+    scene.setFrameMode(graph::_FM_SINGLE);
+    scene.setView(graph::_VM_HOME);
+    scene.setFrustum();
 }
 
 // A framebuffer with depth and stencil. bind() saves every attribute of the shared

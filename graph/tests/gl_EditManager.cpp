@@ -12,6 +12,8 @@
 
 #include "CommandManager.h"
 #include "EditManagerImpl.h"
+#include "GlTestUtil.h"
+#include "MatrixChecks.h"
 #include "MeshModel.h"
 #include "PickContainer.h"
 #include "Scene.h"
@@ -31,24 +33,6 @@ using zqmesh::Vector2;
 using zqmesh::Vector3;
 
 namespace {
-
-float maxDifference(const zqmesh::Matrix4& a, const zqmesh::Matrix4& b)
-{
-    float d = 0.0f;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            d = std::max(d, std::fabs(a.m[r][c] - b.m[r][c]));
-    return d;
-}
-
-bool finite(const zqmesh::Matrix4& m)
-{
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            if (!std::isfinite(m.m[r][c]))
-                return false;
-    return true;
-}
 
 // A box that every ray hits at a fixed point with a fixed normal, as a pick
 // reports it: the normal need not be exactly unit length.
@@ -76,19 +60,9 @@ class EditManagerGl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-
+        gltest::saveGlState();
         scene = Singleton<Scene>::instance();
-        scene->initialize(Vector3(200.0f, 160.0f, 120.0f));
-        scene->setViewPort(0, 0, 800, 600);
-        scene->setProjectionMode(graph::_PRJ_PERSPECTIVE);
-        scene->setFrameMode(graph::_FM_SINGLE);
-        scene->setView(graph::_VM_HOME);
-        scene->setFrustum();  // as the next frame drawn would
+        gltest::setUpStandardView(*scene);
         reset();
 
         cube = std::make_shared<graph::MeshModel>(zqmesh::Simple3DObject::makeCube(20.0f));
@@ -101,11 +75,7 @@ protected:
     {
         manager.setDraggingMode(graph::DM_NONE);
         reset();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
+        gltest::restoreGlState();
     }
 
     void reset()
@@ -193,7 +163,7 @@ TEST_F(EditManagerGl, OrientLaysTheClickedFaceOnThePlate)
 
         EXPECT_EQ(undoDepth(), 1);
         ASSERT_TRUE(manager.undo());
-        EXPECT_LT(maxDifference(cube->transformedMatrix(), before), 1e-4f);
+        EXPECT_LT(testutil::maxDifference(cube->transformedMatrix(), before), 1e-4f);
         commands()->clearAllCommand();
     }
 }
@@ -217,7 +187,7 @@ TEST_F(EditManagerGl, OrientOnNothingOrOnASupportedModelChangesNothing)
     screenOf(Vector3(31, 21, 20), x, y);
     EXPECT_FALSE(manager.orientModel(static_cast<float>(x), static_cast<float>(y), hasSupport));
     EXPECT_TRUE(hasSupport);
-    EXPECT_LT(maxDifference(cube->transformedMatrix(), before), 1e-6f);
+    EXPECT_LT(testutil::maxDifference(cube->transformedMatrix(), before), 1e-6f);
     EXPECT_FALSE(manager.canUndo());
 }
 
@@ -243,7 +213,7 @@ TEST_F(EditManagerGl, OrientWithANormalRoundedPastUnitStaysFinite)
         bool hasSupport = true;
         ASSERT_TRUE(manager.orientModel(400.0f, 300.0f, hasSupport));
         EXPECT_FALSE(hasSupport);
-        ASSERT_TRUE(finite(box->transformedMatrix()));
+        ASSERT_TRUE(testutil::isFinite(box->transformedMatrix()));
         EXPECT_NEAR(placedDirection(box, Vector3(0, 0, 1)).z, testCase.turnedOver ? -1.0f : 1.0f,
                     1e-4f);
         scene->clearModel();
@@ -285,7 +255,7 @@ TEST_F(EditManagerGl, GizmoDragThroughTheManagerIsOneUndoableStep)
     EXPECT_TRUE(tx.text.isEmpty());
 
     ASSERT_TRUE(manager.undo());
-    EXPECT_LT(maxDifference(cube->transformedMatrix(), before), 1e-4f);
+    EXPECT_LT(testutil::maxDifference(cube->transformedMatrix(), before), 1e-4f);
     ASSERT_TRUE(manager.redo());
     EXPECT_LT((footCentre() - moved).length(), 1e-3f);
 }
@@ -313,7 +283,7 @@ TEST_F(EditManagerGl, DragWithoutMovementOrOutsideModelEditingDoesNothing)
     manager.endDragPickedModel();
     scene->m_renderMode = graph::_RM_MODEL;
     EXPECT_FALSE(manager.canUndo());
-    EXPECT_LT(maxDifference(cube->transformedMatrix(), before), 1e-6f);
+    EXPECT_LT(testutil::maxDifference(cube->transformedMatrix(), before), 1e-6f);
 }
 
 }  // namespace

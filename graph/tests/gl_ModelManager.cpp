@@ -18,14 +18,12 @@
 
 #include <gtest/gtest.h>
 
-#include "DataCache.h"
 #include "MeshLoader.h"
 #include "MeshModel.h"
 #include "ModelManagerImpl.h"
-#include "PickContainer.h"
+#include "ModelSceneTest.h"
 #include "RenderMesh.h"
 #include "Scene.h"
-#include "Singleton.h"
 #include "SlcData.h"
 #include "SlcModel.h"
 #include "_3mfParser.h"
@@ -33,7 +31,6 @@
 
 using graph::MeshModel;
 using graph::Model;
-using graph::Singleton;
 using zqmesh::Vector2;
 using zqmesh::Vector3;
 
@@ -157,28 +154,12 @@ public:
     ~ErrorQueryGuard() { graph::RenderMesh::setErrorQuery(nullptr); }
 };
 
-class ModelManagerGl : public ::testing::Test {
+class ModelManagerGl : public testutil::ModelSceneTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        scene = Singleton<graph::Scene>::instance();
-        clearScene();
-        Singleton<graph::DataCache>::instance()->m_modelNameCache.clear();
-    }
-    void TearDown() override
-    {
-        clearScene();
-        Singleton<graph::DataCache>::instance()->m_modelNameCache.clear();
-    }
-
-    void clearScene()
-    {
-        graph::PickContainer* picks = Singleton<graph::PickContainer>::instance();
-        picks->setHoverObject(nullptr);
-        picks->clearModel();
-        picks->clearSupport();
-        scene->clearModel();
+        ModelSceneTest::SetUp();
     }
 
     QString write(const QString& name, const std::string& bytes)
@@ -202,8 +183,24 @@ protected:
         return result;
     }
 
+    // Loads `path` into a list that already holds another model, which must
+    // stay first with the `added` new models behind it.
+    ::testing::AssertionResult loadBehindAnother(Models& models, bool& hasError, const QString& path,
+                                                 size_t added)
+    {
+        const std::shared_ptr<Model> earlier = std::make_shared<MeshModel>(meshOf(tetraTris()));
+        models = {earlier};
+        const int result = load(models, hasError, path);
+        if (result != 0)
+            return ::testing::AssertionFailure() << "loading returned " << result;
+        if (models.size() != 1 + added)
+            return ::testing::AssertionFailure() << "the list holds " << models.size() << " models";
+        if (models[0] != earlier)
+            return ::testing::AssertionFailure() << "the earlier model is no longer first";
+        return ::testing::AssertionSuccess();
+    }
+
     QTemporaryDir m_dir;
-    graph::Scene* scene = nullptr;
     graph::ModelManagerImpl manager;
 };
 
@@ -224,7 +221,7 @@ TEST_F(ModelManagerGl, SameFileTwiceGetsSequencedNamesInEveryMeshFormat)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Singleton<graph::DataCache>::instance()->m_modelNameCache.clear();
+        clearNames();
         const QString path = write(c.file, c.bytes);
         const std::string file = c.file.toStdString();
         const std::string dashed = file.substr(0, 4) + "-1" + file.substr(4);
@@ -275,12 +272,9 @@ TEST_F(ModelManagerGl, ErrorFlagFollowsTheManifoldTest)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = write("tetra.stl", binaryStl(c.tris));
-        const std::shared_ptr<Model> earlier = std::make_shared<MeshModel>(meshOf(tetraTris()));
-        Models models{earlier};
+        Models models;
         bool hasError = !c.error;
-        ASSERT_EQ(load(models, hasError, path), 0);
-        ASSERT_EQ(models.size(), 2u);
-        EXPECT_EQ(models[0], earlier);
+        ASSERT_TRUE(loadBehindAnother(models, hasError, path, 1));
         EXPECT_EQ(hasError, c.error);
         EXPECT_EQ(models[1]->getError(), c.error ? graph::_EF_ERROR : graph::_EF_SOUND);
         EXPECT_EQ(manager.isMeshError(models[1]), c.error);
@@ -324,7 +318,7 @@ TEST_F(ModelManagerGl, ThreeMfObjectsEachDrawTheirOwnSequence)
     const Case cases[] = {{"one object broken", true}, {"both sound", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Singleton<graph::DataCache>::instance()->m_modelNameCache.clear();
+        clearNames();
         const QString path = m_dir.filePath("pair.3mf");
         {
             graph::_3mfParser writer;
@@ -333,12 +327,9 @@ TEST_F(ModelManagerGl, ThreeMfObjectsEachDrawTheirOwnSequence)
                                         path),
                       0);
         }
-        const std::shared_ptr<Model> earlier = std::make_shared<MeshModel>(meshOf(tetraTris()));
-        Models models{earlier};
+        Models models;
         bool hasError = !c.secondOpen;
-        ASSERT_EQ(load(models, hasError, path), 0);
-        ASSERT_EQ(models.size(), 3u);
-        EXPECT_EQ(models[0], earlier);
+        ASSERT_TRUE(loadBehindAnother(models, hasError, path, 2));
         EXPECT_EQ(hasError, c.secondOpen);
 
         int broken = 0;

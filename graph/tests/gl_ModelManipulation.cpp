@@ -17,6 +17,8 @@
 #include "CommandManager.h"
 #include "CommandStack.h"
 #include "EditCommand.h"
+#include "GlTestUtil.h"
+#include "MatrixChecks.h"
 #include "MeshModel.h"
 #include "ModelManipulation.h"
 #include "PickContainer.h"
@@ -43,24 +45,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-bool finite(const zqmesh::Matrix4& m)
-{
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            if (!std::isfinite(m.m[r][c]))
-                return false;
-    return true;
-}
-
-float maxDifference(const zqmesh::Matrix4& a, const zqmesh::Matrix4& b)
-{
-    float d = 0.0f;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            d = std::max(d, std::fabs(a.m[r][c] - b.m[r][c]));
-    return d;
-}
-
 // The number of a label, whatever its unit.
 double labelNumber(const QString& text)
 {
@@ -77,19 +61,10 @@ class ModelManipulationGl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-
+        gltest::saveGlState();
         scene = Singleton<Scene>::instance();
-        scene->initialize(Vector3(200.0f, 160.0f, 120.0f));
-        scene->setViewPort(0, 0, 800, 600);
-        scene->setProjectionMode(graph::_PRJ_PERSPECTIVE);
-        scene->setFrameMode(graph::_FM_SINGLE);
+        gltest::setUpStandardView(*scene);
         scene->m_renderMode = graph::_RM_MODEL;
-        useView(graph::_VM_HOME);
         commands()->clearAllCommand();
         picks()->clearModel();
 
@@ -110,11 +85,7 @@ protected:
         commands()->clearAllCommand();
         scene->setProjectionMode(graph::_PRJ_PERSPECTIVE);
         useView(graph::_VM_HOME);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
+        gltest::restoreGlState();
     }
 
     static PickContainer* picks() { return Singleton<PickContainer>::instance(); }
@@ -240,7 +211,7 @@ TEST_F(ModelManipulationGl, TranslateDragAlongXIsOneUndoEntryWithALiveLabel)
     EXPECT_FALSE(gizmo->m_axisArrow.m_dragging);
 
     ASSERT_TRUE(commands()->undo());
-    EXPECT_LT(maxDifference(model->transformedMatrix(), before), 1e-4f);
+    EXPECT_LT(testutil::maxDifference(model->transformedMatrix(), before), 1e-4f);
 }
 
 TEST_F(ModelManipulationGl, VerticalDragMovesOnlyInZAndKeepsZWhenHorizontalAgain)
@@ -317,7 +288,7 @@ TEST_F(ModelManipulationGl, ScaleDragFollowsThePixelsUpOrDown)
         EXPECT_NEAR(model->aabb().getSize().y, 20.0f * c.factor, 1e-3f);
 
         ASSERT_TRUE(commands()->undo());
-        EXPECT_LT(maxDifference(model->transformedMatrix(), before), 1e-3f);
+        EXPECT_LT(testutil::maxDifference(model->transformedMatrix(), before), 1e-3f);
     }
 }
 
@@ -331,10 +302,10 @@ TEST_F(ModelManipulationGl, RefusedScaleFactorLeavesNoUndoEntry)
     gizmo->beginDrag(press);
     gizmo->drag(Vector2(press.x, press.y + 50.0f), false);
     gizmo->drag(Vector2(press.x, std::numeric_limits<float>::infinity()), false);
-    EXPECT_LT(maxDifference(model->transformedMatrix(), before), 1e-4f);
+    EXPECT_LT(testutil::maxDifference(model->transformedMatrix(), before), 1e-4f);
     gizmo->endDrag();
     EXPECT_FALSE(commands()->canUndo());
-    EXPECT_LT(maxDifference(model->transformedMatrix(), before), 1e-4f);
+    EXPECT_LT(testutil::maxDifference(model->transformedMatrix(), before), 1e-4f);
 }
 
 TEST_F(ModelManipulationGl, RingDragTurnsLiveAndRecordsOneRotationDroppedOntoThePlate)
@@ -384,7 +355,7 @@ TEST_F(ModelManipulationGl, RingDragWithNoRingUnderThePointerDoesNothing)
     gizmo->drag(Vector2(empty.x + 40.0f, empty.y + 40.0f), false);
     gizmo->endDrag();
     EXPECT_FALSE(commands()->canUndo());
-    EXPECT_EQ(maxDifference(model->transformedMatrix(), before), 0.0f);
+    EXPECT_EQ(testutil::maxDifference(model->transformedMatrix(), before), 0.0f);
 }
 
 // Without a kept ring point a ring seen edge-on gives no crossing: the turn
@@ -413,8 +384,8 @@ TEST_F(ModelManipulationGl, EdgeOnRingNeitherTurnsModelsToNaNNorMovesTheLabel)
 
     gizmo->drag(pointer, false);
     gizmo->drag(Vector2(pointer.x - 30.0f, pointer.y + 3.0f), false);
-    EXPECT_TRUE(finite(model->transformedMatrix()));
-    EXPECT_LT(maxDifference(model->transformedMatrix(), turned), 1e-4f);
+    EXPECT_TRUE(testutil::isFinite(model->transformedMatrix()));
+    EXPECT_LT(testutil::maxDifference(model->transformedMatrix(), turned), 1e-4f);
     EXPECT_EQ(gizmo->m_zText.text, label);
     // The label stays at the last ring point, not at the ring centre.
     const Vector2 expected = screenOf(gizmo->m_rotateCircle.getPosition() + heldPoint);
@@ -429,7 +400,7 @@ TEST_F(ModelManipulationGl, EdgeOnRingNeitherTurnsModelsToNaNNorMovesTheLabel)
     const auto* rotation = dynamic_cast<graph::RotateCommand*>(entries[0]);
     ASSERT_NE(rotation, nullptr);
     EXPECT_NEAR(rotation->m_angle, -30.0f * kPi / 180.0f, 1e-3f);
-    EXPECT_TRUE(finite(model->transformedMatrix()));
+    EXPECT_TRUE(testutil::isFinite(model->transformedMatrix()));
 }
 
 // A drag whose selection empties before the release: the pending command is
@@ -476,7 +447,7 @@ TEST_F(ModelManipulationGl, SelectionEmptiedDuringDragLeavesNoUnrecordedMoveNorL
             break;
         }
         const zqmesh::Matrix4 dragged = model->transformedMatrix();
-        ASSERT_GT(maxDifference(dragged, before), 0.1f);
+        ASSERT_GT(testutil::maxDifference(dragged, before), 0.1f);
 
         if (c.removeFromScene)
             scene->removeModel(model);  // also unpicks it
@@ -490,7 +461,7 @@ TEST_F(ModelManipulationGl, SelectionEmptiedDuringDragLeavesNoUnrecordedMoveNorL
         EXPECT_TRUE(gizmo->m_zText.text.isEmpty());
         if (c.removeFromScene) {
             EXPECT_FALSE(commands()->canUndo());
-            EXPECT_LT(maxDifference(model->transformedMatrix(), before), 1e-3f);
+            EXPECT_LT(testutil::maxDifference(model->transformedMatrix(), before), 1e-3f);
             EXPECT_EQ(model.use_count(), 1) << "the dropped command still holds the model";
         } else {
             const std::vector<Command*> entries = undoEntries();
@@ -498,9 +469,9 @@ TEST_F(ModelManipulationGl, SelectionEmptiedDuringDragLeavesNoUnrecordedMoveNorL
             if (c.mode == Rotate)
                 EXPECT_NEAR(model->aabb().min.z, 0.0f, 1e-3f);  // recorded with the drop
             else
-                EXPECT_LT(maxDifference(model->transformedMatrix(), dragged), 1e-3f);
+                EXPECT_LT(testutil::maxDifference(model->transformedMatrix(), dragged), 1e-3f);
             ASSERT_TRUE(commands()->undo());
-            EXPECT_LT(maxDifference(model->transformedMatrix(), before), 1e-3f);
+            EXPECT_LT(testutil::maxDifference(model->transformedMatrix(), before), 1e-3f);
         }
     }
 }
@@ -526,7 +497,7 @@ TEST_F(ModelManipulationGl, UnfinishedDragIsNotLeakedByTheNextOne)
     EXPECT_NEAR(footCentre().x, 40.0f, 1e-2f);
     EXPECT_NEAR(footCentre().y, 20.0f, 1e-2f);
     ASSERT_TRUE(commands()->undo());
-    EXPECT_LT(maxDifference(model->transformedMatrix(), before), 1e-4f);
+    EXPECT_LT(testutil::maxDifference(model->transformedMatrix(), before), 1e-4f);
 
     commands()->clearAllCommand();
     EXPECT_EQ(model.use_count(), owners);

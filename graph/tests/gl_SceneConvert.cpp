@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BaseFrame.h"
+#include "GlTestUtil.h"
 #include "MeshModel.h"
 #include "PublicFunc.h"
 #include "Scene.h"
@@ -29,9 +30,9 @@ using zqmesh::Vector3;
 
 namespace {
 
-constexpr float kWidth = 200.0f;
-constexpr float kDepth = 160.0f;
-constexpr float kHeight = 120.0f;
+constexpr float kWidth = gltest::kVolumeWidth;
+constexpr float kDepth = gltest::kVolumeDepth;
+constexpr float kHeight = gltest::kVolumeHeight;
 constexpr float kSpace = 10.0f;
 
 std::shared_ptr<MeshModel> cube(float size, const Vector3& at)
@@ -62,24 +63,11 @@ protected:
     void SetUp() override
     {
         // The context is shared with the other tests: leave it as found.
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        scene.initialize(Vector3(kWidth, kDepth, kHeight));
-        scene.setViewPort(0, 0, 800, 600);
-        useView(graph::_VM_HOME);
+        gltest::saveGlState();
+        gltest::setUpStandardView(scene);
     }
 
-    void TearDown() override
-    {
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glPopAttrib();
-    }
+    void TearDown() override { gltest::restoreGlState(); }
 
     void useView(graph::ViewMode view)
     {

@@ -16,6 +16,7 @@
 #include "CommandManager.h"
 #include "DataCache.h"
 #include "GcodeModel.h"
+#include "GlTestUtil.h"
 #include "MeshModel.h"
 #include "ModelSliceData.h"
 #include "PickContainer.h"
@@ -56,11 +57,7 @@ class SceneManagerGl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
+        gltest::saveGlState();
         scene = Singleton<Scene>::instance();
         resetShared();
         manager.initialize(200.0f, 160.0f, 120.0f);
@@ -72,11 +69,7 @@ protected:
     void TearDown() override
     {
         resetShared();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
+        gltest::restoreGlState();
     }
 
     void resetShared()

@@ -20,6 +20,7 @@
 #include <GL/gl.h>
 
 #include "EditManager.h"
+#include "GlTestContext.h"
 #include "GraphFactory.h"
 #include "ModelManager.h"
 #include "SceneManager.h"
@@ -40,17 +41,9 @@ int main(int argc, char** argv)
     const QString framePath = QString::fromLocal8Bit(argv[1]);
     const QString thumbnailPath = QString::fromLocal8Bit(argv[2]);
 
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
     QOffscreenSurface surface;
-    surface.setFormat(format);
-    surface.create();
     QOpenGLContext context;
-    context.setFormat(format);
-    if (!context.create() || !context.makeCurrent(&surface)) {
+    if (!makeGlTestContext(glTestFormat(), surface, context)) {
         std::fprintf(stderr, "no OpenGL context\n");
         return 2;
     }

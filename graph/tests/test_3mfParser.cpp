@@ -14,26 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include "TestModels.h"
 #include "_3mfParser.h"
 #include "base/Mesh.h"
 
+using testutil::tetrahedron;
 using zqmesh::Vector3;
 
 namespace {
 
 typedef std::vector<std::pair<std::shared_ptr<zqmesh::Mesh>, zqmesh::Matrix4>> Pairs;
-
-// A tetrahedron with outward faces; `faces` of them (from the front) kept.
-std::shared_ptr<zqmesh::Mesh> tetrahedron(size_t faces = 4)
-{
-    auto mesh = std::make_shared<zqmesh::Mesh>("tetra");
-    mesh->m_vertices = {Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(0, 10, 0), Vector3(0, 0, 10)};
-    mesh->m_indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
-    mesh->m_indices.resize(3 * faces);
-    mesh->generateNormal();
-    mesh->updateBoundingBox();
-    return mesh;
-}
 
 TEST(ThreeMfParser, InstalledLibraryIsAccepted)
 {

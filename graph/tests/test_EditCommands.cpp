@@ -14,6 +14,7 @@
 #include "BindModel.h"
 #include "DataCache.h"
 #include "EditCommand.h"
+#include "MatrixChecks.h"
 #include "MeshModel.h"
 #include "PickContainer.h"
 #include "PrimeTower.h"
@@ -23,6 +24,7 @@
 #include "Support.h"
 #include "SupportStructure.h"
 #include "Simple3DObject.h"
+#include "TestModels.h"
 #include "base/Mesh.h"
 
 using graph::BindModel;
@@ -33,6 +35,8 @@ using graph::PickContainer;
 using graph::Scene;
 using graph::Singleton;
 using graph::Support;
+using testutil::compiledBoxModel;
+using testutil::isFinite;
 using zqmesh::AABB;
 using zqmesh::Matrix4;
 using zqmesh::Vector2;
@@ -43,26 +47,6 @@ namespace {
 const float kPi = 3.14159265f;
 
 typedef std::vector<std::shared_ptr<Model>> Models;
-
-// A unit cube on z = 0 centred on the z axis, already naming a display list.
-std::shared_ptr<zqmesh::Mesh> unitCube()
-{
-    std::shared_ptr<zqmesh::Mesh> mesh = zqmesh::Simple3DObject::makeCube(1.0f);
-    mesh->m_displayLists.push_back(1);
-    return mesh;
-}
-
-// A mesh model whose box is [min, max], placed by its initial matrix.
-std::shared_ptr<MeshModel> boxModel(const Vector3& min, const Vector3& max, const std::string& name)
-{
-    auto model = std::make_shared<MeshModel>(unitCube());
-    const Vector3 size = max - min;
-    model->setInitMatrix(
-        Matrix4::translation(Vector3((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, min.z)) *
-        Matrix4::scaling(size));
-    model->setName(name);
-    return model;
-}
 
 // A support of one 2 mm cube standing with its foot at `foot`, hanging from `model`.
 std::shared_ptr<Support> supportAt(const std::shared_ptr<Model>& model, const Vector3& foot)
@@ -87,15 +71,6 @@ std::shared_ptr<Support> supportAt(const std::shared_ptr<Model>& model, const Ve
                        << ", got " << actual.m[r][c];
         }
     return ::testing::AssertionSuccess();
-}
-
-bool isFinite(const Matrix4& m)
-{
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            if (!std::isfinite(m.m[r][c]))
-                return false;
-    return true;
 }
 
 void expectVectorNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-3f)
@@ -167,10 +142,10 @@ protected:
         clearScene();
         picks->m_pickMode = graph::_PM_SINGLE;
 
-        a = boxModel(Vector3(0, 0, 0), Vector3(10, 10, 10), "a.stl");
-        b = boxModel(Vector3(0, 0, 0), Vector3(20, 10, 5), "b.stl");
-        c = boxModel(Vector3(0, 0, 0), Vector3(5, 5, 5), "c.obj");
-        d = boxModel(Vector3(0, 0, 0), Vector3(4, 4, 4), "d.stl");
+        a = compiledBoxModel(Vector3(0, 0, 0), Vector3(10, 10, 10), "a.stl");
+        b = compiledBoxModel(Vector3(0, 0, 0), Vector3(20, 10, 5), "b.stl");
+        c = compiledBoxModel(Vector3(0, 0, 0), Vector3(5, 5, 5), "c.obj");
+        d = compiledBoxModel(Vector3(0, 0, 0), Vector3(4, 4, 4), "d.stl");
 
         // Placements on top of the initial matrices, so that resets have something to undo.
         a->scale(Vector3(1.5f, 1.0f, 1.0f), Vector3(5, 5, 0));
@@ -573,7 +548,7 @@ TEST_F(EditCommandTest, ScaleMaximizeFillsTheVolumeInsideTheMargin)
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        auto model = boxModel(Vector3(3, 4, 1), Vector3(3, 4, 1) + testCase.size, "m.stl");
+        auto model = compiledBoxModel(Vector3(3, 4, 1), Vector3(3, 4, 1) + testCase.size, "m.stl");
         const AABB box = model->allAABB();
         graph::ScaleMaximizeCommand command({model}, Vector3(200, 200, 180), testCase.uniform,
                                             testCase.margin);
@@ -605,7 +580,7 @@ TEST_F(EditCommandTest, MaximizeFlatModelDividesByZeroExtent)
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        auto model = boxModel(Vector3(3, 4, 1), Vector3(3, 4, 1) + testCase.size, "flat.stl");
+        auto model = compiledBoxModel(Vector3(3, 4, 1), Vector3(3, 4, 1) + testCase.size, "flat.stl");
         const Matrix4 before = model->transformedMatrix();
         graph::ScaleMaximizeCommand command({model}, Vector3(200, 200, 180), testCase.uniform, 5);
         command.start();

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BaseFrame.h"
@@ -16,6 +19,7 @@
 #include "DataCache.h"
 #include "EditCommand.h"
 #include "EditManagerImpl.h"
+#include "MatrixChecks.h"
 #include "MeshModel.h"
 #include "PickContainer.h"
 #include "PublicFunc.h"
@@ -32,6 +36,9 @@ using graph::Model;
 using graph::PickContainer;
 using graph::Scene;
 using graph::Singleton;
+using testutil::compiledBoxModel;
+using testutil::isFinite;
+using testutil::maxDifference;
 using zqmesh::AABB;
 using zqmesh::Matrix4;
 using zqmesh::Vector3;
@@ -39,44 +46,6 @@ using zqmesh::Vector3;
 namespace {
 
 typedef std::vector<std::shared_ptr<Model>> Models;
-
-// A unit cube on z = 0 centred on the z axis, already naming a display list.
-std::shared_ptr<zqmesh::Mesh> unitCube()
-{
-    std::shared_ptr<zqmesh::Mesh> mesh = zqmesh::Simple3DObject::makeCube(1.0f);
-    mesh->m_displayLists.push_back(1);
-    return mesh;
-}
-
-// A mesh model whose box is [min, max], placed by its initial matrix.
-std::shared_ptr<MeshModel> boxModel(const Vector3& min, const Vector3& max, const std::string& name)
-{
-    auto model = std::make_shared<MeshModel>(unitCube());
-    const Vector3 size = max - min;
-    model->setInitMatrix(
-        Matrix4::translation(Vector3((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, min.z)) *
-        Matrix4::scaling(size));
-    model->setName(name);
-    return model;
-}
-
-bool isFinite(const Matrix4& m)
-{
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            if (!std::isfinite(m.m[r][c]))
-                return false;
-    return true;
-}
-
-float maxDifference(const Matrix4& a, const Matrix4& b)
-{
-    float d = 0.0f;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            d = std::max(d, std::fabs(a.m[r][c] - b.m[r][c]));
-    return d;
-}
 
 // Distance between two footprints; negative when they overlap.
 float footprintGap(const AABB& a, const AABB& b)
@@ -102,8 +71,8 @@ protected:
             scene->addFrame(new graph::BaseFrame(Vector3(200, 200, 180), scene));
         reset();
 
-        a = boxModel(Vector3(-5, -5, 0), Vector3(5, 5, 10), "a.stl");
-        b = boxModel(Vector3(30, -5, 2), Vector3(50, 5, 7), "b.stl");
+        a = compiledBoxModel(Vector3(-5, -5, 0), Vector3(5, 5, 10), "a.stl");
+        b = compiledBoxModel(Vector3(30, -5, 2), Vector3(50, 5, 7), "b.stl");
         scene->addModel(a);
         scene->addModel(b);
         picks->addModel(a);
@@ -235,6 +204,55 @@ TEST_F(EditManagerTest, DuplicateWithNothingPickedRecordsAnEmptyStep)
     EXPECT_EQ(manager.duplicatePickedModel(2), 0);
     EXPECT_EQ(scene->getModels(), (Models{a, b}));
     EXPECT_EQ(undoDepth(graph::_RM_MODEL), 1);
+}
+
+// A model whose copy fails the way the callback says.
+class FailingCopy : public testutil::BoxModel {
+public:
+    FailingCopy(const AABB& box, std::function<void()> fail) : BoxModel(box), m_fail(std::move(fail)) {}
+    std::shared_ptr<Model> duplicate() const override
+    {
+        m_fail();
+        return nullptr;
+    }
+
+private:
+    std::function<void()> m_fail;
+};
+
+TEST_F(EditManagerTest, DuplicateThatFailsReportsTheCodeAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        int code;
+        const char* line;
+    } cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, 2, "Bad Alloc: std::bad_alloc\n"},
+        {"runtime error", [] { throw std::runtime_error("disk"); }, 3, "Runtime Error: disk\n"},
+        {"other exception", [] { throw std::logic_error("odd"); }, 3, "Unknown Error: odd\n"},
+        {"not an exception", [] { throw 7; }, 1, "Unknown Error!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // `a` is copied first; the second picked model's copy then fails.
+        auto failing = std::make_shared<FailingCopy>(AABB(Vector3(-50, 40, 0), Vector3(-40, 50, 5)), c.fail);
+        scene->addModel(failing);
+        picks->m_pickMode = graph::_PM_APPEND;
+        picks->addModel(failing);
+        commands->clearAllCommand();
+
+        testing::internal::CaptureStdout();
+        const int result = manager.duplicatePickedModel(2);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, c.code);
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_EQ(scene->getModels(), (Models{a, b, failing}));
+        EXPECT_EQ(undoDepth(graph::_RM_MODEL), 0);
+
+        scene->removeModel(failing);
+        picks->m_pickMode = graph::_PM_SINGLE;
+    }
 }
 
 // ------------------------------------------------------------- refusals
@@ -375,8 +393,8 @@ TEST_F(EditManagerTest, ListEditsRefuseEmptyListsAndTooFewModels)
 
 TEST_F(EditManagerTest, AddModelWithPickKeepsEarlierPicksAndThePickMode)
 {
-    auto c = boxModel(Vector3(0, 40, 0), Vector3(5, 45, 5), "c.stl");
-    auto d = boxModel(Vector3(0, 60, 0), Vector3(5, 65, 5), "d.stl");
+    auto c = compiledBoxModel(Vector3(0, 40, 0), Vector3(5, 45, 5), "c.stl");
+    auto d = compiledBoxModel(Vector3(0, 60, 0), Vector3(5, 65, 5), "d.stl");
     const graph::PickMode modes[] = {graph::_PM_SINGLE, graph::_PM_TOGGLE};
     for (graph::PickMode mode : modes) {
         SCOPED_TRACE(mode);
@@ -458,9 +476,9 @@ TEST_F(EditManagerTest, BindModelsNamesTheGroupAfterTheFirstModel)
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.first);
         for (int sequence = 0; sequence < 2; ++sequence) {
-            auto x = boxModel(Vector3(0, 40, 0), Vector3(5, 45, 5), testCase.first);
-            auto y = boxModel(Vector3(10, 40, 0), Vector3(15, 45, 5), "y.stl");
-            auto z = boxModel(Vector3(20, 40, 0), Vector3(25, 45, 5), "z.stl");
+            auto x = compiledBoxModel(Vector3(0, 40, 0), Vector3(5, 45, 5), testCase.first);
+            auto y = compiledBoxModel(Vector3(10, 40, 0), Vector3(15, 45, 5), "y.stl");
+            auto z = compiledBoxModel(Vector3(20, 40, 0), Vector3(25, 45, 5), "z.stl");
             scene->addModel(x);
             scene->addModel(y);
             scene->addModel(z);
@@ -486,7 +504,7 @@ TEST_F(EditManagerTest, UnbindTakesOnlyTheGroupsOfTheList)
     picks->addModel(group);
     EXPECT_TRUE(manager.hasBindModelPicked());
 
-    auto c = boxModel(Vector3(0, 40, 0), Vector3(5, 45, 5), "c.stl");
+    auto c = compiledBoxModel(Vector3(0, 40, 0), Vector3(5, 45, 5), "c.stl");
     scene->addModel(c);
     ASSERT_TRUE(manager.unbindModels({c, group}));
     const Models models = scene->getModels();
@@ -573,7 +591,7 @@ TEST_F(EditManagerTest, DragLabelsAreCopiedOnlyWithAGizmo)
 
 TEST_F(EditManagerTest, LayoutOfAllModelsIsOneUndoStep)
 {
-    auto c = boxModel(Vector3(-5, -5, 3), Vector3(5, 5, 8), "c.stl");  // on top of a
+    auto c = compiledBoxModel(Vector3(-5, -5, 3), Vector3(5, 5, 8), "c.stl");  // on top of a
     scene->addModel(c);
     const Models models = scene->getModels();
     std::vector<Matrix4> before;
@@ -602,7 +620,7 @@ TEST_F(EditManagerTest, LayoutOfAnEmptySceneIsRefused)
 TEST_F(EditManagerTest, LayoutModelMovesNewModelsToAFreePlaceOnce)
 {
     // c lands on a; it is moved aside and set on the plate.
-    auto c = boxModel(Vector3(-2, -2, 4), Vector3(2, 2, 6), "c.stl");
+    auto c = compiledBoxModel(Vector3(-2, -2, 4), Vector3(2, 2, 6), "c.stl");
     scene->addModel(c);
     ASSERT_EQ(manager.layoutModel({c}), 0);
     EXPECT_NEAR(c->aabb().min.z, 0.0f, 1e-3f);
@@ -617,7 +635,7 @@ TEST_F(EditManagerTest, LayoutModelMovesNewModelsToAFreePlaceOnce)
     // Alone on the plate, centred and standing on it: nothing to do either.
     scene->clearModel();
     commands->clearAllCommand();
-    auto d = boxModel(Vector3(-5, -3, 0), Vector3(5, 3, 4), "d.stl");
+    auto d = compiledBoxModel(Vector3(-5, -3, 0), Vector3(5, 3, 4), "d.stl");
     scene->addModel(d);
     EXPECT_EQ(manager.layoutModel({d}), -1);
     EXPECT_FALSE(manager.canUndo());

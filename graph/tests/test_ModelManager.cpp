@@ -13,19 +13,17 @@
 #include <gtest/gtest.h>
 
 #include "BindModel.h"
-#include "DataCache.h"
 #include "MeshModel.h"
 #include "ModelManagerImpl.h"
-#include "PickContainer.h"
+#include "ModelSceneTest.h"
 #include "Scene.h"
-#include "Singleton.h"
 #include "SlcModel.h"
 #include "Support.h"
 #include "TestModels.h"
 #include "base/Mesh.h"
 
 using graph::Model;
-using graph::Singleton;
+using testutil::tetrahedron;
 using zqmesh::Vector3;
 
 namespace {
@@ -33,18 +31,6 @@ namespace {
 typedef std::vector<std::shared_ptr<Model>> Models;
 
 const char* const kWuerfel = "W\xC3\xBCrfel.stl";  // "Würfel.stl" in UTF-8
-
-// A tetrahedron with outward faces; `faces` of the four kept.
-std::shared_ptr<zqmesh::Mesh> tetrahedron(size_t faces = 4)
-{
-    auto mesh = std::make_shared<zqmesh::Mesh>("tetra");
-    mesh->m_vertices = {Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(0, 10, 0), Vector3(0, 0, 10)};
-    mesh->m_indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
-    mesh->m_indices.resize(3 * faces);
-    mesh->generateNormal();
-    mesh->updateBoundingBox();
-    return mesh;
-}
 
 // A mesh model over a mesh marked as already compiled, so no context is needed.
 std::shared_ptr<graph::MeshModel> compiledModel(const std::shared_ptr<zqmesh::Mesh>& mesh)
@@ -82,27 +68,11 @@ std::vector<std::string> names(const Models& models)
     return out;
 }
 
-class ModelManagerTest : public ::testing::Test {
+class ModelManagerTest : public testutil::ModelSceneTest {
 protected:
-    void SetUp() override
+    void clearScene() override
     {
-        scene = Singleton<graph::Scene>::instance();
-        clearScene();
-        Singleton<graph::DataCache>::instance()->m_modelNameCache.clear();
-    }
-    void TearDown() override
-    {
-        clearScene();
-        Singleton<graph::DataCache>::instance()->m_modelNameCache.clear();
-    }
-
-    void clearScene()
-    {
-        graph::PickContainer* picks = Singleton<graph::PickContainer>::instance();
-        picks->setHoverObject(nullptr);
-        picks->clearModel();
-        picks->clearSupport();
-        scene->clearModel();
+        ModelSceneTest::clearScene();
         scene->m_updateType = graph::_UT_NONE;
     }
 
@@ -111,7 +81,6 @@ protected:
         for (const std::shared_ptr<Model>& m : models) scene->addModel(m);
     }
 
-    graph::Scene* scene = nullptr;
     graph::ModelManagerImpl manager;
 };
 
