@@ -278,8 +278,8 @@ void ColorManager::setModelGradualColors(const std::vector<GradualLayer>& points
         texels.push_back(0.0f);
         texels.push_back(layer.position);
     }
-    // No bind here: the texture stays bound to GL_TEXTURE_1D from its creation,
-    // and nothing else in the program binds a 1D texture.
+    // Bound again each time: another table or a caller may have bound a 1D texture since.
+    glBindTexture(GL_TEXTURE_1D, m_gradualTexture);
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, static_cast<GLsizei>(m_gradualLayers.size()), 0,
                  GL_RGBA, GL_FLOAT, texels.empty() ? nullptr : texels.data());
 }

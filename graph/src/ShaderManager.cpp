@@ -743,7 +743,9 @@ void ShaderManager::useGradualShader(const zqmesh::Matrix4& model, float /*minZ*
     program.setUniformValue(m_gradualNormalTransform, normalMatrix);
 
     ColorManager* colors = Singleton<ColorManager>::instance();
-    // The colour table keeps its gradual texture bound on unit 0.
+    // The sampler reads unit 0, whose 1D binding may have changed since the table's upload.
+    if (colors->m_gradualTexture != 0 && glIsTexture(colors->m_gradualTexture) == GL_TRUE)
+        glBindTexture(GL_TEXTURE_1D, colors->m_gradualTexture);
     program.setUniformValue(m_gradualInterpolationTexture, GLint(0));
     program.setUniformValue(m_gradualInterpolationCount, GLint(colors->m_gradualLayers.size()));
     // Grading always starts at the build plate, whatever the model's lowest point.

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 
+#include "OpenGLFunctions.h"
 #include "Scene.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
@@ -21,11 +22,16 @@ namespace gltest {
 typedef std::array<int, 4> Pixel;
 
 // Builds the scene's shader registry the first time a suite asks; `Suite` keeps one
-// flag per suite, as each suite's own static did.
+// flag per suite, as each suite's own static did. The core entry points are resolved
+// first, as the scene manager does: the registry is built once per process, and one
+// built without them lacks the G-code program for every suite that follows.
 template <typename Suite>
 void initShadersOnce()
 {
-    static const bool built = graph::Singleton<graph::ShaderManager>::instance()->initialize();
+    static const bool built = [] {
+        graph::initOpenGLFunctions();
+        return graph::Singleton<graph::ShaderManager>::instance()->initialize();
+    }();
     (void)built;
 }
 

@@ -143,3 +143,29 @@ TEST_F(ColorManagerGlTest, DeletedTextureIsRecreatedByTheNextUpload)
     glBindTexture(GL_TEXTURE_1D, m_colors.m_gradualTexture);
     EXPECT_EQ(3, textureWidth());
 }
+
+// Any other 1D texture bound since the last upload (another table's, or none) must neither
+// receive the new points nor keep the table's own texture from getting them.
+TEST_F(ColorManagerGlTest, UploadGoesToItsOwnTextureWhateverIsBound)
+{
+    for (const bool otherTable : {true, false}) {
+        SCOPED_TRACE(otherTable ? "another table's texture bound" : "no texture bound");
+        m_colors.setModelGradualColors({layer(0.1f, 0.0f)});
+        const GLuint name = m_colors.m_gradualTexture;
+        ColorManager other;
+        if (otherTable)
+            other.setModelGradualColors({layer(0.2f, 0.0f)});
+        else
+            glBindTexture(GL_TEXTURE_1D, 0);
+
+        m_colors.setModelGradualColors({layer(0.1f, 0.0f), layer(0.2f, 1.0f)});
+        EXPECT_EQ(name, m_colors.m_gradualTexture);
+        glBindTexture(GL_TEXTURE_1D, name);
+        EXPECT_EQ(2, textureWidth());
+        if (otherTable) {
+            glBindTexture(GL_TEXTURE_1D, other.m_gradualTexture);
+            EXPECT_EQ(1, textureWidth());
+        }
+        other.deleteGradualTexture();
+    }
+}

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "MeshModel.h"
+#include "OpenGLFunctions.h"
 #include "Scene.h"
 #include "ShaderManager.h"
 #include "Simple3DObject.h"
@@ -75,7 +76,11 @@ class SceneImage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool built = graph::Singleton<graph::ShaderManager>::instance()->initialize();
+        // Entry points first, as the scene manager does: the registry is built only once.
+        static const bool built = [] {
+            graph::initOpenGLFunctions();
+            return graph::Singleton<graph::ShaderManager>::instance()->initialize();
+        }();
         ASSERT_TRUE(built);
         // Models ask the process-wide scene about dragging; made now, its
         // construction (which sets a viewport) stays out of the thumbnail.

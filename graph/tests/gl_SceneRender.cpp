@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "MeshModel.h"
+#include "OpenGLFunctions.h"
 #include "PrimeTower.h"
 #include "Scene.h"
 #include "ShaderManager.h"
@@ -70,6 +71,8 @@ protected:
     {
         // Created before any viewport is set: the scene sets one when created.
         graph::Singleton<Scene>::instance();
+        // Entry points first, as the scene manager does: the registry is built only once.
+        graph::initOpenGLFunctions();
         static const bool built = graph::Singleton<graph::ShaderManager>::instance()->initialize();
         (void)built;
     }

@@ -636,6 +636,18 @@ TEST_F(ShaderManagerDraw, GradualProgramColoursByLayerHeight)
     }
 }
 
+// The table's texture need not be the bound one when a model is drawn: whatever else
+// bound a 1D texture since, the program must read the table's colours.
+TEST_F(ShaderManagerDraw, GradualProgramReadsTheTableWhateverTextureIsBound)
+{
+    graph::Singleton<graph::ColorManager>::instance()->setModelGradualColors({{0.1f, 0.0f}, {0.1f, 1.0f}});
+    glBindTexture(GL_TEXTURE_1D, 0);
+    s_manager->useGradualShader(Matrix4::translation(Vector3(0, 0, 0.5f)), 0.0f, 1.0f);
+    drawFlatQuad(Vector3(0, 0, 1));
+    s_manager->unuseGradualShader();
+    expectPixel(kSize / 2, kSize / 2, 140, 20, 0, 255, 4);
+}
+
 // One segment of the G-code preview's vertex layout.
 struct GcodeVertex {
     float begin[3];
