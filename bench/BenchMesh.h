@@ -3,8 +3,11 @@
 
 // A closed relief block of about 2 * n * n * 2 triangles: a wavy top grid over a flat
 // bottom grid, joined by walls. Shared by the benchmarks so they time the same mesh,
-// with the scratch folder and the STL writing their fixtures share.
+// with the scratch folder, the STL writing and the load loop their fixtures share.
+#include <benchmark/benchmark.h>
+
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -85,6 +88,28 @@ inline bool saveBenchStl(const std::string& path, const std::shared_ptr<zqmesh::
 {
     zqmesh::STLParser parser(nullptr);
     return parser.saveMesh(path, {{mesh, zqmesh::Matrix4::identity}}, binary, nullptr) == 0;
+}
+
+// Times load(mesh) into a fresh mesh per iteration. Skipped with `notReady` when the fixture
+// files could not be written; a failed load or a triangle count other than `triangles` ends
+// the run.
+template <class Load>
+void runBenchLoad(benchmark::State& state, bool ready, const char* notReady, int64_t triangles,
+                  Load load)
+{
+    if (!ready) {
+        state.SkipWithError(notReady);
+        return;
+    }
+    for (auto _ : state) {
+        zqmesh::Mesh mesh;
+        if (load(mesh) != 0 || mesh.m_normals.size() != static_cast<size_t>(triangles)) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        benchmark::DoNotOptimize(mesh.m_vertices.data());
+    }
+    state.SetItemsProcessed(state.iterations() * triangles);
 }
 
 #endif

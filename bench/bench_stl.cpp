@@ -40,20 +40,8 @@ int loadQuietly(zqmesh::Mesh& mesh, const std::string& path)
 void runLoad(benchmark::State& state, const std::string& path)
 {
     StlFiles& f = files();
-    if (!f.ready) {
-        state.SkipWithError("could not write the STL files");
-        return;
-    }
-    for (auto _ : state) {
-        zqmesh::Mesh mesh;
-        if (loadQuietly(mesh, path) != 0 ||
-            mesh.m_normals.size() != static_cast<size_t>(f.triangles)) {
-            state.SkipWithError("load failed");
-            return;
-        }
-        benchmark::DoNotOptimize(mesh.m_vertices.data());
-    }
-    state.SetItemsProcessed(state.iterations() * f.triangles);
+    runBenchLoad(state, f.ready, "could not write the STL files", f.triangles,
+                 [&path](zqmesh::Mesh& mesh) { return loadQuietly(mesh, path); });
 }
 
 void BM_StlLoadBinary(benchmark::State& state)

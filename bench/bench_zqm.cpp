@@ -53,41 +53,21 @@ void BM_ZqmSave(benchmark::State& state)
 void BM_ZqmLoad(benchmark::State& state)
 {
     MeshFiles& f = files();
-    if (!f.ready) {
-        state.SkipWithError("could not write the mesh files");
-        return;
-    }
-    for (auto _ : state) {
-        zqmesh::Mesh mesh;
-        zqmesh::ZQMParser parser;
-        if (parser.load(mesh, f.zqm, nullptr, nullptr) != 0 ||
-            mesh.m_normals.size() != static_cast<size_t>(f.triangles)) {
-            state.SkipWithError("load failed");
-            return;
-        }
-        benchmark::DoNotOptimize(mesh.m_vertices.data());
-    }
-    state.SetItemsProcessed(state.iterations() * f.triangles);
+    runBenchLoad(state, f.ready, "could not write the mesh files", f.triangles,
+                 [&f](zqmesh::Mesh& mesh) {
+                     zqmesh::ZQMParser parser;
+                     return parser.load(mesh, f.zqm, nullptr, nullptr);
+                 });
 }
 
 void BM_ObjLoad(benchmark::State& state)
 {
     MeshFiles& f = files();
-    if (!f.ready) {
-        state.SkipWithError("could not write the mesh files");
-        return;
-    }
-    for (auto _ : state) {
-        zqmesh::Mesh mesh;
-        zqmesh::ObjParser parser(nullptr);
-        if (parser.loadMesh(f.obj, mesh, nullptr) != 0 ||
-            mesh.m_normals.size() != static_cast<size_t>(f.triangles)) {
-            state.SkipWithError("load failed");
-            return;
-        }
-        benchmark::DoNotOptimize(mesh.m_vertices.data());
-    }
-    state.SetItemsProcessed(state.iterations() * f.triangles);
+    runBenchLoad(state, f.ready, "could not write the mesh files", f.triangles,
+                 [&f](zqmesh::Mesh& mesh) {
+                     zqmesh::ObjParser parser(nullptr);
+                     return parser.loadMesh(f.obj, mesh, nullptr);
+                 });
 }
 
 } // namespace

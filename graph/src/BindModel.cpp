@@ -1,9 +1,5 @@
 #include "BindModel.h"
 
-#include <cstdio>
-
-#include "DataCache.h"
-#include "Singleton.h"
 #include "Support.h"
 
 namespace graph {
@@ -349,16 +345,10 @@ void BindModel::clearSupport()
         m->clearSupport();
 }
 
+// The group's own support list is always empty: only the members are copied.
 std::shared_ptr<Model> BindModel::duplicate() const
 {
-    try {
-        std::shared_ptr<BindModel> copy = std::make_shared<BindModel>(*this);
-        copy->setSequence(Singleton<DataCache>::instance()->getModelNameSequence(m_name));
-        return copy;
-    } catch (...) {
-        std::printf("Fail To Duplicate Model, May Be Not Enough Memory!\n");
-        throw;
-    }
+    return duplicateWithSupports([this] { return std::make_shared<BindModel>(*this); });
 }
 
 // The group is picked as one model: the scene compares its distance with

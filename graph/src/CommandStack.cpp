@@ -4,6 +4,20 @@
 
 namespace graph {
 
+namespace {
+
+// Null when the list is empty.
+Command* takeNewest(std::deque<Command*>& commands)
+{
+    if (commands.empty())
+        return nullptr;
+    Command* command = commands.back();
+    commands.pop_back();
+    return command;
+}
+
+}  // namespace
+
 bool CommandStack::callCommand(Command* command, bool execute)
 {
     if (!command)
@@ -18,8 +32,6 @@ bool CommandStack::callCommand(Command* command, bool execute)
 
 bool CommandStack::undo()
 {
-    if (m_undoCommands.empty())
-        return false;
     Command* command = popUndoCommand();
     if (!command)
         return false;
@@ -30,8 +42,6 @@ bool CommandStack::undo()
 
 bool CommandStack::redo()
 {
-    if (m_redoCommands.empty())
-        return false;
     Command* command = popRedoCommand();
     if (!command)
         return false;
@@ -70,40 +80,26 @@ void CommandStack::pushRedoCommand(Command* command)
 
 Command* CommandStack::popUndoCommand()
 {
-    if (m_undoCommands.empty())
-        return nullptr;
-    Command* command = m_undoCommands.back();
-    m_undoCommands.pop_back();
-    return command;
+    return takeNewest(m_undoCommands);
 }
 
 Command* CommandStack::popRedoCommand()
 {
-    if (m_redoCommands.empty())
-        return nullptr;
-    Command* command = m_redoCommands.back();
-    m_redoCommands.pop_back();
-    return command;
+    return takeNewest(m_redoCommands);
 }
 
 // Newest first. Each entry leaves the list before its destructor runs, so a
 // destructor that reaches the undo manager never sees a dangling entry.
 void CommandStack::deleteUndoCommand()
 {
-    while (!m_undoCommands.empty()) {
-        Command* command = m_undoCommands.back();
-        m_undoCommands.pop_back();
+    while (Command* command = takeNewest(m_undoCommands))
         delete command;
-    }
 }
 
 void CommandStack::deleteRedoCommand()
 {
-    while (!m_redoCommands.empty()) {
-        Command* command = m_redoCommands.back();
-        m_redoCommands.pop_back();
+    while (Command* command = takeNewest(m_redoCommands))
         delete command;
-    }
 }
 
 }  // namespace graph

@@ -31,6 +31,37 @@ zqmesh::AABB commandBox(const std::vector<std::shared_ptr<Model>>& models)
     return PublicFunc::getModelAABB(models, true);
 }
 
+void addAll(const std::vector<std::shared_ptr<Model>>& models)
+{
+    Scene* s = scene();
+    for (const std::shared_ptr<Model>& model : models)
+        s->addModel(model);
+}
+
+void removeAll(const std::vector<std::shared_ptr<Model>>& models)
+{
+    Scene* s = scene();
+    for (const std::shared_ptr<Model>& model : models)
+        s->removeModel(model);
+}
+
+std::vector<ExtruderType> extrudersOf(const std::vector<std::shared_ptr<Model>>& models)
+{
+    std::vector<ExtruderType> extruders;
+    extruders.reserve(models.size());
+    for (const std::shared_ptr<Model>& model : models)
+        extruders.push_back(model->extruder());
+    return extruders;
+}
+
+// Gives each model back the extruder recorded for it by extrudersOf().
+void restoreExtruders(const std::vector<std::shared_ptr<Model>>& models,
+                      const std::vector<ExtruderType>& extruders)
+{
+    for (size_t i = 0; i < models.size(); ++i)
+        models[i]->setExtruder(extruders[i]);
+}
+
 void translateAll(const std::vector<std::shared_ptr<Model>>& models, const zqmesh::Vector3& offset)
 {
     for (const std::shared_ptr<Model>& model : models)
@@ -89,14 +120,12 @@ AddCommand::~AddCommand()
 
 void AddCommand::start()
 {
-    for (const std::shared_ptr<Model>& model : m_models)
-        scene()->addModel(model);
+    addAll(m_models);
 }
 
 void AddCommand::cancel()
 {
-    for (const std::shared_ptr<Model>& model : m_models)
-        scene()->removeModel(model);
+    removeAll(m_models);
 }
 
 DeleteCommand::DeleteCommand(const std::vector<std::shared_ptr<Model>>& models) : m_models(models)
@@ -110,14 +139,12 @@ DeleteCommand::~DeleteCommand()
 
 void DeleteCommand::start()
 {
-    for (const std::shared_ptr<Model>& model : m_models)
-        scene()->removeModel(model);
+    removeAll(m_models);
 }
 
 void DeleteCommand::cancel()
 {
-    for (const std::shared_ptr<Model>& model : m_models)
-        scene()->addModel(model);
+    addAll(m_models);
 }
 
 DuplicateCommand::DuplicateCommand(const std::vector<std::shared_ptr<Model>>& models)
@@ -127,14 +154,12 @@ DuplicateCommand::DuplicateCommand(const std::vector<std::shared_ptr<Model>>& mo
 
 void DuplicateCommand::start()
 {
-    for (const std::shared_ptr<Model>& model : m_models)
-        scene()->addModel(model);
+    addAll(m_models);
 }
 
 void DuplicateCommand::cancel()
 {
-    for (const std::shared_ptr<Model>& model : m_models)
-        scene()->removeModel(model);
+    removeAll(m_models);
 }
 
 ReplaceModelCommand::ReplaceModelCommand(const std::vector<std::shared_ptr<Model>>& newModels,
@@ -145,20 +170,14 @@ ReplaceModelCommand::ReplaceModelCommand(const std::vector<std::shared_ptr<Model
 
 void ReplaceModelCommand::start()
 {
-    Scene* s = scene();
-    for (const std::shared_ptr<Model>& model : m_oldModels)
-        s->removeModel(model);
-    for (const std::shared_ptr<Model>& model : m_newModels)
-        s->addModel(model);
+    removeAll(m_oldModels);
+    addAll(m_newModels);
 }
 
 void ReplaceModelCommand::cancel()
 {
-    Scene* s = scene();
-    for (const std::shared_ptr<Model>& model : m_newModels)
-        s->removeModel(model);
-    for (const std::shared_ptr<Model>& model : m_oldModels)
-        s->addModel(model);
+    removeAll(m_newModels);
+    addAll(m_oldModels);
 }
 
 UnifyModelCommand::UnifyModelCommand(const std::vector<std::shared_ptr<Model>>& models)
@@ -213,14 +232,10 @@ void ModelRenameCommand::cancel()
 
 BindModelCommand::BindModelCommand(const std::shared_ptr<BindModel>& group,
                                    const std::vector<std::shared_ptr<Model>>& models)
-    : m_models(models), m_bindModel(group)
+    : m_models(models), m_bindModel(group), m_extruders(extrudersOf(models))
 {
-    m_extruders.reserve(m_models.size());
-    bool allLeft = true;
-    for (const std::shared_ptr<Model>& model : m_models) {
-        m_extruders.push_back(model->extruder());
-        allLeft = allLeft && model->extruder() == _ET_LEFT;
-    }
+    const bool allLeft = std::all_of(m_extruders.begin(), m_extruders.end(),
+                                     [](ExtruderType e) { return e == _ET_LEFT; });
     m_bindExtruder = allLeft ? _ET_LEFT : _ET_RIGHT;
 }
 
@@ -234,8 +249,7 @@ void BindModelCommand::start()
 void BindModelCommand::cancel()
 {
     scene()->unbindModel(m_bindModel, m_models);
-    for (size_t i = 0; i < m_models.size(); ++i)
-        m_models[i]->setExtruder(m_extruders[i]);
+    restoreExtruders(m_models, m_extruders);
 }
 
 UnbindModelCommand::UnbindModelCommand(const std::vector<std::shared_ptr<BindModel>>& groups)
@@ -559,11 +573,8 @@ void MirrorCommand::cancel()
 
 ExtruderCommand::ExtruderCommand(const std::vector<std::shared_ptr<Model>>& models,
                                  ExtruderType extruder)
-    : m_extruder(extruder), m_models(models)
+    : m_extruder(extruder), m_extruders(extrudersOf(models)), m_models(models)
 {
-    m_extruders.reserve(m_models.size());
-    for (const std::shared_ptr<Model>& model : m_models)
-        m_extruders.push_back(model->extruder());
 }
 
 void ExtruderCommand::start()
@@ -574,16 +585,12 @@ void ExtruderCommand::start()
 
 void ExtruderCommand::cancel()
 {
-    for (size_t i = 0; i < m_models.size(); ++i)
-        m_models[i]->setExtruder(m_extruders[i]);
+    restoreExtruders(m_models, m_extruders);
 }
 
 ExtruderResetCommand::ExtruderResetCommand(const std::vector<std::shared_ptr<Model>>& models)
-    : m_models(models)
+    : m_extruders(extrudersOf(models)), m_models(models)
 {
-    m_extruders.reserve(m_models.size());
-    for (const std::shared_ptr<Model>& model : m_models)
-        m_extruders.push_back(model->extruder());
 }
 
 void ExtruderResetCommand::start()
@@ -594,8 +601,7 @@ void ExtruderResetCommand::start()
 
 void ExtruderResetCommand::cancel()
 {
-    for (size_t i = 0; i < m_models.size(); ++i)
-        m_models[i]->setExtruder(m_extruders[i]);
+    restoreExtruders(m_models, m_extruders);
 }
 
 ModelOrientationCommand::ModelOrientationCommand(const std::shared_ptr<Model>& model,

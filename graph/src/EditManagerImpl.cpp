@@ -1,5 +1,6 @@
 #include "EditManagerImpl.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <string>
@@ -514,12 +515,9 @@ int EditManagerImpl::layoutModel(const std::vector<std::shared_ptr<Model>>& mode
         return -1;
     Models existing = scene()->getModels();
     for (const std::shared_ptr<Model>& model : models) {
-        for (auto it = existing.begin(); it != existing.end(); ++it) {
-            if (*it == model) {
-                existing.erase(it);
-                break;
-            }
-        }
+        const auto it = std::find(existing.begin(), existing.end(), model);
+        if (it != existing.end())
+            existing.erase(it);
     }
     const zqmesh::Vector2 frame = PublicFunc::frameSize();
     zqmesh::Vector3 offset(0.0f, 0.0f, 0.0f);

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "ColorManager.h"
-#include "DataCache.h"
 #include "PublicFunc.h"
 #include "Scene.h"
 #include "ShaderManager.h"
@@ -50,11 +49,6 @@ MeshModel::~MeshModel()
 {
     std::printf("~Model\n");
     std::vector<zqmesh::Vector3>().swap(m_errorEdges);
-}
-
-bool MeshModel::showSliceBand() const
-{
-    return m_scene && m_scene->m_showVisualSlice && m_scene->m_renderMode == _RM_SUPPORT;
 }
 
 void MeshModel::render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType clip,
@@ -121,20 +115,7 @@ void MeshModel::endRender()
 
 Color MeshModel::prepareModelColor(ExtruderType extruder)
 {
-    const ExtruderType e = extruder != _ET_NONE ? extruder : m_extruder;
-    const ColorManager* colors = Singleton<ColorManager>::instance();
-    Color color = colors->getModelColor(e);
-    if (m_scene && (m_scene->m_highlightType == _HT_MODEL_SUPPORT ||
-                    m_scene->m_highlightType == _HT_MODEL)) {
-        const bool hover = (m_status & _RS_HOVER) != 0;
-        const bool picked = (m_status & _RS_PICKED) != 0;
-        if (hover && picked)
-            color = colors->getPickedModelHoverColor(e);
-        else if (picked)
-            color = colors->getPickedModelColor(e);
-        else if (hover)
-            color = colors->getModelHoverColor(e);
-    }
+    const Color color = stateColor(extruder);
     setFrontMaterial(color);
     return color;
 }
@@ -231,21 +212,13 @@ void MeshModel::updateMesh()
 void MeshModel::renderForImage()
 {
     if (!isVisible()) return;
-    glPushAttrib(kAllAttribs);
-    glPushMatrix();
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    const zqmesh::Matrix4 full = fullTransformedMatrix();
-    glTransform(full);
+    beginRender(_MRM_NORMAL);
     ShaderManager* shaders = Singleton<ShaderManager>::instance();
-    shaders->useFloorClipShader(full);
+    shaders->useFloorClipShader(fullTransformedMatrix());
     setFrontMaterial(Singleton<ColorManager>::instance()->getModelColor(m_extruder));
     m_renderMesh.render();
     shaders->unuseFloorClipShader();
-    glDepthMask(GL_TRUE);
-    glPopMatrix();
-    glPopAttrib();
+    endRender();
 }
 
 void MeshModel::renderSupportForImage()

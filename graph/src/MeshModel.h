@@ -58,10 +58,6 @@ public:
     RenderMesh m_renderMesh;
     unsigned int m_errorEdgeList = 0;  // 0: none
     std::vector<zqmesh::Vector3> m_errorEdges;
-
-private:
-    // The slice band of the model shader: shown while supports are edited.
-    bool showSliceBand() const;
 };
 
 }  // namespace graph

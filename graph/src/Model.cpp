@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ColorManager.h"
 #include "DataCache.h"
 #include "PickContainer.h"
 #include "PublicFunc.h"
@@ -549,37 +550,14 @@ void Model::glTransform(const zqmesh::Matrix4& m) const
 bool Model::pointPickOwnSupports(PickInfo& info, const zqmesh::Ray& ray)
 {
     info.distance = FLOAT_MAX;
-    bool improved = false;
-    for (const std::shared_ptr<Support>& support : m_supports) {
-        PickInfo scratch;
-        bool ownHit = false;
-        if (!support->pointPick(scratch, ownHit, ray)) continue;
-        scratch.distance = (ray.origin - scratch.point).length();
-        if (scratch.distance < info.distance) {
-            info = scratch;
-            if (ownHit) info.support = support;
-            improved = true;
-        }
-    }
-    return improved;
+    return Support::pointPickNearest(m_supports, info, ray);
 }
 
 bool Model::rectanglePickOwnSupports(std::vector<PickInfo>& out, const zqmesh::Vector2& p1,
                                      const zqmesh::Vector2& p2, const zqmesh::Matrix4& view,
                                      const double* projection, const int* viewport)
 {
-    for (const std::shared_ptr<Support>& support : m_supports) {
-        std::vector<PickInfo> nested;
-        bool ownHit = false;
-        if (!support->rectanglePick(nested, ownHit, p1, p2, view, projection, viewport)) continue;
-        if (ownHit) {
-            PickInfo pick;
-            pick.support = support;
-            out.push_back(pick);
-        } else {
-            out.insert(out.end(), nested.begin(), nested.end());
-        }
-    }
+    Support::rectanglePickEach(m_supports, out, p1, p2, view, projection, viewport);
     return !out.empty();
 }
 
@@ -588,6 +566,29 @@ void Model::mergeSupportProjections(zqmesh::AABB& box, const zqmesh::Matrix4& vi
 {
     for (const std::shared_ptr<Support>& support : m_supports)
         box.merge(support->getProjectionAABB(view, projection, viewport));
+}
+
+Color Model::stateColor(ExtruderType extruder) const
+{
+    const ExtruderType e = extruder != _ET_NONE ? extruder : m_extruder;
+    const ColorManager* colors = Singleton<ColorManager>::instance();
+    if (m_scene &&
+        (m_scene->m_highlightType == _HT_MODEL_SUPPORT || m_scene->m_highlightType == _HT_MODEL)) {
+        const bool hover = (m_status & _RS_HOVER) != 0;
+        const bool picked = (m_status & _RS_PICKED) != 0;
+        if (hover && picked)
+            return colors->getPickedModelHoverColor(e);
+        if (picked)
+            return colors->getPickedModelColor(e);
+        if (hover)
+            return colors->getModelHoverColor(e);
+    }
+    return colors->getModelColor(e);
+}
+
+bool Model::showSliceBand() const
+{
+    return m_scene && m_scene->m_showVisualSlice && m_scene->m_renderMode == _RM_SUPPORT;
 }
 
 std::shared_ptr<Model> Model::duplicateWithSupports(

@@ -165,6 +165,11 @@ protected:
                                   const double* projection, const int* viewport);
     void mergeSupportProjections(zqmesh::AABB& box, const zqmesh::Matrix4& view,
                                  const double* projection, const int* viewport) const;
+    // Colour of `extruder` (the model's own when none) for the hover and picked
+    // state, as far as the scene's highlight style shows model states.
+    Color stateColor(ExtruderType extruder) const;
+    // The slice band of the model shader: shown while supports are edited.
+    bool showSliceBand() const;
     // Runs copyOf, then gives the copy the next sequence number of the name and
     // copies of the supports.
     std::shared_ptr<Model> duplicateWithSupports(

@@ -447,10 +447,8 @@ Rectangle ModelLayout::expendRectangle(const Rectangle& r, const zqmesh::Vector3
                                        const zqmesh::Vector2& centre) const
 {
     Rectangle grown = r;
-    grown.minX = std::min(grown.minX, centre.x - halfSize.x);
-    grown.minY = std::min(grown.minY, centre.y - halfSize.y);
-    grown.maxX = std::max(grown.maxX, centre.x + halfSize.x);
-    grown.maxY = std::max(grown.maxY, centre.y + halfSize.y);
+    growBlock(grown, Rectangle(centre.x - halfSize.x, centre.y - halfSize.y, centre.x + halfSize.x,
+                               centre.y + halfSize.y));
     return grown;
 }
 

@@ -23,9 +23,9 @@ namespace graph {
 
 namespace {
 
-constexpr int kAxisX = 1;
-constexpr int kAxisY = 2;
-constexpr int kAxisZ = 4;
+constexpr int kAxisX = RotateCircle::kAxisX;
+constexpr int kAxisY = RotateCircle::kAxisY;
+constexpr int kAxisZ = RotateCircle::kAxisZ;
 
 constexpr float kEpsilon = 0.001f;
 

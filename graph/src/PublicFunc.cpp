@@ -150,8 +150,7 @@ Plane PublicFunc::transformPlane(const Plane& plane, const Matrix4& m)
 {
     const Matrix4 inv = m.inverse();
     // Normals move by the inverse transpose of the point transform (here inv).
-    const Matrix3 normalMatrix = inv.linear().inverse(0.001f).transpose();
-    Vector3 n = normalMatrix * plane.normal;
+    Vector3 n = getNormalMatrix(inv) * plane.normal;
     n.normalise();
     const Vector3 p = inv * plane.getPointOnPlane();
     return Plane(n, p);
@@ -359,17 +358,17 @@ Vector3 PublicFunc::sceneToViewport(const Vector3& point, const Matrix4& viewMat
 void PublicFunc::projectAABB(const AABB& box, const Matrix4& viewMatrix, const double* projection,
                              const int* viewport, Vector2& min, Vector2& max)
 {
-    min = Vector2(FLT_MAX, FLT_MAX);
-    max = Vector2(-FLT_MAX, -FLT_MAX);
+    double modelView[16];
+    toGLMatrix(viewMatrix, modelView);
+    Vector3 lo(FLT_MAX, FLT_MAX, FLT_MAX);
+    Vector3 hi(-FLT_MAX, -FLT_MAX, -FLT_MAX);
     for (int i = 0; i < 8; ++i) {
         const Vector3 corner((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
                              (i & 4) ? box.max.z : box.min.z);
-        const Vector3 w = sceneToViewport(corner, viewMatrix, projection, viewport);
-        if (w.x < min.x) min.x = w.x;
-        if (w.x > max.x) max.x = w.x;
-        if (w.y < min.y) min.y = w.y;
-        if (w.y > max.y) max.y = w.y;
+        calcProjectionAABB(corner, modelView, projection, viewport, lo, hi);
     }
+    min = Vector2(lo.x, lo.y);
+    max = Vector2(hi.x, hi.y);
 }
 
 GcodeModel* PublicFunc::getGcodeFromGcodeId(const GcodeId& id)

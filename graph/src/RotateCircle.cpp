@@ -11,10 +11,6 @@ namespace graph {
 
 namespace {
 
-constexpr int kAxisX = 1;
-constexpr int kAxisY = 2;
-constexpr int kAxisZ = 4;
-
 constexpr float kRingSize = 0.5f;
 
 const Color kFullX{1.0f, 0.0f, 0.0f, 1.0f};
@@ -34,6 +30,17 @@ float normaliseSweep(float d)
     return d;
 }
 
+// Each ring turned to its axis, in its full colour.
+void placeRings(Circle& x, Circle& y, Circle& z)
+{
+    x.m_rotation = zqmesh::Vector3(0.0f, -90.0f, 0.0f);
+    y.m_rotation = zqmesh::Vector3(-90.0f, 0.0f, 0.0f);
+    z.m_rotation = zqmesh::Vector3(0.0f, 0.0f, 0.0f);
+    x.m_color = kFullX;
+    y.m_color = kFullY;
+    z.m_color = kFullZ;
+}
+
 }  // namespace
 
 RotateCircle::RotateCircle(float radius)
@@ -43,23 +50,13 @@ RotateCircle::RotateCircle(float radius)
       m_yCircle(radius, kRingSize),
       m_zCircle(radius, kRingSize)
 {
-    m_xCircle.m_rotation = zqmesh::Vector3(0.0f, -90.0f, 0.0f);
-    m_yCircle.m_rotation = zqmesh::Vector3(-90.0f, 0.0f, 0.0f);
-    m_zCircle.m_rotation = zqmesh::Vector3(0.0f, 0.0f, 0.0f);
-    m_xCircle.m_color = kFullX;
-    m_yCircle.m_color = kFullY;
-    m_zCircle.m_color = kFullZ;
+    placeRings(m_xCircle, m_yCircle, m_zCircle);
     m_angleShape.m_show = false;
 }
 
 void RotateCircle::initRotateAxis()
 {
-    m_xCircle.m_rotation = zqmesh::Vector3(0.0f, -90.0f, 0.0f);
-    m_yCircle.m_rotation = zqmesh::Vector3(-90.0f, 0.0f, 0.0f);
-    m_zCircle.m_rotation = zqmesh::Vector3(0.0f, 0.0f, 0.0f);
-    m_xCircle.m_color = kFullX;
-    m_yCircle.m_color = kFullY;
-    m_zCircle.m_color = kFullZ;
+    placeRings(m_xCircle, m_yCircle, m_zCircle);
     m_xCircle.m_show = false;
     m_yCircle.m_show = false;
     m_zCircle.m_show = false;

@@ -15,6 +15,10 @@ namespace graph {
 // clears.
 class RotateCircle {
 public:
+    static constexpr int kAxisX = 1;
+    static constexpr int kAxisY = 2;
+    static constexpr int kAxisZ = 4;
+
     explicit RotateCircle(float radius);
 
     // Turns and colours the rings; hides them and the angle indicator.

@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +10,7 @@
 #include "BindModel.h"
 #include "CutPlane.h"
 #include "GcodeModel.h"
+#include "Math.h"
 #include "MeshModel.h"
 #include "Model.h"
 #include "ModelManipulation.h"
@@ -29,11 +29,9 @@ namespace graph {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 float steepSine(float degrees)
 {
-    return std::sin((90.0f - degrees) * kPi / 180.0f);
+    return std::sin((90.0f - degrees) * zqmesh::Math::pi / 180.0f);
 }
 
 std::vector<std::shared_ptr<Model>>::iterator findModel(std::vector<std::shared_ptr<Model>>& models,
@@ -241,27 +239,6 @@ void Scene::setDoublePrimeTower(bool two)
 bool Scene::isDoublePrimeTower() const
 {
     return m_primeTower->extruder() != _ET_NONE || m_secondPrimeTower->extruder() != _ET_NONE;
-}
-
-bool Scene::isPrimeTowerOutofFrame(const std::shared_ptr<PrimeTower>& tower) const
-{
-    if (!tower || !tower->isVisible())
-        return false;
-    assert(m_baseFrame);
-    const float s = tower->baseSize() * 0.5f;
-    const zqmesh::Vector2 p = tower->position();
-    const float width = m_baseFrame->m_size.x;
-    const float hw = m_frameMode == _FM_SINGLE ? width * 0.5f : (width - m_frameSpace) * 0.25f;
-    const float hd = m_baseFrame->m_size.y * 0.5f;
-    return p.x - s + hw < -0.001f || p.x + s - hw > 0.001f || p.y - s + hd < -0.001f ||
-           p.y + s - hd > 0.001f;
-}
-
-bool Scene::isPrimeTowerOutofFrame() const
-{
-    const bool first = isPrimeTowerOutofFrame(m_primeTower);
-    const bool second = isPrimeTowerOutofFrame(m_secondPrimeTower);
-    return first || second;
 }
 
 void Scene::setDirty(bool dirty)

@@ -10,6 +10,7 @@
 #include "BaseFrame.h"
 #include "GcodeModel.h"
 #include "Model.h"
+#include "PrimeTower.h"
 #include "PublicFunc.h"
 
 // Conversion between viewport pixels and scene points, and the tests whether
@@ -186,6 +187,25 @@ bool Scene::isAABBInFrame(const zqmesh::AABB& box) const
     return box.min.x + h.x >= -kSideTolerance && box.max.x - h.x <= kSideTolerance &&
            box.min.y + h.y >= -kSideTolerance && box.max.y - h.y <= kSideTolerance &&
            box.min.z >= -kHeightTolerance && box.max.z - height <= kHeightTolerance;
+}
+
+bool Scene::isPrimeTowerOutofFrame(const std::shared_ptr<PrimeTower>& tower) const
+{
+    if (!tower || !tower->isVisible())
+        return false;
+    assert(m_baseFrame);
+    const zqmesh::Vector2 h = halfPrintArea(*m_baseFrame, m_frameMode, m_frameSpace);
+    const float s = tower->baseSize() * 0.5f;
+    const zqmesh::Vector2 p = tower->position();
+    return p.x - s + h.x < -0.001f || p.x + s - h.x > 0.001f || p.y - s + h.y < -0.001f ||
+           p.y + s - h.y > 0.001f;
+}
+
+bool Scene::isPrimeTowerOutofFrame() const
+{
+    const bool first = isPrimeTowerOutofFrame(m_primeTower);
+    const bool second = isPrimeTowerOutofFrame(m_secondPrimeTower);
+    return first || second;
 }
 
 bool Scene::isModelInFrame(const std::vector<std::shared_ptr<MeshModel>>& models) const

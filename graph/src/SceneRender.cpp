@@ -236,8 +236,7 @@ void Scene::renderModel(bool first, const zqmesh::AABB& box, float alpha, Extrud
             alpha *= 0.5f;
         // Opaque above the clip height, translucent below it.
         const ClipType clip = translucent ? _CT_BELOW : _CT_ABOVE;
-        for (size_t i = 0; i < m_models.size(); ++i) {
-            const std::shared_ptr<Model> model = m_models[i];
+        for (const std::shared_ptr<Model>& model : m_models) {
             model->render(mode, box, clip, clipHeight, alpha, extruder);
             model->renderSupport(mode, box, clip, -FLT_MAX, alpha, extruder);
         }
@@ -254,8 +253,7 @@ void Scene::renderModel(bool first, const zqmesh::AABB& box, float alpha, Extrud
 void Scene::renderModel(ClipType clip, float clipHeight, ModelRenderMode mode, const zqmesh::AABB& box, float alpha,
                         ExtruderType extruder)
 {
-    for (size_t i = 0; i < m_models.size(); ++i) {
-        const std::shared_ptr<Model> model = m_models[i];
+    for (const std::shared_ptr<Model>& model : m_models) {
         const Model& kind = *model;
         // Slice-layer models are drawn faint: their layers would hide the rest.
         const float a = typeid(kind) == typeid(SlcModel) ? alpha / 5.0f : alpha;
@@ -297,36 +295,28 @@ void Scene::renderAABB()
     // The box marks would lag behind a model being dragged.
     if (m_drag)
         return;
-    for (size_t i = 0; i < m_models.size(); ++i) {
-        const std::shared_ptr<Model> model = m_models[i];
+    for (const std::shared_ptr<Model>& model : m_models)
         model->renderAABB();
-    }
 }
 
 void Scene::renderSupport(ModelRenderMode mode, const zqmesh::AABB& box)
 {
-    for (size_t i = 0; i < m_models.size(); ++i) {
-        const std::shared_ptr<Model> model = m_models[i];
+    for (const std::shared_ptr<Model>& model : m_models)
         model->renderSupport(mode, box, _CT_NONE, FLT_MAX, 1.0f, _ET_NONE);
-    }
 }
 
 void Scene::renderModelForImage()
 {
-    for (size_t i = 0; i < m_models.size(); ++i) {
-        const std::shared_ptr<Model> model = m_models[i];
+    for (const std::shared_ptr<Model>& model : m_models)
         model->renderForImage();
-    }
 }
 
 void Scene::renderSupportForImage()
 {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (size_t i = 0; i < m_models.size(); ++i) {
-        const std::shared_ptr<Model> model = m_models[i];
+    for (const std::shared_ptr<Model>& model : m_models)
         model->renderSupportForImage();
-    }
 }
 
 }  // namespace graph

@@ -5,7 +5,6 @@
 #include "BaseFrame.h"
 #include "Camera.h"
 #include "Light.h"
-#include "Model.h"
 #include "PrimeTower.h"
 
 // Lifetime of the scene and ownership of its frame, light and camera. Kept
@@ -48,16 +47,7 @@ void Scene::destroy()
     m_camera = nullptr;
     delete m_baseFrame;
     m_baseFrame = nullptr;
-    if (!m_models.empty()) {
-        for (const std::shared_ptr<Model>& model : m_models) {
-            model->setScene(nullptr);
-            model->setDisplayMode(_DISP_SHADED);
-            model->showSteep(false);
-        }
-        m_models.clear();
-        m_pickedFacet.m_show = false;
-        m_dirty = true;
-    }
+    clearModel();
     delete m_light;
     m_light = nullptr;
 }

@@ -10,6 +10,7 @@
 
 #include "BaseFrame.h"
 #include "Camera.h"
+#include "Math.h"
 #include "PublicFunc.h"
 #include "base/Matrix3.h"
 
@@ -22,7 +23,6 @@ namespace graph {
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr double kFieldOfView = 45.0;  // degrees, vertical
 
 // Half of the vertical field of view, as a tangent.
@@ -34,7 +34,8 @@ float halfFovTangent()
 zqmesh::Matrix4 eulerRotation(const zqmesh::Vector3& degrees)
 {
     zqmesh::Matrix3 r;
-    r.fromEulerAnglesXYZ(degrees.x * kDegToRad, degrees.y * kDegToRad, degrees.z * kDegToRad);
+    const zqmesh::Vector3 radians = degrees * zqmesh::Math::deg2Rad;
+    r.fromEulerAnglesXYZ(radians.x, radians.y, radians.z);
     return zqmesh::Matrix4(r);
 }
 

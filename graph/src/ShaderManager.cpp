@@ -404,9 +404,7 @@ void main()
 // OpenGL takes matrices column by column; zqmesh keeps them row by row.
 void toGL(const zqmesh::Matrix4& m, GLfloat out[4][4])
 {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            out[c][r] = m.m[r][c];
+    PublicFunc::toGLMatrix(m, &out[0][0]);
 }
 
 void toGL(const zqmesh::Matrix3& m, GLfloat out[3][3])

@@ -20,7 +20,6 @@
 #include <cstdio>
 
 #include "ColorManager.h"
-#include "DataCache.h"
 #include "Math.h"
 #include "PublicFunc.h"
 #include "RenderSlcData.h"
@@ -120,19 +119,7 @@ void SlcModel::render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType cl
             m_data->render();
             shaders->unuseGradualShader();
         } else {
-            const ExtruderType e = extruder != _ET_NONE ? extruder : m_extruder;
-            Color c = colors->getModelColor(e);
-            if (m_scene->m_highlightType == _HT_MODEL_SUPPORT ||
-                m_scene->m_highlightType == _HT_MODEL) {
-                const bool hover = (m_status & _RS_HOVER) != 0;
-                const bool picked = (m_status & _RS_PICKED) != 0;
-                if (hover && picked)
-                    c = colors->getPickedModelHoverColor(e);
-                else if (picked)
-                    c = colors->getPickedModelColor(e);
-                else if (hover)
-                    c = colors->getModelHoverColor(e);
-            }
+            Color c = stateColor(extruder);
             if (mode == _MRM_TRANSLUCENT) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -143,11 +130,10 @@ void SlcModel::render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType cl
             }
             setAmbientDiffuse(GL_FRONT, c);
 
-            const bool sliceBand = m_scene->m_showVisualSlice && m_scene->m_renderMode == _RM_SUPPORT;
             shaders->useColorOnFloorShader(colors->getTouchFloorSurfaceColor(), false,
                                            colors->getSteepSurfaceColor(),
                                            std::sin(45.0f * zqmesh::Math::deg2Rad), full, clip,
-                                           alpha, clipHeight, sliceBand);
+                                           alpha, clipHeight, showSliceBand());
             colourShader = true;
             m_data->render();
             shaders->unuseColorOnFloorShader();
@@ -413,9 +399,7 @@ bool SlcModel::isIntersectLayerAABB(const zqmesh::Vector2& rectMin, const zqmesh
                                     const double* modelView, const double* projection,
                                     const int* viewport, const AABB2f& box, int layer)
 {
-    assert(layer >= 0 && layer < (int)m_data->data()->layers.size());
-    const zqmesh::slc_data_t& data = *m_data->data();
-    const double z = data.minZ + static_cast<float>(layer) * data.layerThickness;
+    const double z = layerZValue(layer);
     const double corners[4][2] = {
         {box.minX, box.minY}, {box.maxX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY}};
     Polygon2d quad;

@@ -21,9 +21,6 @@ namespace graph {
 
 namespace {
 
-const zqmesh::AABB kEmptyBox(zqmesh::Vector3(FLOAT_MAX, FLOAT_MAX, FLOAT_MAX),
-                             zqmesh::Vector3(FLOAT_MIN, FLOAT_MIN, FLOAT_MIN));
-
 void setFrontMaterial(const Color& c)
 {
     const GLfloat colour[4] = {c.r, c.g, c.b, c.a};
@@ -270,11 +267,7 @@ void Support::renderForImage()
     if (!isVisible())
         return;
 
-    glPushMatrix();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_LIGHTING);
+    beginRender(_MRM_NORMAL);
     setFrontMaterial(getSupportColor(_MRM_NORMAL, _ET_NONE));
 
     ShaderManager* shaders = Singleton<ShaderManager>::instance();
@@ -288,8 +281,7 @@ void Support::renderForImage()
         glPopMatrix();
     }
 
-    glPopAttrib();
-    glPopMatrix();
+    endRender();
 
     for (const auto& child : m_children)
         child->renderForImage();
@@ -321,7 +313,6 @@ bool Support::pointPick(PickInfo& info, bool& ownHit, const zqmesh::Ray& ray)
 {
     ownHit = false;
     info.distance = FLOAT_MAX;
-    bool result = false;
 
     for (const RenderMeshInfo& piece : m_renderMeshes) {
         PickInfo candidate;
@@ -331,21 +322,28 @@ bool Support::pointPick(PickInfo& info, bool& ownHit, const zqmesh::Ray& ray)
         if (candidate.distance < info.distance) {
             info = candidate;
             ownHit = true;
-            result = true;
         }
     }
 
-    for (const auto& child : m_children) {
+    const bool childHit = pointPickNearest(m_children, info, ray);
+    return ownHit || childHit;
+}
+
+bool Support::pointPickNearest(const std::vector<std::shared_ptr<Support>>& supports,
+                               PickInfo& info, const zqmesh::Ray& ray)
+{
+    bool improved = false;
+    for (const auto& support : supports) {
         PickInfo candidate;
-        bool childOwnHit = false;
-        if (!child->pointPick(candidate, childOwnHit, ray) || !(candidate.distance < info.distance))
+        bool ownHit = false;
+        if (!support->pointPick(candidate, ownHit, ray) || !(candidate.distance < info.distance))
             continue;
         info = candidate;
-        result = true;
-        if (childOwnHit)
-            info.support = child;
+        improved = true;
+        if (ownHit)
+            info.support = support;
     }
-    return result;
+    return improved;
 }
 
 bool Support::rectanglePick(std::vector<PickInfo>& out, bool& ownHit, const zqmesh::Vector2& p1,
@@ -361,20 +359,28 @@ bool Support::rectanglePick(std::vector<PickInfo>& out, bool& ownHit, const zqme
         }
     }
 
-    for (const auto& child : m_children) {
-        std::vector<PickInfo> childPicks;
-        bool childOwnHit = false;
-        if (!child->rectanglePick(childPicks, childOwnHit, p1, p2, view, projection, viewport))
+    rectanglePickEach(m_children, out, p1, p2, view, projection, viewport);
+    return !out.empty();
+}
+
+void Support::rectanglePickEach(const std::vector<std::shared_ptr<Support>>& supports,
+                                std::vector<PickInfo>& out, const zqmesh::Vector2& p1,
+                                const zqmesh::Vector2& p2, const zqmesh::Matrix4& view,
+                                const double* projection, const int* viewport)
+{
+    for (const auto& support : supports) {
+        std::vector<PickInfo> nested;
+        bool ownHit = false;
+        if (!support->rectanglePick(nested, ownHit, p1, p2, view, projection, viewport))
             continue;
-        if (childOwnHit) {
+        if (ownHit) {
             PickInfo pick;
-            pick.support = child;
+            pick.support = support;
             out.push_back(pick);
         } else {
-            out.insert(out.end(), childPicks.begin(), childPicks.end());
+            out.insert(out.end(), nested.begin(), nested.end());
         }
     }
-    return !out.empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -519,7 +525,7 @@ const zqmesh::AABB& Support::getAABB() const
 
 void Support::updateAABB() const
 {
-    m_aabb = kEmptyBox;
+    m_aabb = zqmesh::AABB::invalid;
     for (const RenderMeshInfo& piece : m_renderMeshes)
         m_aabb.merge(PublicFunc::calcAABB(piece.renderMesh.m_mesh->m_vertices, worldMatrix(piece)));
 }
@@ -527,7 +533,7 @@ void Support::updateAABB() const
 zqmesh::AABB Support::getProjectionAABB(const zqmesh::Matrix4& view, const double* projection,
                                         const int* viewport) const
 {
-    zqmesh::AABB box = kEmptyBox;
+    zqmesh::AABB box = zqmesh::AABB::invalid;
     for (const RenderMeshInfo& piece : m_renderMeshes)
         box.merge(PublicFunc::calcProjectionAABB(piece.renderMesh.m_mesh, worldMatrix(piece), view,
                                                  projection, viewport));

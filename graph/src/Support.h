@@ -94,6 +94,16 @@ public:
     bool rectanglePick(std::vector<PickInfo>& out, bool& ownHit, const zqmesh::Vector2& p1,
                        const zqmesh::Vector2& p2, const zqmesh::Matrix4& view,
                        const double* projection, const int* viewport);
+    // Over a list of sibling supports (a model's own, a support's children):
+    // the nearest hit closer than info.distance, with info.support set when
+    // one of that support's own pieces was hit.
+    static bool pointPickNearest(const std::vector<std::shared_ptr<Support>>& supports,
+                                 PickInfo& info, const zqmesh::Ray& ray);
+    // Appends each support of the list hit as a whole, or else its picked descendants.
+    static void rectanglePickEach(const std::vector<std::shared_ptr<Support>>& supports,
+                                  std::vector<PickInfo>& out, const zqmesh::Vector2& p1,
+                                  const zqmesh::Vector2& p2, const zqmesh::Matrix4& view,
+                                  const double* projection, const int* viewport);
 
     // Tree.
     void setParentModel(std::shared_ptr<Model> model, bool recursive);

@@ -60,12 +60,17 @@ float unitFactor(unsigned int unit)
     }
 }
 
-zqmesh::Matrix4 toMatrix(const NMR::MODELTRANSFORM& transform)
+zqmesh::Matrix4 toMatrix(const float (&fields)[3][4])
 {
     zqmesh::Matrix4 m;  // identity: the fourth row stays (0, 0, 0, 1)
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) m.m[r][c] = transform.m_fFields[r][c];
+        for (int c = 0; c < 4; ++c) m.m[r][c] = fields[r][c];
     return m;
+}
+
+zqmesh::Matrix4 toMatrix(const NMR::MODELTRANSFORM& transform)
+{
+    return toMatrix(transform.m_fFields);
 }
 
 NMR::MODELTRANSFORM toTransform(const zqmesh::Matrix4& m)
@@ -201,9 +206,7 @@ bool _3mfParser::convertObject(NMRAutoPtr& object, const zqmesh::Matrix4& matrix
 
 zqmesh::Matrix4 _3mfParser::convertMatrix(const float (&transform)[3][4], unsigned int unit)
 {
-    zqmesh::Matrix4 m;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) m.m[r][c] = transform[r][c];
+    const zqmesh::Matrix4 m = toMatrix(transform);
     const float f = unitFactor(unit);
     if (f == 0.0f) return m;
     return zqmesh::Matrix4::scaling(zqmesh::Vector3(f, f, f)) * m;

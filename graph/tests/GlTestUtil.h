@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "OpenGLFunctions.h"
 #include "Scene.h"
@@ -72,46 +73,68 @@ inline void setUpStandardView(graph::Scene& scene)
     scene.setFrustum();
 }
 
-// A framebuffer with depth and stencil. bind() saves every attribute of the shared
-// context and setOrtho() both matrices; release() puts all of them back.
-class OrthoTarget {
+// A framebuffer with depth and stencil. bind() saves every attribute and both
+// matrices of the shared context; release() puts all of them back.
+class Target {
 public:
     bool bind(int width, int height)
     {
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
         m_fbo.reset(new QOpenGLFramebufferObject(width, height, format));
-        if (!m_fbo->bind())
+        if (!m_fbo->isValid() || !m_fbo->bind())
             return false;
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        saveGlState();
+        m_bound = true;
         return true;
-    }
-
-    // Viewport over the whole target; orthographic projection, identity model-view.
-    void setOrtho(double left, double right, double bottom, double top, double zNear, double zFar)
-    {
-        glViewport(0, 0, m_fbo->width(), m_fbo->height());
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(left, right, bottom, top, zNear, zFar);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
     }
 
     void release()
     {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
+        if (!m_bound)
+            return;
+        m_bound = false;
+        restoreGlState();
         m_fbo->release();
     }
 
+    int width() const { return m_fbo->width(); }
+    int height() const { return m_fbo->height(); }
+
 private:
     std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    bool m_bound = false;
+};
+
+// A target seen through an orthographic projection.
+class OrthoTarget : public Target {
+public:
+    // Viewport over the whole target; orthographic projection, identity model-view.
+    void setOrtho(double left, double right, double bottom, double top, double zNear, double zFar)
+    {
+        glViewport(0, 0, width(), height());
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(left, right, bottom, top, zNear, zFar);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+
+    // The 64 x 64 view of [-1, 1]^2 the model drawing tests share: light 0 on,
+    // colour cleared to opaque black, depth to 1 and stencil to 0.
+    bool bindUnitView()
+    {
+        if (!bind(64, 64))
+            return false;
+        setOrtho(-1, 1, -1, 1, -10, 10);
+        glEnable(GL_LIGHT0);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        return true;
+    }
 };
 
 inline Pixel pixel(int x, int y)
@@ -119,6 +142,15 @@ inline Pixel pixel(int x, int y)
     unsigned char rgba[4] = {};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+// Every pixel of a `width` x `height` read from the origin, RGBA, rows bottom-up
+// as OpenGL gives them.
+inline std::vector<unsigned char> readRgba(int width, int height)
+{
+    std::vector<unsigned char> rgba(4 * static_cast<size_t>(width) * static_cast<size_t>(height));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
 }
 
 inline float depth(int x, int y)

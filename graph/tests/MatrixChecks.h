@@ -1,14 +1,26 @@
 #ifndef GRAPH_TESTS_MATRIXCHECKS_H
 #define GRAPH_TESTS_MATRIXCHECKS_H
 
-// Comparisons of placement matrices shared by the edit tests.
+// Comparisons of points and placement matrices shared by the tests.
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/Matrix4.h"
+#include "base/Vector.h"
 
 namespace testutil {
+
+// Each coordinate within `tolerance` of the other's.
+inline void expectNear(const zqmesh::Vector3& actual, const zqmesh::Vector3& expected,
+                       float tolerance = 1e-3f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 
 // False once an edit has let a NaN or an infinity into the matrix.
 inline bool isFinite(const zqmesh::Matrix4& m)

@@ -80,6 +80,19 @@ inline std::shared_ptr<zqmesh::Mesh> tetrahedron(size_t faces = 4)
     return mesh;
 }
 
+// The square [-half, half]^2 at height z, two triangles facing +z (towards a
+// viewer looking down).
+inline std::shared_ptr<zqmesh::Mesh> square(float z, float half = 0.5f)
+{
+    auto mesh = std::make_shared<zqmesh::Mesh>("square");
+    mesh->m_vertices = {zqmesh::Vector3(-half, -half, z), zqmesh::Vector3(half, -half, z),
+                        zqmesh::Vector3(half, half, z), zqmesh::Vector3(-half, half, z)};
+    mesh->m_indices = {0, 1, 2, 0, 2, 3};
+    mesh->generateNormal();
+    mesh->updateBoundingBox();
+    return mesh;
+}
+
 // A unit cube on z = 0 centred on the z axis, already naming a display list.
 inline std::shared_ptr<zqmesh::Mesh> compiledUnitCube()
 {

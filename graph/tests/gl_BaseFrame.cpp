@@ -1,15 +1,13 @@
 // Drawing the build frame into a framebuffer object and reading it back.
 #include <gtest/gtest.h>
 
-#include <QOpenGLFramebufferObject>
-#include <QOpenGLFramebufferObjectFormat>
-
 #include <GL/gl.h>
 
 #include <memory>
 #include <vector>
 
 #include "BaseFrame.h"
+#include "GlTestUtil.h"
 #include "Model.h"
 #include "PublicFunc.h"
 #include "Scene.h"
@@ -40,30 +38,12 @@ class BaseFrameDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        m_target.reset(new QOpenGLFramebufferObject(kSize, kSize, format));
-        ASSERT_TRUE(m_target->isValid());
-        ASSERT_TRUE(m_target->bind());
-        // The context is shared with the other tests: leave it as found.
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
+        ASSERT_TRUE(m_target.bind(kSize, kSize));
         scene.initialize(Vector3(200.0f, 200.0f, 200.0f));
         scene.setViewPort(0, 0, kSize, kSize);
     }
 
-    void TearDown() override
-    {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
-        m_target->release();
-    }
+    void TearDown() override { m_target.release(); }
 
     // The frame alone, as the scene would draw it at the end of a frame.
     Pixels draw(graph::ViewMode view)
@@ -81,8 +61,7 @@ protected:
         glFinish();
 
         Pixels p;
-        p.rgba.resize(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+        p.rgba = gltest::readRgba(kSize, kSize);
         for (int i = 0; i < kSize * kSize; ++i) {
             const int r = p.rgba[4 * i];
             const int g = p.rgba[4 * i + 1];
@@ -99,7 +78,7 @@ protected:
     Scene scene;
 
 private:
-    std::unique_ptr<QOpenGLFramebufferObject> m_target;
+    gltest::Target m_target;
 };
 
 TEST_F(BaseFrameDraw, FrameShowsAndLeavesTheStateAsFound)

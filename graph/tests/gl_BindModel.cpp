@@ -15,27 +15,17 @@
 #include "Scene.h"
 #include "Singleton.h"
 #include "Support.h"
+#include "TestModels.h"
 #include "base/Mesh.h"
 
 using graph::BindModel;
 using graph::MeshModel;
 using graph::Model;
 using graph::PickInfo;
+using testutil::square;
 using zqmesh::Vector3;
 
 namespace {
-
-// The square [-0.5, 0.5]^2 at height z, two triangles facing +z.
-std::shared_ptr<zqmesh::Mesh> square(float z, const char* name = "square.stl")
-{
-    auto mesh = std::make_shared<zqmesh::Mesh>(name);
-    mesh->m_vertices = {Vector3(-0.5f, -0.5f, z), Vector3(0.5f, -0.5f, z), Vector3(0.5f, 0.5f, z),
-                        Vector3(-0.5f, 0.5f, z)};
-    mesh->m_indices = {0, 1, 2, 0, 2, 3};
-    mesh->generateNormal();
-    mesh->updateBoundingBox();
-    return mesh;
-}
 
 std::shared_ptr<BindModel> makeGroup(const std::vector<std::shared_ptr<Model>>& members)
 {

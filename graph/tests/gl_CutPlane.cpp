@@ -10,6 +10,7 @@
 
 #include "ColorManager.h"
 #include "GlTestUtil.h"
+#include "MatrixChecks.h"
 #include "CutPlane.h"
 #include "Scene.h"
 #include "Singleton.h"
@@ -32,12 +33,7 @@ namespace {
 const AABB kBox(Vector3(0.0f, 0.0f, 0.0f), Vector3(20.0f, 20.0f, 20.0f));
 const float kBoxRadius = std::sqrt(300.0f) + 5.0f;
 
-void expectNear(const Vector3& expected, const Vector3& actual, float tolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
+using testutil::expectNear;
 
 bool pickDown(const CutPlane& plane, float x, float y, PickInfo& info)
 {
@@ -240,8 +236,7 @@ protected:
 
     static int paintedPixels()
     {
-        std::vector<unsigned char> rgba(200 * 200 * 4);
-        glReadPixels(0, 0, 200, 200, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const std::vector<unsigned char> rgba = gltest::readRgba(200, 200);
         int count = 0;
         for (size_t i = 0; i < rgba.size(); i += 4)
             if (rgba[i] || rgba[i + 1] || rgba[i + 2])

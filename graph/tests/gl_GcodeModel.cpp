@@ -63,15 +63,7 @@ public:
 private:
     PathWriter& add(float x, float y, float z, int structure, int extruder = graph::_ET_RIGHT)
     {
-        G1Command c;
-        c.x = x;
-        c.y = y;
-        c.z = z;
-        c.feedRate = 1800.0f;
-        c.extrusion = m_e;
-        c.extruder = extruder;
-        c.structure = structure;
-        m_path.commands.push_back(c);
+        m_path.commands.push_back(G1Command{x, y, z, 1800.0f, m_e, extruder, structure});
         return *this;
     }
 

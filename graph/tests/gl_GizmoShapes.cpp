@@ -3,22 +3,19 @@
 // through the matrices a ring captures when drawn.
 #include <gtest/gtest.h>
 
-#include <QOpenGLFramebufferObject>
-#include <QOpenGLFramebufferObjectFormat>
-
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "AngleArc.h"
 #include "Arrow.h"
 #include "AxisArrow.h"
 #include "Circle.h"
+#include "GlTestUtil.h"
 #include "PublicFunc.h"
 #include "RotateCircle.h"
 #include "ScaleBox.h"
@@ -82,24 +79,15 @@ class GizmoShapesGl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        m_target.reset(new QOpenGLFramebufferObject(kSize, kSize, format));
-        ASSERT_TRUE(m_target->isValid());
-        ASSERT_TRUE(m_target->bind());
+        // Whatever earlier tests left behind is put back afterwards; the
+        // shapes start from the default state they meet in the scene.
+        ASSERT_TRUE(m_target.bind(kSize, kSize));
 
         Scene* scene = Singleton<Scene>::instance();
         std::copy(scene->m_viewport, scene->m_viewport + 4, m_savedViewport);
         const int viewport[4] = {0, 0, kSize, kSize};
         std::copy(viewport, viewport + 4, scene->m_viewport);
 
-        // Whatever earlier tests left behind is put back afterwards; the
-        // shapes start from the default state they meet in the scene.
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
         glViewport(0, 0, kSize, kSize);
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
@@ -124,13 +112,8 @@ protected:
 
     void TearDown() override
     {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
         std::copy(m_savedViewport, m_savedViewport + 4, Singleton<Scene>::instance()->m_viewport);
-        m_target->release();
+        m_target.release();
     }
 
     void setView(const Matrix4& view)
@@ -163,9 +146,7 @@ protected:
     std::vector<unsigned char> pixels()
     {
         glFinish();
-        std::vector<unsigned char> rgba(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return rgba;
+        return gltest::readRgba(kSize, kSize);
     }
 
     // Scene coordinates of what `draw` sends down, identity view assumed.
@@ -214,7 +195,7 @@ protected:
     const int m_viewport[4] = {0, 0, kSize, kSize};
 
 private:
-    std::unique_ptr<QOpenGLFramebufferObject> m_target;
+    gltest::Target m_target;
     int m_savedViewport[4] = {};
 };
 

@@ -20,10 +20,12 @@
 #include "RenderMesh.h"
 #include "Scene.h"
 #include "Singleton.h"
+#include "TestModels.h"
 #include "base/Mesh.h"
 
 using graph::MeshModel;
 using graph::RenderMesh;
+using testutil::square;
 using zqmesh::Vector3;
 
 namespace {
@@ -36,18 +38,6 @@ std::shared_ptr<zqmesh::Mesh> triangleSoup(size_t count)
     mesh->m_vertices = {Vector3(-0.5f, -0.5f, 0), Vector3(0.5f, -0.5f, 0), Vector3(0, 0.5f, 0)};
     mesh->m_indices.reserve(3 * count);
     for (size_t t = 0; t < count; ++t) mesh->m_indices.insert(mesh->m_indices.end(), {0, 1, 2});
-    mesh->generateNormal();
-    mesh->updateBoundingBox();
-    return mesh;
-}
-
-// The square [-0.5, 0.5]^2 at height z, two triangles facing +z (towards the viewer).
-std::shared_ptr<zqmesh::Mesh> square(float z)
-{
-    auto mesh = std::make_shared<zqmesh::Mesh>("square");
-    mesh->m_vertices = {Vector3(-0.5f, -0.5f, z), Vector3(0.5f, -0.5f, z), Vector3(0.5f, 0.5f, z),
-                        Vector3(-0.5f, 0.5f, z)};
-    mesh->m_indices = {0, 1, 2, 0, 2, 3};
     mesh->generateNormal();
     mesh->updateBoundingBox();
     return mesh;
@@ -329,12 +319,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_target.bind(64, 64));
-        m_target.setOrtho(-1, 1, -1, 1, -10, 10);
-        glEnable(GL_LIGHT0);
-        glClearColor(0, 0, 0, 1);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ASSERT_TRUE(m_target.bindUnitView());
         glColor4f(0, 1, 0, 1);
 
         m_model = std::make_shared<MeshModel>(square(1.0f));

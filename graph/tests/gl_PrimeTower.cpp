@@ -325,12 +325,7 @@ protected:
         m_savedMode = m_scene->m_renderMode;
         m_scene->m_renderMode = graph::_RM_MODEL;
 
-        ASSERT_TRUE(m_target.bind(64, 64));
-        m_target.setOrtho(-1, 1, -1, 1, -10, 10);
-        glEnable(GL_LIGHT0);
-        glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ASSERT_TRUE(m_target.bindUnitView());
 
         Singleton<ColorManager>::instance()->towerColor(graph::_ET_RIGHT) =
             Color{0.5f, 0.25f, 0.75f, 1.0f};

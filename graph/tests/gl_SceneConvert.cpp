@@ -15,6 +15,7 @@
 
 #include "BaseFrame.h"
 #include "GlTestUtil.h"
+#include "MatrixChecks.h"
 #include "MeshModel.h"
 #include "PublicFunc.h"
 #include "Scene.h"
@@ -42,12 +43,7 @@ std::shared_ptr<MeshModel> cube(float size, const Vector3& at)
     return model;
 }
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testutil::expectNear;
 
 // Window position (pixels, float precision of the unprojected point) and depth.
 void expectWindow(const Vector3& actual, const Vector3& expected)

@@ -13,6 +13,7 @@
 #include "BaseFrame.h"
 #include "BindModel.h"
 #include "CutPlane.h"
+#include "GlTestUtil.h"
 #include "MeshModel.h"
 #include "PrimeTower.h"
 #include "RenderSlcData.h"
@@ -20,6 +21,7 @@
 #include "Simple3DObject.h"
 #include "SlcData.h"
 #include "SlcModel.h"
+#include "TestModels.h"
 
 using graph::BindModel;
 using graph::MeshModel;
@@ -56,15 +58,10 @@ std::shared_ptr<graph::SlcModel> slcBlock()
 // A model whose supports are stand-ins: a support hit `hitAt` along any ray
 // and `supportCount` supports inside any rectangle. The hit records carry a
 // wrong distance of their own, which the scene must replace.
-class SupportStandIn : public Model {
+class SupportStandIn : public testutil::InertModel {
 public:
     SupportStandIn(float hitAt, int supportCount) : m_hitAt(hitAt), m_supportCount(supportCount) {}
 
-    void render(graph::ModelRenderMode, const zqmesh::AABB&, graph::ClipType, float, float,
-                graph::ExtruderType) override
-    {
-    }
-    bool pointPick(PickInfo&, const zqmesh::Ray&) override { return false; }
     bool pointPickSupport(PickInfo& info, const zqmesh::Ray& ray) override
     {
         if (m_hitAt <= 0.0f)
@@ -72,10 +69,6 @@ public:
         info.point = ray.getPoint(m_hitAt);
         info.distance = 0.0f;
         return true;
-    }
-    bool rectanglePick(const Vector2&, const Vector2&, const zqmesh::Matrix4&, const double*, const int*) override
-    {
-        return false;
     }
     bool rectanglePickSupport(std::vector<PickInfo>& out, const Vector2&, const Vector2&, const zqmesh::Matrix4&,
                               const double*, const int*) override
@@ -104,21 +97,14 @@ class ScenePickGl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The context is shared with the other tests: leave it as found.
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        scene.initialize(Vector3(200.0f, 160.0f, 120.0f));
-        scene.setViewPort(0, 0, 800, 600);
-        useView(graph::_VM_HOME);
+        gltest::saveGlState();
+        gltest::setUpStandardView(scene);
     }
 
     void TearDown() override
     {
         scene.clearModel();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glPopAttrib();
+        gltest::restoreGlState();
     }
 
     void useView(graph::ViewMode view)

@@ -1,22 +1,18 @@
 // Whole frames of the scene drawn into a framebuffer: background, models in
 // every render mode, the second copy of duplicate and mirror print, towers and
 // the OpenGL state a frame leaves behind.
-#include <array>
 #include <cstdlib>
 #include <memory>
 #include <vector>
-
-#include <QOpenGLFramebufferObject>
 
 #include <GL/gl.h>
 
 #include <gtest/gtest.h>
 
+#include "GlTestUtil.h"
 #include "MeshModel.h"
-#include "OpenGLFunctions.h"
 #include "PrimeTower.h"
 #include "Scene.h"
-#include "ShaderManager.h"
 #include "Simple3DObject.h"
 #include "Singleton.h"
 #include "Support.h"
@@ -35,7 +31,7 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-typedef std::array<int, 4> Pixel;
+using gltest::Pixel;
 
 // One read-back frame, rows bottom-up as OpenGL gives them.
 struct Frame {
@@ -71,25 +67,12 @@ protected:
     {
         // Created before any viewport is set: the scene sets one when created.
         graph::Singleton<Scene>::instance();
-        // Entry points first, as the scene manager does: the registry is built only once.
-        graph::initOpenGLFunctions();
-        static const bool built = graph::Singleton<graph::ShaderManager>::instance()->initialize();
-        (void)built;
+        gltest::initShadersOnce<SceneRenderGl>();
     }
 
     void SetUp() override
     {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        m_fbo.reset(new QOpenGLFramebufferObject(kWidth, kHeight, format));
-        ASSERT_TRUE(m_fbo->bind());
-        // The context is shared with the other tests: leave it as found.
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-
+        ASSERT_TRUE(m_target.bind(kWidth, kHeight));
         m_scene.reset(new Scene());
         m_scene->initialize(Vector3(200.0f, 150.0f, 150.0f));
         m_scene->setViewPort(0, 0, kWidth, kHeight);
@@ -99,23 +82,14 @@ protected:
     void TearDown() override
     {
         m_scene.reset();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
-        m_fbo->release();
+        m_target.release();
     }
 
     Frame draw()
     {
         m_scene->render();
         glFinish();
-        Frame frame;
-        frame.rgba.resize(4 * kWidth * kHeight);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
-        return frame;
+        return Frame{gltest::readRgba(kWidth, kHeight)};
     }
 
     // Framebuffer pixel of a point of the main copy (scene coordinates).
@@ -146,7 +120,7 @@ protected:
         return model;
     }
 
-    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    gltest::Target m_target;
     std::unique_ptr<Scene> m_scene;
 };
 

@@ -11,6 +11,7 @@
 
 #include "BaseFrame.h"
 #include "Camera.h"
+#include "GlTestUtil.h"
 #include "PublicFunc.h"
 #include "Scene.h"
 
@@ -51,20 +52,12 @@ class SceneViewGl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The context is shared with the other tests: leave it as found.
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        scene.initialize(Vector3(200.0f, 160.0f, 120.0f));
+        gltest::saveGlState();
+        scene.initialize(Vector3(gltest::kVolumeWidth, gltest::kVolumeDepth, gltest::kVolumeHeight));
         scene.setViewPort(0, 0, 800, 600);
     }
 
-    void TearDown() override
-    {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glPopAttrib();
-    }
+    void TearDown() override { gltest::restoreGlState(); }
 
     // Window position of a scene point through camera and view, as drawn.
     Vector3 project(const Vector3& p) const

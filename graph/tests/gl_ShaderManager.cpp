@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_3_3_Core>
 
@@ -20,6 +19,7 @@
 
 #include "ColorManager.h"
 #include "GlTestContext.h"
+#include "GlTestUtil.h"
 #include "OpenGLFunctions.h"
 #include "Scene.h"
 #include "ShaderManager.h"
@@ -465,17 +465,8 @@ protected:
     void SetUp() override
     {
         ShaderManagerGl::SetUp();
-        m_fbo.reset(new QOpenGLFramebufferObject(kSize, kSize));
-        ASSERT_TRUE(m_fbo->bind());
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(-1, 1, -1, 1, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glViewport(0, 0, kSize, kSize);
+        ASSERT_TRUE(m_target.bind(kSize, kSize));
+        m_target.setOrtho(-1, 1, -1, 1, -1, 1);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -494,17 +485,7 @@ protected:
         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
     }
 
-    void TearDown() override
-    {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
-        if (m_fbo)
-            m_fbo->release();
-        m_fbo.reset();
-    }
+    void TearDown() override { m_target.release(); }
 
     // A quad covering the view at object height 0 with the given normal.
     static void drawFlatQuad(const Vector3& normal)
@@ -520,15 +501,14 @@ protected:
 
     static void expectPixel(int x, int y, int r, int g, int b, int a, int tolerance = 2)
     {
-        GLubyte pixel[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        const gltest::Pixel pixel = gltest::pixel(x, y);
         EXPECT_NEAR(pixel[0], r, tolerance) << "red at " << x << "," << y;
         EXPECT_NEAR(pixel[1], g, tolerance) << "green at " << x << "," << y;
         EXPECT_NEAR(pixel[2], b, tolerance) << "blue at " << x << "," << y;
         EXPECT_NEAR(pixel[3], a, tolerance) << "alpha at " << x << "," << y;
     }
 
-    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    gltest::OrthoTarget m_target;
 };
 
 TEST_F(ShaderManagerDraw, ModelProgramClipsMarksTheFloorAndOverhangs)
@@ -733,8 +713,7 @@ TEST_F(ShaderManagerDraw, GcodeProgramExpandsSegmentsIntoBoxes)
         graph::glDrawArraysInstanced(GL_POINTS, 0, 1, 1);
         s_manager->unuseGcodeShader();
         for (const Pixel& p : c.drawn) {
-            GLubyte pixel[4] = {};
-            glReadPixels(p.x, p.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+            const gltest::Pixel pixel = gltest::pixel(p.x, p.y);
             // Colour 3 of the table, lit by at least the 0.2 ambient share, with the given alpha.
             EXPECT_EQ(pixel[0], 0) << p.x << "," << p.y;
             EXPECT_GE(pixel[2], 50) << p.x << "," << p.y;

@@ -512,13 +512,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_target.bind(64, 64));
-        m_target.setOrtho(-1, 1, -1, 1, -10, 10);
-        glEnable(GL_LIGHT0);
-        // Earlier drawing in the shared context may have left depth writes off.
-        glDepthMask(GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ASSERT_TRUE(m_target.bindUnitView());
     }
 
     void TearDown() override

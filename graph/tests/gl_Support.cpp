@@ -17,6 +17,7 @@
 #include "Singleton.h"
 #include "Support.h"
 #include "SupportStructure.h"
+#include "TestModels.h"
 #include "base/Mesh.h"
 
 using graph::Color;
@@ -34,16 +35,7 @@ typedef std::shared_ptr<Support> SupportPtr;
 
 // The square [-0.25, 0.25]^2 at height 1, facing +z (towards the viewer and the
 // light), clear of the band where a model touches the plate.
-std::shared_ptr<zqmesh::Mesh> square()
-{
-    auto mesh = std::make_shared<zqmesh::Mesh>("square");
-    mesh->m_vertices = {Vector3(-0.25f, -0.25f, 1), Vector3(0.25f, -0.25f, 1),
-                        Vector3(0.25f, 0.25f, 1), Vector3(-0.25f, 0.25f, 1)};
-    mesh->m_indices = {0, 1, 2, 0, 2, 3};
-    mesh->generateNormal();
-    mesh->updateBoundingBox();
-    return mesh;
-}
+std::shared_ptr<zqmesh::Mesh> square() { return testutil::square(1.0f, 0.25f); }
 
 SupportPtr supportAt(const std::shared_ptr<zqmesh::Mesh>& mesh, float x)
 {
@@ -240,12 +232,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_target.bind(64, 64));
-        m_target.setOrtho(-1, 1, -1, 1, -10, 10);
-        glEnable(GL_LIGHT0);
-        glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        ASSERT_TRUE(m_target.bindUnitView());
 
         m_scene = Singleton<Scene>::instance();
         m_scene->m_renderMode = graph::_RM_MODEL;

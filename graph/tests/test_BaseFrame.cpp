@@ -7,6 +7,7 @@
 
 #include "BaseFrame.h"
 #include "Camera.h"
+#include "MatrixChecks.h"
 #include "Scene.h"
 
 using graph::BaseFrame;
@@ -18,12 +19,7 @@ using zqmesh::Vector3;
 
 namespace {
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testutil::expectNear;
 
 // A box of models spanning [min, max].
 AABB box(const Vector3& min, const Vector3& max)

@@ -14,12 +14,7 @@ namespace {
 
 Color rgba(float r, float g, float b, float a)
 {
-    Color c;
-    c.r = r;
-    c.g = g;
-    c.b = b;
-    c.a = a;
-    return c;
+    return Color{r, g, b, a};
 }
 
 Color rgb255(int r, int g, int b)

@@ -26,15 +26,7 @@ const float kArea = 3.14159265f * 0.875f * 0.875f;  // 1.75 mm filament
 G1Command move(float x, float y, float z, float e, int structure = graph::_GS_OUTER_SHELL,
                int extruder = graph::_ET_RIGHT)
 {
-    G1Command c;
-    c.x = x;
-    c.y = y;
-    c.z = z;
-    c.feedRate = 1800.0f;
-    c.extrusion = e;
-    c.extruder = extruder;
-    c.structure = structure;
-    return c;
+    return G1Command{x, y, z, 1800.0f, e, extruder, structure};
 }
 
 PathCommand path(float height, std::vector<G1Command> commands)

@@ -9,6 +9,7 @@
 
 #include "BaseFrame.h"
 #include "Camera.h"
+#include "MatrixChecks.h"
 #include "Model.h"
 #include "Scene.h"
 #include "TestModels.h"
@@ -23,12 +24,7 @@ using zqmesh::Vector3;
 
 namespace {
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testutil::expectNear;
 
 // Where V sends a scene direction.
 Vector3 direction(const Matrix4& m, const Vector3& d)

@@ -8,95 +8,13 @@
 #include <cstring>
 #include <memory>
 
+#include "LineReader.h"
 #include "Math.h"
 #include "MeshUtils.h"
 
 namespace zqmesh {
 
 namespace {
-
-// Lines longer than this are skipped whole, as a fixed line buffer of 1,024 bytes would.
-const size_t kMaxLine = 1023;
-const size_t kReadBlock = size_t(1) << 20;
-
-// Hands out the lines of a stream in place, zero-terminated and without their line feed,
-// from one large block buffer, so that reading allocates nothing per line.
-class LineReader {
-public:
-    enum Status { Line, TooLong, End, Error };
-
-    // The block is no larger than what is left of the stream, so small files stay cheap.
-    explicit LineReader(std::istream& in)
-        : m_in(in), m_size(blockSize(in)), m_buf(new char[m_size + 1])
-    {
-    }
-
-    Status next(char*& line)
-    {
-        bool skipping = false;
-        for (;;) {
-            char* begin = m_buf.get() + m_pos;
-            char* feed = static_cast<char*>(std::memchr(begin, '\n', m_end - m_pos));
-            if (feed) {
-                size_t length = static_cast<size_t>(feed - begin);
-                m_pos += length + 1;
-                if (skipping || length > kMaxLine) return TooLong;
-                *feed = '\0';
-                line = begin;
-                return Line;
-            }
-            // The buffered rest has no line feed: when it is already too long, drop it and
-            // keep skipping up to the next line feed.
-            if (m_end - m_pos > kMaxLine) {
-                skipping = true;
-                m_pos = m_end;
-            }
-            if (m_eof) {
-                if (m_pos == m_end) return skipping ? TooLong : End;
-                // A last line without a line feed.
-                m_buf[m_end] = '\0';
-                line = begin;
-                m_pos = m_end;
-                return Line;
-            }
-            if (!fill()) return Error;
-        }
-    }
-
-private:
-    static size_t blockSize(std::istream& in)
-    {
-        const std::streampos start = in.tellg();
-        if (start == std::streampos(-1)) return kReadBlock;
-        in.seekg(0, std::ios::end);
-        const std::streampos end = in.tellg();
-        in.clear();
-        in.seekg(start);
-        if (end == std::streampos(-1) || end < start) return kReadBlock;
-        // Never below a whole line of the longest length plus its line feed.
-        return std::min(kReadBlock, std::max<size_t>(static_cast<size_t>(end - start), 4096));
-    }
-
-    bool fill()
-    {
-        size_t rest = m_end - m_pos;
-        if (rest && m_pos) std::memmove(m_buf.get(), m_buf.get() + m_pos, rest);
-        m_pos = 0;
-        m_end = rest;
-        m_in.read(m_buf.get() + m_end, static_cast<std::streamsize>(m_size - m_end));
-        m_end += static_cast<size_t>(m_in.gcount());
-        if (m_in.bad()) return false;
-        if (m_in.eof()) m_eof = true;
-        return true;
-    }
-
-    std::istream& m_in;
-    size_t m_size;
-    std::unique_ptr<char[]> m_buf;
-    size_t m_pos = 0;
-    size_t m_end = 0;
-    bool m_eof = false;
-};
 
 // At least three characters (up to the terminating zero).
 inline bool atLeastThree(const char* line)

@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "LineReader.h"
 #include "Math.h"
 #include "MeshUtils.h"
 
@@ -22,9 +23,8 @@ namespace zqmesh {
 
 namespace {
 
-// Text lines are judged as getline with a 1,024-byte buffer sees them: a line of more than
-// 1,023 bytes is overlong.
-const size_t kLineBuffer = 1024;
+// The getline buffer of the encoding check, which judges overlong lines as the line reader does.
+const size_t kLineBuffer = LineReader::kMaxLine + 1;
 const size_t kBlockBytes = size_t(1) << 20;
 const size_t kRecordSize = 50;
 const size_t kRecordsPerBlock = 20000;
@@ -157,61 +157,6 @@ private:
     Vector3 m_corners[kWeldAhead];
     _Vertex3 m_keys[kWeldAhead];
     uint64_t m_hashes[kWeldAhead];
-};
-
-// Hands out the lines of an open stream as getline with a 1,024-byte buffer sees them, but
-// reads the file in large blocks. Each line is writable up to and including line[length].
-class LineScanner {
-public:
-    explicit LineScanner(std::istream& in) : m_in(in), m_buffer(new char[kBlockBytes + 1]) {}
-
-    // False at the end of the file and after a hard read error.
-    bool next(char*& line, size_t& length, bool& overlong)
-    {
-        bool skipping = false; // the start of an overlong line has been dropped
-        for (;;) {
-            char* start = m_buffer.get() + m_begin;
-            char* feed = static_cast<char*>(std::memchr(start, '\n', m_end - m_begin));
-            if (feed || m_eof) {
-                if (!feed && m_begin == m_end && !skipping) return false;
-                length = feed ? static_cast<size_t>(feed - start) : m_end - m_begin;
-                line = start;
-                overlong = skipping || length >= kLineBuffer;
-                m_begin = feed ? static_cast<size_t>(feed - m_buffer.get()) + 1 : m_end;
-                return true;
-            }
-            if (m_bad) return false;
-            if (m_end - m_begin >= kLineBuffer) {
-                skipping = true;
-                m_begin = m_end = 0;
-            } else {
-                std::memmove(m_buffer.get(), start, m_end - m_begin);
-                m_end -= m_begin;
-                m_begin = 0;
-            }
-            fill();
-        }
-    }
-    bool bad() const { return m_bad; }
-
-private:
-    void fill()
-    {
-        m_in.read(m_buffer.get() + m_end, static_cast<std::streamsize>(kBlockBytes - m_end));
-        const size_t got = static_cast<size_t>(m_in.gcount());
-        m_end += got;
-        if (m_in.bad())
-            m_bad = true;
-        else if (!m_in || got == 0)
-            m_eof = true;
-    }
-
-    std::istream& m_in;
-    std::unique_ptr<char[]> m_buffer;
-    size_t m_begin = 0;
-    size_t m_end = 0;
-    bool m_eof = false;
-    bool m_bad = false;
 };
 
 // Room for a closed surface of genus 0 (V = F/2 + 2), the common case of printable models:
@@ -493,12 +438,12 @@ unsigned int STLParser::getAsciiFacetNumber()
 
     unsigned int count = 0;
     const UpperCase upper;
-    LineScanner scanner(m_fileStream);
+    LineReader reader(m_fileStream);
     char* line;
     size_t length;
-    bool overlong;
-    while (scanner.next(line, length, overlong)) {
-        if (overlong) continue;
+    LineReader::Status status;
+    while ((status = reader.next(line, length)) != LineReader::End && status != LineReader::Error) {
+        if (status == LineReader::TooLong) continue;
         const char* p = line;
         const char* end = line + length;
         while (p < end && MeshUtils::isSpace(*p)) ++p;
@@ -535,12 +480,12 @@ int STLParser::loadAsciiMesh(Mesh& mesh, ProgressCallback progress)
         reporter.advance();
     };
     const UpperCase upper;
-    LineScanner scanner(m_fileStream);
+    LineReader reader(m_fileStream);
     char* line;
     size_t length;
-    bool overlong;
-    while (scanner.next(line, length, overlong)) {
-        if (overlong) continue;
+    LineReader::Status status;
+    while ((status = reader.next(line, length)) != LineReader::End && status != LineReader::Error) {
+        if (status == LineReader::TooLong) continue;
 
         // Words end at white space; the text ends at a zero byte as the C string would.
         char* p = line;
@@ -572,7 +517,7 @@ int STLParser::loadAsciiMesh(Mesh& mesh, ProgressCallback progress)
         if (queue.full()) queue.weld(afterEach);
     }
     queue.weld(afterEach);
-    if (scanner.bad()) return -1;
+    if (status == LineReader::Error) return -1;
 
     // A trailing incomplete triangle would break the mesh invariant: drop its indices and the
     // vertices that only it introduced (they are numbered last).

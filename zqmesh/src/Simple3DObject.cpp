@@ -11,20 +11,19 @@ namespace zqmesh {
 
 namespace {
 
-// Writes triangle `t` with corners (a, b, c) and its normal.
-void setTriangle(Mesh& mesh, size_t t, uint32_t a, uint32_t b, uint32_t c, const Vector3& normal)
-{
-    mesh.m_indices[3 * t] = a;
-    mesh.m_indices[3 * t + 1] = b;
-    mesh.m_indices[3 * t + 2] = c;
-    mesh.m_normals[t] = normal;
-}
-
+// Writes the corners (a, b, c) of triangle `t`.
 void setTriangle(Mesh& mesh, size_t t, uint32_t a, uint32_t b, uint32_t c)
 {
     mesh.m_indices[3 * t] = a;
     mesh.m_indices[3 * t + 1] = b;
     mesh.m_indices[3 * t + 2] = c;
+}
+
+// Writes triangle `t` with its normal.
+void setTriangle(Mesh& mesh, size_t t, uint32_t a, uint32_t b, uint32_t c, const Vector3& normal)
+{
+    setTriangle(mesh, t, a, b, c);
+    mesh.m_normals[t] = normal;
 }
 
 void sizeMesh(Mesh& mesh, size_t vertices, size_t triangles)

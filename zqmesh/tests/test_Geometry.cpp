@@ -3,18 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "MeshTestUtil.h"
 #include "zqmesh.h"
 
 using namespace zqmesh;
-
-namespace {
-void expectVec(const Vector3& a, const Vector3& b, float tol = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-} // namespace
+using testutil::expectNear;
 
 TEST(Vector3, NormaliseKeepsZeroAndReturnsLength)
 {
@@ -23,8 +16,8 @@ TEST(Vector3, NormaliseKeepsZeroAndReturnsLength)
     EXPECT_EQ(z, Vector3::zero);
     Vector3 v(3, 0, 4);
     EXPECT_FLOAT_EQ(v.normalise(), 5.0f);
-    expectVec(v, Vector3(0.6f, 0, 0.8f));
-    expectVec(Vector3::unitX.crossProduct(Vector3::unitY), Vector3::unitZ);
+    expectNear(v, Vector3(0.6f, 0, 0.8f));
+    expectNear(Vector3::unitX.crossProduct(Vector3::unitY), Vector3::unitZ);
     Vector3 nan(NAN, 0, 0);
     EXPECT_FALSE(nan == nan);
 }
@@ -77,8 +70,8 @@ TEST(AABB, SpaceAndExtend)
 
     AABB c(Vector3(2, 2, 2), Vector3(4, 6, 8));
     c.extend(Vector3(2, 0.5f, 1));
-    expectVec(c.getCenter(), Vector3(3, 4, 5));
-    expectVec(c.getSize(), Vector3(4, 2, 6));
+    expectNear(c.getCenter(), Vector3(3, 4, 5));
+    expectNear(c.getSize(), Vector3(4, 2, 6));
 }
 
 TEST(Plane, SidesAndDistances)
@@ -91,8 +84,8 @@ TEST(Plane, SidesAndDistances)
     EXPECT_EQ(p.getSide(AABB(Vector3(0, 0, 5), Vector3(1, 1, 6))), 3);
     EXPECT_EQ(p.getSide(AABB(Vector3(0, 0, 5.5f), Vector3(1, 1, 6))), 1);
     EXPECT_EQ(p.getSide(AABB(Vector3(0, 0, 0), Vector3(1, 1, 4))), 2);
-    expectVec(p.getPointOnPlane(), Vector3(1, 1, 5));
-    expectVec(Plane(Vector3(0, 0, 1), 0).projectVector(Vector3(1, 2, 3)), Vector3(1, 2, 0));
+    expectNear(p.getPointOnPlane(), Vector3(1, 1, 5));
+    expectNear(Plane(Vector3(0, 0, 1), 0).projectVector(Vector3(1, 2, 3)), Vector3(1, 2, 0));
 }
 
 TEST(Plane, NormaliseScalesBoth)
@@ -111,11 +104,11 @@ TEST(Plane, IntersectWithLine)
     Plane p(Vector3(0, 0, 1), 0.0f);
     auto hit = p.intersectWithLine(Vector3(1, 1, -1), Vector3(1, 1, 1));
     EXPECT_TRUE(hit.first);
-    expectVec(hit.second, Vector3(1, 1, 0));
+    expectNear(hit.second, Vector3(1, 1, 0));
     // Both points on one side: the extended line's crossing.
     hit = p.intersectWithLine(Vector3(0, 0, 2), Vector3(1, 0, 3));
     EXPECT_TRUE(hit.first);
-    expectVec(hit.second, Vector3(-2, 0, 0));
+    expectNear(hit.second, Vector3(-2, 0, 0));
     // Nearly parallel: |normal·dir| = 0.00005.
     float dz = 0.00005f;
     Vector3 dir(std::sqrt(1.0f - dz * dz), 0, dz);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "Math.h"
+#include "MeshTestUtil.h"
 
+using testutil::expectNear;
 using zqmesh::AABB;
 using zqmesh::Math;
 using zqmesh::Matrix3;
@@ -17,23 +19,6 @@ using zqmesh::Ray;
 using zqmesh::Triangle;
 using zqmesh::Vector2;
 using zqmesh::Vector3;
-
-namespace {
-
-void expectNear(const Vector3& actual, const Vector3& expected, float tol = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-void expectNear(const Vector2& actual, const Vector2& expected, float tol = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-}
-
-} // namespace
 
 TEST(MathConstants, StoredValues)
 {

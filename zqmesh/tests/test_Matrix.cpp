@@ -2,19 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "MeshTestUtil.h"
 #include "zqmesh.h"
 
 using namespace zqmesh;
+using testutil::expectNear;
 
 namespace {
 const float kPi = 3.14159265f;
-
-void expectVec(const Vector3& a, const Vector3& b, float tol = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 void expectMat(const Matrix3& a, const Matrix3& b, float tol = 1e-5f)
 {
@@ -35,13 +30,13 @@ TEST(Matrix4, ProductOrderAndPointTransform)
     Matrix4 a = Matrix4::translation(Vector3(1, 2, 3));
     Matrix4 b(rotation(Vector3::unitZ, kPi / 2));
     Vector3 p(1, 0, 0);
-    expectVec((a * b) * p, a * (b * p));
-    expectVec((a * b) * p, Vector3(1, 3, 3));
+    expectNear((a * b) * p, a * (b * p));
+    expectNear((a * b) * p, Vector3(1, 3, 3));
     EXPECT_EQ(Matrix4::identity * a, a);
 
     Matrix4 half = Matrix4::identity;
     half[3][3] = 2.0f;
-    expectVec(half * Vector3(2, 4, 6), Vector3(1, 2, 3));
+    expectNear(half * Vector3(2, 4, 6), Vector3(1, 2, 3));
 }
 
 TEST(Matrix4, InverseAndDeterminant)
@@ -68,12 +63,12 @@ TEST(Matrix4, TransformDecompositionRoundTrip)
         Vector3 p, s;
         Matrix3 q;
         m.decomposition(p, s, q);
-        expectVec(p, pos);
+        expectNear(p, pos);
         EXPECT_NEAR(q.determinant(), 1.0f, 1e-5f);
         Matrix3 back = q * Matrix3(s.x, 0, 0, 0, s.y, 0, 0, 0, s.z);
         expectMat(back, m.linear(), 1e-4f);
         if (c.scale.y > 0) {
-            expectVec(s, c.scale, 1e-4f);
+            expectNear(s, c.scale, 1e-4f);
             expectMat(q, rot);
         }
     }
@@ -93,8 +88,8 @@ TEST(Matrix4, LookAt)
     const Vector3 eye(0, -100, 50);
     Matrix4 view;
     view.lookAt(eye, Vector3::zero, Vector3::unitZ);
-    expectVec(view * Vector3::zero, Vector3(0, 0, -eye.length()), 1e-3f);
-    expectVec(view * eye, Vector3::zero, 1e-3f);
+    expectNear(view * Vector3::zero, Vector3(0, 0, -eye.length()), 1e-3f);
+    expectNear(view * eye, Vector3::zero, 1e-3f);
 
     view.lookAt(eye, eye, Vector3::unitZ);
     for (int i = 0; i < 4; ++i)
@@ -126,7 +121,7 @@ TEST(Matrix3, AngleAxis)
 
     rotation(Vector3(1, 1, 0), 0.5f).toAngleAxis(axis, angle);
     EXPECT_NEAR(angle, 0.5f, 1e-5f);
-    expectVec(axis, Vector3(1, 1, 0).normalisedCopy());
+    expectNear(axis, Vector3(1, 1, 0).normalisedCopy());
 }
 
 TEST(Matrix3, EulerAngles)
@@ -152,7 +147,7 @@ TEST(Matrix3, MakeupMatrix)
 {
     Matrix3 m;
     m.makeupMatrix(Vector3::unitZ, Vector3::negativeUnitZ);
-    expectVec(m * Vector3::unitZ, Vector3::negativeUnitZ);
+    expectNear(m * Vector3::unitZ, Vector3::negativeUnitZ);
     expectMat(m, rotation(Vector3::unitY, kPi));
 
     const Vector3 dirs[] = {{0.3f, 0.4f, 0.5f}, {1, 0, 0}, {0.1f, 0.2f, 0.3f}};
@@ -162,7 +157,7 @@ TEST(Matrix3, MakeupMatrix)
         expectMat(m, Matrix3::identity, 1e-3f);
     }
     m.makeupMatrix(Vector3::unitX, Vector3(0, 1, 1));
-    expectVec(m * Vector3::unitX, Vector3(0, 1, 1).normalisedCopy());
+    expectNear(m * Vector3::unitX, Vector3(0, 1, 1).normalisedCopy());
 }
 
 TEST(Matrix3, OrthonormalizeAndScale)
@@ -175,7 +170,7 @@ TEST(Matrix3, OrthonormalizeAndScale)
     EXPECT_FALSE(rotation(Vector3(1, 0, 1), 2.0f).hasScale());
     Vector3 v(1, 2, 3);
     Matrix3 a(1, 2, 3, 4, 5, 6, 7, 8, 10);
-    expectVec(v * a, a.transpose() * v);
+    expectNear(v * a, a.transpose() * v);
 }
 
 TEST(Matrix3DeathTest, ColumnIndexOutOfRange)

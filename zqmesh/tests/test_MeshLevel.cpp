@@ -69,6 +69,25 @@ std::vector<float> areasOf(const std::vector<MeshLevel::PlaneInfo>& planes)
     return a;
 }
 
+// The flat regions of `m`, one plane each.
+std::vector<MeshLevel::PlaneInfo> regionsOf(const Mesh& m)
+{
+    Adjacency adj;
+    MeshLevel::getAdjacents(m, adj);
+    std::vector<MeshLevel::PlaneInfo> planes;
+    MeshLevel::getPlanes(m, adj, planes);
+    return planes;
+}
+
+// The regions left after thresholding and merging: the candidates the search tries in turn.
+std::vector<MeshLevel::PlaneInfo> candidatesOf(const Mesh& m)
+{
+    std::vector<MeshLevel::PlaneInfo> planes = regionsOf(m);
+    MeshLevel::selLargePlanes(planes);
+    MeshLevel::mergePlanes(planes);
+    return planes;
+}
+
 } // namespace
 
 TEST(MeshLevel, AdjacencyPairsOppositeEdgesInOrderFound)
@@ -153,10 +172,7 @@ TEST(MeshLevel, AdjacencyOfShuffledGridMatchesPairingRule)
 TEST(MeshLevel, CubeHasSixRegionsAndRestsOnItsBottom)
 {
     Mesh cube = box({0, 0, 0}, {10, 10, 10});
-    Adjacency adj;
-    MeshLevel::getAdjacents(cube, adj);
-    std::vector<MeshLevel::PlaneInfo> planes;
-    MeshLevel::getPlanes(cube, adj, planes);
+    std::vector<MeshLevel::PlaneInfo> planes = regionsOf(cube);
     ASSERT_EQ(planes.size(), 6u);
     for (const auto& p : planes) {
         EXPECT_FLOAT_EQ(p.area, 100.0f);
@@ -213,12 +229,7 @@ TEST(MeshLevel, ConcaveLargestFaceIsPassedOver)
     }
     m.generateNormal();
 
-    Adjacency adj;
-    MeshLevel::getAdjacents(m, adj);
-    std::vector<MeshLevel::PlaneInfo> planes;
-    MeshLevel::getPlanes(m, adj, planes);
-    MeshLevel::selLargePlanes(planes);
-    MeshLevel::mergePlanes(planes);
+    std::vector<MeshLevel::PlaneInfo> planes = candidatesOf(m);
     int index = MeshLevel::findLevelPlane(m, planes);
     ASSERT_GT(index, 0);
     expectPlane(planes[0].plane, {0, 0, 1}, -6);
@@ -244,10 +255,7 @@ TEST(MeshLevel, RegionsCompareWithTheSeedNotTheNeighbour)
         m.m_normals.emplace_back(0.0f, std::sin(0.002f * i), std::cos(0.002f * i));
     }
 
-    Adjacency adj;
-    MeshLevel::getAdjacents(m, adj);
-    std::vector<MeshLevel::PlaneInfo> planes;
-    MeshLevel::getPlanes(m, adj, planes);
+    std::vector<MeshLevel::PlaneInfo> planes = regionsOf(m);
     ASSERT_EQ(planes.size(), 2u);
     EXPECT_FLOAT_EQ(planes[0].area, 1.5f);
     EXPECT_FLOAT_EQ(planes[1].area, 1.5f);
@@ -263,10 +271,7 @@ TEST(MeshLevel, RegionPlaneUsesLargestTriangle)
     Vector3 tilted(0, 0.003f, 1);
     tilted.normalise();
     m.m_normals = {Vector3::unitZ, tilted};
-    Adjacency adj;
-    MeshLevel::getAdjacents(m, adj);
-    std::vector<MeshLevel::PlaneInfo> planes;
-    MeshLevel::getPlanes(m, adj, planes);
+    std::vector<MeshLevel::PlaneInfo> planes = regionsOf(m);
     ASSERT_EQ(planes.size(), 1u);
     EXPECT_FLOAT_EQ(planes[0].area, 8.0f + 20.0f);
     EXPECT_EQ(planes[0].plane.normal, tilted);
@@ -334,12 +339,7 @@ TEST(MeshLevel, CoplanarFeetMergeOnlyWhenEachPassesThreshold)
         addBox(m, {0, 0, 0}, {c.footX, c.footY, 5});
         addBox(m, {30, 30, 0}, {30 + c.footX, 30 + c.footY, 5});
         m.generateNormal();
-        Adjacency adj;
-        MeshLevel::getAdjacents(m, adj);
-        std::vector<MeshLevel::PlaneInfo> planes;
-        MeshLevel::getPlanes(m, adj, planes);
-        MeshLevel::selLargePlanes(planes);
-        MeshLevel::mergePlanes(planes);
+        std::vector<MeshLevel::PlaneInfo> planes = candidatesOf(m);
         auto ground = std::find_if(planes.begin(), planes.end(), [](const auto& p) {
             return p.plane.normal.z < -0.999f && std::fabs(p.plane.d) < 1e-4f;
         });

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "MeshLoader.h"
+#include "MeshTestUtil.h"
 #include "TempDirTest.h"
 
 using namespace zqmesh;
+using testutil::PlacedMeshes;
+using testutil::ProgressRecorder;
 
 namespace {
-
-typedef std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4>> MeshList;
 
 // A tetrahedron with outward faces, spanning (0,0,0)..(2,3,4).
 std::shared_ptr<Mesh> tetrahedron()
@@ -41,17 +42,6 @@ std::string binaryStl()
 }
 
 const char kObj[] = "v 1 1 0\nv 4 1 0\nv 1 5 2\nf 1 2 3\n";
-
-struct Recorder {
-    std::vector<int> values;
-    std::vector<void*> users;
-    static void cb(int percent, void* user)
-    {
-        Recorder* r = static_cast<Recorder*>(user);
-        r->values.push_back(percent);
-        r->users.push_back(user);
-    }
-};
 
 class MeshLoaderTest : public TempDirTest {};
 
@@ -108,7 +98,7 @@ TEST_F(MeshLoaderTest, LoadPicksParserByExtension)
 TEST_F(MeshLoaderTest, SaveDispatchesAndLoadsBack)
 {
     // Two copies of the tetrahedron, the second moved, so the writers get the placements.
-    const MeshList meshes = {{tetrahedron(), Matrix4::identity},
+    const PlacedMeshes meshes = {{tetrahedron(), Matrix4::identity},
                              {tetrahedron(), Matrix4::translation(Vector3(10, 0, -1))}};
     struct Case {
         const char* name;
@@ -200,9 +190,9 @@ TEST_F(MeshLoaderTest, ShortPathsDoNotThrow)
 TEST_F(MeshLoaderTest, ProgressAndUserDataReachTheParser)
 {
     const std::string file = write("model.stl", binaryStl());
-    Recorder rec;
+    ProgressRecorder rec;
     testing::internal::CaptureStdout();
-    ASSERT_NE(MeshLoader::loadMesh(file, &Recorder::cb, &rec), nullptr);
+    ASSERT_NE(MeshLoader::loadMesh(file, &ProgressRecorder::record, &rec), nullptr);
     testing::internal::GetCapturedStdout();
     ASSERT_FALSE(rec.values.empty());
     EXPECT_EQ(rec.values.back(), 100);
@@ -218,9 +208,9 @@ TEST_F(MeshLoaderTest, SlcModelRoundTrip)
     const std::string file = path("slices.SLC");
     const Matrix4 m = Matrix4::translation(Vector3(5, 6, 1));
 
-    Recorder rec;
+    ProgressRecorder rec;
     testing::internal::CaptureStdout();
-    ASSERT_EQ(MeshLoader::saveSlcModel(data, file, m, &Recorder::cb, &rec), 0);
+    ASSERT_EQ(MeshLoader::saveSlcModel(data, file, m, &ProgressRecorder::record, &rec), 0);
     std::shared_ptr<slc_data_t> back = MeshLoader::loadSlcModel(file, nullptr, nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(rec.values, (std::vector<int>{50, 100}));

@@ -6,32 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "MeshTestUtil.h"
 #include "ObjParser.h"
 #include "TempDirTest.h"
 
 using namespace zqmesh;
+using namespace testutil;
 namespace fs = std::filesystem;
 
 namespace {
-
-typedef std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4>> PlacedMeshes;
-
-std::vector<std::array<float, 3>> xyz(const std::vector<Vector3>& points)
-{
-    std::vector<std::array<float, 3>> out;
-    for (const Vector3& p : points) out.push_back({p.x, p.y, p.z});
-    return out;
-}
-
-std::shared_ptr<Mesh> makeMesh(const std::vector<Vector3>& vertices,
-                               const std::vector<uint32_t>& indices)
-{
-    auto mesh = std::make_shared<Mesh>();
-    mesh->m_vertices = vertices;
-    mesh->m_indices = indices;
-    mesh->m_normals.resize(indices.size() / 3);
-    return mesh;
-}
 
 class ObjParserTest : public TempDirTest {
 protected:
@@ -278,16 +261,10 @@ TEST_F(ObjParserTest, LoadProgressGrowsToHundred)
                 std::to_string(i + 2) + "\n";
     std::string file = write("p.obj", text);
 
-    struct Log {
-        std::vector<int> values;
-    } log;
-    auto cb = [](int percent, void* user) {
-        Log* l = static_cast<Log*>(user);
-        l->values.push_back(percent);
-    };
+    ProgressRecorder log;
     ObjParser parser(&log);
     Mesh mesh;
-    ASSERT_EQ(parser.loadMesh(file, mesh, cb), 0);
+    ASSERT_EQ(parser.loadMesh(file, mesh, &ProgressRecorder::record), 0);
     // Growing whole percentages, then the closing 100 (which may repeat the last one).
     ASSERT_GT(log.values.size(), 50u);
     for (size_t i = 1; i + 1 < log.values.size(); ++i)

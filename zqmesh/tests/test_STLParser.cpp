@@ -11,29 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include "MeshTestUtil.h"
 #include "STLParser.h"
 #include "TempDirTest.h"
 #include "zqmesh.h"
 
 using namespace zqmesh;
+using namespace testutil;
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
 
 typedef std::array<Vector3, 3> Tri;
-
-void putU32(std::string& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-}
-
-void putF32(std::string& out, float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    putU32(out, bits);
-}
 
 uint32_t getU32(const std::string& s, size_t at)
 {
@@ -112,18 +102,6 @@ std::shared_ptr<Mesh> gridMesh(unsigned n)
         }
     mesh->generateNormal();
     return mesh;
-}
-
-struct ProgressLog {
-    std::vector<int> values;
-    std::vector<void*> users;
-};
-
-void recordProgress(int percent, void* userData)
-{
-    auto* log = static_cast<ProgressLog*>(userData);
-    log->values.push_back(percent);
-    log->users.push_back(userData);
 }
 
 class STLParserTest : public TempDirTest {
@@ -642,14 +620,15 @@ TEST_F(STLParserTest, ProgressGrowsToOneHundred)
     const std::string binFile = path("p-b.stl"), asciiFile = path("p-a.stl");
     for (int op = 0; op < 4; ++op) {
         SCOPED_TRACE(op);
-        ProgressLog log;
+        ProgressRecorder log;
         int result;
         Mesh mesh;
         if (op < 2)
             result = save(op == 0 ? binFile : asciiFile, {{grid, Matrix4::identity}}, op == 0,
-                          nullptr, recordProgress, &log);
+                          nullptr, &ProgressRecorder::record, &log);
         else
-            result = load(mesh, op == 2 ? binFile : asciiFile, nullptr, recordProgress, &log);
+            result = load(mesh, op == 2 ? binFile : asciiFile, nullptr, &ProgressRecorder::record,
+                          &log);
         ASSERT_EQ(result, 0);
         ASSERT_GE(log.values.size(), 2u);
         for (size_t i = 1; i + 1 < log.values.size(); ++i)

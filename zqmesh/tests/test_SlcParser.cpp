@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "MeshTestUtil.h"
 #include "SlcParser.h"
 #include "TempDirTest.h"
 
 using namespace zqmesh;
+using testutil::ProgressRecorder;
 
 namespace {
 
@@ -90,17 +92,6 @@ void expectContour(const Contour& got, const Contour& source, float scale)
     }
 }
 
-struct Recorder {
-    std::vector<int> values;
-    std::vector<void*> users;
-    static void cb(int percent, void* user)
-    {
-        Recorder* r = static_cast<Recorder*>(user);
-        r->values.push_back(percent);
-        r->users.push_back(user);
-    }
-};
-
 class SlcParserTest : public TempDirTest {};
 
 // Data that a failed load must leave exactly as it was.
@@ -122,6 +113,17 @@ void expectSentinel(const slc_data_t& d)
     ASSERT_EQ(d.layers.size(), 1u);
     ASSERT_EQ(d.layers[0].size(), 1u);
     EXPECT_EQ(d.layers[0][0], kSmall);
+}
+
+// Loads `file` into sentinel data and returns the result; the data must come back untouched
+// and no exception may escape.
+int loadIntoSentinel(const std::string& file)
+{
+    slc_data_t data = sentinelData();
+    int result = 0;
+    EXPECT_NO_THROW(result = SlcParser::loadSlc(data, file, nullptr, nullptr));
+    expectSentinel(data);
+    return result;
 }
 
 } // namespace
@@ -205,13 +207,10 @@ TEST_F(SlcParserTest, FailureCodesLeaveDataUntouched)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::string file = write("bad.slc", c.bytes);
-        slc_data_t data = sentinelData();
         testing::internal::CaptureStdout();
-        int result = 0;
-        EXPECT_NO_THROW(result = SlcParser::loadSlc(data, file, nullptr, nullptr));
+        const int result = loadIntoSentinel(file);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(result, c.code);
-        expectSentinel(data);
     }
 }
 
@@ -236,12 +235,7 @@ TEST_F(SlcParserTest, TruncatedFileThrowsAndHalfFillsData)
     const std::string whole = validFile("-SLCVER 2.0 -UNIT MM -TYPE PART");
     for (size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE("cut at " + std::to_string(length));
-        std::string file = write("cut.slc", whole.substr(0, length));
-        slc_data_t data = sentinelData();
-        int result = 0;
-        EXPECT_NO_THROW(result = SlcParser::loadSlc(data, file, nullptr, nullptr));
-        EXPECT_EQ(result, -1);
-        expectSentinel(data);
+        EXPECT_EQ(loadIntoSentinel(write("cut.slc", whole.substr(0, length))), -1);
     }
 }
 
@@ -266,12 +260,7 @@ TEST_F(SlcParserTest, LyingCountsAllocateBeforeFailing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::string file = write("lie.slc", c.bytes);
-        slc_data_t data = sentinelData();
-        int result = 0;
-        EXPECT_NO_THROW(result = SlcParser::loadSlc(data, file, nullptr, nullptr));
-        EXPECT_EQ(result, -1);
-        expectSentinel(data);
+        EXPECT_EQ(loadIntoSentinel(write("lie.slc", c.bytes)), -1);
     }
 }
 
@@ -424,13 +413,14 @@ TEST_F(SlcParserTest, ProgressGrowsAndPassesUserData)
     data.layers = kLayers;
     const std::string file = path("progress.slc");
 
-    Recorder saved;
-    ASSERT_EQ(SlcParser::saveSlc(file, data, Matrix4::identity, &Recorder::cb, &saved), 0);
+    ProgressRecorder saved;
+    ASSERT_EQ(
+        SlcParser::saveSlc(file, data, Matrix4::identity, &ProgressRecorder::record, &saved), 0);
     EXPECT_EQ(saved.values, (std::vector<int>{33, 66, 100}));
 
-    Recorder loaded;
+    ProgressRecorder loaded;
     slc_data_t back;
-    ASSERT_EQ(SlcParser::loadSlc(back, file, &Recorder::cb, &loaded), 0);
+    ASSERT_EQ(SlcParser::loadSlc(back, file, &ProgressRecorder::record, &loaded), 0);
     ASSERT_FALSE(loaded.values.empty());
     for (size_t i = 1; i < loaded.values.size(); ++i)
         EXPECT_GT(loaded.values[i], loaded.values[i - 1]);

@@ -9,47 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include "MeshTestUtil.h"
 #include "TempDirTest.h"
 #include "ZQMParser.h"
 
 using namespace zqmesh;
+using namespace testutil;
 namespace fs = std::filesystem;
 
 namespace {
 
-typedef std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4>> PlacedMeshes;
 typedef std::vector<uint8_t> Bytes;
-
-std::vector<std::array<float, 3>> xyz(const std::vector<Vector3>& points)
-{
-    std::vector<std::array<float, 3>> out;
-    for (const Vector3& p : points) out.push_back({p.x, p.y, p.z});
-    return out;
-}
-
-std::shared_ptr<Mesh> makeMesh(const std::vector<Vector3>& vertices,
-                               const std::vector<uint32_t>& indices)
-{
-    auto mesh = std::make_shared<Mesh>();
-    mesh->m_vertices = vertices;
-    mesh->m_indices = indices;
-    mesh->m_normals.resize(indices.size() / 3);
-    return mesh;
-}
-
-// Little-endian encoders, written out byte by byte so the expected layout does not depend on
-// the host.
-void putU32(Bytes& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void putF32(Bytes& out, float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    putU32(out, bits);
-}
 
 Bytes header(uint32_t vertexCount, uint32_t indexCount, const char* signature = "#Corventhal100")
 {
@@ -289,16 +259,12 @@ TEST_F(ZQMParserTest, ProgressGrowsToHundred)
     for (uint32_t t = 0; t < 100000; ++t) indices.insert(indices.end(), {0, 1, 2});
     PlacedMeshes meshes{{makeMesh(vertices, indices), Matrix4::identity}};
 
-    struct Log {
-        std::vector<int> values;
-    };
-    auto cb = [](int percent, void* user) { static_cast<Log*>(user)->values.push_back(percent); };
-    Log saveLog, loadLog;
+    ProgressRecorder saveLog, loadLog;
     ZQMParser parser;
-    ASSERT_EQ(parser.save(path("p.zqm"), meshes, cb, &saveLog), 0);
+    ASSERT_EQ(parser.save(path("p.zqm"), meshes, &ProgressRecorder::record, &saveLog), 0);
     Mesh mesh;
-    ASSERT_EQ(parser.load(mesh, path("p.zqm"), cb, &loadLog), 0);
-    for (const Log* log : {&saveLog, &loadLog}) {
+    ASSERT_EQ(parser.load(mesh, path("p.zqm"), &ProgressRecorder::record, &loadLog), 0);
+    for (const ProgressRecorder* log : {&saveLog, &loadLog}) {
         // Growing whole percentages, then the closing 100 (which may repeat the last one).
         ASSERT_GE(log->values.size(), 3u);
         for (size_t i = 1; i + 1 < log->values.size(); ++i)
