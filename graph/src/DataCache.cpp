@@ -24,20 +24,6 @@ void eraseFirst(std::vector<std::shared_ptr<Support>>& list, const std::shared_p
         list.erase(it);
 }
 
-PrimeTowerData towerData(const PrimeTower& tower)
-{
-    PrimeTowerData data;
-    data.visible = tower.isVisible();
-    data.size = tower.size();
-    data.baseSize = tower.baseSize();
-    data.thickness = tower.thickness();
-    data.extruder = tower.extruder();
-    const zqmesh::Vector2 position = tower.position();
-    data.x = position.x;
-    data.y = position.y;
-    return data;
-}
-
 }  // namespace
 
 // The support records take the editor's defaults from support::SupportParam's
@@ -129,8 +115,8 @@ void DataCache::setPrimeTowerCached(const std::shared_ptr<PrimeTower>& first,
                                     const std::shared_ptr<PrimeTower>& second)
 {
     assert(first && second);
-    m_primeTowerData[0] = towerData(*first);
-    m_primeTowerData[1] = towerData(*second);
+    m_primeTowerData[0] = first->data();
+    m_primeTowerData[1] = second->data();
 }
 
 void DataCache::primeTowerCached(ExtruderType extruder, PrimeTowerData& data) const

@@ -734,15 +734,7 @@ void PrimeTowerUpdateCommand::start()
         const std::shared_ptr<PrimeTower>& tower = param.tower;
         if (!tower)
             continue;
-        PrimeTowerData now;
-        now.visible = tower->isVisible();
-        now.size = tower->size();
-        now.baseSize = tower->baseSize();
-        now.thickness = tower->thickness();
-        now.extruder = tower->extruder();
-        const zqmesh::Vector2 position = tower->position();
-        now.x = position.x;
-        now.y = position.y;
+        const PrimeTowerData now = tower->data();
 
         tower->setSize(param.data.size);
         tower->setBaseSize(param.data.baseSize);

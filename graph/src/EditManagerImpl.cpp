@@ -91,12 +91,9 @@ bool EditManagerImpl::addModel(const std::vector<std::shared_ptr<Model>>& models
         model->setExtruder(extruder);
     if (pick) {
         // Append, so the models picked before stay picked.
-        PickContainer* p = picks();
-        const PickMode saved = p->m_pickMode;
-        p->m_pickMode = _PM_APPEND;
+        PickContainer::ModeScope append(*picks(), _PM_APPEND);
         for (const std::shared_ptr<Model>& model : models)
-            p->addModel(model);
-        p->m_pickMode = saved;
+            picks()->addModel(model);
     }
     execute(new AddCommand(models));
     return true;

@@ -46,6 +46,22 @@ public:
     // objects themselves are being discarded.
     void reset();
 
+    // Sets the pick mode for one operation and puts the previous mode back.
+    class ModeScope {
+    public:
+        ModeScope(PickContainer& picks, PickMode mode) : m_picks(picks), m_saved(picks.m_pickMode)
+        {
+            picks.m_pickMode = mode;
+        }
+        ~ModeScope() { m_picks.m_pickMode = m_saved; }
+        ModeScope(const ModeScope&) = delete;
+        ModeScope& operator=(const ModeScope&) = delete;
+
+    private:
+        PickContainer& m_picks;
+        PickMode m_saved;
+    };
+
     // Read directly by the scene manager, the edit manager and the gizmo;
     // the mode is set by the scene manager.
     PickMode m_pickMode = _PM_SINGLE;

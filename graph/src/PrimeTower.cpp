@@ -211,6 +211,19 @@ zqmesh::Vector2 PrimeTower::position() const
     return m_position;
 }
 
+PrimeTowerData PrimeTower::data() const
+{
+    PrimeTowerData data;
+    data.visible = isVisible();
+    data.size = size();
+    data.baseSize = baseSize();
+    data.thickness = thickness();
+    data.extruder = extruder();
+    data.x = m_position.x;
+    data.y = m_position.y;
+    return data;
+}
+
 void PrimeTower::needUpdateMesh()
 {
     if (m_needUpdateMesh)

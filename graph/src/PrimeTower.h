@@ -49,6 +49,8 @@ public:
     float thickness() const;
     float height() const;
     zqmesh::Vector2 position() const;
+    // The whole state, as the edit cache and the tower commands keep it.
+    PrimeTowerData data() const;
 
     // Raises the rebuild flag and asks for one redraw until the next rebuild.
     void needUpdateMesh();

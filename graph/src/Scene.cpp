@@ -170,11 +170,9 @@ void Scene::unbindModel(std::shared_ptr<BindModel> group, const std::vector<std:
     }
     if (status & _RS_PICKED) {
         PickContainer* picks = Singleton<PickContainer>::instance();
-        const PickMode mode = picks->m_pickMode;
-        picks->m_pickMode = _PM_APPEND;
+        PickContainer::ModeScope append(*picks, _PM_APPEND);
         for (const std::shared_ptr<Model>& member : members)
             picks->addModel(member);
-        picks->m_pickMode = mode;
     }
 }
 

@@ -157,10 +157,9 @@ bool SceneManagerImpl::isPrimeTowerChanged(const std::shared_ptr<PrimeTower>& pr
 {
     assert(primeTower);
     // Exact comparisons: a NaN on either side counts as a change.
-    const zqmesh::Vector2 position = primeTower->position();
-    return position.x != data.x || position.y != data.y || primeTower->size() != data.size ||
-           primeTower->baseSize() != data.baseSize || primeTower->thickness() != data.thickness ||
-           primeTower->isVisible() != data.visible || primeTower->extruder() != data.extruder;
+    const PrimeTowerData now = primeTower->data();
+    return now.x != data.x || now.y != data.y || now.size != data.size || now.baseSize != data.baseSize ||
+           now.thickness != data.thickness || now.visible != data.visible || now.extruder != data.extruder;
 }
 
 RenderMode SceneManagerImpl::getRenderMode()

@@ -36,18 +36,6 @@ zqmesh::Vector2 toPoint(int x, int y)
     return zqmesh::Vector2(static_cast<float>(x), static_cast<float>(y));
 }
 
-// Sets the selection's pick mode for one operation and puts the caller's back.
-class PickModeScope {
-public:
-    explicit PickModeScope(PickMode mode) : m_saved(picks()->m_pickMode) { picks()->m_pickMode = mode; }
-    ~PickModeScope() { picks()->m_pickMode = m_saved; }
-    PickModeScope(const PickModeScope&) = delete;
-    PickModeScope& operator=(const PickModeScope&) = delete;
-
-private:
-    PickMode m_saved;
-};
-
 }  // namespace
 
 void SceneManagerImpl::setPickMode(const PickMode& mode)
@@ -124,7 +112,7 @@ bool SceneManagerImpl::rectanglePick(UpdateType& update, int x0, int y0, int x1,
     const zqmesh::Vector2 p1 = toPoint(x1, y1);
     // A rectangle only adds to the selection; the caller clears it first when
     // it wants a fresh one.
-    PickModeScope append(_PM_APPEND);
+    PickContainer::ModeScope append(*picks(), _PM_APPEND);
 
     std::vector<PickInfo> results;
     if (s->m_renderMode == _RM_MODEL) {
@@ -202,7 +190,7 @@ void SceneManagerImpl::showPickedFacet(bool show)
 
 void SceneManagerImpl::setModelSelected(const std::vector<std::shared_ptr<Model>>& models)
 {
-    PickModeScope append(_PM_APPEND);
+    PickContainer::ModeScope append(*picks(), _PM_APPEND);
     picks()->clearModel();
     for (const std::shared_ptr<Model>& model : models)
         picks()->addModel(model);
@@ -324,7 +312,7 @@ bool SceneManagerImpl::pickAllModelMode(UpdateType& update)
         return false;
     const std::vector<std::shared_ptr<Model>> models = s->getModels();
     {
-        PickModeScope append(_PM_APPEND);
+        PickContainer::ModeScope append(*picks(), _PM_APPEND);
         for (const std::shared_ptr<Model>& model : models) {
             if (!model->isPicked())
                 picks()->addModel(model);
@@ -343,7 +331,7 @@ bool SceneManagerImpl::pickAllSupportMode(UpdateType& update)
         return false;
     const std::vector<std::shared_ptr<Model>> models = s->getModels();
     {
-        PickModeScope append(_PM_APPEND);
+        PickContainer::ModeScope append(*picks(), _PM_APPEND);
         for (const std::shared_ptr<Model>& model : models) {
             for (const std::shared_ptr<Support>& support : model->supports())
                 picks()->addSupport(support);
