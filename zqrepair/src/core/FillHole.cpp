@@ -1,0 +1,268 @@
+#include "FillHole.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+#include "Math.h"
+
+namespace zqrepair {
+
+namespace {
+
+HoleEdge* holeEdge(Node* n) { return static_cast<HoleEdge*>(n->data); }
+
+// Neighbours in a list that is circular by convention.
+Node* prevOf(DList& list, Node* n) { return n->prev ? n->prev : list.tail; }
+Node* nextOf(DList& list, Node* n) { return n->next ? n->next : list.head; }
+
+} // namespace
+
+FillHole::FillHole(ModelRepairData* model, std::vector<IdVector> loops) : m_model(model)
+{
+    createHoleEdgeDoubleList(loops);
+}
+
+FillHole::~FillHole()
+{
+    for (DList* list : m_holeLists) delete list;
+    m_holeLists.clear();
+    m_newFaces.clear();
+}
+
+void FillHole::createHoleEdgeDoubleList(const std::vector<IdVector>& loops)
+{
+    for (const IdVector& loop : loops) {
+        DList* list = new DList(&DList::deleteAs<HoleEdge>);
+        bool ok = true;
+        const size_t n = loop.size();
+        for (size_t i = 0; i < n && ok; ++i) {
+            const int32_t v = static_cast<int32_t>(loop[i]);
+            const int32_t next = static_cast<int32_t>(loop[i + 1 < n ? i + 1 : 0]);
+            const int eid = m_model->getExistEdge(m_model->vertex(v)->edgeIds, v, next);
+            if (eid < 0) {
+                ok = false;
+                break;
+            }
+            HoleEdge* he = new HoleEdge;
+            he->vertex = v;
+            he->edge = eid;
+            he->face = m_model->edge(eid)->faceIds.at(0);
+            try {
+                list->appendTail(he);
+            } catch (...) {
+                delete he;
+                delete list;
+                throw;
+            }
+        }
+        if (!ok) {
+            delete list;
+            continue;
+        }
+        m_holeLists.push_back(list);
+        std::printf("find hole edge num = %d\n", list->count);
+    }
+}
+
+int FillHole::fillAllHole(bool) { return triangulateHole(false); }
+
+int FillHole::triangulateHole(bool)
+{
+    std::printf("hole num = %d\n", static_cast<int>(m_holeLists.size()));
+    int closed = 0;
+    for (DList* list : m_holeLists) {
+        for (Node* n = list->head; n; n = n->next) {
+            HoleEdge* he = holeEdge(n);
+            he->angleValid = 0;
+            m_model->calVertexNormalAngleAverage(he->vertex);
+            getLapacianCoord(m_model->vertex(he->vertex));
+        }
+        while (list->count > 2) {
+            Node* chosen = nullptr;
+            float best = FLT_MAX;
+            for (Node* n = list->head; n; n = n->next) {
+                HoleEdge* he = holeEdge(n);
+                if (!he->angleValid) {
+                    he->angle = getAngleForTriangulation(*list, n, prevOf(*list, n), nextOf(*list, n));
+                    he->angleValid = 1;
+                }
+                if (he->angle <= best) { // of equal costs the last wins
+                    best = he->angle;
+                    chosen = n;
+                }
+            }
+            if (!chosen || best == FLT_MAX) break; // the rest stays open for the next pass
+            Node* prev = prevOf(*list, chosen);
+            Node* next = nextOf(*list, chosen);
+            const int faceIndex = addNewFace(chosen, prev, next);
+            if (list->count == 3) {
+                list->removeNodes();
+            } else {
+                list->removeCell(chosen);
+                holeEdge(prev)->angleValid = 0;
+                holeEdge(next)->angleValid = 0;
+                holeEdge(prev)->face = faceIndex;
+            }
+        }
+        if (list->count < 3) ++closed;
+        std::printf("ModelRepairData::fillHole ---%d\n", closed);
+    }
+    m_model->updateTopologyForAddFace(m_newFaces);
+    return closed;
+}
+
+float FillHole::getAngleForTriangulation(DList& list, Node* corner, Node* prev, Node* next)
+{
+    ModelRepairData& m = *m_model;
+    const HoleEdge* hv = holeEdge(corner);
+    const HoleEdge* hp = holeEdge(prev);
+    const HoleEdge* hn = holeEdge(next);
+    const Vector3& v = m.position(hv->vertex);
+    const Vector3& p = m.position(hp->vertex);
+    const Vector3& n = m.position(hn->vertex);
+    if (p == n) return FLT_MAX;
+    Vector3 a = p - v, b = n - v;
+    a.normalise();
+    b.normalise();
+    const float angle = Math::ACos(a.dotProduct(b));
+    const float pi = Math::PI;
+    if (static_cast<double>(angle) >= static_cast<double>(pi) - 0.01) return angle + 4.0f * pi;
+    if (angle < 0.01f) return angle;
+    Vector3 c = a.crossProduct(b);
+    c.normalise();
+
+    if (hp->face == hv->face) {
+        const Vector3& pp = m.position(holeEdge(prevOf(list, prev))->vertex);
+        const Vector3& nn = m.position(holeEdge(nextOf(list, next))->vertex);
+        Vector3 d1 = (pp - p).crossProduct(v - p);
+        Vector3 d2 = (v - n).crossProduct(nn - n);
+        d1.normalise();
+        d2.normalise();
+        if (d1.dotProduct(c) <= 0.0f || c.dotProduct(d2) <= 0.0f) return angle + 4.0f * pi;
+        return angle;
+    }
+
+    const Face* g = m.face(hv->face);
+    const Face* h = m.face(hp->face);
+    if (static_cast<double>(std::fabs(g->normal.dotProduct(c))) >= 0.999999) {
+        // The ear lies in the plane of the face across V-N: does it overlap it?
+        for (int k = 0; k < 3; ++k) {
+            const int32_t x = g->vertexIds[k];
+            if (x == hv->vertex || x == hn->vertex) continue;
+            if (x >= 0) {
+                const Vector3& px = m.position(x);
+                if (px != p &&
+                    (p - v).crossProduct(p - n).dotProduct((px - v).crossProduct(px - n)) > 0.0f)
+                    return angle + 2.0f * pi;
+            }
+            break;
+        }
+    } else if (static_cast<double>(std::fabs(h->normal.dotProduct(c))) >= 0.999999) {
+        for (int k = 0; k < 3; ++k) {
+            const int32_t x = h->vertexIds[k];
+            if (x == hp->vertex || x == hv->vertex) continue;
+            if (x >= 0) {
+                const Vector3& px = m.position(x);
+                if (px != n &&
+                    (n - p).crossProduct(n - v).dotProduct((px - p).crossProduct(px - v)) > 0.0f)
+                    return angle + 2.0f * pi;
+            }
+            break;
+        }
+    }
+    const Vertex* vv = m.vertex(hv->vertex);
+    if (vv->normal.dotProduct(vv->laplacianCoord) > 0.0f) return angle + pi; // concave corner
+    return angle;
+}
+
+int FillHole::addNewFace(Node* corner, Node* prev, Node* next)
+{
+    ModelRepairData& m = *m_model;
+    Face* f = m.newFace(&m.m_positions, holeEdge(prev)->vertex, holeEdge(corner)->vertex,
+                        holeEdge(next)->vertex);
+    f->id = static_cast<int32_t>(m.m_faces.size());
+    m.m_faces.push_back(f);
+    f->calNormal();
+    m.calPerimeter(f);
+    m_newFaces.push_back(f);
+    m.orientNewFace(f);
+    return f->id;
+}
+
+Vector3 FillHole::getLapacianCoord(Vertex* v)
+{
+    Vector3 sum;
+    int k = 0;
+    for (int32_t eid : v->edgeIds) {
+        const Edge* e = m_model->edge(eid);
+        if (e->vertexIds[0] == v->id)
+            sum += m_model->position(e->vertexIds[1]);
+        else if (e->vertexIds[1] == v->id)
+            sum += m_model->position(e->vertexIds[0]);
+        else
+            continue;
+        ++k;
+    }
+    const Vector3 l = k > 0 ? sum * (1.0f / static_cast<float>(k)) - m_model->position(v->id) : Vector3::ZERO;
+    v->laplacianCoord = l;
+    return l;
+}
+
+// ---- the model's part of hole filling -------------------------------------------------
+
+float ModelRepairData::getCornerCosVal(const Face* f, int v) const
+{
+    Vector3 u, w;
+    const int32_t* c = f->vertexIds;
+    if (c[0] == v) {
+        u = position(c[1]) - position(v);
+        w = position(c[2]) - position(v);
+    } else if (c[1] == v) {
+        u = position(c[2]) - position(v);
+        w = position(c[0]) - position(v);
+    } else if (c[2] == v) {
+        u = position(c[0]) - position(v);
+        w = position(c[1]) - position(v);
+    }
+    u.normalise();
+    w.normalise();
+    return u.dotProduct(w);
+}
+
+void ModelRepairData::calVertexNormalAngleAverage(int vertexIndex)
+{
+    Vertex* v = vertex(vertexIndex);
+    Vector3 sum;
+    for (int32_t fid : v->faceIds) {
+        const Face* f = face(fid);
+        if (f->deleted()) continue;
+        sum += f->normal * Math::ACos(getCornerCosVal(f, vertexIndex));
+    }
+    sum.normalise();
+    v->normal = sum;
+}
+
+uint32_t ModelRepairData::fillHole()
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        std::printf("ModelRepairData::fillHole --- %d\n", pass);
+        uint32_t open;
+        {
+            FillHole filler(this, m_holes);
+            filler.fillAllHole(false);
+            if (pass == 0) removeEdgeErr2Face();
+            formNormalDisplayLists();
+            open = findHole();
+        }
+        if (open == 0) break;
+    }
+    if (!m_holes.empty()) {
+        FillHole filler(this, m_holes);
+        filler.fillAllHole(false);
+        formNormalDisplayLists();
+    }
+    return findHole();
+}
+
+} // namespace zqrepair

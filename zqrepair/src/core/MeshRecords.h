@@ -1,0 +1,110 @@
+#ifndef ZQREPAIR_MESHRECORDS_H
+#define ZQREPAIR_MESHRECORDS_H
+
+#include <cstdint>
+#include <vector>
+
+#include "IdList.h"
+#include "Vector3.h"
+
+namespace zqrepair {
+
+// Flag bits of the repair records.
+enum RecordFlag : uint32_t {
+    FLAG_VISITED = 0x01,
+    FLAG_DELETED = 0x02,
+    EDGE_SPLIT = 0x04,
+    FACE_HIDDEN = 0x08,
+    EDGE_BOUNDARY = 0x10,
+    EDGE_FOLDED = 0x20,
+    EDGE_THREE_FACES = 0x40,
+    EDGE_MANY_FACES = 0x80,
+    FACE_ISOLATED = 0x40,
+    FACE_PROCESSED = 0x80,
+};
+
+typedef std::vector<Vector3> Positions;
+
+// A vertex: its edges and faces, and the normal and Laplacian coordinate that hole
+// filling computes for the corners of a hole.
+struct Vertex {
+    int32_t id = -1;
+    uint32_t posIndex = 0;
+    uint32_t flags = 0;
+    IdList<int32_t, 6> edgeIds;
+    IdList<int32_t, 6> faceIds;
+    Positions* positions = nullptr;
+    Vector3 normal;
+    Vector3 laplacianCoord;
+
+    Vertex(Positions* pos, uint32_t index) : posIndex(index), positions(pos) {}
+    Vertex(Positions* pos, uint32_t index, int32_t vid) : id(vid), posIndex(index), positions(pos) {}
+};
+
+// An undirected edge: the lower vertex id first.
+struct Edge {
+    int32_t id = -1;
+    int32_t vertexIds[2] = {-1, -1};
+    uint32_t flags = 0;
+    Positions* positions = nullptr;
+    IdList<int32_t, 2> faceIds;
+
+    Edge(Positions* pos, int32_t a, int32_t b) : positions(pos)
+    {
+        vertexIds[0] = a < b ? a : b;
+        vertexIds[1] = a < b ? b : a;
+    }
+    Edge(const Edge& model, int32_t a, int32_t b) : Edge(model.positions, a, b) {}
+    int32_t other(int32_t v) const { return vertexIds[0] == v ? vertexIds[1] : vertexIds[0]; }
+};
+
+// A triangle: slot k of `edgeIds` joins corners k and (k + 1) mod 3.
+struct Face {
+    int32_t id = -1;
+    int32_t vertexIds[3] = {-1, -1, -1};
+    int32_t edgeIds[3] = {-1, -1, -1};
+    uint32_t flags = 0;
+    Vector3 normal;
+    float perimeter = 0.0f;
+    int32_t subModelId = 0;
+    IdList<int32_t, 4> adjFaceIds;
+    Positions* positions = nullptr;
+    IdList<int32_t, 2> intersectFaceIds;
+
+    Face(Positions* pos, int32_t a, int32_t b, int32_t c) : positions(pos)
+    {
+        vertexIds[0] = a;
+        vertexIds[1] = b;
+        vertexIds[2] = c;
+    }
+    bool deleted() const { return (flags & FLAG_DELETED) != 0; }
+    bool hasVertex(int32_t v) const { return vertexIds[0] == v || vertexIds[1] == v || vertexIds[2] == v; }
+    // Slot of an edge among the face's edges, -1 when it is none of them.
+    int edgeSlot(int32_t edgeId) const
+    {
+        for (int k = 0; k < 3; ++k)
+            if (edgeIds[k] == edgeId) return k;
+        return -1;
+    }
+    // The corner of a face opposite an edge slot: slot 0 -> corner 2, 1 -> 0, 2 -> 1.
+    static int oppositeCorner(int slot) { return slot < 0 ? -1 : (slot + 2) % 3; }
+    // Unit normal of the corners, snapped by Vector3::normalise; corners are bounds-tested.
+    void calNormal();
+};
+
+// A node of the boundary-edge graph's adjacency lists.
+struct EdgeNode {
+    int32_t target = 0;
+    uint32_t edgeIndex = 0;
+    int32_t source = 0;
+    uint8_t used = 0;
+    int32_t weight = 0;
+    EdgeNode* next = nullptr;
+
+    EdgeNode(int32_t src, int32_t tgt, int32_t w, uint32_t edge)
+        : target(tgt), edgeIndex(edge), source(src), weight(w) {}
+};
+
+} // namespace zqrepair
+
+#endif

@@ -1,0 +1,187 @@
+// Hole detection: the boundary-edge graph, three-edge holes closed by one face, the
+// remaining boundary loops for the hole filler, and the boundary check of a model.
+#include <cmath>
+#include <memory>
+
+#include "EdgeGraph.h"
+#include "Math.h"
+#include "ModelRepairData.h"
+
+namespace zqrepair {
+
+EdgeGraph* ModelRepairData::createGraph()
+{
+    clearEdgeVisitFlag();
+    clearVertexVisitFlag();
+    int32_t capacity = 0;
+    for (uint32_t eid : m_boundaryEdges) {
+        Edge* e = edge(eid);
+        if (e->flags & FLAG_VISITED) continue;
+        for (int k = 0; k < 2; ++k) {
+            Vertex* v = vertex(e->vertexIds[k]);
+            if (v->flags & FLAG_VISITED) continue;
+            v->flags |= FLAG_VISITED;
+            ++capacity;
+        }
+    }
+    clearEdgeVisitFlag();
+    clearVertexVisitFlag();
+    std::unique_ptr<EdgeGraph> graph(new EdgeGraph(capacity, 2, &m_positions));
+    for (uint32_t eid : m_boundaryEdges) {
+        Edge* e = edge(eid);
+        if (e->flags & FLAG_VISITED) continue;
+        for (int k = 0; k < 2; ++k) {
+            Vertex* v = vertex(e->vertexIds[k]);
+            if (v->flags & FLAG_VISITED) continue;
+            v->flags |= FLAG_VISITED;
+            graph->addVertex(v->id);
+        }
+        graph->addEdge(e->vertexIds[0], e->vertexIds[1], eid, 0);
+    }
+    return graph.release();
+}
+
+int ModelRepairData::getExistEdge(const IdList<int32_t, 6>& edgeIds, int a, int b) const
+{
+    const int lo = a < b ? a : b, hi = a < b ? b : a;
+    for (int32_t eid : edgeIds) {
+        const Edge* e = edge(eid);
+        if (e->faceIds.size() == 1 && e->vertexIds[0] == lo && e->vertexIds[1] == hi) return eid;
+    }
+    return -1;
+}
+
+int ModelRepairData::getExistFace(const IdList<int32_t, 6>& faceIds, int a, int b, int c) const
+{
+    for (int32_t fid : faceIds) {
+        const int32_t* v = face(fid)->vertexIds;
+        if ((v[0] == a && v[1] == b && v[2] == c) || (v[0] == a && v[1] == c && v[2] == b) ||
+            (v[0] == c && v[1] == b && v[2] == a) || (v[0] == b && v[1] == a && v[2] == c))
+            return fid;
+    }
+    return -1;
+}
+
+void ModelRepairData::orientNewFace(Face* nf)
+{
+    const int32_t l[3] = {nf->vertexIds[0], nf->vertexIds[1], nf->vertexIds[2]};
+    for (int i = 0; i < 3; ++i) {
+        const int32_t a = l[i], b = l[(i + 1) % 3], t = l[(i + 2) % 3];
+        const int eid = getExistEdge(vertex(a)->edgeIds, a, b);
+        if (eid < 0) continue;
+        Edge* e = edge(eid);
+        Face* f = face(e->faceIds[0]);
+        if (f->deleted()) continue;
+        const int corner = Face::oppositeCorner(f->edgeSlot(eid));
+        const int32_t opposite = corner < 0 ? -1 : f->vertexIds[corner];
+        if (opposite == t) {
+            // The neighbour uses the same three vertices.
+            if (nf->normal.dotProduct(f->normal) > 0.0f) {
+                flipFace(nf);
+                return;
+            }
+            continue;
+        }
+        if (e->flags & EDGE_SPLIT) continue;
+        const Vector3& e1 = position(e->vertexIds[0]);
+        const Vector3& e2 = position(e->vertexIds[1]);
+        const Vector3 pb = getOppositeCornerPos(f, eid);
+        const Vector3& pt = position(t);
+        const float s = (pb - e1).crossProduct(pb - e2).dotProduct((pt - e1).crossProduct(pt - e2));
+        const float w = f->normal.dotProduct(nf->normal);
+        const bool flip = s < 0.0f ? w < -0.5f : w > 0.5f;
+        if (flip) {
+            flipFace(nf);
+            return;
+        }
+    }
+}
+
+void ModelRepairData::fillTriAnleHole(const std::vector<IdVector>& loops)
+{
+    std::vector<Face*> added;
+    for (const IdVector& loop : loops) {
+        Face* f = newFace(&m_positions, static_cast<int32_t>(loop.at(0)), static_cast<int32_t>(loop.at(1)),
+                          static_cast<int32_t>(loop.at(2)));
+        f->id = static_cast<int32_t>(m_faces.size());
+        m_faces.push_back(f);
+        f->calNormal();
+        calPerimeter(f);
+        added.push_back(f);
+        orientNewFace(f);
+    }
+    updateTopologyForAddFace(added);
+}
+
+uint32_t ModelRepairData::findHole()
+{
+    detectBoundaryEdge();
+    {
+        std::unique_ptr<EdgeGraph> graph(createGraph());
+        for (int pass = 0; pass < 5; ++pass) {
+            m_holes.clear();
+            if (!findTriangleHoles(*graph, m_holes)) break;
+            fillTriAnleHole(m_holes);
+        }
+    }
+    formNormalDisplayLists();
+    checkFaceNormal();
+    m_holes.clear();
+    detectBoundaryEdge();
+    std::unique_ptr<EdgeGraph> graph(createGraph());
+    collectHoleLoops(*graph, graphVisitCallback, m_holes);
+    return static_cast<uint32_t>(m_holes.size());
+}
+
+bool ModelRepairData::checkHole(std::vector<float>& segments)
+{
+    segments.clear();
+    clearEdgeVisitFlag();
+    m_boundaryEdges.clear();
+    for (Edge* e : m_edges) {
+        const uint32_t n = e->faceIds.size();
+        if (n != 1 && n != 3) continue;
+        e->flags |= EDGE_BOUNDARY;
+        m_boundaryEdges.push_back(static_cast<uint32_t>(e->id));
+    }
+    if (m_boundaryEdges.empty()) return false;
+
+    auto cosAt = [this](uint32_t a, uint32_t b, uint32_t c) {
+        return std::fabs(Math::getCosValOfPnts(position(a), position(b), position(c)));
+    };
+    std::unique_ptr<EdgeGraph> graph(createGraph());
+    m_holes.clear();
+    bool answer = false;
+    if (findTriangleHoles(*graph, m_holes)) {
+        for (const IdVector& loop : m_holes)
+            if (!(static_cast<double>(cosAt(loop[0], loop[1], loop[2])) > 0.9999999)) answer = true;
+    }
+    if (!answer) {
+        m_holes.clear();
+        collectHoleLoops(*graph, graphVisitCallback, m_holes);
+        for (const IdVector& loop : m_holes) {
+            if (loop.size() < 3) continue;
+            bool degenerate = true;
+            for (size_t i = 0; i + 2 < loop.size() && degenerate; ++i)
+                if (!(static_cast<double>(cosAt(loop[i], loop[i + 1], loop[i + 2])) >= 0.9999999))
+                    degenerate = false;
+            if (!degenerate) answer = true;
+        }
+    }
+    m_holes.clear();
+    graph.reset();
+    if (answer) {
+        for (uint32_t eid : m_boundaryEdges) {
+            const Edge* e = edge(eid);
+            for (int k = 0; k < 2; ++k) {
+                const Vector3& p = position(e->vertexIds[k]);
+                segments.push_back(p.x);
+                segments.push_back(p.y);
+                segments.push_back(p.z);
+            }
+        }
+    }
+    return answer;
+}
+
+} // namespace zqrepair

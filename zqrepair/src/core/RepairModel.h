@@ -1,0 +1,36 @@
+#ifndef ZQREPAIR_REPAIRMODEL_H
+#define ZQREPAIR_REPAIRMODEL_H
+
+#include <vector>
+
+#include "MeshData.h"
+
+namespace zqrepair {
+
+class ModelRepairData;
+
+// The entry of the repair library: builds the repair model from a mesh record and runs the
+// automatic repair. No exception leaves the constructor; a model that could not be built
+// makes `repairAuto` return -1.
+class RepairModel {
+public:
+    explicit RepairModel(const _s_mesh_data& mesh);
+    ~RepairModel();
+    RepairModel(const RepairModel&) = delete;
+    RepairModel& operator=(const RepairModel&) = delete;
+
+    // Runs the seven stages with progress 10, 20, 30, 40, 50, 60 and 100, then writes every
+    // input vertex (unchanged, in input order) and every live face into `result`.
+    // 0 when written; -1, `result` untouched, when there is no model.
+    int repairAuto(_s_mesh_data& result, RepairProgress progress, void* userData);
+    // Whether the mesh has a real boundary loop; its boundary segments go to `segments`.
+    bool checkModel(std::vector<float>& segments);
+
+    ModelRepairData* model() const { return m_model; }
+
+    ModelRepairData* m_model = nullptr;
+};
+
+} // namespace zqrepair
+
+#endif
