@@ -1,0 +1,185 @@
+#ifndef ZQREPAIR_TESTS_TESTMESHES_H
+#define ZQREPAIR_TESTS_TESTMESHES_H
+
+// Meshes made by the tests: closed solids as flat vertex and index lists, and the small
+// edits that break them (holes, flipped faces, fins, spikes, loose fragments).
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/MeshData.h"
+
+struct TestMesh {
+    std::vector<float> vertices;   // x, y, z per vertex
+    std::vector<uint32_t> indices; // three per face
+
+    size_t vertexCount() const { return vertices.size() / 3; }
+    size_t faceCount() const { return indices.size() / 3; }
+    uint32_t addVertex(float x, float y, float z)
+    {
+        vertices.push_back(x);
+        vertices.push_back(y);
+        vertices.push_back(z);
+        return static_cast<uint32_t>(vertexCount() - 1);
+    }
+    void addFace(uint32_t a, uint32_t b, uint32_t c)
+    {
+        indices.push_back(a);
+        indices.push_back(b);
+        indices.push_back(c);
+    }
+    void removeFace(size_t f) { indices.erase(indices.begin() + 3 * f, indices.begin() + 3 * f + 3); }
+    void flipFace(size_t f) { std::swap(indices[3 * f + 1], indices[3 * f + 2]); }
+    // The record handed to the repair: normals are not used by it, so zeros will do.
+    zqrepair::_s_mesh_data record() const
+    {
+        zqrepair::_s_mesh_data d;
+        d.vertices = vertices;
+        d.indices = indices;
+        d.normals.assign(faceCount() * 3, 0.0f);
+        return d;
+    }
+};
+
+// A closed sphere of latitude rings, wound counter-clockwise seen from outside.
+inline TestMesh makeSphere(int rings, int segments, float radius, float cx = 0, float cy = 0, float cz = 0)
+{
+    TestMesh m;
+    const double pi = 3.14159265358979323846;
+    const uint32_t top = m.addVertex(cx, cy, cz + radius);
+    for (int r = 1; r < rings; ++r) {
+        const double theta = pi * r / rings;
+        for (int s = 0; s < segments; ++s) {
+            const double phi = 2 * pi * s / segments;
+            m.addVertex(cx + static_cast<float>(radius * std::sin(theta) * std::cos(phi)),
+                        cy + static_cast<float>(radius * std::sin(theta) * std::sin(phi)),
+                        cz + static_cast<float>(radius * std::cos(theta)));
+        }
+    }
+    const uint32_t bottom = m.addVertex(cx, cy, cz - radius);
+    auto ring = [&](int r, int s) { return static_cast<uint32_t>(1 + (r - 1) * segments + (s % segments)); };
+    for (int s = 0; s < segments; ++s) m.addFace(top, ring(1, s), ring(1, s + 1));
+    for (int r = 1; r + 1 < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            m.addFace(ring(r, s), ring(r + 1, s), ring(r + 1, s + 1));
+            m.addFace(ring(r, s), ring(r + 1, s + 1), ring(r, s + 1));
+        }
+    for (int s = 0; s < segments; ++s) m.addFace(bottom, ring(rings - 1, s + 1), ring(rings - 1, s));
+    return m;
+}
+
+inline TestMesh makeCube(float size = 1.0f)
+{
+    TestMesh m;
+    for (int i = 0; i < 8; ++i)
+        m.addVertex((i & 1) ? size : 0.0f, (i & 2) ? size : 0.0f, (i & 4) ? size : 0.0f);
+    const uint32_t q[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& f : q) {
+        m.addFace(f[0], f[1], f[2]);
+        m.addFace(f[0], f[2], f[3]);
+    }
+    return m;
+}
+
+inline TestMesh makeTetrahedron(float s = 1.0f)
+{
+    TestMesh m;
+    m.addVertex(s, s, s);
+    m.addVertex(s, -s, -s);
+    m.addVertex(-s, s, -s);
+    m.addVertex(-s, -s, s);
+    m.addFace(0, 1, 2);
+    m.addFace(0, 3, 1);
+    m.addFace(0, 2, 3);
+    m.addFace(1, 3, 2);
+    return m;
+}
+
+// Appends another mesh's vertices and faces.
+inline void appendMesh(TestMesh& to, const TestMesh& from)
+{
+    const uint32_t base = static_cast<uint32_t>(to.vertexCount());
+    to.vertices.insert(to.vertices.end(), from.vertices.begin(), from.vertices.end());
+    for (uint32_t i : from.indices) to.indices.push_back(i + base);
+}
+
+// ---- an independent checker (shares no code with the library) -------------------------
+
+struct Directed {
+    uint32_t a, b;
+    bool operator<(const Directed& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+// Every edge in exactly two faces, used once in each direction: closed and consistently
+// oriented.
+inline bool closedAndOriented(const std::vector<uint32_t>& indices, std::string* why = nullptr)
+{
+    std::map<Directed, int> uses;
+    for (size_t f = 0; f + 2 < indices.size(); f += 3)
+        for (int k = 0; k < 3; ++k) ++uses[{indices[f + k], indices[f + (k + 1) % 3]}];
+    for (const auto& u : uses) {
+        const auto back = uses.find({u.first.b, u.first.a});
+        if (u.second != 1 || back == uses.end() || back->second != 1) {
+            if (why)
+                *why = "edge " + std::to_string(u.first.a) + "-" + std::to_string(u.first.b) + " used " +
+                       std::to_string(u.second) + " times, reverse " +
+                       std::to_string(back == uses.end() ? 0 : back->second);
+            return false;
+        }
+    }
+    return !indices.empty();
+}
+
+// Signed volume enclosed by the faces (positive for outward winding).
+inline double signedVolume(const std::vector<float>& v, const std::vector<uint32_t>& indices)
+{
+    double vol = 0;
+    for (size_t f = 0; f + 2 < indices.size(); f += 3) {
+        const float* a = &v[3 * indices[f]];
+        const float* b = &v[3 * indices[f + 1]];
+        const float* c = &v[3 * indices[f + 2]];
+        vol += (a[0] * (double(b[1]) * c[2] - double(b[2]) * c[1]) - a[1] * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
+                a[2] * (double(b[0]) * c[1] - double(b[1]) * c[0])) /
+               6.0;
+    }
+    return vol;
+}
+
+// The faces around each vertex form one fan: the faces at a vertex, linked through the
+// edges at that vertex they share, are one connected set.
+inline bool oneFanPerVertex(const std::vector<uint32_t>& indices, std::string* why = nullptr)
+{
+    std::map<uint32_t, std::vector<size_t>> around;
+    for (size_t f = 0; f + 2 < indices.size(); f += 3)
+        for (int k = 0; k < 3; ++k) around[indices[f + k]].push_back(f / 3);
+    for (const auto& entry : around) {
+        const uint32_t v = entry.first;
+        const auto& faces = entry.second;
+        // Union faces sharing an edge v-w.
+        std::map<uint32_t, std::vector<size_t>> byOther;
+        for (size_t i = 0; i < faces.size(); ++i)
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t w = indices[3 * faces[i] + k];
+                if (w != v) byOther[w].push_back(i);
+            }
+        std::vector<size_t> parent(faces.size());
+        for (size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+        std::function<size_t(size_t)> find = [&](size_t x) { return parent[x] == x ? x : parent[x] = find(parent[x]); };
+        for (const auto& o : byOther)
+            for (size_t i = 1; i < o.second.size(); ++i) parent[find(o.second[i])] = find(o.second[0]);
+        std::set<size_t> roots;
+        for (size_t i = 0; i < faces.size(); ++i) roots.insert(find(i));
+        if (roots.size() != 1) {
+            if (why) *why = "vertex " + std::to_string(v) + " has " + std::to_string(roots.size()) + " fans";
+            return false;
+        }
+    }
+    return true;
+}
+
+#endif
