@@ -1,0 +1,85 @@
+// repair_cli in.(stl|obj) out.stl: repairs a mesh file with the automatic repair and writes
+// the result as binary STL, printing faces and boundary edges before and after and the
+// time the repair took. Exits non-zero when the file cannot be read, repaired or written.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "MeshLoader.h"
+#include "base/Mesh.h"
+#include "core/RepairModel.h"
+
+namespace {
+
+// Undirected edges used by exactly one face.
+size_t boundaryEdges(const std::vector<uint32_t>& indices)
+{
+    std::unordered_map<uint64_t, uint32_t> uses;
+    uses.reserve(indices.size());
+    for (size_t f = 0; f + 2 < indices.size(); f += 3)
+        for (int k = 0; k < 3; ++k) {
+            const uint64_t a = indices[f + k], b = indices[f + (k + 1) % 3];
+            ++uses[a < b ? (a << 32 | b) : (b << 32 | a)];
+        }
+    size_t n = 0;
+    for (const auto& u : uses)
+        if (u.second == 1) ++n;
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s in.(stl|obj) out.stl\n", argv[0]);
+        return 2;
+    }
+    const std::string in = argv[1], out = argv[2];
+    std::shared_ptr<zqmesh::Mesh> mesh = zqmesh::MeshLoader::loadMesh(in, nullptr, nullptr);
+    if (!mesh) {
+        std::fprintf(stderr, "cannot read %s\n", in.c_str());
+        return 1;
+    }
+    zqrepair::_s_mesh_data data;
+    data.vertices.reserve(mesh->m_vertices.size() * 3);
+    for (const zqmesh::Vector3& v : mesh->m_vertices) data.vertices.insert(data.vertices.end(), {v.x, v.y, v.z});
+    for (const zqmesh::Vector3& n : mesh->m_normals) data.normals.insert(data.normals.end(), {n.x, n.y, n.z});
+    data.indices = mesh->m_indices;
+    const size_t facesBefore = data.indices.size() / 3;
+    const size_t boundaryBefore = boundaryEdges(data.indices);
+
+    const auto start = std::chrono::steady_clock::now();
+    zqrepair::_s_mesh_data result;
+    int code;
+    {
+        zqrepair::RepairModel model(data);
+        data = zqrepair::_s_mesh_data(); // the repair model keeps its own copies
+        code = model.repairAuto(result, nullptr, nullptr);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (code != 0) {
+        std::fprintf(stderr, "repair failed (%d): the mesh could not be built\n", code);
+        return 1;
+    }
+
+    auto repaired = std::make_shared<zqmesh::Mesh>(mesh->m_name);
+    repaired->m_vertices.reserve(result.vertices.size() / 3);
+    for (size_t i = 0; i + 2 < result.vertices.size(); i += 3)
+        repaired->m_vertices.emplace_back(result.vertices[i], result.vertices[i + 1], result.vertices[i + 2]);
+    for (size_t i = 0; i + 2 < result.normals.size(); i += 3)
+        repaired->m_normals.emplace_back(result.normals[i], result.normals[i + 1], result.normals[i + 2]);
+    repaired->m_indices = result.indices;
+    if (zqmesh::MeshLoader::saveMesh(out, {{repaired, zqmesh::Matrix4::identity}}, true, nullptr, nullptr) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("faces: %zu -> %zu\n", facesBefore, result.indices.size() / 3);
+    std::printf("boundary edges: %zu -> %zu\n", boundaryBefore, boundaryEdges(result.indices));
+    std::printf("time: %.1f ms\n", ms);
+    return 0;
+}
