@@ -10,11 +10,15 @@
 namespace zqrepair {
 
 // A short list of 32-bit ids kept inside the record while it holds at most N entries (the
-// common case on a manifold mesh: two faces per edge, about six per vertex) and on the heap
-// beyond. A heap list per record would more than double the memory of a million-face model.
+// common case on a manifold mesh: two faces per edge, three neighbours per face, about six
+// faces and edges per vertex) and on the heap beyond. A heap list per record would more
+// than double the memory of a million-face model. It takes 4 + max(4N, 8) bytes: the
+// header is one word, the top bit telling whether the entries live on the heap, whose
+// capacity then follows from the size (the next power of two, at least 2N).
+#pragma pack(push, 4)
 template <typename T, unsigned N>
 class IdList {
-    static_assert(N >= 2, "room for at least two ids in place");
+    static_assert(N >= 2 && sizeof(T) == 4, "room for at least two 32-bit ids in place");
 
 public:
     IdList() = default;
@@ -22,35 +26,36 @@ public:
     IdList& operator=(const IdList& o)
     {
         if (this != &o) {
-            m_size = 0;
+            clear();
             assign(o);
         }
         return *this;
     }
     ~IdList()
     {
-        if (m_cap > N) std::free(m_heap);
+        if (onHeap()) std::free(heap());
     }
 
-    uint32_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
-    const T* data() const { return m_cap > N ? m_heap : m_inline; }
-    T* data() { return m_cap > N ? m_heap : m_inline; }
+    uint32_t size() const { return m_word & kSizeMask; }
+    bool empty() const { return size() == 0; }
+    const T* data() const { return onHeap() ? heap() : m_inline; }
+    T* data() { return onHeap() ? heap() : m_inline; }
     const T* begin() const { return data(); }
-    const T* end() const { return data() + m_size; }
+    const T* end() const { return data() + size(); }
     T operator[](uint32_t i) const { return data()[i]; }
     T& operator[](uint32_t i) { return data()[i]; }
     T at(uint32_t i) const
     {
-        if (i >= m_size) throw std::out_of_range("IdList::at");
+        if (i >= size()) throw std::out_of_range("IdList::at");
         return data()[i];
     }
-    T front() const { return at(0); }
 
     void push_back(T v)
     {
-        if (m_size == capacity()) grow(m_size * 2);
-        data()[m_size++] = v;
+        const uint32_t n = size();
+        if (n == capacity()) grow(n);
+        data()[n] = v;
+        m_word = (m_word & kHeapBit) | (n + 1);
     }
     bool contains(T v) const
     {
@@ -69,21 +74,21 @@ public:
     uint32_t removeAll(T v)
     {
         T* d = data();
+        const uint32_t n = size();
         uint32_t w = 0;
-        for (uint32_t r = 0; r < m_size; ++r)
+        for (uint32_t r = 0; r < n; ++r)
             if (d[r] != v) d[w++] = d[r];
-        const uint32_t removed = m_size - w;
-        m_size = w;
-        return removed;
+        setSize(w);
+        return n - w;
     }
     // Removes the first occurrence; true when there was one.
     bool removeFirst(T v)
     {
         T* d = data();
-        for (uint32_t i = 0; i < m_size; ++i) {
+        const uint32_t n = size();
+        for (uint32_t i = 0; i < n; ++i) {
             if (d[i] == v) {
-                std::memmove(d + i, d + i + 1, (m_size - i - 1) * sizeof(T));
-                --m_size;
+                eraseAt(i);
                 return true;
             }
         }
@@ -91,39 +96,67 @@ public:
     }
     void eraseAt(uint32_t i)
     {
-        if (i >= m_size) throw std::out_of_range("IdList::eraseAt");
+        const uint32_t n = size();
+        if (i >= n) throw std::out_of_range("IdList::eraseAt");
         T* d = data();
-        std::memmove(d + i, d + i + 1, (m_size - i - 1) * sizeof(T));
-        --m_size;
+        std::memmove(d + i, d + i + 1, (n - i - 1) * sizeof(T));
+        setSize(n - 1);
     }
-    void clear() { m_size = 0; }
+    void clear() { setSize(0); }
 
 private:
-    uint32_t capacity() const { return m_cap > N ? m_cap : N; }
-    void grow(uint32_t want)
+    static constexpr uint32_t kHeapBit = 0x80000000u;
+    static constexpr uint32_t kSizeMask = 0x7fffffffu;
+
+    bool onHeap() const { return (m_word & kHeapBit) != 0; }
+    void setSize(uint32_t n) { m_word = (m_word & kHeapBit) | n; }
+    T* heap() const
     {
-        if (want < 2 * N) want = 2 * N;
-        T* mem = static_cast<T*>(std::malloc(sizeof(T) * want));
-        if (!mem) throw std::bad_alloc();
-        std::memcpy(mem, data(), sizeof(T) * m_size);
-        if (m_cap > N) std::free(m_heap);
-        m_heap = mem;
-        m_cap = want;
+        T* p;
+        std::memcpy(&p, m_bytes, sizeof(p));
+        return p;
     }
-    void assign(const IdList& o)
+    static uint32_t heapCapacity(uint32_t n)
     {
-        if (o.m_size > capacity()) grow(o.m_size);
-        std::memcpy(data(), o.data(), sizeof(T) * o.m_size);
-        m_size = o.m_size;
+        uint32_t c = 2 * N;
+        while (c < n) c *= 2;
+        return c;
+    }
+    uint32_t capacity() const { return onHeap() ? heapCapacity(size()) : N; }
+    // Room for more than `n` entries, keeping the first `n`.
+    void grow(uint32_t n) { allocate(n + 1, n); }
+    // A heap block for at least `room` entries holding the first `keep` entries.
+    void allocate(uint32_t room, uint32_t keep)
+    {
+        if (room >= kSizeMask / 2) throw std::bad_alloc();
+        const uint32_t want = heapCapacity(room);
+        T* mem;
+        if (onHeap()) {
+            mem = static_cast<T*>(std::realloc(heap(), sizeof(T) * want));
+            if (!mem) throw std::bad_alloc();
+        } else {
+            mem = static_cast<T*>(std::malloc(sizeof(T) * want));
+            if (!mem) throw std::bad_alloc();
+            std::memcpy(mem, m_inline, sizeof(T) * keep);
+        }
+        std::memcpy(m_bytes, &mem, sizeof(mem));
+        m_word |= kHeapBit;
+    }
+    void assign(const IdList& o) // this list is empty here
+    {
+        const uint32_t n = o.size();
+        if (n > capacity()) allocate(n, 0);
+        std::memcpy(data(), o.data(), sizeof(T) * n);
+        setSize(n);
     }
 
-    uint32_t m_size = 0;
-    uint32_t m_cap = 0; // above N: the list lives on the heap
+    uint32_t m_word = 0; // size, and the heap bit
     union {
         T m_inline[N];
-        T* m_heap;
+        unsigned char m_bytes[sizeof(T*)]; // the heap pointer, stored unaligned
     };
 };
+#pragma pack(pop)
 
 } // namespace zqrepair
 

@@ -85,8 +85,10 @@ bool pointStrictlyInside(const Vector3& x, const Vector3& t0, const Vector3& t1,
 bool rejectedBySide(const Vector3& n, const Vector3& onPlane, const Vector3& b0, const Vector3& b1,
                     const Vector3& b2)
 {
-    const float base = n.dotProduct(onPlane);
-    const float s0 = n.dotProduct(b0) - base, s1 = n.dotProduct(b1) - base, s2 = n.dotProduct(b2) - base;
+    // Distances from the plane taken on the differences: N.B - N.A loses every digit to
+    // cancellation far from the origin, and faces of a clean closed mesh would then
+    // straddle each other's planes by rounding alone.
+    const float s0 = n.dotProduct(b0 - onPlane), s1 = n.dotProduct(b1 - onPlane), s2 = n.dotProduct(b2 - onPlane);
     if (s0 * s1 > 0.0f && s0 * s2 > 0.0f) return true;
     if (s0 == 0.0f && !(s1 * s2 < 0.0f)) return true;
     if (s1 == 0.0f && !(s0 * s2 < 0.0f)) return true;
@@ -200,11 +202,10 @@ bool Intersect::intersectionOfTriangle2Triangle(const Face* f0, const Face* f1)
     const Vector3 v[3] = {corner(f0, 0), corner(f0, 1), corner(f0, 2)};
     const Vector3 u[3] = {corner(f1, 0), corner(f1, 1), corner(f1, 2)};
     float du[3], dv[3];
-    const float d0 = n0.dotProduct(v[0]);
-    for (int i = 0; i < 3; ++i) du[i] = n0.dotProduct(u[i]) - d0;
+    // Signed distances on the differences, as in the straddle test above.
+    for (int i = 0; i < 3; ++i) du[i] = n0.dotProduct(u[i] - v[0]);
     if (du[0] * du[1] > 0.0f && du[0] * du[2] > 0.0f) return false;
-    const float d1 = n1.dotProduct(u[0]);
-    for (int i = 0; i < 3; ++i) dv[i] = n1.dotProduct(v[i]) - d1;
+    for (int i = 0; i < 3; ++i) dv[i] = n1.dotProduct(v[i] - u[0]);
     if (dv[0] * dv[1] > 0.0f && dv[0] * dv[2] > 0.0f) return false;
 
     const Vector3 dir = n0.crossProduct(n1);

@@ -25,28 +25,32 @@ enum RecordFlag : uint32_t {
 
 typedef std::vector<Vector3> Positions;
 
+// The records are packed to four bytes: a million-face model holds three million of them,
+// and the padding around their one pointer would add tens of megabytes.
+#pragma pack(push, 4)
+
 // A vertex: its edges and faces, and the normal and Laplacian coordinate that hole
 // filling computes for the corners of a hole.
 struct Vertex {
+    Positions* positions = nullptr;
     int32_t id = -1;
     uint32_t posIndex = 0;
     uint32_t flags = 0;
     IdList<int32_t, 6> edgeIds;
     IdList<int32_t, 6> faceIds;
-    Positions* positions = nullptr;
     Vector3 normal;
     Vector3 laplacianCoord;
 
-    Vertex(Positions* pos, uint32_t index) : posIndex(index), positions(pos) {}
-    Vertex(Positions* pos, uint32_t index, int32_t vid) : id(vid), posIndex(index), positions(pos) {}
+    Vertex(Positions* pos, uint32_t index) : positions(pos), posIndex(index) {}
+    Vertex(Positions* pos, uint32_t index, int32_t vid) : positions(pos), id(vid), posIndex(index) {}
 };
 
 // An undirected edge: the lower vertex id first.
 struct Edge {
+    Positions* positions = nullptr;
     int32_t id = -1;
     int32_t vertexIds[2] = {-1, -1};
     uint32_t flags = 0;
-    Positions* positions = nullptr;
     IdList<int32_t, 2> faceIds;
 
     Edge(Positions* pos, int32_t a, int32_t b) : positions(pos)
@@ -60,6 +64,7 @@ struct Edge {
 
 // A triangle: slot k of `edgeIds` joins corners k and (k + 1) mod 3.
 struct Face {
+    Positions* positions = nullptr;
     int32_t id = -1;
     int32_t vertexIds[3] = {-1, -1, -1};
     int32_t edgeIds[3] = {-1, -1, -1};
@@ -67,8 +72,7 @@ struct Face {
     Vector3 normal;
     float perimeter = 0.0f;
     int32_t subModelId = 0;
-    IdList<int32_t, 4> adjFaceIds;
-    Positions* positions = nullptr;
+    IdList<int32_t, 3> adjFaceIds;
     IdList<int32_t, 2> intersectFaceIds;
 
     Face(Positions* pos, int32_t a, int32_t b, int32_t c) : positions(pos)
@@ -91,6 +95,8 @@ struct Face {
     // Unit normal of the corners, snapped by Vector3::normalise; corners are bounds-tested.
     void calNormal();
 };
+
+#pragma pack(pop)
 
 // A node of the boundary-edge graph's adjacency lists.
 struct EdgeNode {

@@ -6,25 +6,53 @@
 #include <stdexcept>
 #include <string>
 
+#include <cstdlib>
+#include <sys/mman.h>
+
 #include <boost/pool/pool.hpp>
 
 #include "EdgePairMap.h"
 
 namespace zqrepair {
 
+namespace {
+
+// The pools' allocator: blocks of 2 MiB and more are aligned to and marked for huge
+// pages, so that a million-face model takes a few hundred page faults instead of some
+// hundred thousand.
+struct RecordBlockAllocator {
+    typedef std::size_t size_type;
+    typedef std::ptrdiff_t difference_type;
+    static constexpr size_t kHuge = size_t(2) << 20;
+
+    static char* malloc(const size_type bytes)
+    {
+        if (bytes < kHuge) return static_cast<char*>(std::malloc(bytes));
+        void* p = nullptr;
+        if (posix_memalign(&p, kHuge, bytes) != 0) return nullptr;
+        madvise(p, bytes, MADV_HUGEPAGE);
+        return static_cast<char*>(p);
+    }
+    static void free(char* const block) { std::free(block); }
+};
+
+typedef boost::pool<RecordBlockAllocator> RecordPool;
+
+} // namespace
+
 // One Boost pool per record kind; each chunk is one record. The first block holds 32
 // records and each later block twice the one before, unless construction, which knows the
 // counts, asks for a block of the right size first.
 struct ModelRepairData::Pools {
-    boost::pool<> vertices{sizeof(Vertex), 32};
-    boost::pool<> edges{sizeof(Edge), 32};
-    boost::pool<> faces{sizeof(Face), 32};
+    RecordPool vertices{sizeof(Vertex), 32};
+    RecordPool edges{sizeof(Edge), 32};
+    RecordPool faces{sizeof(Face), 32};
 };
 
 namespace {
 
 template <typename T, typename... Args>
-T* makeRecord(boost::pool<>& pool, Args&&... args)
+T* makeRecord(RecordPool& pool, Args&&... args)
 {
     void* mem = pool.malloc();
     if (!mem) throw std::bad_alloc();
@@ -37,7 +65,7 @@ T* makeRecord(boost::pool<>& pool, Args&&... args)
 }
 
 template <typename T>
-void destroyRecord(boost::pool<>& pool, T* record)
+void destroyRecord(RecordPool& pool, T* record)
 {
     if (!record) return;
     record->~T();
@@ -51,10 +79,18 @@ T* lookup(const std::vector<T*>& list, int64_t id)
     return list[static_cast<size_t>(id)];
 }
 
-// Ask the pool for one block of about `count` records next.
-void presize(boost::pool<>& pool, size_t count)
+// Gives the pool one block of `count` records now. The pool would double that size for
+// its next block: a few records more (the faces of a filled hole) would then cost a block
+// as large as the whole model, all of it touched when the pool threads its free list, so
+// later blocks start small again.
+void presize(RecordPool& pool, size_t count)
 {
-    if (count > 32) pool.set_next_size(count);
+    if (count <= 32) return;
+    pool.set_next_size(count);
+    void* first = pool.malloc();
+    if (!first) throw std::bad_alloc();
+    pool.free(first);
+    pool.set_next_size(256);
 }
 
 } // namespace
@@ -146,8 +182,13 @@ void ModelRepairData::init()
         }
         records.clear();
         records.shrink_to_fit();
+        // From here on the records hold the mesh; the input's index and normal arrays would
+        // only double its memory (the repair reads neither again).
+        const size_t inputFaces = faceCount;
+        std::vector<uint32_t>().swap(m_indices);
+        std::vector<Vector3>().swap(m_normals);
         m_message = "del depulate face:" + std::to_string(0) + ", degenerate face:" +
-                    std::to_string(degenerate) + ", toatal:" + std::to_string(faceCount - m_faces.size());
+                    std::to_string(degenerate) + ", toatal:" + std::to_string(inputFaces - m_faces.size());
         std::printf("ModelRepairData::init --- facesize=%d\n", static_cast<int>(m_faces.size()));
         createTopology();
     } catch (...) {
@@ -199,7 +240,8 @@ void ModelRepairData::createFaceEdgeTopology()
 {
     for (Edge* e : m_edges) destroyRecord(m_pools->edges, e);
     m_edges.clear();
-    const size_t estimate = m_faces.size() * 3 / 2 + 16;
+    // Three sides per face, each shared by two faces, and a little room for open edges.
+    const size_t estimate = m_faces.size() * 3 / 2 + m_faces.size() / 64 + 64;
     m_edges.reserve(estimate);
     presize(m_pools->edges, estimate);
     EdgePairMap map(estimate);

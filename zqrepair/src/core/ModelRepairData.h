@@ -145,6 +145,8 @@ public:
     IdVector m_errEdges4;
     std::vector<IdVector> m_holes;
     IdVector m_pickedVertices;
+    // Candidate pairs the grid of the last self-intersection run handed to the pair test.
+    uint64_t m_selfIntersectCandidates = 0;
 
 private:
     struct Pools;

@@ -54,6 +54,7 @@ int ModelRepairData::removeSelfInterSectFace()
         if (!f->deleted()) f->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
 
     std::vector<Face*> working, candidates;
+    m_selfIntersectCandidates = 0;
     for (Face* f : m_faces) {
         if (f->deleted()) continue;
         f->flags |= FACE_PROCESSED;
@@ -61,6 +62,7 @@ int ModelRepairData::removeSelfInterSectFace()
         bool hit = false;
         if (!box.isEmpty()) {
             getFacesInBox(grid, box, candidates);
+            m_selfIntersectCandidates += candidates.size();
             for (Face* g : candidates) {
                 if (g != f && !g->deleted() && g->subModelId == f->subModelId && !f->adjFaceIds.contains(g->id) &&
                     Intersect::testFaceFaceIntersection(f, g)) {
