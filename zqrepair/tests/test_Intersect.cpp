@@ -1,4 +1,6 @@
 // The triangle intersection predicates.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "core/Intersect.h"
@@ -143,4 +145,21 @@ TEST(RepairIntersect, RayAgainstBox)
     EXPECT_EQ(hit, Vector3(0, 0.5f, 0.5f));
     EXPECT_FALSE(Intersect::intersectionOfLine2Box(box, {-2, 0.5f, 0.5f}, {-1, 0, 0}, hit));
     EXPECT_FALSE(Intersect::intersectionOfLine2Box(box, {-2, 3, 0.5f}, {1, 0, 0}, hit));
+}
+
+TEST(RepairIntersect, NearlyCoplanarFacesFarFromTheOriginStayApart)
+{
+    // Two faces of a fine sphere of radius 50 next to its pole, four segments apart: they
+    // lie on a convex surface, so neither reaches the other's plane.
+    const double pi = 3.14159265358979323846;
+    auto onSphere = [&](int ring, int segment) {
+        const double t = pi * ring / 500, p = 2 * pi * segment / 1000;
+        return Vector3(static_cast<float>(50 * std::sin(t) * std::cos(p)),
+                       static_cast<float>(50 * std::sin(t) * std::sin(p)), static_cast<float>(50 * std::cos(t)));
+    };
+    Soup s;
+    Face* a = s.triangle(onSphere(1, 2), onSphere(2, 2), onSphere(2, 3));
+    Face* b = s.triangle(onSphere(1, 6), onSphere(2, 6), onSphere(2, 7));
+    EXPECT_FALSE(Intersect::testFaceFaceIntersection(a, b));
+    EXPECT_FALSE(Intersect::intersectionOfTriangle2Triangle(a, b));
 }
