@@ -41,6 +41,13 @@ public:
     virtual int getModelType(const std::shared_ptr<Model>& model) = 0;
     virtual void removeUnrenderableModel() = 0;
     virtual QString getModelName(const std::shared_ptr<Model>& model) = 0;
+    // Worker side: repairs copies of the listed mesh models and parks the results.
+    // 0 all repaired; 1 a repair failed (or an exception of no standard kind); 2 out of
+    // memory; 3 another exception.
+    virtual int repairMesh(const std::vector<std::shared_ptr<Model>>& models, void (*progress)(int, void*),
+                           void* userData) = 0;
+    // GUI side: installs the parked results of the listed models.
+    virtual bool updateMesh(const std::vector<std::shared_ptr<Model>>& models) = 0;
 };
 
 }  // namespace graph

@@ -1,15 +1,19 @@
 #ifndef GRAPH_MODELMANAGERIMPL_H
 #define GRAPH_MODELMANAGERIMPL_H
 
+#include <map>
 #include <memory>
 
 #include "ModelManager.h"
+#include "base/Mesh.h"
 
-namespace zqmesh {
-class Mesh;
+namespace zqrepair {
+struct _s_mesh_data;
 }
 
 namespace graph {
+
+class MeshModel;
 
 // The model file service. Loaders return new models to the caller and never
 // put them into the scene.
@@ -40,9 +44,23 @@ public:
     void removeUnrenderableModel() override;
     QString getModelName(const std::shared_ptr<Model>& model) override;
 
+    int repairMesh(const std::vector<std::shared_ptr<Model>>& models, void (*progress)(int, void*),
+                   void* userData) override;
+    bool updateMesh(const std::vector<std::shared_ptr<Model>>& models) override;
+
     // True when the mesh is not closed and consistently oriented. A mesh the
     // 3MF library cannot test counts as sound.
     bool isMeshError(const std::shared_ptr<zqmesh::Mesh>& mesh);
+
+    // The model's mesh as the repair library's record.
+    void constructRepairMeshData(zqrepair::_s_mesh_data& data, const std::shared_ptr<MeshModel>& model);
+    // Fills an empty mesh from a repaired record, keeping only used vertices (in order of
+    // first use) unless the last one is used. False, the mesh left empty, when the record
+    // is not whole triangles with one normal each and indices below its vertex count.
+    static bool convertRepairMesh(zqmesh::Mesh& mesh, const zqrepair::_s_mesh_data& data);
+
+    // Repaired meshes waiting to be installed, by model.
+    std::map<std::shared_ptr<MeshModel>, zqmesh::Mesh> m_repairedMeshes;
 };
 
 }  // namespace graph
