@@ -1,6 +1,5 @@
 // Runs repair_cli as a user would: on a broken sphere written as STL, on a missing file
 // and towards a folder that does not exist.
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -11,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "MeshLoader.h"
+#include "RepairTestMeshes.h"
 #include "base/Mesh.h"
 
 namespace {
@@ -33,34 +33,8 @@ CliRun runCli(const std::string& args)
     return run;
 }
 
-std::shared_ptr<zqmesh::Mesh> brokenSphere()
-{
-    auto mesh = std::make_shared<zqmesh::Mesh>("sphere");
-    const int rings = 16, segments = 24;
-    const double pi = 3.14159265358979323846;
-    mesh->m_vertices.emplace_back(0.0f, 0.0f, 10.0f);
-    for (int r = 1; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            const double t = pi * r / rings, p = 2 * pi * s / segments;
-            mesh->m_vertices.emplace_back(static_cast<float>(10 * std::sin(t) * std::cos(p)),
-                                          static_cast<float>(10 * std::sin(t) * std::sin(p)),
-                                          static_cast<float>(10 * std::cos(t)));
-        }
-    mesh->m_vertices.emplace_back(0.0f, 0.0f, -10.0f);
-    const uint32_t bottom = static_cast<uint32_t>(mesh->m_vertices.size() - 1);
-    auto ring = [&](int r, int s) { return static_cast<uint32_t>(1 + (r - 1) * segments + s % segments); };
-    auto face = [&](uint32_t a, uint32_t b, uint32_t c) { mesh->m_indices.insert(mesh->m_indices.end(), {a, b, c}); };
-    for (int s = 0; s < segments; ++s) face(0, ring(1, s), ring(1, s + 1));
-    for (int r = 1; r + 1 < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            if (r == 7 && s < 3) continue; // a hole of six faces
-            face(ring(r, s), ring(r + 1, s), ring(r + 1, s + 1));
-            face(ring(r, s), ring(r + 1, s + 1), ring(r, s + 1));
-        }
-    for (int s = 0; s < segments; ++s) face(bottom, ring(rings - 1, s + 1), ring(rings - 1, s));
-    mesh->m_normals.assign(mesh->m_indices.size() / 3, zqmesh::Vector3(0, 0, 1));
-    return mesh;
-}
+// A sphere of 216 faces missing six neighbouring faces of one band.
+std::shared_ptr<zqmesh::Mesh> brokenSphere() { return testutil::repairSphere({84, 85, 86, 87, 88, 89}); }
 
 std::string scratch(const std::string& name)
 {
@@ -78,7 +52,7 @@ TEST(RepairCli, RepairsABrokenSphereIntoAClosedOne)
     const CliRun run = runCli(in + " " + out);
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("boundary edges: 8 -> 0"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("faces: 714 -> 720"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("faces: 210 -> 216"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("time: "), std::string::npos);
     auto back = zqmesh::MeshLoader::loadMesh(out, nullptr, nullptr);
     ASSERT_TRUE(back);

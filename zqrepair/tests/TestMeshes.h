@@ -100,6 +100,33 @@ inline TestMesh makeTetrahedron(float s = 1.0f)
     return m;
 }
 
+// A flat grid of n x n squares of side `cell` in z = 0, two faces each, counter-clockwise
+// seen from above.
+inline TestMesh makeGrid(int n, float cell = 1.0f)
+{
+    TestMesh m;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) m.addVertex(cell * static_cast<float>(i), cell * static_cast<float>(j), 0);
+    auto at = [n](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            m.addFace(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            m.addFace(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+    return m;
+}
+
+// The triangle (0,0,0), (sx,0,0), (0,sy,0), given `copies` times.
+inline TestMesh makeTriangle(float sx = 1.0f, float sy = 1.0f, int copies = 1)
+{
+    TestMesh m;
+    m.addVertex(0, 0, 0);
+    m.addVertex(sx, 0, 0);
+    m.addVertex(0, sy, 0);
+    for (int i = 0; i < copies; ++i) m.addFace(0, 1, 2);
+    return m;
+}
+
 // Appends another mesh's vertices and faces.
 inline void appendMesh(TestMesh& to, const TestMesh& from)
 {

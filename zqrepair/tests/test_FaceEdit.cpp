@@ -85,7 +85,7 @@ TEST(RepairFaceEdit, TurningOverSpreadsAcrossSmoothEdgesOnly)
     for (size_t i = 0; i < normals.size(); ++i) {
         if (cube->m_faces[i]->normal == normals[i]) continue;
         EXPECT_EQ(cube->m_faces[i]->normal, -normals[i]);
-        EXPECT_EQ(cube->m_faces[i]->normal, -picked->normal * -1.0f);
+        EXPECT_EQ(cube->m_faces[i]->normal, picked->normal); // the picked side's own
         ++turned;
     }
     EXPECT_EQ(turned, 2); // the picked side's two faces only

@@ -49,12 +49,7 @@ TEST(RepairModelData, DegenerateFacesAreDroppedAndReported)
 
 TEST(RepairModelData, SameTriangleTwiceSharesItsEdges)
 {
-    TestMesh mesh;
-    mesh.addVertex(0, 0, 0);
-    mesh.addVertex(1, 0, 0);
-    mesh.addVertex(0, 1, 0);
-    mesh.addFace(0, 1, 2);
-    mesh.addFace(0, 1, 2);
+    const TestMesh mesh = makeTriangle(1.0f, 1.0f, 2);
     auto m = repairModelOf(mesh);
     ASSERT_EQ(m->m_faces.size(), 2u);
     ASSERT_EQ(m->m_edges.size(), 3u);
@@ -65,11 +60,7 @@ TEST(RepairModelData, SameTriangleTwiceSharesItsEdges)
 
 TEST(RepairModelData, SingleTriangle)
 {
-    TestMesh mesh;
-    mesh.addVertex(0, 0, 0);
-    mesh.addVertex(1, 0, 0);
-    mesh.addVertex(0, 1, 0);
-    mesh.addFace(0, 1, 2);
+    const TestMesh mesh = makeTriangle();
     auto m = repairModelOf(mesh);
     ASSERT_EQ(m->m_faces.size(), 1u);
     EXPECT_EQ(m->m_edges.size(), 3u);
@@ -160,11 +151,7 @@ TEST(RepairModelData, DeletingAndAddingBackAFaceKeepsTheLinks)
 
 TEST(RepairModelData, DeletingTheOnlyFaceOfAnEdgeMarksTheEdgeDeleted)
 {
-    TestMesh mesh;
-    mesh.addVertex(0, 0, 0);
-    mesh.addVertex(1, 0, 0);
-    mesh.addVertex(0, 1, 0);
-    mesh.addFace(0, 1, 2);
+    const TestMesh mesh = makeTriangle();
     auto m = repairModelOf(mesh);
     Face* f = m->m_faces[0];
     f->flags |= FLAG_DELETED;

@@ -11,21 +11,6 @@ using namespace zqrepair;
 
 namespace {
 
-// A flat grid of n x n squares in z = 0, two faces each, counter-clockwise from above.
-TestMesh makeGrid(int n, float x0 = 0, float y0 = 0)
-{
-    TestMesh m;
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) m.addVertex(x0 + static_cast<float>(i), y0 + static_cast<float>(j), 0);
-    auto at = [n](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            m.addFace(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-            m.addFace(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-        }
-    return m;
-}
-
 // A strip of `faces` triangles in a row along x at height z.
 TestMesh makeStrip(int faces, float z)
 {
@@ -138,11 +123,7 @@ TEST(RepairErrorEdges, ClosedCubeHasNoErrorEdge)
 
 TEST(RepairErrorEdges, LoneTriangleHasThreeBoundaryEdges)
 {
-    TestMesh t;
-    t.addVertex(0, 0, 0);
-    t.addVertex(1, 0, 0);
-    t.addVertex(0, 1, 0);
-    t.addFace(0, 1, 2);
+    TestMesh t = makeTriangle();
     auto m = repairModelOf(t);
     EXPECT_EQ(m->detectErrEdge(), 3);
     EXPECT_EQ(m->m_boundaryEdges.size(), 3u);
@@ -189,12 +170,7 @@ TEST(RepairErrorEdges, FoldedEdgeNeedsExactlyParallelNormalsAndThirdCornersOnOne
 
 TEST(RepairErrorEdges, TwoCopiesOfATriangleLoseTheSecondThreeTimesOver)
 {
-    TestMesh t;
-    t.addVertex(0, 0, 0);
-    t.addVertex(2, 0, 0);
-    t.addVertex(0, 1, 0);
-    t.addFace(0, 1, 2);
-    t.addFace(0, 1, 2);
+    TestMesh t = makeTriangle(2.0f, 1.0f, 2);
     auto m = repairModelOf(t);
     EXPECT_EQ(m->removeEdgeErr2Face(), 3);
     EXPECT_EQ(m->getFacesCount(), 1u);
@@ -203,11 +179,7 @@ TEST(RepairErrorEdges, TwoCopiesOfATriangleLoseTheSecondThreeTimesOver)
 
 TEST(RepairErrorEdges, EdgeWithoutFacesIsDrawnButListedNowhere)
 {
-    TestMesh t;
-    t.addVertex(0, 0, 0);
-    t.addVertex(1, 0, 0);
-    t.addVertex(0, 1, 0);
-    t.addFace(0, 1, 2);
+    TestMesh t = makeTriangle();
     auto m = repairModelOf(t);
     m->m_faces[0]->flags |= FLAG_DELETED;
     m->updateAdjFaceForDelFace({0});
@@ -456,11 +428,7 @@ TEST(RepairHoles, ThreeEdgeHolesCloseInTheFirstPassWithTheirNeighboursOrientatio
 
 TEST(RepairHoles, OpenChainOfTwoEdgesCountsAsATriangle)
 {
-    TestMesh t;
-    t.addVertex(0, 0, 0);
-    t.addVertex(1, 0, 0);
-    t.addVertex(0, 1, 0);
-    t.addFace(0, 1, 2);
+    TestMesh t = makeTriangle();
     auto m = repairModelOf(t);
     m->m_faces[0]->flags |= FLAG_DELETED;
     m->updateAdjFaceForDelFace({0});
@@ -493,8 +461,6 @@ TEST(RepairHoles, LargeHoleIsOneLoopOfItsRim)
 TEST(RepairHoles, CheckHoleIgnoresSliversAndCountsThreeFaceEdges)
 {
     // A boundary loop whose corners are collinear: a sliver, not a real hole.
-    TestMesh sliver = makeGrid(2);
-    sliver.removeFace(0); // the faces are then glued by a collinear triple below
     TestMesh line;
     line.addVertex(0, 0, 0);
     line.addVertex(1, 0, 0);
@@ -517,11 +483,7 @@ TEST(RepairHoles, CheckHoleIgnoresSliversAndCountsThreeFaceEdges)
 
 TEST(RepairHoles, ExistingFaceLookupMatchesFourOrdersOnly)
 {
-    TestMesh t;
-    t.addVertex(0, 0, 0);
-    t.addVertex(1, 0, 0);
-    t.addVertex(0, 1, 0);
-    t.addFace(0, 1, 2);
+    TestMesh t = makeTriangle();
     auto m = repairModelOf(t);
     const auto& faces = m->vertex(0)->faceIds;
     EXPECT_EQ(m->getExistFace(faces, 0, 1, 2), 0);
@@ -538,11 +500,7 @@ TEST(RepairHoles, ExistingFaceLookupMatchesFourOrdersOnly)
 
 TEST(RepairFillHole, CornerCosinesAreTheTrueAngles)
 {
-    TestMesh t;
-    t.addVertex(0, 0, 0);
-    t.addVertex(2, 0, 0);
-    t.addVertex(0, 1, 0);
-    t.addFace(0, 1, 2);
+    TestMesh t = makeTriangle(2.0f, 1.0f);
     auto m = repairModelOf(t);
     const Face* f = m->m_faces[0];
     EXPECT_NEAR(m->getCornerCosVal(f, 0), 0.0f, 1e-6);

@@ -12,20 +12,6 @@ using namespace zqrepair;
 
 namespace {
 
-TestMesh grid(int n, float size)
-{
-    TestMesh m;
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) m.addVertex(size * i / n, size * j / n, 0);
-    auto at = [n](int i, int j) { return static_cast<uint32_t>(j * (n + 1) + i); };
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            m.addFace(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-            m.addFace(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-        }
-    return m;
-}
-
 // Every crossing pair of live faces of one piece that share no edge, by brute force.
 size_t crossingPairs(ModelRepairData& m)
 {
@@ -58,8 +44,8 @@ TEST(RepairSelfIntersect, SeparatePiecesThatOverlapAreLeftAlone)
 TEST(RepairSelfIntersect, PieceFoldedThroughItselfLosesOnlyCrossingFaces)
 {
     // A flat sheet and a wall crossing it, joined by two bridge faces into one piece.
-    TestMesh m = grid(8, 8.0f);
-    TestMesh wall = grid(8, 8.0f);
+    TestMesh m = makeGrid(8);
+    TestMesh wall = makeGrid(8);
     for (size_t i = 0; i < wall.vertices.size(); i += 3) {
         const float x = wall.vertices[i], y = wall.vertices[i + 1];
         wall.vertices[i] = 4.3f;
@@ -95,7 +81,7 @@ TEST(RepairSelfIntersect, PieceFoldedThroughItselfLosesOnlyCrossingFaces)
 
 TEST(RepairSelfIntersect, OfTwoFacesCrossingOnlyEachOtherTheLargerGoes)
 {
-    TestMesh m = grid(4, 4.0f);
+    TestMesh m = makeGrid(4);
     // Two flaps on boundary edges of the sheet, leaning over it and through each other.
     const uint32_t f = m.addVertex(1.5f, 2, 2);
     m.addFace(2, 1, f); // on the edge (1,0)-(2,0)
@@ -129,7 +115,7 @@ TEST(RepairSelfIntersect, NonFiniteAndHugeCornersTakeNoPart)
     const float inf = std::numeric_limits<float>::infinity();
     for (float bad : {nan, inf, 3e38f}) {
         SCOPED_TRACE(bad);
-        TestMesh m = grid(6, 6.0f);
+        TestMesh m = makeGrid(6);
         m.vertices[3 * 10 + 2] = bad;
         m.vertices[3 * 20] = -bad;
         auto r = repairModelOf(m);
@@ -138,7 +124,7 @@ TEST(RepairSelfIntersect, NonFiniteAndHugeCornersTakeNoPart)
         EXPECT_LE(removed, static_cast<int>(m.faceCount()));
     }
     // Every live face non-finite: no grid at all.
-    TestMesh all = grid(4, 4.0f);
+    TestMesh all = makeGrid(4);
     for (float& v : all.vertices) v = nan;
     auto r = repairModelOf(all);
     EXPECT_EQ(r->removeSelfInterSectFace(), 0);

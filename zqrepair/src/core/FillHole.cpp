@@ -143,33 +143,26 @@ float FillHole::getAngleForTriangulation(DList& list, Node* corner, Node* prev, 
         return angle;
     }
 
-    const Face* g = m.face(hv->face);
-    const Face* h = m.face(hp->face);
+    // The ear in the plane of the face across one of its hole sides: it overlaps that face
+    // when the ear's third corner lies on the face's side of the shared side.
+    auto overlapsFace = [&](const Face* f, int32_t s0, int32_t s1, const Vector3& third) {
+        const Vector3& a = m.position(s0);
+        const Vector3& b = m.position(s1);
+        for (int k = 0; k < 3; ++k) {
+            const int32_t x = f->vertexIds[k];
+            if (x == s0 || x == s1) continue;
+            if (x < 0) return false;
+            const Vector3& px = m.position(x);
+            return px != third && (third - a).crossProduct(third - b).dotProduct((px - a).crossProduct(px - b)) > 0.0f;
+        }
+        return false;
+    };
+    const Face* g = m.face(hv->face); // across V-N
+    const Face* h = m.face(hp->face); // across P-V
     if (static_cast<double>(std::fabs(g->normal.dotProduct(c))) >= 0.999999) {
-        // The ear lies in the plane of the face across V-N: does it overlap it?
-        for (int k = 0; k < 3; ++k) {
-            const int32_t x = g->vertexIds[k];
-            if (x == hv->vertex || x == hn->vertex) continue;
-            if (x >= 0) {
-                const Vector3& px = m.position(x);
-                if (px != p &&
-                    (p - v).crossProduct(p - n).dotProduct((px - v).crossProduct(px - n)) > 0.0f)
-                    return angle + 2.0f * pi;
-            }
-            break;
-        }
+        if (overlapsFace(g, hv->vertex, hn->vertex, p)) return angle + 2.0f * pi;
     } else if (static_cast<double>(std::fabs(h->normal.dotProduct(c))) >= 0.999999) {
-        for (int k = 0; k < 3; ++k) {
-            const int32_t x = h->vertexIds[k];
-            if (x == hp->vertex || x == hv->vertex) continue;
-            if (x >= 0) {
-                const Vector3& px = m.position(x);
-                if (px != n &&
-                    (n - p).crossProduct(n - v).dotProduct((px - p).crossProduct(px - v)) > 0.0f)
-                    return angle + 2.0f * pi;
-            }
-            break;
-        }
+        if (overlapsFace(h, hp->vertex, hv->vertex, n)) return angle + 2.0f * pi;
     }
     const Vertex* vv = m.vertex(hv->vertex);
     if (vv->normal.dotProduct(vv->laplacianCoord) > 0.0f) return angle + pi; // concave corner

@@ -11,33 +11,28 @@ namespace zqrepair {
 
 EdgeGraph* ModelRepairData::createGraph()
 {
-    clearEdgeVisitFlag();
-    clearVertexVisitFlag();
+    // Visits each listed edge (an edge still marked visited can only be a deleted one) and
+    // each of its vertices not seen yet, marking them as it goes.
+    auto walk = [this](auto&& onVertex, auto&& onEdge) {
+        clearEdgeVisitFlag();
+        clearVertexVisitFlag();
+        for (uint32_t eid : m_boundaryEdges) {
+            Edge* e = edge(eid);
+            if (e->flags & FLAG_VISITED) continue;
+            for (int k = 0; k < 2; ++k) {
+                Vertex* v = vertex(e->vertexIds[k]);
+                if (v->flags & FLAG_VISITED) continue;
+                v->flags |= FLAG_VISITED;
+                onVertex(v);
+            }
+            onEdge(e, eid);
+        }
+    };
     int32_t capacity = 0;
-    for (uint32_t eid : m_boundaryEdges) {
-        Edge* e = edge(eid);
-        if (e->flags & FLAG_VISITED) continue;
-        for (int k = 0; k < 2; ++k) {
-            Vertex* v = vertex(e->vertexIds[k]);
-            if (v->flags & FLAG_VISITED) continue;
-            v->flags |= FLAG_VISITED;
-            ++capacity;
-        }
-    }
-    clearEdgeVisitFlag();
-    clearVertexVisitFlag();
+    walk([&](Vertex*) { ++capacity; }, [](Edge*, uint32_t) {});
     std::unique_ptr<EdgeGraph> graph(new EdgeGraph(capacity, 2, &m_positions));
-    for (uint32_t eid : m_boundaryEdges) {
-        Edge* e = edge(eid);
-        if (e->flags & FLAG_VISITED) continue;
-        for (int k = 0; k < 2; ++k) {
-            Vertex* v = vertex(e->vertexIds[k]);
-            if (v->flags & FLAG_VISITED) continue;
-            v->flags |= FLAG_VISITED;
-            graph->addVertex(v->id);
-        }
-        graph->addEdge(e->vertexIds[0], e->vertexIds[1], eid, 0);
-    }
+    walk([&](Vertex* v) { graph->addVertex(v->id); },
+         [&](Edge* e, uint32_t eid) { graph->addEdge(e->vertexIds[0], e->vertexIds[1], eid, 0); });
     return graph.release();
 }
 

@@ -98,6 +98,25 @@ void BestDim(int64_t elems, const float size[3], float cells[3])
     }
 }
 
+namespace {
+
+// Calls visit(key) for every cell from lo to hi inclusive, x outermost, z innermost.
+template <typename Visit>
+void forEachCell(const int64_t lo[3], const int64_t hi[3], Visit visit)
+{
+    SpatialHash::CellKey key;
+    for (int64_t i = lo[0]; i <= hi[0]; ++i)
+        for (int64_t j = lo[1]; j <= hi[1]; ++j)
+            for (int64_t k = lo[2]; k <= hi[2]; ++k) {
+                key.i = static_cast<float>(i);
+                key.j = static_cast<float>(j);
+                key.k = static_cast<float>(k);
+                visit(key);
+            }
+}
+
+} // namespace
+
 Box3 getFaceBox(const Face* face)
 {
     if (face->deleted()) return Box3();
@@ -118,15 +137,7 @@ Box3 insertFaceCells(SpatialHash& grid, Face* face)
         lo[a] = grid.cellOf(a, box.min[a]);
         hi[a] = grid.cellOf(a, box.max[a]);
     }
-    for (int64_t i = lo[0]; i <= hi[0]; ++i)
-        for (int64_t j = lo[1]; j <= hi[1]; ++j)
-            for (int64_t k = lo[2]; k <= hi[2]; ++k) {
-                SpatialHash::CellKey key;
-                key.i = static_cast<float>(i);
-                key.j = static_cast<float>(j);
-                key.k = static_cast<float>(k);
-                insertCell(grid, face, key);
-            }
+    forEachCell(lo, hi, [&](const SpatialHash::CellKey& key) { insertCell(grid, face, key); });
     Box3 range;
     range.min = Vector3(static_cast<float>(lo[0]), static_cast<float>(lo[1]), static_cast<float>(lo[2]));
     range.max = Vector3(static_cast<float>(hi[0]), static_cast<float>(hi[1]), static_cast<float>(hi[2]));
@@ -163,20 +174,14 @@ int getFacesInBox(const SpatialHash& grid, const Box3& query, std::vector<Face*>
         if (hi[a] < lo[a]) return 0;
     }
     const uint32_t marks = FLAG_VISITED | FLAG_DELETED | FACE_PROCESSED;
-    for (int64_t i = lo[0]; i <= hi[0]; ++i)
-        for (int64_t j = lo[1]; j <= hi[1]; ++j)
-            for (int64_t k = lo[2]; k <= hi[2]; ++k) {
-                SpatialHash::CellKey key;
-                key.i = static_cast<float>(i);
-                key.j = static_cast<float>(j);
-                key.k = static_cast<float>(k);
-                grid.forEachInCell(key, [&](Face* f) {
-                    if (f->flags & marks) return;
-                    if (!getFaceBox(f).overlaps(query)) return;
-                    f->flags |= FLAG_VISITED;
-                    out.push_back(f);
-                });
-            }
+    forEachCell(lo, hi, [&](const SpatialHash::CellKey& key) {
+        grid.forEachInCell(key, [&](Face* f) {
+            if (f->flags & marks) return;
+            if (!getFaceBox(f).overlaps(query)) return;
+            f->flags |= FLAG_VISITED;
+            out.push_back(f);
+        });
+    });
     return static_cast<int>(out.size());
 }
 
