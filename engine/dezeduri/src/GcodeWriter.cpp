@@ -258,7 +258,7 @@ private:
     void updateFan()
     {
         const int pct = fanPercentFor(tool < 0 ? plan.firstTool : tool);
-        const int value = int(std::lround(pct * 2.55));
+        const int value = int(std::lround(pct * 255.0 / 100.0));
         if (value == fanValue) return;
         fanValue = value;
         if (value <= 0) {

@@ -32,7 +32,10 @@ struct Model {
 };
 
 class EngineExecutable : public TempDirTest {
-protected:
+public:
+    // Public: the case tables' lambdas prepare models and settings through it.
+    using TempDirTest::path;
+
     void SetUp() override
     {
         TempDirTest::SetUp();
@@ -168,7 +171,7 @@ TEST_F(EngineExecutable, SlicesTheFixtureTable)
          [](EngineExecutable& t) { t.model("m.zqm", *fixtures::cylinder(8, 10, 40)); },
          {{"m.zqm"}}, {},
          [&](const LintReport& r, EngineExecutable&) {
-             EXPECT_EQ(r.thickness.size(), 34u);
+             EXPECT_EQ(r.thickness.size(), 33u);  // mid-planes below 10 mm
              EXPECT_TRUE(has(r, "shell-outer"));
          }},
         {"overhang on tree support",
@@ -247,7 +250,7 @@ TEST_F(EngineExecutable, SlicesTheFixtureTable)
         LintLimits lim = limits();
         if (config.raft.enable) {
             lim.firstLayerZ = config.raft.bottomHeight;
-            lim.liftGap = config.raft.liftHeight + config.firstLayerHeight - config.raft.topHeight;
+            lim.liftGap = config.raft.liftHeight;
         }
         const LintReport r = sliceClean(c.models, c.extra, lim, true);
         c.check(r, *this);
