@@ -6,6 +6,7 @@
 #include <iterator>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -61,18 +62,20 @@ ProcessResult runProcess(const std::string& exe, const std::vector<std::string>&
     // The write end stays open until the engine ends: it must never wait for input.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;
+    struct rusage usage {};
     for (;;) {
-        const pid_t w = waitpid(pid, &status, WNOHANG);
+        const pid_t w = wait4(pid, &status, WNOHANG, &usage);
         if (w == pid) break;
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             result.timedOut = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     close(in[1]);
+    result.peakRssKb = usage.ru_maxrss;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     result.out = slurp(outPath);

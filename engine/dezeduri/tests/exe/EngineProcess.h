@@ -10,6 +10,7 @@ struct ProcessResult {
     int exitCode = -1;      // -1 when it did not exit normally
     int signal = 0;         // the signal that ended it, if any
     bool timedOut = false;
+    long peakRssKb = 0;     // the child's peak resident memory
     std::string out, err;
 };
 
