@@ -2,7 +2,7 @@
 // memory, and self-intersection removal through the spatial grid.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -105,10 +105,16 @@ const zqrepair::_s_mesh_data& holed(int triangles)
     return it->second;
 }
 
-double msSince(std::chrono::steady_clock::time_point t)
+// This thread's processor time in milliseconds: the stage figures stay meaningful on a
+// machine shared with other work.
+double cpuMs()
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
+
+double msSince(double start) { return cpuMs() - start; }
 
 std::shared_ptr<zqmesh::Mesh> toMesh(const zqrepair::_s_mesh_data& d)
 {
@@ -141,10 +147,10 @@ void BM_RepairAuto(benchmark::State& state)
     for (auto _ : state) {
         zqrepair::_s_mesh_data out;
         QuietStdout quiet;
-        auto t = std::chrono::steady_clock::now();
+        double t = cpuMs();
         zqrepair::RepairModel model(d);
         construct += msSince(t);
-        t = std::chrono::steady_clock::now();
+        t = cpuMs();
         if (model.repairAuto(out, nullptr, nullptr) != 0) state.SkipWithError("repair failed");
         repair += msSince(t);
         benchmark::DoNotOptimize(out.indices.data());
@@ -163,12 +169,12 @@ void BM_RepairStages(benchmark::State& state)
     std::vector<double> ms(9, 0.0);
     for (auto _ : state) {
         QuietStdout quiet;
-        auto t = std::chrono::steady_clock::now();
+        double t = cpuMs();
         zqrepair::ModelRepairData m(d);
         ms[0] += msSince(t);
         int i = 1;
         auto stage = [&](auto&& run) {
-            const auto s = std::chrono::steady_clock::now();
+            const double s = cpuMs();
             run();
             ms[static_cast<size_t>(i++)] += msSince(s);
         };
