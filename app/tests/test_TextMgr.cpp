@@ -12,6 +12,8 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -198,10 +200,31 @@ TEST_F(TextMgrTest, ToolTipsWrapOutsideEnglishAndChinese)
     qApp->removeEventFilter(&filter);
 }
 
-TEST_F(TextMgrTest, TryTsGivesTheTableText)
+TEST_F(TextMgrTest, TryTsGivesTheTableTextOrTheFallbackWhenTheLookupThrows)
 {
     useLanguage("de_DE");
     EXPECT_EQ(tryTs(Tx13_Error, "error"), "Fehler");
+
+    struct Case {
+        const char* name;
+        std::function<QString()> lookup;
+        const char* fallback;
+        QString result;
+    };
+    const Case cases[] = {
+        {"no memory", []() -> QString { throw std::bad_alloc(); }, "out of memory",
+         "out of memory"},
+        {"runtime", []() -> QString { throw std::runtime_error("x"); }, "error", "error"},
+        {"other", []() -> QString { throw 3; }, "unknown error", "unknown error"},
+        {"null fallback", []() -> QString { throw 3; }, nullptr, QString()},
+        {"no throw", []() { return QString("table"); }, "error", "table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString got = tryText(c.lookup, c.fallback);
+        EXPECT_EQ(got, c.result);
+        EXPECT_EQ(got.isNull(), c.result.isNull());
+    }
 }
 
 // A translator that pauses the refill half way and lets a reader thread look

@@ -122,8 +122,13 @@ QString TextMgr::getRichIf(TextId id)
 
 QString tryTs(TextId id, const char* fallback)
 {
+    return tryText([id]() { return TextMgr::text(id); }, fallback);
+}
+
+QString tryText(const std::function<QString()>& lookup, const char* fallback)
+{
     try {
-        return TextMgr::text(id);
+        return lookup();
     } catch (...) {
         return fallback ? QString::fromLatin1(fallback) : QString();
     }

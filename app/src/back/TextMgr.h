@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 #include "Singleton.h"
 #include "TextId.h"
@@ -57,6 +58,9 @@ private:
 // The text of id, or the fallback when the table cannot be reached (used by the
 // last-resort error box, which must not fail itself).
 QString tryTs(TextId id, const char* fallback);
+// What lookup returns, or the fallback (ASCII; null gives a null string) when
+// it throws anything.
+QString tryText(const std::function<QString()>& lookup, const char* fallback);
 
 // Wraps plain tool tips in rich text so that they wrap, in languages other than
 // English and Chinese. Installed on the application; never stops an event.
