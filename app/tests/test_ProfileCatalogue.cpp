@@ -19,10 +19,34 @@ namespace {
 
 using Archive = std::map<QByteArray, QByteArray>;
 
-struct ProbeRun {
+struct ProcessRun {
     int exitCode = -1;
-    QStringList lines;
+    QStringList lines;  // standard output
+    QString errors;     // standard error
 };
+
+// Runs a program of the build to its end (bounded), HOME set as given.
+ProcessRun runProcess(const QString& program, const QStringList& args, const QString& home = QString())
+{
+    QProcess process;
+    if (!home.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home);
+        process.setProcessEnvironment(env);
+    }
+    process.start(program, args);
+    ProcessRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        ADD_FAILURE() << program.toStdString() << " did not finish";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -36,7 +60,7 @@ QByteArray pack(const Archive& archive)
 }
 
 // Runs the probe beside `archiveBytes` (none when null) with the commands.
-ProbeRun runProbe(const QByteArray& archiveBytes, const QStringList& commands)
+ProcessRun runProbe(const QByteArray& archiveBytes, const QStringList& commands)
 {
     QTemporaryDir dir;
     EXPECT_TRUE(dir.isValid());
@@ -47,20 +71,7 @@ ProbeRun runProbe(const QByteArray& archiveBytes, const QStringList& commands)
     }
     EXPECT_TRUE(QDir().mkpath(dir.filePath("home")));
 
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.filePath("home"));
-    process.setProcessEnvironment(env);
-    process.start(probe, commands);
-    ProbeRun run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        ADD_FAILURE() << "probe did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    return run;
+    return runProcess(probe, commands, dir.filePath("home"));
 }
 
 // An archive whose three nozzle indexes offer nothing.
@@ -105,7 +116,7 @@ TEST(ProfileCatalogue, GroupsMergeReversedPairsStayApartAliasesFindTheirRow)
     archive[kPrefix + "p2/.info"] = R"(["B"])";
     archive[kPrefix + "p2/B"] = "";
 
-    const ProbeRun run = runProbe(pack(archive), {
+    const ProcessRun run = runProbe(pack(archive), {
         "dump",
         "get2", "212", "0.4", "8", "1.75", "1", "1.75",
         "get2", "212", "0.4", "1", "1.75", "8", "1.75",
@@ -157,7 +168,7 @@ TEST(ProfileCatalogue, IndexThatIsAnArrayGivesAnEmptySolution)
 {
     Archive archive = emptyCatalogue();
     archive[kPrefix + ".info"] = "[1, 2]";
-    const ProbeRun run = runProbe(pack(archive), {"get", "212", "0.4", "1", "1.75"});
+    const ProcessRun run = runProbe(pack(archive), {"get", "212", "0.4", "1", "1.75"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{"throw runtime_error: invalid material id"});
 }
@@ -194,7 +205,7 @@ TEST(ProfileCatalogue, EachMissingOrDamagedPieceEndsTheConstruction)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProbeRun run = runProbe(c.bytes, {"dump"});
+        const ProcessRun run = runProbe(c.bytes, {"dump"});
         EXPECT_EQ(run.exitCode, 1);
         ASSERT_EQ(run.lines.size(), 1) << run.lines.join('\n').toStdString();
         if (c.line.endsWith('*')) {
@@ -204,7 +215,7 @@ TEST(ProfileCatalogue, EachMissingOrDamagedPieceEndsTheConstruction)
             EXPECT_EQ(run.lines[0], c.line);
         }
     }
-    const ProbeRun absent = runProbe(QByteArray(), {});
+    const ProcessRun absent = runProbe(QByteArray(), {});
     ASSERT_FALSE(absent.lines.isEmpty());
     EXPECT_TRUE(absent.lines[0].endsWith("/profile.dat")) << absent.lines[0].toStdString();
 }
@@ -214,7 +225,7 @@ TEST(ProfileCatalogue, FailedConstructionIsRetriedOnTheNextCall)
     QTemporaryDir dir;
     const QString archive = dir.filePath("later.dat");
     ASSERT_TRUE(writeFile(archive, pack(emptyCatalogue())));
-    const ProbeRun run = runProbe(QByteArray(), {"retry", archive});
+    const ProcessRun run = runProbe(QByteArray(), {"retry", archive});
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.lines.size(), 2) << run.lines.join('\n').toStdString();
     EXPECT_TRUE(run.lines[0].startsWith("throw runtime_error: "));
@@ -223,7 +234,7 @@ TEST(ProfileCatalogue, FailedConstructionIsRetriedOnTheNextCall)
 
 TEST(ProfileCatalogue, ThreadsAskingAtOnceShareOneInstance)
 {
-    const ProbeRun run = runProbe(pack(emptyCatalogue()), {"threads"});
+    const ProcessRun run = runProbe(pack(emptyCatalogue()), {"threads"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{"one instance"});
 }
@@ -264,24 +275,9 @@ TEST(ShippedProfiles, EveryMaterialOfEveryNozzleHasSoundProfiles)
 
 // ---- the generator ------------------------------------------------------------
 
-struct GenRun {
-    int exitCode = -1;
-    QString errors;
-};
-
-GenRun runGenerator(const QStringList& args)
+ProcessRun runGenerator(const QStringList& args)
 {
-    QProcess process;
-    process.start(PROFILE_DAT_GEN, args);
-    GenRun run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        ADD_FAILURE() << "generator did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runProcess(PROFILE_DAT_GEN, args);
 }
 
 QByteArray readAll(const QString& path)
@@ -344,7 +340,7 @@ TEST(ProfileDatGenerator, RefusesSourcesTheApplicationWouldMisread)
             ASSERT_TRUE(writeFile(path, file.second));
         }
         const QString out = dir.filePath("out.dat");
-        const GenRun run = runGenerator({dir.filePath("src"), out});
+        const ProcessRun run = runGenerator({dir.filePath("src"), out});
         EXPECT_NE(run.exitCode, 0);
         EXPECT_TRUE(run.errors.contains(c.error)) << run.errors.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out));

@@ -202,14 +202,7 @@ TEST(StdProfileText, ValuesConvertByFieldType)
         SCOPED_TRACE(c.line);
         SliceProfile p;
         EXPECT_TRUE(SliceProfileLoader::loadStdProfile(c.line, p));
-        const SliceProfile::Field* field = SliceProfile::findField(c.key);
-        ASSERT_NE(field, nullptr);
-        switch (field->kind) {
-        case SliceProfile::Float: EXPECT_EQ(p.*field->f, c.expected.toFloat()); break;
-        case SliceProfile::Bool: EXPECT_EQ(p.*field->b, c.expected.toBool()); break;
-        case SliceProfile::Enum: EXPECT_EQ(p.*field->e, c.expected.toInt()); break;
-        default: FAIL() << "list key";
-        }
+        expectField(p, c.key, c.expected);
     }
 }
 

@@ -23,9 +23,12 @@ struct Imported {
 class OldProfileImport : public ::testing::Test {
 protected:
     // Imports the text as the import command does: fresh record and presets.
-    Imported import(const QByteArray& text, const char* fileName = "old.kprofile")
+    // Each import gets a file of its own: the settings class caches what it read
+    // by path, size and time, and would not see a rewrite within the same second.
+    Imported import(const QByteArray& text, const QString& fileName = QString())
     {
-        const QString path = m_dir.filePath(fileName);
+        const QString path = m_dir.filePath(
+            fileName.isEmpty() ? QStringLiteral("old%1.kprofile").arg(++m_count) : fileName);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
@@ -37,6 +40,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    int m_count = 0;
 };
 
 TEST_F(OldProfileImport, EmptyFileGivesDefaultsAndTheBaseName)
@@ -125,14 +129,7 @@ TEST_F(OldProfileImport, KeysAndCodes)
         SCOPED_TRACE(c.text);
         const Imported got = import(c.text);
         ASSERT_TRUE(got.ok);
-        const SliceProfile::Field* field = SliceProfile::findField(c.key);
-        ASSERT_NE(field, nullptr);
-        switch (field->kind) {
-        case SliceProfile::Float: EXPECT_FLOAT_EQ(got.profile.*field->f, c.expected.toFloat()); break;
-        case SliceProfile::Bool: EXPECT_EQ(got.profile.*field->b, c.expected.toBool()); break;
-        case SliceProfile::Enum: EXPECT_EQ(got.profile.*field->e, c.expected.toInt()); break;
-        default: FAIL() << "list key";
-        }
+        expectField(got.profile, c.key, c.expected);
     }
 }
 

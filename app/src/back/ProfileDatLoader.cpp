@@ -20,6 +20,22 @@ namespace {
     throw std::runtime_error("invalid profile data.");
 }
 
+// One length-prefixed field. The length is checked against what the file still
+// holds before anything is allocated: a damaged length must not size a buffer.
+// -1 reads as empty.
+QByteArray readField(QFile& file, qint32 length)
+{
+    if (length < -1 || length > file.size() - file.pos())
+        invalid();
+    QByteArray bytes;
+    if (length > 0) {
+        bytes.resize(length);
+        if (file.read(bytes.data(), length) != length)
+            fail(file.errorString());
+    }
+    return bytes;
+}
+
 }  // namespace
 
 ProfileDatLoader::ProfileDatLoader(const QString& path)
@@ -41,26 +57,8 @@ ProfileDatLoader::ProfileDatLoader(const QString& path)
             fail(file.errorString());
         const qint32 nameLength = qFromLittleEndian<qint32>(lengths);
         const qint32 dataLength = qFromLittleEndian<qint32>(lengths + 4);
-        // Lengths are checked against what the file still holds before anything
-        // is allocated: a damaged length must not size a buffer. -1 reads as empty.
-        qint64 left = file.size() - file.pos();
-        if (nameLength < -1 || nameLength > left)
-            invalid();
-        QByteArray name;
-        if (nameLength > 0) {
-            name.resize(nameLength);
-            if (file.read(name.data(), nameLength) != nameLength)
-                fail(file.errorString());
-        }
-        left -= qMax(nameLength, 0);
-        if (dataLength < -1 || dataLength > left)
-            invalid();
-        QByteArray data;
-        if (dataLength > 0) {
-            data.resize(dataLength);
-            if (file.read(data.data(), dataLength) != dataLength)
-                fail(file.errorString());
-        }
+        const QByteArray name = readField(file, nameLength);
+        QByteArray data = readField(file, dataLength);
         // The name ends at its first zero byte; the first entry of a name wins.
         const int nameEnd = name.indexOf('\0');
         m_entries.emplace(QString::fromUtf8(name.constData(), nameEnd < 0 ? name.size() : nameEnd),
