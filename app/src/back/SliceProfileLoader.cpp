@@ -102,7 +102,13 @@ void SliceProfileLoader::toLayerIdxs(const QVariant& value, LayerIdxs& list)
 
 void SliceProfileLoader::setStdConfig(QSettings& settings, const SliceProfile& p)
 {
-    for (const SliceProfile::Field& field : SliceProfile::fields()) {
+    // The key-value form lists the start points as X0, Y0, X1, Y1 where the
+    // record holds X0, X1, Y0, Y1; each key still carries its own field.
+    static const SliceProfile::Field* const x1 = SliceProfile::findField("shellStartPosClosestX1");
+    static const SliceProfile::Field* const y0 = SliceProfile::findField("shellStartPosClosestY0");
+    for (const SliceProfile::Field& inRecordOrder : SliceProfile::fields()) {
+        const SliceProfile::Field& field =
+            &inRecordOrder == x1 ? *y0 : &inRecordOrder == y0 ? *x1 : inRecordOrder;
         const QString key = QString::fromLatin1(field.key);
         switch (field.kind) {
         case SliceProfile::Float: settings.setValue(key, p.*field.f); break;
