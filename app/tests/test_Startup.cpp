@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -102,6 +103,23 @@ TEST(StartupTest, LogThatCannotBeOpenedLeavesStandardOutputWorking)
     QFile f(elsewhere);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("keep me\n"));
+}
+
+// Without "profile.dat" beside the program the tables cannot be built: the
+// start fails before the text table exists, so the box takes its fallback
+// title, and the process reports the failure.
+TEST(StartupTest, StartWithoutItsDataShowsTheErrorAndFails)
+{
+    ProcessRun run;
+    const QString bare = run.root.filePath("bare");
+    ASSERT_TRUE(QDir().mkpath(bare));
+    ASSERT_TRUE(QFile::copy(TESSOR_DUVIRE_EXE, bare + "/TessorDuvire"));
+    run.env.insert("TESSOR_DUVIRE_TEST_CLOSE_MS", "300");
+    ASSERT_TRUE(run.run(bare + "/TessorDuvire"));
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.contains("test close: error: ")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("profile.dat")) << run.out.toStdString();
 }
 
 TEST(StartupTest, LastResortBoxNamesTheException)
