@@ -1,15 +1,40 @@
 #include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "Application.h"
+
+#ifndef APP_TEST_PLATFORM
+#define APP_TEST_PLATFORM "offscreen"
+#endif
+
 // One application object for the whole test program (widgets need it; the
-// managers read the application folder from it).
+// managers read the application folder from it). HOME and TMPDIR point into a
+// folder of the program's own, so the process-wide managers (folders, settings)
+// never touch the user's.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // Widgets are tested off screen unless a platform is asked for.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();  // listing needs no display
+
+    QTemporaryDir sandbox;
+    if (!sandbox.isValid())
+        return 2;
+    const QString home = sandbox.filePath("home");
+    const QString tmp = sandbox.filePath("tmp");
+    QDir().mkpath(home);
+    QDir().mkpath(tmp);
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", APP_TEST_PLATFORM);
     QApplication app(argc, argv);
+    Application::initResources();
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,9 @@
 #define APP_TESTS_PROFILEFIXTURES_H
 
 #include <QString>
+#include <QVariant>
+
+#include <gtest/gtest.h>
 
 #include "SliceProfile.h"
 
@@ -57,6 +60,19 @@ inline QString profileDifferences(const SliceProfile& a, const SliceProfile& b)
         if (!same) out += QString::fromLatin1(field.key) + ' ';
     }
     return out;
+}
+
+// Asserts a scalar field (float, bool or enumeration) of the record.
+inline void expectField(const SliceProfile& p, const char* key, const QVariant& expected)
+{
+    const SliceProfile::Field* field = SliceProfile::findField(QString::fromLatin1(key));
+    ASSERT_NE(field, nullptr) << key;
+    switch (field->kind) {
+    case SliceProfile::Float: EXPECT_FLOAT_EQ(p.*field->f, expected.toFloat()) << key; break;
+    case SliceProfile::Bool: EXPECT_EQ(p.*field->b, expected.toBool()) << key; break;
+    case SliceProfile::Enum: EXPECT_EQ(p.*field->e, expected.toInt()) << key; break;
+    default: FAIL() << key << " is a list";
+    }
 }
 
 #endif

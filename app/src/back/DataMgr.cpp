@@ -2,6 +2,14 @@
 
 #include <stdexcept>
 
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include "MapAt.h"
+#include "PathMgr.h"
+#include "ProfileDatLoader.h"
+#include "SliceProfileLoader.h"
+
 namespace {
 
 DataMgr& self()
@@ -37,6 +45,7 @@ DataMgr::DataMgr()
     initLanguages();
     initMachines();
     initMaterials();
+    loadSliceProfiles();
 }
 
 void DataMgr::initSupportCfg(CfgSupport& cfg)
@@ -275,7 +284,7 @@ void DataMgr::getTimeParam(int id, graph::GTimeParam& param)
 const DatSolution& DataMgr::solution(int machineId, float nozzle)
 {
     // map::at: a nozzle diameter without a solution throws std::out_of_range.
-    return machine(machineId).solutions.at(nozzle);
+    return mapAt(machine(machineId).solutions, nozzle);
 }
 
 const DatProfile& DataMgr::getDatProfile(int machineId, float nozzle, int materialId,
@@ -323,6 +332,138 @@ std::vector<std::pair<int, float>> DataMgr::getMixableMaterialFilamentSizes(
             result.emplace_back(group.materialIds[0], group.filamentSizes[0]);
     }
     return result;
+}
+
+void DataMgr::loadSliceProfiles()
+{
+    const ProfileDatLoader loader(Singleton<PathMgr>::instance()->profileDatFile());
+    for (DatMachine& m : m_machines) {
+        for (float nozzle : m.nozzleSizes) {
+            DatSolution& solution = m.solutions[nozzle];
+            const QString prefix = QStringLiteral("%1-%2").arg(m.name).arg(double(nozzle));
+            QVariant index;
+            readJsonFile(loader.getProfileDat(prefix, QStringLiteral(".info")), index);
+            const QMap<QString, QVariant> indexMap = index.toMap();
+            loadSliceProfileDatMaterials(solution, loader, indexMap);
+            loadSliceProfileDatProfiles(solution, prefix, loader, indexMap);
+            loadSliceProfileDatProfile2s(solution, prefix, loader, indexMap);
+        }
+    }
+}
+
+void DataMgr::readJsonFile(const QByteArray& bytes, QVariant& result)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (doc.isNull())
+        throw std::runtime_error(error.errorString().toUtf8().toStdString());
+    result = doc.toVariant();
+}
+
+void DataMgr::loadSliceProfileDatMaterials(DatSolution& solution, const ProfileDatLoader&,
+                                           const QMap<QString, QVariant>& index)
+{
+    for (const QVariant& element : index.value("materials").toList()) {
+        const QVariantMap entry = element.toMap();
+        DatSolutionMaterial material;
+        // A name the table lacks is kept as -1.
+        material.materialId = getMaterialId(entry.value("name").toString());
+        for (const QVariant& size : entry.value("filamentSizes").toList())
+            material.filamentSizes.push_back(size.toFloat());
+        solution.materials.push_back(std::move(material));
+    }
+}
+
+namespace {
+
+// The profiles of one directory in list order, each the defaults overlaid with
+// its text. Every named entry must exist, even for a group that is then dropped.
+template <typename Insert>
+void loadDirectory(const QString& prefix, const QString& directory,
+                   const ProfileDatLoader& loader, Insert insert)
+{
+    QVariant names;
+    DataMgr::readJsonFile(loader.getProfileDat(prefix, directory, QStringLiteral(".info")), names);
+    for (const QVariant& element : names.toList()) {
+        const QString name = element.toString();
+        SliceProfile profile;
+        SliceProfileLoader::loadStdProfile(loader.getProfileDat(prefix, directory, name), profile);
+        insert(name, profile);
+    }
+}
+
+}  // namespace
+
+void DataMgr::loadSliceProfileDatProfiles(DatSolution& solution, const QString& prefix,
+                                          const ProfileDatLoader& loader,
+                                          const QMap<QString, QVariant>& index)
+{
+    for (const QVariant& element : index.value("datProfiles").toList()) {
+        const QVariantMap entry = element.toMap();
+        const QString material = entry.value("name").toString();
+        const float size = entry.value("filamentSize").toFloat();
+        loadDirectory(prefix, entry.value("directory").toString(), loader,
+                      [&](const QString& name, const SliceProfile& profile) {
+                          insertSliceProfile(solution, material, size, name, profile);
+                      });
+    }
+}
+
+void DataMgr::loadSliceProfileDatProfile2s(DatSolution& solution, const QString& prefix,
+                                           const ProfileDatLoader& loader,
+                                           const QMap<QString, QVariant>& index)
+{
+    for (const QVariant& element : index.value("datProfile2s").toList()) {
+        const QVariantMap entry = element.toMap();
+        const QString materials[2] = {entry.value("name0").toString(),
+                                      entry.value("name1").toString()};
+        const float sizes[2] = {entry.value("filamentSize0").toFloat(),
+                                entry.value("filamentSize1").toFloat()};
+        loadDirectory(prefix, entry.value("directory").toString(), loader,
+                      [&](const QString& name, const SliceProfile& profile) {
+                          insertSliceProfile2(solution, materials, sizes, name, profile);
+                      });
+    }
+}
+
+void DataMgr::insertSliceProfile(DatSolution& solution, const QString& materialName,
+                                 float filamentSize, const QString& profileName,
+                                 const SliceProfile& profile)
+{
+    const int id = getMaterialId(materialName);
+    if (id == -1)
+        return;
+    for (DatProfile& group : solution.datProfiles) {
+        if (group.materialId == id && group.filamentSize == filamentSize) {
+            group.profiles.emplace_back(profileName, profile);
+            return;
+        }
+    }
+    solution.datProfiles.push_back({id, filamentSize, {{profileName, profile}}});
+}
+
+void DataMgr::insertSliceProfile2(DatSolution& solution, const QString* materialNames,
+                                  const float* filamentSizes, const QString& profileName,
+                                  const SliceProfile& profile)
+{
+    const int ids[2] = {getMaterialId(materialNames[0]), getMaterialId(materialNames[1])};
+    if (ids[0] == -1 || ids[1] == -1)
+        return;
+    // Exact order only: a reversed pair is a group of its own.
+    for (DatProfile2& group : solution.datProfile2s) {
+        if (sameEnd(group, 0, ids[0], filamentSizes[0]) &&
+            sameEnd(group, 1, ids[1], filamentSizes[1])) {
+            group.profiles.emplace_back(profileName, profile);
+            return;
+        }
+    }
+    DatProfile2 group;
+    group.materialIds[0] = ids[0];
+    group.materialIds[1] = ids[1];
+    group.filamentSizes[0] = filamentSizes[0];
+    group.filamentSizes[1] = filamentSizes[1];
+    group.profiles.emplace_back(profileName, profile);
+    solution.datProfile2s.push_back(std::move(group));
 }
 
 void DataMgr::addMachineForTest(const DatMachine& machine)

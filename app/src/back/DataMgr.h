@@ -182,6 +182,10 @@ public:
     static void addMaterialForTest(const DatMaterial& material);
     static void addLanguageForTest(const DatLanguage& language);
 
+    // Parses a JSON document of the archive into variants (objects as maps,
+    // arrays as lists); throws the parser's message for anything else.
+    static void readJsonFile(const QByteArray& bytes, QVariant& result);
+
     static void initSupportCfg(CfgSupport& cfg);
     static void initPrimeTowerCfg(CfgPrimeTower& cfg);
 
@@ -199,7 +203,6 @@ private:
     void initMaterials();
     void loadSliceProfiles();
 
-    static void readJsonFile(const QByteArray& bytes, QVariant& result);
     void loadSliceProfileDatMaterials(DatSolution& solution, const ProfileDatLoader& loader,
                                       const QMap<QString, QVariant>& index);
     void loadSliceProfileDatProfiles(DatSolution& solution, const QString& prefix,

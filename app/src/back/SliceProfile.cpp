@@ -1,5 +1,6 @@
 #include "SliceProfile.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QVariantList>
 
@@ -22,6 +23,17 @@ const std::vector<SliceProfile::Field>& SliceProfile::fields()
 #undef SP_FIELD_P
 #undef SP_FIELD_L
     return table;
+}
+
+const SliceProfile::Field* SliceProfile::findField(const QString& key)
+{
+    static const QHash<QString, const Field*> byKey = [] {
+        QHash<QString, const Field*> map;
+        for (const Field& field : fields())
+            map.insert(QString::fromLatin1(field.key), &field);
+        return map;
+    }();
+    return byKey.value(key, nullptr);
 }
 
 bool operator==(const DuvirEangeCfg& a, const DuvirEangeCfg& b)

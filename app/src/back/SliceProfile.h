@@ -213,6 +213,8 @@ public:
     static constexpr int kFieldCount = 160;
     // The 160 fields in record order.
     static const std::vector<Field>& fields();
+    // The field of that exact key, or null.
+    static const Field* findField(const QString& key);
 
 #define SP_DECL_F(key, def) float key = def;
 #define SP_DECL_B(key, def) bool key = def;

@@ -1,15 +1,66 @@
 #ifndef APP_UTILS_H
 #define APP_UTILS_H
 
+#include <QBoxLayout>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 
-// Static helpers shared by the whole application; no state.
+class QComboBox;
+class QLabel;
+class QLayout;
+class QWidget;
+
+// Static helpers shared by the whole application; no state. The non-widget
+// functions are reentrant and are called from worker threads too.
 class Utils {
 public:
+    // "*.stl *.obj" for {stl, obj}; empty text for an empty list.
+    static QString toQtFilter(const QStringList& exts);
+    // Filters of every list up to a null pointer, joined by ";;".
+    static QString toQtFilter(const QStringList* first, ...);
+    // "(*.stl *.obj)"; "()" for an empty list.
+    static QString toQtFilter2(const QStringList& exts);
+    // One word list per ";;" entry: brackets dropped, words split at single
+    // blanks (empty words kept), "*." removed from each word.
+    static void fromQtFilter(const QString& filter, QVector<QStringList>& out);
+
+    static bool isPathSeparator(char c);
     // a + b when a ends with "/", else a + the native separator + b.
     static QString joinPath(const QString& a, const QString& b);
     // Only a is tested for a trailing "/".
     static QString joinPath(const QString& a, const QString& b, const QString& c);
+    // first, then each further UTF-8 part up to a null pointer, each preceded by
+    // the separator except the first part when first ends with "/".
+    static QString joinPath(const QString* first, ...);
+
+    // The best language variant of a file in dir (absolute path) or of a list
+    // entry: exact prefix+lan+suffix; else prefix+ll_LL+suffix; else a base name
+    // starting with prefix+ll_; else prefix+en_US+suffix; else a null string.
+    static QString matchLanFile(const QString& dir, QString prefix, const QString& lan,
+                                const QString& suffix);
+    static QString matchLanStr(const QStringList& list, QString prefix, const QString& lan,
+                               const QString& suffix);
+
+    // Dotted versions compared part by part as numbers; 1.2.0 is newer than 1.2.
+    static bool isNewVersion(const QString& a, const QString& b);
+    // Fixed decimals without trailing fraction zeros: 1.50 -> 1.5, 10.00 -> 10.
+    static QString toString(float value, int decimals);
+
+    // Selects the first item whose Qt::UserRole data equals data; else no change.
+    static void setCmbCurrentData(QComboBox& cmb, const QVariant& data);
+    static void removeMacFocusRectRecursively(QWidget* w);
+    // Gives every label of the null-terminated list the widest text width + 4.
+    static void alignWgts(QLabel* first, ...);
+    // A framed box filling w; returns the layout inside the frame.
+    static QBoxLayout* makeFrame(QWidget* w, QBoxLayout::Direction dir);
+    static QLayout* newWgtsLayout(QWidget* a, QWidget* b, QBoxLayout::Direction dir);
+    static QBoxLayout* newWgtsLayout(QWidget* a, int spacing, QWidget* b,
+                                     QBoxLayout::Direction dir);
+    static QBoxLayout* newLblWgtsLayout(const QString& text, QWidget* w,
+                                        QBoxLayout::Direction dir);
+    static QLayout* newCenterWgtsLayout(QWidget* w, QBoxLayout::Direction dir);
 };
 
 #endif

@@ -1,0 +1,25 @@
+#ifndef APP_APPLICATION_H
+#define APP_APPLICATION_H
+
+#include <QApplication>
+#include <QString>
+
+// The application object: the application-wide style sheet (the base rules
+// with the menu text colours filled in, then the font rules of the current
+// font level, applied again whenever the level changes).
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+
+    // Sets the style sheet of the running application (qApp) and keeps it
+    // following the font level.
+    static void initialize();
+    // The base rules with their two placeholders, %1 and %2 (the menu text
+    // colours, enabled and disabled) unfilled.
+    static QString getBaseStyleSheet();
+    // Registers the resource images of the application library (a static
+    // library's resources are not registered by themselves).
+    static void initResources();
+};
+
+#endif

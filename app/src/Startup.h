@@ -1,0 +1,25 @@
+#ifndef APP_STARTUP_H
+#define APP_STARTUP_H
+
+#include <QString>
+#include <QtGlobal>
+
+#include <exception>
+#include <functional>
+
+// The process frame around the event loop.
+
+// Qt's messages, one line each on standard output (the log); the shader
+// linker's "no errors" report is dropped.
+void onShowMsg(QtMsgType type, const QMessageLogContext& context, const QString& text);
+// The last-resort error box; null stands for an exception of another type.
+void onException(const std::exception* exception);
+// Points standard output at "ui.log" in the temporary folder (rewritten) and
+// writes the platform and version lines. Standard output is left as it was
+// when the log cannot be opened.
+bool reopenPrintf();
+// Runs body; an exception escaping it is shown by onException, and the result
+// is then 1, so that a failed start never looks like a clean exit.
+int runGuarded(const std::function<int()>& body);
+
+#endif

@@ -1,0 +1,66 @@
+#include <QIcon>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+#include "Application.h"
+#include "ConfigMgr.h"
+#include "MainWndAid.h"
+#include "Startup.h"
+#include "TextMgr.h"
+
+namespace {
+
+// Test runs set TESSOR_DUVIRE_TEST_CLOSE_MS: after that many milliseconds the
+// open modal box, or else every top-level window, is closed as a user would,
+// each logged as "test close: <title>[: <message>]".
+void armTestClose()
+{
+    bool set = false;
+    const int ms = qEnvironmentVariableIntValue("TESSOR_DUVIRE_TEST_CLOSE_MS", &set);
+    if (!set)
+        return;
+    QTimer::singleShot(ms, qApp, []() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            QString line = "test close: " + modal->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                line += ": " + box->text();
+            qInfo("%s", qUtf8Printable(line));
+            modal->close();
+            return;
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible()) {
+                qInfo("test close: %s", qUtf8Printable(window->windowTitle()));
+                window->close();
+            }
+        }
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(onShowMsg);
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+    Application app(argc, argv);
+    armTestClose();
+    return runGuarded([&app]() {
+        // Lives until the process ends.
+        app.installEventFilter(new TooltipEventFilter);
+        app.initialize();
+        reopenPrintf();
+
+        // The top-level window of the application.
+        std::unique_ptr<QWidget> window(new QWidget);
+        Singleton<MainWndAid>::instance()->setMainWnd(window.get());
+        window->setWindowTitle(TextMgr::text(Tx7_TessorDuvire));
+        window->setWindowIcon(QIcon(":/logo"));
+        window->setGeometry(Singleton<ConfigMgr>::instance()->windowRect);
+        window->show();
+        return app.exec();
+    });
+}

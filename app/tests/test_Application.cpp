@@ -1,0 +1,132 @@
+#include "Application.h"
+
+#include <QMenu>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "UiStateMgr.h"
+
+namespace {
+
+QStringList selectorsOf(const QString& sheet)
+{
+    QStringList selectors;
+    const QRegularExpression rule(R"(([^{}]+)\{[^{}]*\})");
+    auto it = rule.globalMatch(sheet);
+    while (it.hasNext())
+        selectors << it.next().captured(1).trimmed();
+    return selectors;
+}
+
+TEST(ApplicationTest, BaseStyleSheetKeepsItsRulesInOrderWithTheirQuirks)
+{
+    const QString sheet = Application::getBaseStyleSheet();
+    const QStringList expected{
+        "QAbstractSpinBox", "QAbstractSpinBox:hover", "QAbstractSpinBox::up-button",
+        "QAbstractSpinBox::up-button:hover", "QAbstractSpinBox:disabled",
+        "QAbstractSpinBox::up-button:pressed", "QAbstractSpinBox::down-button",
+        "QAbstractSpinBox::down-button:hover", "QAbstractSpinBox::down-button:pressed", "QDialog",
+        "QMenu::item", "QMenu::item:disabled", "QMenuBar::item", "QMenuBar::item:disabled",
+        "QTabWidget::pane", "QTabWidget::tab-bar", "QTextEdit", "QWidget", "QWidget:disabled",
+        ".QCheckBox::indicator", ".QCheckBox::indicator:unchecked:disabled",
+        ".QCheckBox::indicator:unchecked:hover", ".QCheckBox::indicator:unchecked:pressed",
+        ".QCheckBox::indicator:checked", ".QCheckBox::indicator:checked:hover",
+        ".QCheckBox::indicator:checked:pressed", ".QCheckBox::indicator:checked:disabled",
+        ".QCheckBox::indicator:indeterminate", ".QCheckBox::indicator:indeterminate:hover",
+        ".QCheckBox::indicator:indeterminate:pressed",
+        ".QCheckBox::indicator:indeterminate:disabled", "QLineEdit", "QLineEdit:hover",
+        ".QListWidget", ".QListWidget::item:selected", ".QPushButton", ".QPushButton:hover",
+        ".QPushButton:pressed,.QPushButton:checked", ".QPushButton:disabled",
+        ".QRadioButton::indicator:unchecked", ".QRadioButton::indicator::unchecked:hover",
+        ".QRadioButton::indicator:unchecked:pressed", ".QRadioButton::indicator:unchecked:disabled",
+        ".QRadioButton::indicator:checked", ".QRadioButton::indicator::checked:hover",
+        ".QRadioButton::indicator:checked:pressed", ".QRadioButton::indicator:checked:disabled",
+        ".QScrollBar:vertical", ".QScrollBar::handle:vertical",
+        ".QScrollBar::handle:vertical:disabled", ".QScrollBar::handle:vertical:hover",
+        ".QScrollBar::add-line:vertical", ".QScrollBar::sub-line:vertical",
+        ".QSlider::groove:vertical", ".QSlider::sub-page:vertical", ".QSlider::add-page:vertical",
+        ".QSlider:handle:vertical", ".QTabBar::tab", ".QTabBar::tab:first", ".QTabBar::tab::last",
+        ".QTabBar::tab:hover", ".QTabBar::tab:selected"};
+    EXPECT_EQ(selectorsOf(sheet), expected);
+
+    // Declarations quoted character for character, quirks included.
+    for (const char* piece :
+         {"margin: 0px, 0px, 0px, 0px;", "border-image:url(:/spinBox-upPress);",
+          "border-image: url(:/spinBox-up);", "image:url(:/mctrl-chkSelectDisable);",
+          "image: url(:/radioButton-normalHover);", "margin: -4px -7px -4px -7px;",
+          "subcontrol-position: bottom right;", ".QSlider:handle:vertical {border-image: url(:/sld-icon);",
+          "QMenu::item {color: %1;}", "QMenuBar::item:disabled {color: %2;}",
+          "padding-bottom: -1px;", "QWidget:disabled {color: #808080;}"})
+        EXPECT_TRUE(sheet.contains(piece)) << piece;
+}
+
+TEST(ApplicationTest, StyleSheetFillsTheMenuColoursAndFollowsTheFontLevel)
+{
+    UiStateMgr* ui = Singleton<UiStateMgr>::instance();
+    ASSERT_EQ(ui->fontSize(), FontSize1);
+    Application::initialize();
+    QString sheet = qApp->styleSheet();
+    EXPECT_FALSE(sheet.contains("%1"));
+    EXPECT_FALSE(sheet.contains("%2"));
+
+    const QPalette palette = QMenu().palette();
+    const QString base = Application::getBaseStyleSheet().arg(
+        palette.color(QPalette::Active, QPalette::ButtonText).name(),
+        palette.color(QPalette::Disabled, QPalette::ButtonText).name());
+    EXPECT_EQ(sheet, base + "QWidget{font-family:sans-serif;font-size:14px;}");
+
+    ui->setFontSize(FontSize2, nullptr);
+    EXPECT_EQ(qApp->styleSheet(), base + "QWidget{font-family:sans-serif;font-size:24px;}");
+    ui->setFontSize(FontSize0, nullptr);
+    EXPECT_EQ(qApp->styleSheet(), base + "QWidget{font-family:sans-serif;font-size:12px;}");
+    ui->setFontSize(FontSize1, nullptr);
+    EXPECT_EQ(qApp->styleSheet(), base + "QWidget{font-family:sans-serif;font-size:14px;}");
+}
+
+TEST(UiStateMgrTest, FontLevelSignalsOnlyChangesWithItsPixelRow)
+{
+    UiStateMgr* ui = Singleton<UiStateMgr>::instance();
+    struct Emitted {
+        int size;
+        const int* pixels;
+        QObject* source;
+    };
+    std::vector<Emitted> emitted;
+    QObject receiver;
+    QObject::connect(ui, &UiStateMgr::fontSizeChanged, &receiver,
+                     [&](int size, int* pixels, QObject* source) {
+                         emitted.push_back({size, pixels, source});
+                     });
+    QObject source;
+    ui->setFontSize(ui->fontSize(), &source);
+    EXPECT_TRUE(emitted.empty());
+
+    ui->setFontSize(FontSize0, &source);
+    ASSERT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(emitted[0].size, 0);
+    EXPECT_EQ(emitted[0].source, &source);
+    EXPECT_EQ(emitted[0].pixels, ui->fontPixels());
+    EXPECT_EQ(std::vector<int>(emitted[0].pixels, emitted[0].pixels + 5),
+              (std::vector<int>{12, 14, 16, 18, 20}));
+    EXPECT_EQ(UiStateMgr::getFontStyleSheet(), "QWidget{font-family:sans-serif;font-size:12px;}");
+    ui->setFontSize(FontSize1, &source);
+
+    struct Row {
+        int level;
+        std::vector<int> pixels;
+    };
+    const Row rows[] = {{0, {12, 14, 16, 18, 20}},
+                        {1, {14, 16, 18, 20, 24}},
+                        {2, {24, 28, 32, 36, 40}},
+                        {7, {24, 28, 32, 36, 40}}};
+    for (const Row& row : rows) {
+        int out[5] = {};
+        UiStateMgr::initFontSize(FontSize(row.level), out);
+        EXPECT_EQ(std::vector<int>(out, out + 5), row.pixels) << row.level;
+    }
+}
+
+}  // namespace
