@@ -50,14 +50,18 @@ TEST(EventsTest, SetFromAnotherThreadEndsAnUnlimitedWait)
     std::atomic<int> woken{0};
     std::thread a([&]() { woken += dbl.waitTrue(kForever); });
     std::thread b([&]() { woken += once.waitTrue(kForever); });
+    std::atomic<bool> sawTrue{false};
     std::thread c([&]() {
         dbl.waitTrue(kForever);
+        sawTrue = true;
         woken += dbl.waitFlse(kForever);
     });
     QThread::msleep(20);
     dbl.set(true);
     once.set(true);
-    QThread::msleep(20);
+    // Only turn it back once c has seen it true, or c would wait for true forever.
+    while (!sawTrue)
+        QThread::msleep(1);
     dbl.set(false);
     a.join();
     b.join();
