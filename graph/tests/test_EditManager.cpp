@@ -105,7 +105,7 @@ protected:
         scene->setFrameMode(graph::_FM_SINGLE);
         scene->m_updateType = graph::_UT_NONE;
         commands->clearAllCommand();
-        cache->m_modelNameCache.clear();
+        cache->resetModelNameCache({});
     }
 
     // Undo entries of the history of `mode`, counted by undoing and redoing them all.
@@ -521,7 +521,7 @@ TEST_F(EditManagerTest, RenameEntersTheNameAndUndoes)
     manager.setModelName(a, QString::fromUtf8("gear\xc3\xa9.stl"));
     EXPECT_EQ(a->name(), "gear\xc3\xa9.stl");
     EXPECT_EQ(a->sequence(), 0);
-    EXPECT_EQ(cache->m_modelNameCache.count("gear\xc3\xa9.stl"), 1u);
+    EXPECT_EQ(cache->modelNameCache().count("gear\xc3\xa9.stl"), 1u);
     ASSERT_TRUE(manager.undo());
     EXPECT_EQ(a->name(), "a.stl");
     EXPECT_EQ(a->sequence(), 4);
