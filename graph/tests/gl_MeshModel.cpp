@@ -264,9 +264,9 @@ TEST(RenderMeshLists, LastReleaseWithAContextFreesTheListsAtOnce)
     for (unsigned int name : names) EXPECT_FALSE(glIsList(name)) << name;
 }
 
-// Without the mend the thread that drops the last reference calls OpenGL with no
-// context current, and the lists are never freed.
-TEST(RenderMeshLists, ListsLeakWhenReleasedOnAThreadWithoutContext)
+// The loading thread has no context: it releases models and builds new ones.
+// Neither may touch OpenGL, and the released lists wait for a thread that can.
+TEST(RenderMeshLists, ListsReleasedOnAThreadWithoutContextAreFreedByTheNextDraw)
 {
     auto model = std::make_shared<MeshModel>(triangleSoup(15000));
     const std::vector<uint32_t> names = model->m_renderMesh.m_mesh->m_displayLists;
@@ -274,16 +274,28 @@ TEST(RenderMeshLists, ListsLeakWhenReleasedOnAThreadWithoutContext)
     RenderMesh other(triangleSoup(3));  // drawn later on this thread
 
     bool contextOnWorker = true;
-    std::thread worker([m = std::move(model), &contextOnWorker]() mutable {
+    std::shared_ptr<MeshModel> loaded;
+    std::thread worker([m = std::move(model), &contextOnWorker, &loaded]() mutable {
         contextOnWorker = QOpenGLContext::currentContext() != nullptr;
         m.reset();  // the last reference: model, mesh, destroy callback
+        loaded = std::make_shared<MeshModel>(triangleSoup(4));  // as a load would
+        loaded->m_renderMesh.generateDisplayList();              // as a repair would
     });
     worker.join();
     ASSERT_FALSE(contextOnWorker);
+    for (unsigned int name : names) EXPECT_TRUE(glIsList(name)) << name;
+    EXPECT_TRUE(loaded->m_renderMesh.m_mesh->m_displayLists.empty());
 
     // The next draw on a thread with the context frees them.
     other.render();
     for (unsigned int name : names) EXPECT_FALSE(glIsList(name)) << name;
+
+    // The model built without a context compiles its list at its first draw.
+    loaded->m_renderMesh.render();
+    const std::vector<uint32_t>& loadedNames = loaded->m_renderMesh.m_mesh->m_displayLists;
+    ASSERT_EQ(1u, loadedNames.size());
+    EXPECT_TRUE(glIsList(loadedNames[0]));
+    EXPECT_EQ(4, trianglesInList(loadedNames[0]));
 
     // Names from a list vector follow the same path.
     std::vector<unsigned int> loose = {glGenLists(1), 0};

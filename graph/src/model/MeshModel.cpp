@@ -187,18 +187,24 @@ void MeshModel::renderErrorEdge()
     glPopAttrib();
 }
 
+void MeshModel::releaseErrorEdgeList()
+{
+    // Queued when no context is current (a repair on the loading thread). A freed
+    // name may come back for another list: never call it as ours.
+    std::vector<unsigned int> names = {m_errorEdgeList};
+    RenderMesh::destoryDisplayList(names);
+    m_errorEdgeList = 0;
+}
+
 void MeshModel::setErrorEdges(const std::vector<zqmesh::Vector3>& points)
 {
-    if (glIsList(m_errorEdgeList)) glDeleteLists(m_errorEdgeList, 1);
-    // A freed name may come back for another list: never call it as ours.
-    m_errorEdgeList = 0;
+    releaseErrorEdgeList();
     m_errorEdges = points;
 }
 
 void MeshModel::clearErrorEdges()
 {
-    if (glIsList(m_errorEdgeList)) glDeleteLists(m_errorEdgeList, 1);
-    m_errorEdgeList = 0;
+    releaseErrorEdgeList();
     m_errorEdges.clear();
 }
 

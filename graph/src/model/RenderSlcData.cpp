@@ -118,7 +118,8 @@ RenderSlcData::RenderSlcData(const std::shared_ptr<zqmesh::slc_data_t>& data) : 
 
     calcAABB();
     try {
-        generateDisplayList();
+        // Loaded on a thread without a context, the lists come with the first draw.
+        if (RenderMesh::hasCurrentContext()) generateDisplayList();
         makePolygons();
     } catch (...) {
         // No destructor runs for a half-built object.
@@ -149,6 +150,10 @@ void RenderSlcData::render()
 
 unsigned int RenderSlcData::generateDisplayList()
 {
+    if (!RenderMesh::hasCurrentContext()) {
+        destoryDisplayList();
+        return 0;
+    }
     RenderMesh::deletePendingDisplayLists();
     glGetError();  // an error left by earlier drawing is not ours
     destoryDisplayList();
