@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "OpenGLFunctions.h"
@@ -161,6 +162,50 @@ inline float depth(int x, int y)
 }
 
 // Background is black; any colour channel set means something was drawn.
+// The OpenGL state every draw must leave as it found it, however it ends: the
+// stack depths, the matrix mode, the bound program and two switches a draw sets.
+struct GlStacks {
+    GLint attributes = 0;
+    GLint clientAttributes = 0;
+    GLint modelView = 0;
+    GLint projection = 0;
+    GLint matrixMode = 0;
+    GLint program = 0;
+    GLboolean depthWrites = GL_FALSE;
+    GLboolean lighting = GL_FALSE;
+
+    bool operator==(const GlStacks& o) const
+    {
+        return attributes == o.attributes && clientAttributes == o.clientAttributes &&
+               modelView == o.modelView && projection == o.projection &&
+               matrixMode == o.matrixMode && program == o.program &&
+               depthWrites == o.depthWrites && lighting == o.lighting;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const GlStacks& s)
+{
+    return out << "{attrib " << s.attributes << ", client attrib " << s.clientAttributes
+               << ", modelview " << s.modelView << ", projection " << s.projection
+               << ", matrix mode 0x" << std::hex << s.matrixMode << std::dec << ", program "
+               << s.program << ", depth writes " << int(s.depthWrites) << ", lighting "
+               << int(s.lighting) << "}";
+}
+
+inline GlStacks glStacks()
+{
+    GlStacks s;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &s.attributes);
+    glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &s.clientAttributes);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelView);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projection);
+    glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &s.program);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthWrites);
+    s.lighting = glIsEnabled(GL_LIGHTING);
+    return s;
+}
+
 inline bool isClear(const Pixel& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
 inline bool drawn(const Pixel& p) { return !isClear(p); }
 inline bool drawn(int x, int y) { return drawn(pixel(x, y)); }

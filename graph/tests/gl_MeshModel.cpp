@@ -509,3 +509,54 @@ TEST_F(MeshModelDraw, ThumbnailDrawingCutsBelowThePlateAndIgnoresSelection)
     below.renderForImage();
     EXPECT_TRUE(isClear(pixel(32, 32)));
 }
+
+namespace {
+
+unsigned int outOfMemory() { return GL_OUT_OF_MEMORY; }
+
+}  // namespace
+
+// Compiling the lists at the draw runs out of graphics memory and throws: the
+// attribute and matrix stacks, the matrix mode and the bound program are the
+// same afterwards as before, in every drawing style.
+TEST_F(MeshModelDraw, DrawThatRunsOutOfGraphicsMemoryLeavesTheGlStateAsItFoundIt)
+{
+    struct Case {
+        const char* what;
+        graph::DisplayMode display;
+        graph::ErrorFlag error;
+        graph::ModelRenderMode mode;
+        graph::ClipType clip;
+        bool forImage;  // the thumbnail's drawing instead
+    } cases[] = {
+        {"shaded", graph::_DISP_SHADED, graph::_EF_SOUND, graph::_MRM_NORMAL, graph::_CT_NONE, false},
+        {"translucent", graph::_DISP_SHADED, graph::_EF_SOUND, graph::_MRM_TRANSLUCENT, graph::_CT_NONE, false},
+        {"clipped", graph::_DISP_SHADED, graph::_EF_SOUND, graph::_MRM_NORMAL, graph::_CT_BELOW, false},
+        {"graded", graph::_DISP_SHADED, graph::_EF_SOUND, graph::_MRM_GRADUAL, graph::_CT_NONE, false},
+        {"faulty", graph::_DISP_SHADED, graph::_EF_ERROR, graph::_MRM_NORMAL, graph::_CT_NONE, false},
+        {"outline", graph::_DISP_OUTLINE, graph::_EF_SOUND, graph::_MRM_NORMAL, graph::_CT_NONE, false},
+        {"lines", graph::_DISP_LINES, graph::_EF_SOUND, graph::_MRM_NORMAL, graph::_CT_NONE, false},
+        {"thumbnail", graph::_DISP_SHADED, graph::_EF_SOUND, graph::_MRM_NORMAL, graph::_CT_NONE, true},
+    };
+    const std::shared_ptr<zqmesh::Mesh>& mesh = m_model->m_renderMesh.m_mesh;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderMesh::destoryDisplayList(mesh->m_displayLists);  // compiled again at the draw
+        m_model->m_renderMesh.m_unrenderable = false;
+        m_model->setDisplayMode(c.display);
+        m_model->setError(c.error);
+        const gltest::GlStacks before = gltest::glStacks();
+        {
+            const ErrorQueryGuard noMemory(&outOfMemory);
+            testing::internal::CaptureStdout();
+            if (c.forImage)
+                EXPECT_THROW(m_model->renderForImage(), std::bad_alloc);
+            else
+                EXPECT_THROW(draw(c.mode, c.clip, 2.0f), std::bad_alloc);
+            testing::internal::GetCapturedStdout();
+        }
+        EXPECT_EQ(before, gltest::glStacks());
+        EXPECT_TRUE(m_model->isUnrenderable());
+    }
+    m_model->m_renderMesh.m_unrenderable = false;
+}

@@ -87,8 +87,7 @@ protected:
         manager.setDraggingMode(graph::DM_NONE);
         reset();
         if (ownFrame) {
-            delete scene->m_baseFrame;
-            scene->m_baseFrame = nullptr;
+            scene->m_baseFrame.reset();
         }
     }
 
@@ -338,7 +337,7 @@ TEST_F(EditManagerTest, UndoAndRedoAreRefusedInThePreviewEvenWithHistory)
     const Matrix4 moved = a->transformedMatrix();
     scene->m_renderMode = graph::_RM_GCODE;
     // The preview's own history has an entry too.
-    ASSERT_TRUE(commands->callCommand(new graph::MoveCommand({b}, Vector3(0, 1, 0)), true));
+    ASSERT_TRUE(commands->callCommand(std::make_unique<graph::MoveCommand>(Models{b}, Vector3(0, 1, 0)), true));
     ASSERT_TRUE(manager.canUndo());
 
     EXPECT_FALSE(manager.undo());
