@@ -71,6 +71,15 @@ bool redrawPending()
 
 }  // namespace
 
+EditManagerImpl::~EditManagerImpl()
+{
+    Scene* s = scene();
+    if (s->m_modelManipulation == &m_modelManipulation)
+        s->setModelManipulation(nullptr);
+    if (s->m_cutPlane == &m_cutPlane)
+        s->setCutPlane(nullptr);
+}
+
 EditManagerImpl::EditManagerImpl() : m_modelManipulation(nullptr)
 {
 }

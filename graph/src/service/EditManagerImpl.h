@@ -12,7 +12,8 @@ namespace graph {
 class EditManagerImpl : public EditManager {
 public:
     EditManagerImpl();
-    ~EditManagerImpl() override = default;
+    // Takes its gizmo and cut plane out of the scene when they are installed.
+    ~EditManagerImpl() override;
 
     bool addModel(const std::vector<std::shared_ptr<Model>>& models, ExtruderType extruder, bool pick) override;
     bool deleteModel(const std::vector<std::shared_ptr<Model>>& models) override;
