@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -127,7 +128,18 @@ QImage Scene::getModelImage(int width, int height, bool withSupports, float zoom
 
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluPerspective(45.0, static_cast<double>(width) / height, 1.0, 1000.0);
+        // The view puts the eye one box diagonal L from the box centre, so the
+        // models lie between L/2 and 3L/2 in front of it. Fixed clip planes
+        // (1 to 1000 mm) would cut away most of a model larger than 0.66 m.
+        double zNear = 1.0;
+        double zFar = 1000.0;
+        const zqmesh::AABB box = getBoundingBox(withSupports);
+        const double diagonal = box.min.x <= box.max.x ? box.getSize().length() : 0.0;
+        if (diagonal > 0.0 && std::isfinite(diagonal)) {
+            zNear = 0.25 * diagonal;
+            zFar = 2.0 * diagonal;
+        }
+        gluPerspective(45.0, static_cast<double>(width) / height, zNear, zFar);
         const zqmesh::Matrix4 view = getHomeviewMatrixForImage(withSupports);
         double projection[16];
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
