@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "GraphTypes.h"
+#include "ManifoldCheck.h"
 #include "MeshModel.h"
 #include "PackagePrune.h"
 #include "base/Mesh.h"
@@ -83,9 +84,6 @@ NMR::MODELTRANSFORM toTransform(const zqmesh::Matrix4& m)
     return transform;
 }
 
-// lib3mf's writer limit; NaN and infinities are no coordinates either, and a
-// file holding them cannot be read back.
-bool isInvalidCoordinate(float value) { return !std::isfinite(value) || std::fabs(value) > 1e9f; }
 
 // Clears the mesh cache when loading ends, also by an exception.
 struct CacheClearer {
@@ -338,7 +336,7 @@ zqmesh::Vector3* _3mfParser::convertVertex(const std::shared_ptr<zqmesh::Mesh>& 
     m_invalidVertices.clear();
     for (size_t i = 0; i < vertices.size(); ++i) {
         const zqmesh::Vector3& v = vertices[i];
-        if (isInvalidCoordinate(v.x) || isInvalidCoordinate(v.y) || isInvalidCoordinate(v.z))
+        if (isInvalid3mfCoordinate(v.x) || isInvalid3mfCoordinate(v.y) || isInvalid3mfCoordinate(v.z))
             m_invalidVertices.insert(static_cast<int32_t>(i));
     }
     if (m_invalidVertices.empty()) return vertices.data();
