@@ -90,7 +90,8 @@ trap 'rm -rf "$scratch"; report_times' EXIT
 entries=()
 for entry in fuzz/fuzz_*.cpp; do
   name=$(basename "$entry" .cpp)
-  entries+=("${name#fuzz_}")
+  # Entries whose libraries a library-only build lacks are not built.
+  [ -x "build-fuzz/fuzz/$name" ] && entries+=("${name#fuzz_}")
 done
 run_fuzzer() { # name
   local name=$1 out="$scratch/$1"

@@ -267,6 +267,25 @@ enum GcodeStructure {
     _GS_COUNT = 13,
 };
 
+// The machine's motion-planner parameters for print-time estimates, filled from
+// the machine table. Speeds in mm/s, accelerations in mm/s².
+struct GTimeParam {
+    float minPlannerSpeed = 0;  // speed a block can always decelerate to
+    float minFeedrate = 0;      // lowest nominal speed of a move
+    float maxFeedrateX = 0;
+    float maxFeedrateY = 0;
+    float maxFeedrateZ = 0;
+    float maxFeedrateE = 0;
+    float acceleration = 0;
+    float maxAccelX = 0;
+    float maxAccelY = 0;
+    float maxAccelZ = 0;
+    float maxAccelE = 0;
+    float maxJerkXY = 0;  // speed change allowed at a junction without slowing down
+    float maxJerkZ = 0;
+    float maxJerkE = 0;
+};
+
 }  // namespace graph
 
 #endif

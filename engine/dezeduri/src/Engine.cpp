@@ -1,0 +1,169 @@
+#include "Engine.h"
+
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <ios>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "GcodeWriter.h"
+#include "OutputFile.h"
+#include "Parallel.h"
+#include "Progress.h"
+#include "SlcParser.h"
+#include "Slicer.h"
+#include "ZQMParser.h"
+
+namespace dezeduri {
+
+void say(std::FILE* err, const std::string& text)
+{
+    if (!err) return;
+    std::fprintf(err, "dezeduri: %s\n", text.c_str());
+    std::fflush(err);
+}
+
+namespace {
+
+bool finite(const zqmesh::Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Loads one model file into plate coordinates. False with a reason for a file that cannot be
+// read or holds a coordinate that is not a finite number.
+bool loadModel(const ModelSpec& spec, const SliceSettings& s, SliceModel& out, std::string& why)
+{
+    out.spec = spec;
+    const bool scale = s.modelTransform.enable;
+    const float sx = s.modelTransform.scaleX, sy = s.modelTransform.scaleY,
+                sz = s.modelTransform.scaleZ;
+    if (spec.format == ModelFormat::Zqm) {
+        auto mesh = std::make_shared<zqmesh::Mesh>();
+        zqmesh::ZQMParser parser;
+        if (parser.load(*mesh, spec.path, nullptr, nullptr) != 0) {
+            why = "cannot read model " + spec.path;
+            return false;
+        }
+        for (auto& v : mesh->m_vertices) {
+            if (!finite(v)) {
+                why = "model " + spec.path + " holds a coordinate that is not a number";
+                return false;
+            }
+            if (scale) v = zqmesh::Vector3(v.x * sx, v.y * sy, v.z * sz);
+        }
+        out.mesh = std::move(mesh);
+        return true;
+    }
+    auto slc = std::make_shared<zqmesh::slc_data_t>();
+    const int rc = zqmesh::SlcParser::loadSlc(*slc, spec.path, nullptr, nullptr);
+    if (rc != 0) {
+        why = "cannot read SLC model " + spec.path + " (code " + std::to_string(rc) + ")";
+        return false;
+    }
+    if (!std::isfinite(slc->minZ) || !std::isfinite(slc->layerThickness) ||
+        !(slc->layerThickness > 0.0f)) {
+        why = "SLC model " + spec.path + " has no usable layer spacing";
+        return false;
+    }
+    for (auto& layer : slc->layers)
+        for (auto& contour : layer)
+            for (auto& p : contour) {
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+                    why = "SLC model " + spec.path + " holds a coordinate that is not a number";
+                    return false;
+                }
+                if (scale) p = zqmesh::Vector2(p.x * sx, p.y * sy);
+            }
+    if (scale) {
+        slc->minZ *= sz;
+        slc->layerThickness *= sz;
+    }
+    out.slc = std::move(slc);
+    return true;
+}
+
+bool hasWork(const SlicePlan& plan)
+{
+    for (const PlannedLayer& L : plan.layers)
+        for (const ToolWork& t : L.tools)
+            for (const Feature& f : t.features)
+                if (!f.paths.empty() && f.kind != Structure::Raft && f.kind != Structure::Brim &&
+                    f.kind != Structure::PreExtrude && f.kind != Structure::PrimeTower)
+                    return true;
+    return false;
+}
+
+} // namespace
+
+namespace {
+
+int slice(const EngineArgs& args, const SliceSettings& settings, unsigned threads,
+          std::FILE* out, std::FILE* err)
+{
+    ProgressLines progress(out);
+    progress.begin();
+
+    std::vector<SliceModel> models(args.models.size());
+    for (size_t i = 0; i < args.models.size(); ++i) {
+        std::string why;
+        bool ok = false;
+        try {
+            ok = loadModel(args.models[i], settings, models[i], why);
+        } catch (const std::exception& e) {
+            // Readers may throw on a short file; a model that cannot be read is a model error.
+            why = "cannot read model " + args.models[i].path + ": " + e.what();
+        }
+        if (!ok) {
+            say(err, why);
+            return ExitModel;
+        }
+        progress.set(0.05 * double(i + 1) / double(args.models.size()));
+    }
+    progress.stage("load");
+
+    const SlicePlan plan = planSlices(settings, args, models, threads,
+                                      [&](double f) { progress.set(0.05 + 0.8 * f); });
+    progress.stage("slice");
+    if (!hasWork(plan)) {
+        say(err, "nothing to print: the models give no layer inside the build volume");
+        return ExitNothing;
+    }
+
+    OutputFile file;
+    if (!file.open(args.outputPath)) {
+        say(err, file.error());
+        return ExitOutput;
+    }
+    const bool written = writeGcode(settings, args, plan, file,
+                                    [&](double f) { progress.set(0.85 + 0.15 * f); });
+    if (!written || !file.close()) {
+        file.discard();
+        say(err, file.error());
+        return ExitOutput;
+    }
+    progress.stage("write");
+    progress.finish();
+    return ExitOk;
+}
+
+} // namespace
+
+int runSlice(const EngineArgs& args, const SliceSettings& settings, unsigned threads,
+             std::FILE* out, std::FILE* err)
+{
+    try {
+        return slice(args, settings, threads, out, err);
+    } catch (const std::bad_alloc&) {
+        say(err, "out of memory");
+    } catch (const std::exception& e) {
+        say(err, std::string("internal error: ") + e.what());
+    } catch (...) {
+        say(err, "internal error");
+    }
+    return ExitInternal;
+}
+
+} // namespace dezeduri

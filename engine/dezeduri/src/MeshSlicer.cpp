@@ -1,0 +1,250 @@
+#include "MeshSlicer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+
+#include "Parallel.h"
+
+namespace dezeduri {
+
+namespace {
+
+struct PointHash {
+    size_t operator()(uint64_t k) const
+    {
+        // splitmix64 finaliser: grid points differ in few low bits, so mix them well.
+        k += 0x9e3779b97f4a7c15ull;
+        k = (k ^ (k >> 30)) * 0xbf58476d1ce4e5b9ull;
+        k = (k ^ (k >> 27)) * 0x94d049bb133111ebull;
+        return static_cast<size_t>(k ^ (k >> 31));
+    }
+};
+
+uint64_t key(const IntPoint& p)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(p.X)) << 32) |
+           static_cast<uint32_t>(p.Y);
+}
+
+struct Chain {
+    Path pts;
+    bool closed = false;
+};
+
+// Joins open chains nearest gap first: each chain end takes the nearest free chain start
+// (its own start closes it). A chain whose group never closes is dropped. Exact matches
+// (gap 0) are plain chaining and hold with the mending switched off.
+void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out)
+{
+    const size_t k = open.size();
+    const double maxGap = fix.enable ? fix.maxGapDist * kScale : 0.0;
+    struct Candidate {
+        double gap;
+        uint32_t from, to;
+    };
+    std::vector<Candidate> candidates;
+    // Pairwise gaps cost k^2; a layer with thousands of open chains is beyond mending and
+    // only gets its exact joins.
+    const bool pairwise = k <= 3000;
+    if (pairwise) {
+        for (uint32_t i = 0; i < k; ++i)
+            for (uint32_t j = 0; j < k; ++j) {
+                const double g = dist(open[i].pts.back(), open[j].pts.front());
+                if (g <= maxGap) candidates.push_back({g, i, j});
+            }
+    } else {
+        std::unordered_map<uint64_t, uint32_t, PointHash> starts;
+        for (uint32_t j = 0; j < k; ++j) starts.emplace(key(open[j].pts.front()), j);
+        for (uint32_t i = 0; i < k; ++i) {
+            auto it = starts.find(key(open[i].pts.back()));
+            if (it != starts.end()) candidates.push_back({0.0, i, it->second});
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.gap != b.gap) return a.gap < b.gap;
+        return a.from != b.from ? a.from < b.from : a.to < b.to;
+    });
+
+    constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    std::vector<uint32_t> succ(k, kNone), pred(k, kNone), group(k);
+    std::vector<double> groupLen(k);
+    std::vector<char> closed(k, 0);
+    for (uint32_t i = 0; i < k; ++i) {
+        group[i] = i;
+        groupLen[i] = lengthMm(open[i].pts, false) * kScale;
+    }
+    auto find = [&](uint32_t i) {
+        while (group[i] != i) i = group[i] = group[group[i]];
+        return i;
+    };
+    for (const Candidate& c : candidates) {
+        if (succ[c.from] != kNone || pred[c.to] != kNone) continue;
+        const uint32_t gf = find(c.from), gt = find(c.to);
+        if (gf == gt) {
+            // from is the group's tail and to its head: this closes the loop.
+            const double len = groupLen[gf] + c.gap;
+            if (c.gap > 0.0 && c.gap > fix.maxGapRatio * len) continue;
+            closed[gf] = 1;
+        } else {
+            group[gt] = gf;
+            groupLen[gf] += groupLen[gt] + c.gap;
+        }
+        succ[c.from] = c.to;
+        pred[c.to] = c.from;
+    }
+    std::vector<char> emitted(k, 0);
+    for (uint32_t i = 0; i < k; ++i) {
+        if (emitted[i] || !closed[find(i)]) continue;
+        Path loop;
+        uint32_t c = i;
+        do {
+            emitted[c] = 1;
+            const Path& pts = open[c].pts;
+            const bool joinsExactly = !loop.empty() && loop.back() == pts.front();
+            loop.insert(loop.end(), pts.begin() + (joinsExactly ? 1 : 0), pts.end());
+            c = succ[c];
+        } while (c != i && c != kNone);
+        if (loop.size() > 1 && loop.back() == loop.front()) loop.pop_back();
+        if (loop.size() >= 3) out.push_back(std::move(loop));
+    }
+}
+
+} // namespace
+
+Paths chainSegments(const std::vector<CutSegment>& segments, const OpenPolyFix& fix)
+{
+    const size_t n = segments.size();
+    std::unordered_map<uint64_t, uint32_t, PointHash> heads;
+    heads.reserve(n * 2);
+    constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    std::vector<uint32_t> nextSame(n, kNone);
+    std::vector<char> used(n, 0);
+    for (size_t i = n; i-- > 0;) {
+        const CutSegment& s = segments[i];
+        if (s.a == s.b) {
+            used[i] = 1;
+            continue;
+        }
+        auto [it, inserted] = heads.emplace(key(s.a), static_cast<uint32_t>(i));
+        if (!inserted) {
+            nextSame[i] = it->second;
+            it->second = static_cast<uint32_t>(i);
+        }
+    }
+    auto takeFrom = [&](const IntPoint& p) -> uint32_t {
+        auto it = heads.find(key(p));
+        if (it == heads.end()) return kNone;
+        for (uint32_t s = it->second; s != kNone; s = nextSame[s])
+            if (!used[s]) return s;
+        return kNone;
+    };
+
+    Paths loops;
+    std::vector<Chain> open;
+    for (size_t i = 0; i < n; ++i) {
+        if (used[i]) continue;
+        used[i] = 1;
+        Chain c;
+        c.pts.push_back(segments[i].a);
+        c.pts.push_back(segments[i].b);
+        for (;;) {
+            if (c.pts.back() == c.pts.front()) {
+                c.closed = true;
+                c.pts.pop_back();
+                break;
+            }
+            const uint32_t s = takeFrom(c.pts.back());
+            if (s == kNone) break;
+            used[s] = 1;
+            c.pts.push_back(segments[s].b);
+        }
+        if (c.closed) {
+            if (c.pts.size() >= 3) loops.push_back(std::move(c.pts));
+        } else {
+            open.push_back(std::move(c));
+        }
+    }
+    if (!open.empty()) mendOpenChains(open, fix, loops);
+    return loops;
+}
+
+std::vector<Paths> sliceMesh(const zqmesh::Mesh& mesh, const std::vector<double>& zs,
+                             const OpenPolyFix& fix, double tolerance, unsigned threads)
+{
+    std::vector<Paths> result(zs.size());
+    const auto& v = mesh.m_vertices;
+    const auto& idx = mesh.m_indices;
+    const size_t triangles = idx.size() / 3;
+    if (zs.empty() || triangles == 0) return result;
+
+    // Planes each triangle crosses: a vertex lies above a plane when its z >= the plane's,
+    // so a triangle crosses the planes in (zmin, zmax]. Bucket triangles per plane (CSR).
+    auto planeRange = [&](size_t t, size_t& first, size_t& last) {
+        float lo = v[idx[3 * t]].z, hi = lo;
+        for (int k = 1; k < 3; ++k) {
+            lo = std::min(lo, v[idx[3 * t + k]].z);
+            hi = std::max(hi, v[idx[3 * t + k]].z);
+        }
+        first = std::upper_bound(zs.begin(), zs.end(), double(lo)) - zs.begin();
+        last = std::upper_bound(zs.begin(), zs.end(), double(hi)) - zs.begin();
+    };
+    std::vector<uint32_t> start(zs.size() + 1, 0);
+    for (size_t t = 0; t < triangles; ++t) {
+        size_t f, l;
+        planeRange(t, f, l);
+        for (size_t p = f; p < l; ++p) ++start[p + 1];
+    }
+    for (size_t p = 0; p < zs.size(); ++p) start[p + 1] += start[p];
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    std::vector<uint32_t> bucket(start.back());
+    for (size_t t = 0; t < triangles; ++t) {
+        size_t f, l;
+        planeRange(t, f, l);
+        for (size_t p = f; p < l; ++p) bucket[fill[p]++] = static_cast<uint32_t>(t);
+    }
+
+    const double tol = tolerance * kScale;
+    parallelFor(zs.size(), threads, [&](size_t p) {
+        const double z = zs[p];
+        std::vector<CutSegment> segs;
+        segs.reserve(start[p + 1] - start[p]);
+        for (uint32_t k = start[p]; k < start[p + 1]; ++k) {
+            const uint32_t t = bucket[k];
+            const zqmesh::Vector3* tri[3] = {&v[idx[3 * t]], &v[idx[3 * t + 1]],
+                                             &v[idx[3 * t + 2]]};
+            // Walking the face's edges in vertex order, the cut runs from the edge that goes
+            // down through the plane to the edge that comes back up: for an outward-facing
+            // face that keeps the solid on the left. The crossing point is computed from the
+            // lower end of its edge, so both faces of a shared edge get the same bits.
+            IntPoint up, down;
+            bool haveUp = false, haveDown = false;
+            for (int e = 0; e < 3; ++e) {
+                const zqmesh::Vector3& p0 = *tri[e];
+                const zqmesh::Vector3& p1 = *tri[(e + 1) % 3];
+                const bool a0 = p0.z >= z, a1 = p1.z >= z;
+                if (a0 == a1) continue;
+                const zqmesh::Vector3& lo = a0 ? p1 : p0;
+                const zqmesh::Vector3& hi = a0 ? p0 : p1;
+                const double t01 = (z - lo.z) / (double(hi.z) - lo.z);
+                const IntPoint at(toUnits(lo.x + t01 * (double(hi.x) - lo.x)),
+                                  toUnits(lo.y + t01 * (double(hi.y) - lo.y)));
+                if (a0) {
+                    down = at;
+                    haveDown = true;
+                } else {
+                    up = at;
+                    haveUp = true;
+                }
+            }
+            if (haveUp && haveDown) segs.push_back({down, up});
+        }
+        Paths loops = chainSegments(segs, fix);
+        for (Path& loop : loops) simplifyClosed(loop, tol);
+        result[p] = std::move(loops);
+    });
+    return result;
+}
+
+} // namespace dezeduri
