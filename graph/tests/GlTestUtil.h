@@ -161,9 +161,9 @@ inline float depth(int x, int y)
     return value;
 }
 
-// Background is black; any colour channel set means something was drawn.
 // The OpenGL state every draw must leave as it found it, however it ends: the
-// stack depths, the matrix mode, the bound program and two switches a draw sets.
+// stack depths, the matrix mode, the bound program and buffer, and the switches
+// a draw sets.
 struct GlStacks {
     GLint attributes = 0;
     GLint clientAttributes = 0;
@@ -171,6 +171,8 @@ struct GlStacks {
     GLint projection = 0;
     GLint matrixMode = 0;
     GLint program = 0;
+    GLint arrayBuffer = 0;
+    GLboolean blend = GL_FALSE;
     GLboolean depthWrites = GL_FALSE;
     GLboolean lighting = GL_FALSE;
 
@@ -179,6 +181,7 @@ struct GlStacks {
         return attributes == o.attributes && clientAttributes == o.clientAttributes &&
                modelView == o.modelView && projection == o.projection &&
                matrixMode == o.matrixMode && program == o.program &&
+               arrayBuffer == o.arrayBuffer && blend == o.blend &&
                depthWrites == o.depthWrites && lighting == o.lighting;
     }
 };
@@ -188,8 +191,9 @@ inline std::ostream& operator<<(std::ostream& out, const GlStacks& s)
     return out << "{attrib " << s.attributes << ", client attrib " << s.clientAttributes
                << ", modelview " << s.modelView << ", projection " << s.projection
                << ", matrix mode 0x" << std::hex << s.matrixMode << std::dec << ", program "
-               << s.program << ", depth writes " << int(s.depthWrites) << ", lighting "
-               << int(s.lighting) << "}";
+               << s.program << ", array buffer " << s.arrayBuffer << ", blend " << int(s.blend)
+               << ", depth writes " << int(s.depthWrites) << ", lighting " << int(s.lighting)
+               << "}";
 }
 
 inline GlStacks glStacks()
@@ -201,11 +205,14 @@ inline GlStacks glStacks()
     glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projection);
     glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
     glGetIntegerv(GL_CURRENT_PROGRAM, &s.program);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &s.arrayBuffer);
+    s.blend = glIsEnabled(GL_BLEND);
     glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthWrites);
     s.lighting = glIsEnabled(GL_LIGHTING);
     return s;
 }
 
+// Background is black; any colour channel set means something was drawn.
 inline bool isClear(const Pixel& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
 inline bool drawn(const Pixel& p) { return !isClear(p); }
 inline bool drawn(int x, int y) { return drawn(pixel(x, y)); }
