@@ -14,7 +14,7 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   avrdude
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
 )
 
 missing=()

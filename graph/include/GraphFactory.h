@@ -9,9 +9,10 @@ class ModelManager;
 class ProjectManager;
 class SceneManager;
 
-// The only way to obtain the services. The delete operations release
-// nothing: the scene keeps raw pointers into an edit manager (its gizmo and
-// cut plane), so every manager handed out lives until the process ends.
+// The only way to obtain the services. Each delete operation destroys the
+// manager it is given (null is ignored); the scene, the selection and the undo
+// histories the managers share stay. The slicing driver makes and deletes a
+// set of managers for every slice.
 class GraphFactory {
 public:
     SceneManager* createSceneManager();

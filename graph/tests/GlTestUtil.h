@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "OpenGLFunctions.h"
@@ -158,6 +159,57 @@ inline float depth(int x, int y)
     float value = -1.0f;
     glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &value);
     return value;
+}
+
+// The OpenGL state every draw must leave as it found it, however it ends: the
+// stack depths, the matrix mode, the bound program and buffer, and the switches
+// a draw sets.
+struct GlStacks {
+    GLint attributes = 0;
+    GLint clientAttributes = 0;
+    GLint modelView = 0;
+    GLint projection = 0;
+    GLint matrixMode = 0;
+    GLint program = 0;
+    GLint arrayBuffer = 0;
+    GLboolean blend = GL_FALSE;
+    GLboolean depthWrites = GL_FALSE;
+    GLboolean lighting = GL_FALSE;
+
+    bool operator==(const GlStacks& o) const
+    {
+        return attributes == o.attributes && clientAttributes == o.clientAttributes &&
+               modelView == o.modelView && projection == o.projection &&
+               matrixMode == o.matrixMode && program == o.program &&
+               arrayBuffer == o.arrayBuffer && blend == o.blend &&
+               depthWrites == o.depthWrites && lighting == o.lighting;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const GlStacks& s)
+{
+    return out << "{attrib " << s.attributes << ", client attrib " << s.clientAttributes
+               << ", modelview " << s.modelView << ", projection " << s.projection
+               << ", matrix mode 0x" << std::hex << s.matrixMode << std::dec << ", program "
+               << s.program << ", array buffer " << s.arrayBuffer << ", blend " << int(s.blend)
+               << ", depth writes " << int(s.depthWrites) << ", lighting " << int(s.lighting)
+               << "}";
+}
+
+inline GlStacks glStacks()
+{
+    GlStacks s;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &s.attributes);
+    glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &s.clientAttributes);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelView);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projection);
+    glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &s.program);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &s.arrayBuffer);
+    s.blend = glIsEnabled(GL_BLEND);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthWrites);
+    s.lighting = glIsEnabled(GL_LIGHTING);
+    return s;
 }
 
 // Background is black; any colour channel set means something was drawn.

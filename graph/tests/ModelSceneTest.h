@@ -37,7 +37,7 @@ protected:
     }
 
     // Sequence numbers start again at 0 for every name.
-    static void clearNames() { graph::Singleton<graph::DataCache>::instance()->m_modelNameCache.clear(); }
+    static void clearNames() { graph::Singleton<graph::DataCache>::instance()->resetModelNameCache({}); }
 
     graph::Scene* scene = nullptr;
 };

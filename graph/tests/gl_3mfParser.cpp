@@ -99,27 +99,39 @@ std::string zip(const std::vector<std::pair<std::string, std::string>>& entries)
     return out;
 }
 
+// What a package adds to the plain one: content-type entries, package
+// relationships and further parts.
+struct PackageExtras {
+    std::string types;
+    std::string rels;
+    std::vector<std::pair<std::string, std::string>> parts;
+};
+
 // A 3MF package holding one model part with the given unit, resources and build.
-std::string package(const std::string& unit, const std::string& resources, const std::string& build)
+std::string package(const std::string& unit, const std::string& resources, const std::string& build,
+                    const PackageExtras& extras = PackageExtras())
 {
     const std::string types =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"model\" ContentType=\"application/vnd.ms-package.3dmanufacturing-3dmodel+xml\"/>"
-        "</Types>";
+        "<Default Extension=\"model\" ContentType=\"application/vnd.ms-package.3dmanufacturing-3dmodel+xml\"/>" +
+        extras.types + "</Types>";
     const std::string rels =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Target=\"/3D/3dmodel.model\" Id=\"rel0\" "
-        "Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/>"
-        "</Relationships>";
+        "Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/>" +
+        extras.rels + "</Relationships>";
     const std::string model =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
         "<model unit=\"" + unit + "\" xml:lang=\"en-US\" "
         "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\">"
         "<resources>" + resources + "</resources><build>" + build + "</build></model>";
-    return zip({{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"3D/3dmodel.model", model}});
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"3D/3dmodel.model", model}};
+    entries.insert(entries.end(), extras.parts.begin(), extras.parts.end());
+    return zip(entries);
 }
 
 // The unit tetrahedron, outward faces, as a mesh object; `faces` of the four kept.
@@ -269,6 +281,56 @@ TEST_F(ThreeMfFiles, ComponentsComposeParentOnTheLeft)
     expectNear(placed(models[0], 1), Vector3(0, 1010, 50), 1e-3f);
     expectNear(placed(models[1], 1), Vector3(0, 10, 50), 1e-3f);
     expectNear(placed(models[2], 1), Vector3(10, 0, 0), 1e-3f);
+}
+
+// Packages from another widely used writer declare a thumbnail they never
+// store; other readers open them, and so must this one, with the same models.
+TEST_F(ThreeMfFiles, PackageDeclaringMissingPartsLoadsAsTheSameModels)
+{
+    const std::string thumbnailType =
+        "http://schemas.openxmlformats.org/package/2006/relationships/metadata/thumbnail";
+    const std::string resources = tetraObject(1) + "<object id=\"2\" type=\"model\"><components>" +
+                                  component(1, kQuarterTurnZ) + "</components></object>";
+    const std::string build = item(2, "1 0 0 0 1 0 0 0 1 0 0 1") + item(1);
+    const std::string modelRels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Target=\"../Metadata/plate_1.png\" Id=\"rel7\" Type=\"" + thumbnailType + "\"/>"
+        "</Relationships>";
+    const std::string stored = "<Relationship Target=\"/Metadata/kept.png\" Id=\"rel3\" Type=\"" +
+                               thumbnailType + "\"/>";
+    struct Case {
+        const char* name;
+        PackageExtras extras;
+    };
+    const Case cases[] = {
+        {"thumbnail relationship to a missing part",
+         {"", "<Relationship Target=\"/Metadata/thumbnail.png\" Id=\"rel1\" Type=\"" + thumbnailType + "\"/>", {}}},
+        {"content type of a missing part",
+         {"<Override PartName=\"/Metadata/thumbnail.png\" ContentType=\"image/png\"/>", "", {}}},
+        {"relative target from the model's relationships", {"", "", {{"3D/_rels/3dmodel.model.rels", modelRels}}}},
+        {"missing and stored parts side by side",
+         {"<Default Extension=\"png\" ContentType=\"image/png\"/>"
+          "<Override PartName=\"/Metadata/Thumbnail.PNG\" ContentType=\"image/png\"/>",
+          stored + "<Relationship Target=\"/Metadata/thumbnail.png\" Id=\"rel1\" Type=\"" + thumbnailType + "\"/>",
+          {{"Metadata/kept.png", std::string("\x89PNG", 4)}}}},
+    };
+    Models expected;
+    ASSERT_EQ(load(write("clean.3mf", package("centimeter", resources, build)), expected), 0);
+    ASSERT_EQ(expected.size(), 2u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Models models;
+        ASSERT_EQ(load(write("dangling.3mf", package("centimeter", resources, build, c.extras)), models), 0);
+        ASSERT_EQ(models.size(), expected.size());
+        for (size_t m = 0; m < models.size(); ++m) {
+            const auto& mesh = *models[m]->m_renderMesh.m_mesh;
+            EXPECT_EQ(mesh.m_indices, expected[m]->m_renderMesh.m_mesh->m_indices);
+            expectNear(models[m]->initMatrix(), expected[m]->initMatrix());
+            EXPECT_EQ(models[m]->getError(), graph::_EF_SOUND);
+        }
+        EXPECT_EQ(models[0]->m_renderMesh.m_mesh, models[1]->m_renderMesh.m_mesh);
+    }
 }
 
 TEST_F(ThreeMfFiles, EachModelGetsTheManifoldVerdictOfItsObject)

@@ -19,6 +19,7 @@
 #include "GcodeDrawUnit_1_4.h"
 #include "GcodeModel.h"
 #include "GlTestContext.h"
+#include "GlTestUtil.h"
 #include "OpenGLFunctions.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
@@ -120,47 +121,6 @@ struct Pixel {
     int max() const { return std::max(r, std::max(g, b)); }
 };
 
-// The state that drawing must leave as it found it.
-struct GlState {
-    GLint modelviewDepth = 0;
-    GLint projectionDepth = 0;
-    GLint attribDepth = 0;
-    GLint clientAttribDepth = 0;
-    GLint program = 0;
-    GLint arrayBuffer = 0;
-    GLboolean blend = GL_FALSE;
-    GLboolean depthMask = GL_FALSE;
-    GLboolean lighting = GL_FALSE;
-
-    static GlState read()
-    {
-        GlState s;
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelviewDepth);
-        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projectionDepth);
-        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &s.attribDepth);
-        glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &s.clientAttribDepth);
-        glGetIntegerv(GL_CURRENT_PROGRAM, &s.program);
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &s.arrayBuffer);
-        s.blend = glIsEnabled(GL_BLEND);
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthMask);
-        s.lighting = glIsEnabled(GL_LIGHTING);
-        return s;
-    }
-
-    void expectEqual(const GlState& o) const
-    {
-        EXPECT_EQ(modelviewDepth, o.modelviewDepth);
-        EXPECT_EQ(projectionDepth, o.projectionDepth);
-        EXPECT_EQ(attribDepth, o.attribDepth);
-        EXPECT_EQ(clientAttribDepth, o.clientAttribDepth);
-        EXPECT_EQ(program, o.program);
-        EXPECT_EQ(arrayBuffer, o.arrayBuffer);
-        EXPECT_EQ(blend, o.blend);
-        EXPECT_EQ(depthMask, o.depthMask);
-        EXPECT_EQ(lighting, o.lighting);
-    }
-};
-
 class GcodeModelGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -225,10 +185,10 @@ protected:
     // Draws as the scene does and checks that nothing leaked out of the call.
     static void render(GcodeModel& model, float alpha, bool secondCopy)
     {
-        const GlState before = GlState::read();
+        const gltest::GlStacks before = gltest::glStacks();
         model.render(alpha, secondCopy);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        GlState::read().expectEqual(before);
+        EXPECT_EQ(before, gltest::glStacks());
     }
 
     std::unique_ptr<QOpenGLFramebufferObject> m_fbo;

@@ -264,9 +264,9 @@ TEST(RenderMeshLists, LastReleaseWithAContextFreesTheListsAtOnce)
     for (unsigned int name : names) EXPECT_FALSE(glIsList(name)) << name;
 }
 
-// Without the mend the thread that drops the last reference calls OpenGL with no
-// context current, and the lists are never freed.
-TEST(RenderMeshLists, ListsLeakWhenReleasedOnAThreadWithoutContext)
+// The loading thread has no context: it releases models and builds new ones.
+// Neither may touch OpenGL, and the released lists wait for a thread that can.
+TEST(RenderMeshLists, ListsReleasedOnAThreadWithoutContextAreFreedByTheNextDraw)
 {
     auto model = std::make_shared<MeshModel>(triangleSoup(15000));
     const std::vector<uint32_t> names = model->m_renderMesh.m_mesh->m_displayLists;
@@ -274,16 +274,28 @@ TEST(RenderMeshLists, ListsLeakWhenReleasedOnAThreadWithoutContext)
     RenderMesh other(triangleSoup(3));  // drawn later on this thread
 
     bool contextOnWorker = true;
-    std::thread worker([m = std::move(model), &contextOnWorker]() mutable {
+    std::shared_ptr<MeshModel> loaded;
+    std::thread worker([m = std::move(model), &contextOnWorker, &loaded]() mutable {
         contextOnWorker = QOpenGLContext::currentContext() != nullptr;
         m.reset();  // the last reference: model, mesh, destroy callback
+        loaded = std::make_shared<MeshModel>(triangleSoup(4));  // as a load would
+        loaded->m_renderMesh.generateDisplayList();              // as a repair would
     });
     worker.join();
     ASSERT_FALSE(contextOnWorker);
+    for (unsigned int name : names) EXPECT_TRUE(glIsList(name)) << name;
+    EXPECT_TRUE(loaded->m_renderMesh.m_mesh->m_displayLists.empty());
 
     // The next draw on a thread with the context frees them.
     other.render();
     for (unsigned int name : names) EXPECT_FALSE(glIsList(name)) << name;
+
+    // The model built without a context compiles its list at its first draw.
+    loaded->m_renderMesh.render();
+    const std::vector<uint32_t>& loadedNames = loaded->m_renderMesh.m_mesh->m_displayLists;
+    ASSERT_EQ(1u, loadedNames.size());
+    EXPECT_TRUE(glIsList(loadedNames[0]));
+    EXPECT_EQ(4, trianglesInList(loadedNames[0]));
 
     // Names from a list vector follow the same path.
     std::vector<unsigned int> loose = {glGenLists(1), 0};
@@ -496,4 +508,55 @@ TEST_F(MeshModelDraw, ThumbnailDrawingCutsBelowThePlateAndIgnoresSelection)
     MeshModel below(square(-1.0f));
     below.renderForImage();
     EXPECT_TRUE(isClear(pixel(32, 32)));
+}
+
+namespace {
+
+unsigned int outOfMemory() { return GL_OUT_OF_MEMORY; }
+
+}  // namespace
+
+// Compiling the lists at the draw runs out of graphics memory and throws: the
+// attribute and matrix stacks, the matrix mode and the bound program are the
+// same afterwards as before, in every drawing style.
+TEST_F(MeshModelDraw, DrawThatRunsOutOfGraphicsMemoryLeavesTheGlStateAsItFoundIt)
+{
+    struct Case {
+        const char* what;
+        graph::DisplayMode display;
+        graph::ErrorFlag error;
+        graph::ModelRenderMode mode;
+        graph::ClipType clip;
+        bool forImage;  // the thumbnail's drawing instead
+    } cases[] = {
+        {"shaded", graph::_DISP_SHADED, graph::_EF_SOUND, graph::_MRM_NORMAL, graph::_CT_NONE, false},
+        {"translucent", graph::_DISP_SHADED, graph::_EF_SOUND, graph::_MRM_TRANSLUCENT, graph::_CT_NONE, false},
+        {"clipped", graph::_DISP_SHADED, graph::_EF_SOUND, graph::_MRM_NORMAL, graph::_CT_BELOW, false},
+        {"graded", graph::_DISP_SHADED, graph::_EF_SOUND, graph::_MRM_GRADUAL, graph::_CT_NONE, false},
+        {"faulty", graph::_DISP_SHADED, graph::_EF_ERROR, graph::_MRM_NORMAL, graph::_CT_NONE, false},
+        {"outline", graph::_DISP_OUTLINE, graph::_EF_SOUND, graph::_MRM_NORMAL, graph::_CT_NONE, false},
+        {"lines", graph::_DISP_LINES, graph::_EF_SOUND, graph::_MRM_NORMAL, graph::_CT_NONE, false},
+        {"thumbnail", graph::_DISP_SHADED, graph::_EF_SOUND, graph::_MRM_NORMAL, graph::_CT_NONE, true},
+    };
+    const std::shared_ptr<zqmesh::Mesh>& mesh = m_model->m_renderMesh.m_mesh;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderMesh::destoryDisplayList(mesh->m_displayLists);  // compiled again at the draw
+        m_model->m_renderMesh.m_unrenderable = false;
+        m_model->setDisplayMode(c.display);
+        m_model->setError(c.error);
+        const gltest::GlStacks before = gltest::glStacks();
+        {
+            const ErrorQueryGuard noMemory(&outOfMemory);
+            testing::internal::CaptureStdout();
+            if (c.forImage)
+                EXPECT_THROW(m_model->renderForImage(), std::bad_alloc);
+            else
+                EXPECT_THROW(draw(c.mode, c.clip, 2.0f), std::bad_alloc);
+            testing::internal::GetCapturedStdout();
+        }
+        EXPECT_EQ(before, gltest::glStacks());
+        EXPECT_TRUE(m_model->isUnrenderable());
+    }
+    m_model->m_renderMesh.m_unrenderable = false;
 }

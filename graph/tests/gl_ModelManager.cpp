@@ -3,13 +3,16 @@
 // STL and OBJ by hand, 3MF through the 3MF writer, SLC through the mesh library.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QDir>
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DataCache.h"
 #include "MeshLoader.h"
 #include "MeshModel.h"
 #include "ModelManagerImpl.h"
@@ -25,6 +29,7 @@
 #include "RenderMesh.h"
 #include "Scene.h"
 #include "SlcData.h"
+#include "Singleton.h"
 #include "SlcModel.h"
 #include "_3mfParser.h"
 #include "base/Mesh.h"
@@ -444,4 +449,47 @@ TEST_F(ModelManagerGl, RemoveUnrenderableDropsModelsThatRanOutOfGraphicsMemory)
 
     manager.removeUnrenderableModel();
     EXPECT_EQ(scene->getModels(), (Models{models[0], models[2]}));
+}
+
+// The loading thread numbers each new model while the GUI thread duplicates
+// models of the same name: every number is handed out exactly once.
+TEST_F(ModelManagerGl, LoadingThreadAndDuplicatesTakeDistinctSequenceNumbers)
+{
+    const QString path = write("part.stl", binaryStl(tetraTris()));
+    graph::DataCache* cache = graph::Singleton<graph::DataCache>::instance();
+    auto source = std::make_shared<MeshModel>(meshOf(tetraTris()));
+    source->setName("part.stl");
+    source->setSequence(cache->getModelNameSequence("part.stl"));
+
+    constexpr int kLoads = 150;
+    constexpr size_t kMaxCopies = 200000;
+    Models loaded, copies;
+    std::atomic<bool> loading{true};
+    int failures = 0;
+    testing::internal::CaptureStdout();
+    std::thread loader([&] {
+        bool hasError = false;
+        for (int i = 0; i < kLoads; ++i)
+            if (manager.loadModel(loaded, hasError, path, nullptr, nullptr) != 0) ++failures;
+        loading = false;
+    });
+    copies.reserve(kMaxCopies);
+    while (loading && copies.size() < kMaxCopies) copies.push_back(source->duplicate());
+    loader.join();
+
+    std::vector<int> sequences = {source->sequence()};
+    for (const Models* list : {&loaded, &copies})
+        for (const std::shared_ptr<Model>& m : *list) sequences.push_back(m->sequence());
+    loaded.clear();
+    copies.clear();
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(failures, 0);
+    std::sort(sequences.begin(), sequences.end());
+    const auto repeated = std::adjacent_find(sequences.begin(), sequences.end());
+    EXPECT_TRUE(repeated == sequences.end()) << "sequence " << *repeated << " handed out twice";
+    EXPECT_EQ(sequences.front(), 0);
+    EXPECT_EQ(sequences.back(), static_cast<int>(sequences.size()) - 1)
+        << "numbers were skipped or lost among " << sequences.size();
+    EXPECT_EQ(cache->getModelNameSequence("part.stl"), static_cast<int>(sequences.size()));
 }

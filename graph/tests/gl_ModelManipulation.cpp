@@ -158,12 +158,15 @@ protected:
     static std::vector<Command*> undoEntries()
     {
         graph::CommandStack* stack = commands()->commandStack();
-        std::vector<Command*> newestFirst;
-        while (Command* c = stack->popUndoCommand())
-            newestFirst.push_back(c);
-        for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
-            stack->pushUndoCommand(*it);
-        return std::vector<Command*>(newestFirst.rbegin(), newestFirst.rend());
+        std::vector<std::unique_ptr<Command>> newestFirst;
+        while (std::unique_ptr<Command> c = stack->popUndoCommand())
+            newestFirst.push_back(std::move(c));
+        std::vector<Command*> oldestFirst;
+        for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
+            oldestFirst.push_back(it->get());
+            stack->pushUndoCommand(std::move(*it));
+        }
+        return oldestFirst;
     }
 
     Vector3 footCentre() const

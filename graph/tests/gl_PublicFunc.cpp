@@ -77,14 +77,14 @@ TEST(PublicFuncGlTest, MeshModelListBoxCoversThePlacedModels)
 TEST(PublicFuncGlTest, FrameSizeLeavesOneCopyHalfTheWidthAfterTheGap)
 {
     graph::Scene* scene = graph::Singleton<graph::Scene>::instance();
-    graph::BaseFrame* saved = scene->m_baseFrame;
+    std::unique_ptr<graph::BaseFrame> saved = std::move(scene->m_baseFrame);
     const graph::FrameMode savedMode = scene->frameMode();
     const float savedSpace = scene->frameSpace();
     const bool savedDirty = scene->m_dirty;
     const graph::UpdateType savedUpdate = scene->m_updateType;
     const zqmesh::Matrix4 savedFrameMatrix = scene->m_frameMatrix;
     const zqmesh::Matrix4 savedSecondFrameMatrix = scene->m_secondFrameMatrix;
-    scene->m_baseFrame = new graph::BaseFrame(Vector3(220, 150, 200), scene);
+    scene->m_baseFrame = std::make_unique<graph::BaseFrame>(Vector3(220, 150, 200), scene);
 
     const struct {
         graph::FrameMode mode;
@@ -106,8 +106,7 @@ TEST(PublicFuncGlTest, FrameSizeLeavesOneCopyHalfTheWidthAfterTheGap)
         EXPECT_FLOAT_EQ(150.0f, size.y);
     }
 
-    delete scene->m_baseFrame;
-    scene->m_baseFrame = saved;
+    scene->m_baseFrame = std::move(saved);
     scene->m_frameMode = savedMode;
     scene->m_frameSpace = savedSpace;
     scene->m_frameMatrix = savedFrameMatrix;

@@ -182,6 +182,27 @@ TEST_F(SceneImage, OpaqueThumbnailOnBlackAndZoomed)
     EXPECT_NEAR(b.height(), a.height() / 2.0, 3.0);
 }
 
+// The projection frames the whole model box whatever its size: a cube of a
+// metre or more fills the picture as a cube of 10 cm does.
+TEST_F(SceneImage, LargeModelFillsTheThumbnailLikeASmallOne)
+{
+    auto thumbnailOfCube = [this](float size) {
+        scene.clearModel();
+        scene.addModel(std::make_shared<MeshModel>(Simple3DObject::makeCube(size)));
+        return coverage(scene.getModelImage(128, 128, false, 1.0f, true));
+    };
+    const Coverage small = thumbnailOfCube(100.0f);
+    ASSERT_GT(small.count, 0);
+    EXPECT_TRUE(small.width() >= 122 || small.height() >= 122) << small.width() << " x " << small.height();
+    for (float size : {950.0f, 1000.0f, 3000.0f}) {
+        SCOPED_TRACE(size);
+        const Coverage large = thumbnailOfCube(size);
+        EXPECT_NEAR(large.width(), small.width(), 2);
+        EXPECT_NEAR(large.height(), small.height(), 2);
+        EXPECT_NEAR(large.count, small.count, small.count / 50);
+    }
+}
+
 TEST_F(SceneImage, SceneWithoutModelsGivesTheBackground)
 {
     scene.clearModel();

@@ -212,7 +212,7 @@ TEST_F(SceneManagerGl, SupportAddedDuringEditingIsOneUndoableStepOfModelEditing)
     manager.setRenderMode(graph::_RM_SUPPORT, true);
     int deleted = 0;
     // An edit of support editing's own history, which leaving must drop.
-    commands()->callCommand(new MarkerCommand(&deleted), false);
+    commands()->callCommand(std::make_unique<MarkerCommand>(&deleted), false);
     auto added = std::make_shared<graph::Support>();
     added->setParentModel(cube, false);
     cube->addSupport(added);
@@ -274,7 +274,7 @@ TEST_F(SceneManagerGl, TowerEditingRecordsOnlyTheTowersThatChanged)
 
     manager.setRenderMode(graph::_RM_PRIME_TOWER, true);
     int deleted = 0;
-    commands()->callCommand(new MarkerCommand(&deleted), false);
+    commands()->callCommand(std::make_unique<MarkerCommand>(&deleted), false);
     left->setPosition(Vector2(leftAt.x + 30.0f, leftAt.y - 20.0f));
     manager.setRenderMode(graph::_RM_MODEL, true);
     EXPECT_EQ(deleted, 1) << "tower editing's history is cleared on leaving";
@@ -746,14 +746,14 @@ TEST_F(SceneManagerGl, SecondPreviewOverwritesTheRememberedFrameMode)
 
     const graph::GcodeId second{new graph::GcodeModel("second.gx"), 0, graph::_FM_MIRROR};
     manager.addGcodeModel(second);
-    EXPECT_EQ(scene->m_gcodeModel, second.model);
+    EXPECT_EQ(scene->m_gcodeModel.get(), second.model);
     EXPECT_EQ(manager.frameMode(), graph::_FM_MIRROR);
     manager.addGcodeModel(second);  // the same preview again
     EXPECT_EQ(manager.frameMode(), graph::_FM_MIRROR);
 
     const graph::GcodeId other{nullptr, 1, graph::_FM_SINGLE};
     manager.addGcodeModel(other);
-    EXPECT_EQ(scene->m_gcodeModel, second.model) << "only preview models are taken";
+    EXPECT_EQ(scene->m_gcodeModel.get(), second.model) << "only preview models are taken";
 
     EXPECT_TRUE(manager.clearGcodeModel());
     EXPECT_EQ(manager.frameMode(), graph::_FM_DUPLICATE) << "the user's layout, not the first file's";

@@ -3,6 +3,7 @@
 // the OpenGL state a frame leaves behind.
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <GL/gl.h>
@@ -12,6 +13,7 @@
 #include "GlTestUtil.h"
 #include "MeshModel.h"
 #include "PrimeTower.h"
+#include "RenderMesh.h"
 #include "Scene.h"
 #include "Simple3DObject.h"
 #include "Singleton.h"
@@ -247,6 +249,41 @@ TEST_F(SceneRenderGl, EveryRenderModeDrawsACompleteBalancedFrame)
         }
         m_scene->setRenderMode(graph::_RM_MODEL, true);
     }
+}
+
+namespace {
+
+unsigned int outOfMemory() { return GL_OUT_OF_MEMORY; }
+
+}  // namespace
+
+// A model whose lists run out of graphics memory ends the frame with an
+// exception, which the view catches: the frame's own scopes are all undone.
+TEST_F(SceneRenderGl, FrameThatRunsOutOfGraphicsMemoryLeavesTheGlStateAsItFoundIt)
+{
+    auto model = cube(20.0f, 0.0f);
+    m_scene->addModel(model);
+    const std::shared_ptr<zqmesh::Mesh>& mesh = model->m_renderMesh.m_mesh;
+    const graph::FrameMode frameModes[] = {graph::_FM_SINGLE, graph::_FM_MIRROR};
+    const graph::RenderMode renderModes[] = {graph::_RM_MODEL, graph::_RM_SUPPORT, graph::_RM_PRIME_TOWER};
+    for (graph::FrameMode frameMode : frameModes) {
+        m_scene->setFrameMode(frameMode);
+        for (graph::RenderMode mode : renderModes) {
+            SCOPED_TRACE(testing::Message() << "frame mode " << frameMode << ", render mode " << mode);
+            m_scene->setRenderMode(mode, true);
+            graph::RenderMesh::destoryDisplayList(mesh->m_displayLists);
+            model->m_renderMesh.m_unrenderable = false;
+            const gltest::GlStacks before = gltest::glStacks();
+            graph::RenderMesh::setErrorQuery(&outOfMemory);
+            testing::internal::CaptureStdout();
+            EXPECT_THROW(m_scene->render(), std::bad_alloc);
+            testing::internal::GetCapturedStdout();
+            graph::RenderMesh::setErrorQuery(nullptr);
+            EXPECT_EQ(before, gltest::glStacks());
+        }
+    }
+    m_scene->setRenderMode(graph::_RM_MODEL, true);
+    model->m_renderMesh.m_unrenderable = false;
 }
 
 TEST_F(SceneRenderGl, TowersStandOnlyBesideModels)

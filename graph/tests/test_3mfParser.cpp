@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ManifoldCheck.h"
+#include "Simple3DObject.h"
 #include "TestModels.h"
 #include "_3mfParser.h"
 #include "base/Mesh.h"
@@ -97,6 +100,126 @@ TEST(ThreeMfParser, MeshLib3mfWouldRefuseWasCountedSound)
         ASSERT_EQ(mesh->m_vertices.size(), vertices.size());
         EXPECT_EQ(std::memcmp(mesh->m_vertices.data(), vertices.data(), vertices.size() * sizeof(Vector3)), 0);
     }
+}
+
+// lib3mf's own verdict on `mesh` (the writer's filter first, then its test).
+bool libraryVerdict(const std::shared_ptr<zqmesh::Mesh>& mesh)
+{
+    graph::_3mfParser parser;
+    bool manifold = true;
+    testing::internal::CaptureStdout();
+    parser.isManifoldAndOriented(mesh, manifold);
+    testing::internal::GetCapturedStdout();
+    return manifold;
+}
+
+std::shared_ptr<zqmesh::Mesh> meshOf(std::vector<Vector3> vertices, std::vector<uint32_t> indices)
+{
+    auto mesh = std::make_shared<zqmesh::Mesh>("case");
+    mesh->m_vertices = std::move(vertices);
+    mesh->m_indices = std::move(indices);
+    return mesh;
+}
+
+// The error flag is computed natively; it must say what lib3mf says.
+TEST(ManifoldVerdict, AgreesWithTheLibraryOnEveryKindOfMesh)
+{
+    const std::shared_ptr<zqmesh::Mesh> tetra = tetrahedron();
+    const std::vector<Vector3> v = tetra->m_vertices;
+    const std::vector<uint32_t> closed = tetra->m_indices;
+    auto with = [&](std::vector<uint32_t> extra) {
+        std::vector<uint32_t> ix = closed;
+        ix.insert(ix.end(), extra.begin(), extra.end());
+        return ix;
+    };
+    std::vector<uint32_t> flipped = closed;
+    std::swap(flipped[4], flipped[5]);
+    std::vector<Vector3> twoBodies = v;
+    std::vector<uint32_t> twoBodiesIx = closed;
+    for (const Vector3& p : v) twoBodies.push_back(p + Vector3(20, 0, 0));
+    for (uint32_t i : closed) twoBodiesIx.push_back(i + 4);
+    std::vector<Vector3> unused = v;
+    unused.push_back(Vector3(5, 5, 5));
+    std::vector<Vector3> farAway = v;
+    farAway.push_back(Vector3(2e9f, 0, 0));  // filtered although no triangle uses it
+    // Two tetrahedra sharing the edge 0-1: four triangles on one edge.
+    std::vector<Vector3> bowtie = v;
+    bowtie.push_back(Vector3(0, -10, 0));
+    bowtie.push_back(Vector3(0, 0, -10));
+    const std::vector<uint32_t> bowtieIx = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3,
+                                            0, 1, 4, 0, 5, 1, 0, 4, 5, 1, 5, 4};
+    // A fin: a third triangle on the edge 1-2 of the closed tetrahedron.
+    std::vector<Vector3> fin = v;
+    fin.push_back(Vector3(10, 10, 5));
+
+    const struct {
+        const char* name;
+        std::shared_ptr<zqmesh::Mesh> mesh;
+    } cases[] = {
+        {"closed", tetra},
+        {"cube", zqmesh::Simple3DObject::makeCube(10.0f)},
+        {"cylinder", zqmesh::Simple3DObject::makeCylinder(5.0f, 10.0f, 16)},
+        {"open", tetrahedron(3)},
+        {"one face flipped", meshOf(v, flipped)},
+        {"all faces flipped", meshOf(v, {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2})},
+        {"edge shared by three faces", meshOf(fin, with({1, 2, 4}))},
+        {"edge shared by four faces", meshOf(bowtie, bowtieIx)},
+        {"duplicate face", meshOf(v, with({0, 2, 1}))},
+        {"face and its reverse", meshOf(v, with({0, 1, 2}))},
+        {"degenerate face (repeated index)", meshOf(v, with({0, 1, 1}))},
+        {"index past the vertices", meshOf(v, with({0, 1, 7}))},
+        {"two bodies", meshOf(twoBodies, twoBodiesIx)},
+        {"unused vertex", meshOf(unused, closed)},
+        {"unused vertex out of range", meshOf(farAway, closed)},
+        {"trailing indices", meshOf(v, with({0, 1}))},
+        {"a single triangle", meshOf(v, {0, 1, 2})},
+        {"two faces back to back", meshOf(v, {0, 1, 2, 0, 2, 1})},
+        {"no triangles", meshOf(v, {})},
+        {"no vertices", meshOf({}, {})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(graph::isManifoldAndOriented(*c.mesh), libraryVerdict(c.mesh));
+    }
+}
+
+TEST(ManifoldVerdict, AgreesWithTheLibraryOnRandomMeshes)
+{
+    std::mt19937 random(20240611u);
+    const std::shared_ptr<zqmesh::Mesh> cube = zqmesh::Simple3DObject::makeCube(10.0f);
+    int sound = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::shared_ptr<zqmesh::Mesh> mesh;
+        if (round % 2 == 0) {
+            // A soup: a few vertices, random triangles over them.
+            const uint32_t vertices = 3 + random() % 6;
+            std::vector<Vector3> v;
+            for (uint32_t i = 0; i < vertices; ++i)
+                v.push_back(Vector3(float(random() % 10), float(random() % 10), float(random() % 10)));
+            std::vector<uint32_t> ix;
+            for (uint32_t t = 0, n = 1 + random() % 10; t < 3 * n; ++t) ix.push_back(random() % vertices);
+            mesh = meshOf(v, ix);
+        } else {
+            // The closed cube with a few faces dropped, flipped or repeated.
+            mesh = meshOf(cube->m_vertices, cube->m_indices);
+            std::vector<uint32_t>& ix = mesh->m_indices;
+            for (uint32_t edits = random() % 3; edits > 0; --edits) {
+                const size_t t = 3 * (random() % (ix.size() / 3));
+                switch (random() % 3) {
+                case 0: ix.erase(ix.begin() + long(t), ix.begin() + long(t) + 3); break;
+                case 1: std::swap(ix[t + 1], ix[t + 2]); break;
+                default: ix.insert(ix.end(), {ix[t], ix[t + 1], ix[t + 2]}); break;
+                }
+            }
+        }
+        const bool native = graph::isManifoldAndOriented(*mesh);
+        ASSERT_EQ(native, libraryVerdict(mesh))
+            << "round " << round << ", indices " << ::testing::PrintToString(mesh->m_indices);
+        sound += native ? 1 : 0;
+    }
+    // Both verdicts occur, so the agreement means something.
+    EXPECT_GT(sound, 50);
+    EXPECT_LT(sound, 550);
 }
 
 TEST(ThreeMfParser, SaveResults)

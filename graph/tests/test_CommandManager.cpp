@@ -69,7 +69,10 @@ protected:
         scene->m_historyPerRenderMode = historyPerMode;
     }
 
-    Command* make(const std::string& name) { return new RecordingCommand(name, m_journal); }
+    std::unique_ptr<Command> make(const std::string& name)
+    {
+        return std::make_unique<RecordingCommand>(name, m_journal);
+    }
 
     // The calls recorded since the last look.
     Calls takeCalls()
@@ -325,20 +328,25 @@ TEST(CommandStackTest, PushAndPopIgnoreNullAndEmpty)
     EXPECT_FALSE(stack.canUndo());
     EXPECT_FALSE(stack.canRedo());
 
-    Command* a = new RecordingCommand("a", journal);
-    Command* b = new RecordingCommand("b", journal);
-    stack.pushUndoCommand(a);
-    stack.pushUndoCommand(b);
-    EXPECT_EQ(b, stack.popUndoCommand());
-    EXPECT_EQ(a, stack.popUndoCommand());
+    auto a = std::make_unique<RecordingCommand>("a", journal);
+    auto b = std::make_unique<RecordingCommand>("b", journal);
+    Command* const rawA = a.get();
+    Command* const rawB = b.get();
+    stack.pushUndoCommand(std::move(a));
+    stack.pushUndoCommand(std::move(b));
+    std::unique_ptr<Command> poppedB = stack.popUndoCommand();
+    std::unique_ptr<Command> poppedA = stack.popUndoCommand();
+    EXPECT_EQ(rawB, poppedB.get());
+    EXPECT_EQ(rawA, poppedA.get());
     EXPECT_EQ(nullptr, stack.popUndoCommand());
 
     // Popping hands the command back: the stack no longer owns it.
-    stack.pushRedoCommand(a);
+    stack.pushRedoCommand(std::move(poppedA));
     stack.clearCommand();
     EXPECT_EQ(1, journal.destroyed["a"]);
     EXPECT_EQ(0, journal.destroyed["b"]);
-    delete b;
+    poppedB.reset();
+    EXPECT_EQ(1, journal.destroyed["b"]);
     EXPECT_TRUE(journal.calls.empty());
 }
 

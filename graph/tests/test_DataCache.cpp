@@ -146,7 +146,7 @@ TEST(DataCacheNames, ResetCountsABoundGroupAndEachMember)
     DataCache cache;
     cache.resetModelNameCache({group});
     const std::map<std::string, int> expected = {{"a.stl", 2}, {"b.stl", 0}, {"g-bind.stl", 0}};
-    EXPECT_EQ(expected, cache.m_modelNameCache);
+    EXPECT_EQ(expected, cache.modelNameCache());
 }
 
 // ---- Support parameters

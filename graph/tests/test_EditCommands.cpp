@@ -825,8 +825,7 @@ protected:
     {
         apply(tower, saved);
         if (ownFrame) {
-            delete scene->m_baseFrame;
-            scene->m_baseFrame = nullptr;
+            scene->m_baseFrame.reset();
         }
         EditCommandTest::TearDown();
     }

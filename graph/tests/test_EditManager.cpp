@@ -87,8 +87,7 @@ protected:
         manager.setDraggingMode(graph::DM_NONE);
         reset();
         if (ownFrame) {
-            delete scene->m_baseFrame;
-            scene->m_baseFrame = nullptr;
+            scene->m_baseFrame.reset();
         }
     }
 
@@ -105,7 +104,7 @@ protected:
         scene->setFrameMode(graph::_FM_SINGLE);
         scene->m_updateType = graph::_UT_NONE;
         commands->clearAllCommand();
-        cache->m_modelNameCache.clear();
+        cache->resetModelNameCache({});
     }
 
     // Undo entries of the history of `mode`, counted by undoing and redoing them all.
@@ -338,7 +337,7 @@ TEST_F(EditManagerTest, UndoAndRedoAreRefusedInThePreviewEvenWithHistory)
     const Matrix4 moved = a->transformedMatrix();
     scene->m_renderMode = graph::_RM_GCODE;
     // The preview's own history has an entry too.
-    ASSERT_TRUE(commands->callCommand(new graph::MoveCommand({b}, Vector3(0, 1, 0)), true));
+    ASSERT_TRUE(commands->callCommand(std::make_unique<graph::MoveCommand>(Models{b}, Vector3(0, 1, 0)), true));
     ASSERT_TRUE(manager.canUndo());
 
     EXPECT_FALSE(manager.undo());
@@ -521,7 +520,7 @@ TEST_F(EditManagerTest, RenameEntersTheNameAndUndoes)
     manager.setModelName(a, QString::fromUtf8("gear\xc3\xa9.stl"));
     EXPECT_EQ(a->name(), "gear\xc3\xa9.stl");
     EXPECT_EQ(a->sequence(), 0);
-    EXPECT_EQ(cache->m_modelNameCache.count("gear\xc3\xa9.stl"), 1u);
+    EXPECT_EQ(cache->modelNameCache().count("gear\xc3\xa9.stl"), 1u);
     ASSERT_TRUE(manager.undo());
     EXPECT_EQ(a->name(), "a.stl");
     EXPECT_EQ(a->sequence(), 4);

@@ -2,6 +2,8 @@
 // one process-wide scene, and the project answers from it.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <memory>
 #include <vector>
 
@@ -35,8 +37,8 @@ namespace {
 
 Scene* scene() { return Singleton<Scene>::instance(); }
 
-// The factory never releases what it makes (the scene may point into it);
-// keeping every manager reachable tells the leak checker the same.
+// Managers a test keeps for its whole run stay reachable, so the leak
+// checker does not report them.
 template <typename T>
 T* kept(T* manager)
 {
@@ -126,20 +128,52 @@ TEST_F(GraphFactoryTest, EveryManagerSeesTheOneSharedScene)
     EXPECT_TRUE(models->getModel().empty());
 }
 
-TEST_F(GraphFactoryTest, DeletingAManagerLeavesItUsable)
+TEST_F(GraphFactoryTest, DeletingTheEditManagerTakesItsGizmoAndCutPlaneOutOfTheScene)
 {
-    graph::EditManager* edit = kept(m_factory.createEditManager());
-    edit->setDraggingMode(graph::DM_TRANSLATE);
-    ASSERT_NE(nullptr, scene()->m_modelManipulation);
-    m_factory.deleteEditManager(edit);
-    // The scene still points at the gizmo the manager owns.
-    EXPECT_EQ(graph::DM_TRANSLATE, edit->draggingMode());
-    edit->setDraggingMode(graph::DM_NONE);
-    EXPECT_EQ(nullptr, scene()->m_modelManipulation);
+    const struct {
+        const char* what;
+        graph::DraggingMode mode;
+    } cases[] = {
+        {"gizmo", graph::DM_TRANSLATE},
+        {"cut plane", graph::DM_CUT_PLANE},
+    };
+    graph::ModelManager* models = kept(m_factory.createModelManager());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetScene();
+        graph::EditManager* edit = m_factory.createEditManager();
+        ASSERT_TRUE(edit->addModel({cube("a.stl")}, graph::_ET_NONE, true));
+        edit->setDraggingMode(c.mode);
+        ASSERT_TRUE(scene()->m_modelManipulation != nullptr || scene()->m_cutPlane != nullptr);
 
-    graph::ProjectManager* project = kept(m_factory.createProjectManager());
-    m_factory.deleteProjectManager(project);
-    EXPECT_TRUE(project->isNew());
+        m_factory.deleteEditManager(edit);
+        EXPECT_EQ(nullptr, scene()->m_modelManipulation);
+        EXPECT_EQ(nullptr, scene()->m_cutPlane);
+        // What the managers share stays: the models and their history.
+        EXPECT_EQ(1u, models->getModel().size());
+        EXPECT_TRUE(Singleton<graph::CommandManager>::instance()->canUndo());
+    }
+    m_factory.deleteEditManager(nullptr);
+}
+
+// The slicing driver makes and deletes a set of managers for every slice.
+TEST_F(GraphFactoryTest, ManagersMadeAndDeletedAThousandTimesLeaveMemoryFlat)
+{
+    auto oneSet = [this] {
+        m_factory.deleteSceneManager(m_factory.createSceneManager());
+        m_factory.deleteMaterialManager(m_factory.createMaterialManager());
+        m_factory.deleteModelManager(m_factory.createModelManager());
+        m_factory.deleteProjectManager(m_factory.createProjectManager());
+        graph::EditManager* edit = m_factory.createEditManager();
+        edit->setDraggingMode(graph::DM_ROTATE);
+        m_factory.deleteEditManager(edit);
+    };
+    oneSet();  // first-use allocations of the process-wide objects
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 1000; ++i) oneSet();
+    const size_t after = mallinfo2().uordblks;
+    // One edit manager alone holds several kilobytes (gizmo meshes, labels).
+    EXPECT_LT(after, before + 16 * 1024) << "grew by " << (after - before) << " bytes";
 }
 
 class ProjectManagerTest : public GraphFactoryTest {

@@ -633,8 +633,7 @@ TEST_F(ModelLayoutCommandTest, OneUndoableStep)
         before.push_back(m->transformedMatrix());
     const Matrix4 supportBefore = support->transform();
 
-    ASSERT_TRUE(m_manager->callCommand(
-        new graph::ModelLayoutCommand(models, 320, 300, graph::_LT_DEFAULT, 3), true));
+    ASSERT_TRUE(m_manager->callCommand(std::make_unique<graph::ModelLayoutCommand>(models, 320, 300, graph::_LT_DEFAULT, 3), true));
     std::vector<Matrix4> after;
     for (const auto& m : models)
         after.push_back(m->transformedMatrix());

@@ -9,6 +9,7 @@
 
 #include "ColorManager.h"
 #include "CutPlane.h"
+#include "GcodeModel.h"
 #include "MaterialManagerImpl.h"
 #include "Model.h"
 #include "ModelManipulation.h"
@@ -115,7 +116,6 @@ TEST_F(MaterialManagerTest, SettersAnswerWhetherTheChangeIsVisibleNow)
 
     std::shared_ptr<Model> model;
     graph::CutPlane plane;
-    int previewStandIn = 0;  // the scene's preview pointer is only tested for null here
     const std::function<void()> nothing = [] {};
     const std::function<void()> aModel = [&] { model = addModel(); };
     const std::function<void()> aPick = [&] {
@@ -127,7 +127,8 @@ TEST_F(MaterialManagerTest, SettersAnswerWhetherTheChangeIsVisibleNow)
         picks()->setHoverObject(model);
     };
     const std::function<void()> aPreview = [&] {
-        scene()->m_gcodeModel = reinterpret_cast<graph::GcodeModel*>(&previewStandIn);
+        // An empty preview: the colours only ask whether one is shown.
+        scene()->m_gcodeModel = std::make_unique<graph::GcodeModel>("preview.gx");
     };
     const std::function<void()> aCutPlane = [&] { scene()->setCutPlane(&plane); };
 

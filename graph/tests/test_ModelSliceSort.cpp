@@ -45,17 +45,16 @@ protected:
     void SetUp() override
     {
         scene = graph::Singleton<graph::Scene>::instance();
-        saved = scene->m_baseFrame;
-        scene->m_baseFrame = new graph::BaseFrame(Vector3(200, 160, 120), nullptr);
+        saved = std::move(scene->m_baseFrame);
+        scene->m_baseFrame = std::make_unique<graph::BaseFrame>(Vector3(200, 160, 120), nullptr);
     }
     void TearDown() override
     {
-        delete scene->m_baseFrame;
-        scene->m_baseFrame = saved;
+        scene->m_baseFrame = std::move(saved);
     }
 
     graph::Scene* scene = nullptr;
-    graph::BaseFrame* saved = nullptr;
+    std::unique_ptr<graph::BaseFrame> saved;
 };
 
 }  // namespace

@@ -639,11 +639,11 @@ TEST_F(SceneTest, InitializeBuildsFrameLightAndCamera)
     EXPECT_FALSE(scene.isDirty());
 
     // A second initialisation keeps the objects and takes the new size.
-    BaseFrame* frame = scene.m_baseFrame;
-    graph::Camera* camera = scene.m_camera;
+    BaseFrame* frame = scene.m_baseFrame.get();
+    graph::Camera* camera = scene.m_camera.get();
     scene.initialize(Vector3(300.0f, 300.0f, 300.0f));
-    EXPECT_EQ(scene.m_baseFrame, frame);
-    EXPECT_EQ(scene.m_camera, camera);
+    EXPECT_EQ(scene.m_baseFrame.get(), frame);
+    EXPECT_EQ(scene.m_camera.get(), camera);
     EXPECT_EQ(scene.m_baseFrame->m_size.x, 300.0f);
 }
 

@@ -235,7 +235,7 @@ TEST_F(SceneView, ReplacingTheCameraTakesItOver)
 {
     Camera* camera = new Camera(Vector3(0, -5, 0), Vector3(0, 0, 0), Vector3(0, 0, 1));
     scene.setCamera(camera);
-    EXPECT_EQ(scene.m_camera, camera);
+    EXPECT_EQ(scene.m_camera.get(), camera);
     scene.setCamera(camera);  // the same camera again must not free it
     expectNear(scene.getCameraMatrix() * Vector3(0, 0, 0), Vector3(0, 0, -5));
 }

@@ -1,5 +1,6 @@
 #include "CommandManager.h"
 
+#include "Command.h"
 #include "GraphTypes.h"
 #include "Scene.h"
 #include "Singleton.h"
@@ -11,9 +12,9 @@ CommandManager::CommandManager()
 {
 }
 
-bool CommandManager::callCommand(Command* command, bool execute)
+bool CommandManager::callCommand(std::unique_ptr<Command> command, bool execute)
 {
-    return commandStack()->callCommand(command, execute);
+    return commandStack()->callCommand(std::move(command), execute);
 }
 
 bool CommandManager::undo()

@@ -1,6 +1,7 @@
 #ifndef GRAPH_COMMANDMANAGER_H
 #define GRAPH_COMMANDMANAGER_H
 
+#include <memory>
 #include <vector>
 
 #include "CommandStack.h"
@@ -18,7 +19,7 @@ public:
     // Creates the four histories.
     CommandManager();
 
-    bool callCommand(Command* command, bool execute);
+    bool callCommand(std::unique_ptr<Command> command, bool execute);
     bool undo();
     bool redo();
     bool canUndo();

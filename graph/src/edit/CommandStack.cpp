@@ -7,24 +7,32 @@ namespace graph {
 namespace {
 
 // Null when the list is empty.
-Command* takeNewest(std::deque<Command*>& commands)
+std::unique_ptr<Command> takeNewest(std::deque<std::unique_ptr<Command>>& commands)
 {
     if (commands.empty())
         return nullptr;
-    Command* command = commands.back();
+    std::unique_ptr<Command> command = std::move(commands.back());
     commands.pop_back();
     return command;
 }
 
 }  // namespace
 
-bool CommandStack::callCommand(Command* command, bool execute)
+CommandStack::~CommandStack()
+{
+    clearCommand();
+}
+
+CommandStack::CommandStack(CommandStack&&) = default;
+CommandStack& CommandStack::operator=(CommandStack&&) = default;
+
+bool CommandStack::callCommand(std::unique_ptr<Command> command, bool execute)
 {
     if (!command)
         return false;
     if (execute)
         command->start();
-    pushUndoCommand(command);
+    pushUndoCommand(std::move(command));
     // A new edit forks the history: what could be redone no longer applies.
     deleteRedoCommand();
     return true;
@@ -32,21 +40,21 @@ bool CommandStack::callCommand(Command* command, bool execute)
 
 bool CommandStack::undo()
 {
-    Command* command = popUndoCommand();
+    std::unique_ptr<Command> command = popUndoCommand();
     if (!command)
         return false;
     command->cancel();
-    pushRedoCommand(command);
+    pushRedoCommand(std::move(command));
     return true;
 }
 
 bool CommandStack::redo()
 {
-    Command* command = popRedoCommand();
+    std::unique_ptr<Command> command = popRedoCommand();
     if (!command)
         return false;
     command->start();
-    pushUndoCommand(command);
+    pushUndoCommand(std::move(command));
     return true;
 }
 
@@ -66,24 +74,24 @@ void CommandStack::clearCommand()
     deleteRedoCommand();
 }
 
-void CommandStack::pushUndoCommand(Command* command)
+void CommandStack::pushUndoCommand(std::unique_ptr<Command> command)
 {
     if (command)
-        m_undoCommands.push_back(command);
+        m_undoCommands.push_back(std::move(command));
 }
 
-void CommandStack::pushRedoCommand(Command* command)
+void CommandStack::pushRedoCommand(std::unique_ptr<Command> command)
 {
     if (command)
-        m_redoCommands.push_back(command);
+        m_redoCommands.push_back(std::move(command));
 }
 
-Command* CommandStack::popUndoCommand()
+std::unique_ptr<Command> CommandStack::popUndoCommand()
 {
     return takeNewest(m_undoCommands);
 }
 
-Command* CommandStack::popRedoCommand()
+std::unique_ptr<Command> CommandStack::popRedoCommand()
 {
     return takeNewest(m_redoCommands);
 }
@@ -92,14 +100,14 @@ Command* CommandStack::popRedoCommand()
 // destructor that reaches the undo manager never sees a dangling entry.
 void CommandStack::deleteUndoCommand()
 {
-    while (Command* command = takeNewest(m_undoCommands))
-        delete command;
+    while (takeNewest(m_undoCommands)) {
+    }
 }
 
 void CommandStack::deleteRedoCommand()
 {
-    while (Command* command = takeNewest(m_redoCommands))
-        delete command;
+    while (takeNewest(m_redoCommands)) {
+    }
 }
 
 }  // namespace graph

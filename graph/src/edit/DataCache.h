@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@ class Support;
 // Editing state that outlives any command or manager object, reached through
 // Singleton<DataCache>: the support parameter records, the bookkeeping of one
 // period of support editing, the prime towers' state when tower editing began
-// and the model-name sequences. The fields are public: the scene manager, the
-// project readers and the support commands read and write the parameter
-// records directly.
+// and the model-name sequences. The support and tower fields are public: the
+// scene manager, the project readers and the support commands read and write
+// them directly on the GUI thread. The name sequences are private and taken
+// under a lock: the loading thread numbers new models while the GUI thread
+// duplicates, renames or binds.
 class DataCache {
 public:
     // Both parameter records start at the editor's defaults; the tower slots
@@ -59,6 +62,8 @@ public:
     // Rebuilds the map from the models' names and sequences, bound groups and
     // their members included.
     void resetModelNameCache(const std::vector<std::shared_ptr<Model>>& models);
+    // A copy of the name-to-highest-sequence map.
+    std::map<std::string, int> modelNameCache() const;
 
     // Parameters of support making; during support editing the ones in effect.
     support::SupportParam m_lastSupportParam;
@@ -69,7 +74,10 @@ public:
     std::vector<std::shared_ptr<Support>> m_removedSupports;  // pre-existing, removed since
     std::vector<float> m_supportModelZ;                       // floors when editing began, mm
     PrimeTowerData m_primeTowerData[2];                       // 0 right tower, 1 left tower
-    std::map<std::string, int> m_modelNameCache;              // name to highest sequence
+
+private:
+    mutable std::mutex m_nameMutex;               // guards m_modelNameCache
+    std::map<std::string, int> m_modelNameCache;  // name to highest sequence
 };
 
 }  // namespace graph

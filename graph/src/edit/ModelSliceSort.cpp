@@ -40,7 +40,7 @@ int ModelSliceSort::sort(std::vector<std::shared_ptr<Model>>& models, float& val
         m_models.erase(highest);
     }
 
-    const BaseFrame* frame = Singleton<Scene>::instance()->m_baseFrame;
+    const BaseFrame* frame = Singleton<Scene>::instance()->m_baseFrame.get();
     assert(frame);
     // Beyond the back-right corner of the whole plate, whatever the print mode.
     zqmesh::Vector2 p(frame->m_size.x, frame->m_size.y);

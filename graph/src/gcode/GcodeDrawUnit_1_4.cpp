@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "GcodePath.h"
+#include "GlScope.h"
 
 namespace graph {
 
@@ -64,10 +65,9 @@ GcodeDrawUnit_1_4::GcodeDrawUnit_1_4(const GcodePath& path)
 
 void GcodeDrawUnit_1_4::render(bool retraction) const
 {
-    glPushMatrix();
+    const GlMatrixScope matrix;
     glMultMatrixf(m_matrix);
     glCallList(retraction ? s_retractionID : s_displayListId);
-    glPopMatrix();
 }
 
 void GcodeDrawUnit_1_4::initialize()
@@ -76,16 +76,14 @@ void GcodeDrawUnit_1_4::initialize()
         return;
 
     // Vertex arrays are read at compile time; the lists keep the data.
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    const GlClientAttribScope clientAttribs(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
 
     s_displayListId = glGenLists(2);
     s_retractionID = s_displayListId != 0 ? s_displayListId + 1 : 0;
-    if (s_displayListId == 0) {
-        glPopClientAttrib();
+    if (s_displayListId == 0)
         return;
-    }
 
     glNewList(s_displayListId, GL_COMPILE);
     drawBar(0.0f, 1.0f, 0.5f);
@@ -93,13 +91,12 @@ void GcodeDrawUnit_1_4::initialize()
 
     glNewList(s_retractionID, GL_COMPILE);
     drawBar(-1.0f, 1.0f, 0.05f);
+    // Recorded into the list, not run now.
     glPushMatrix();
     glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
     drawBar(-1.0f, 1.0f, 0.05f);
     glPopMatrix();
     glEndList();
-
-    glPopClientAttrib();
 }
 
 void GcodeDrawUnit_1_4::destory()

@@ -107,11 +107,11 @@ Color GcodeLayer::pathColor(const GcodePath& path, GcodeRenderMode mode, bool se
     }
 }
 
-GcodeLayer* GcodeLayer::newGcodeLayer()
+std::unique_ptr<GcodeLayer> GcodeLayer::newGcodeLayer()
 {
     if (isSupportOpenGL_3_3())
-        return new GcodeLayer_3_3();
-    return new GcodeLayer_1_4();
+        return std::make_unique<GcodeLayer_3_3>();
+    return std::make_unique<GcodeLayer_1_4>();
 }
 
 void GcodeLayer::initialize()

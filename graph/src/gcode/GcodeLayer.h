@@ -40,7 +40,7 @@ public:
     virtual Color pathColor(const GcodePath& path, GcodeRenderMode mode, bool secondCopy);
 
     // The kind that the current OpenGL context can draw; the caller owns it.
-    static GcodeLayer* newGcodeLayer();
+    static std::unique_ptr<GcodeLayer> newGcodeLayer();
     // Shared resources of the fixed-function layers; called before every drawing.
     static void initialize();
     static void destory();

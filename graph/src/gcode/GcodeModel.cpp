@@ -4,12 +4,14 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include <GL/gl.h>
 
 #include "ColorManager.h"
 #include "G1Command.h"
 #include "GcodeLayer.h"
+#include "GlScope.h"
 #include "OpenGLFunctions.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
@@ -56,14 +58,12 @@ GcodeModel::~GcodeModel()
 
 void GcodeModel::clearLayerList()
 {
-    for (GcodeLayer* layer : m_layers) delete layer;
     m_layers.clear();
 }
 
 void GcodeModel::appendLayer(std::unique_ptr<GcodeLayer> layer)
 {
-    m_layers.push_back(layer.get());
-    layer.release();
+    m_layers.push_back(std::move(layer));
 }
 
 void GcodeModel::initlize(const std::vector<LayerCommand>& layers)
@@ -193,16 +193,14 @@ void GcodeModel::trimEmptyLayers()
     size_t end = m_layers.size();
     while (end > begin && m_layers[end - 1]->isEmpty()) --end;
 
-    for (size_t i = end; i < m_layers.size(); ++i) delete m_layers[i];
     m_layers.erase(m_layers.begin() + std::ptrdiff_t(end), m_layers.end());
-    for (size_t i = 0; i < begin; ++i) delete m_layers[i];
     m_layers.erase(m_layers.begin(), m_layers.begin() + std::ptrdiff_t(begin));
 }
 
 void GcodeModel::calcAABB()
 {
     m_aabb = kEmptyBox;
-    for (GcodeLayer* layer : m_layers) layer->mergeAABB(m_aabb);
+    for (const std::unique_ptr<GcodeLayer>& layer : m_layers) layer->mergeAABB(m_aabb);
 }
 
 void GcodeModel::calcHeightRange(const std::vector<LayerCommand>& layers)
@@ -251,9 +249,9 @@ void GcodeModel::setCurrentLayerPath(unsigned int n)
     m_currentLayerPath = int(std::min(n, count));
 }
 
+// The caller holds the attribute scopes and the program release that undo this.
 void GcodeModel::beginRender(float alpha)
 {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
@@ -279,34 +277,35 @@ void GcodeModel::beginRender(float alpha)
         param.lightDirection = zqmesh::Vector3(1.0f, 1.0f, 1.0f);
         Singleton<ShaderManager>::instance()->useGcodeShader(param);
     } else {
-        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
     }
 }
 
-void GcodeModel::endRender()
-{
-    if (isSupportOpenGL_3_3())
-        Singleton<ShaderManager>::instance()->unuseGcodeShader();
-    else
-        glPopClientAttrib();
-    glPopAttrib();
-}
+void GcodeModel::endRender() {}
 
 void GcodeModel::render(float alpha, bool secondCopy)
 {
     const int shown = std::min(m_currentLayer, int(m_layers.size()));
     const int firstIndex = m_currentLayerOnly ? std::max(shown - 1, 0) : 0;
 
+    const GlAttribScope attribs(GL_ALL_ATTRIB_BITS);
+    const bool core = isSupportOpenGL_3_3();
+    std::optional<GlClientAttribScope> clientAttribs;
+    if (!core)
+        clientAttribs.emplace(GL_CLIENT_VERTEX_ARRAY_BIT);
+    const auto release = makeScopeExit([core] {
+        if (core)
+            Singleton<ShaderManager>::instance()->unuseGcodeShader();
+    });
     beginRender(alpha);
     GcodeLayer::initialize();
     if (m_updateAll) {
-        for (GcodeLayer* layer : m_layers) layer->update(m_renderMode, false);
+        for (const std::unique_ptr<GcodeLayer>& layer : m_layers) layer->update(m_renderMode, false);
         m_updateAll = false;
     }
     if (secondCopy && m_updateSecondCopy) {
-        for (GcodeLayer* layer : m_layers) layer->update(_GRM_EXTRUDER, true);
+        for (const std::unique_ptr<GcodeLayer>& layer : m_layers) layer->update(_GRM_EXTRUDER, true);
         m_updateSecondCopy = false;
     }
     for (int i = firstIndex; i < shown; ++i) {

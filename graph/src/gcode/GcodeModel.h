@@ -100,7 +100,7 @@ public:
 private:
     bool m_aabbFromLayers = true;
     int m_extruderSwitchTimes = 0;
-    std::vector<GcodeLayer*> m_layers;  // owned
+    std::vector<std::unique_ptr<GcodeLayer>> m_layers;
     GcodeCommentValue m_commentValue;
     bool m_updateAll = true;         // every layer must recolour before drawing
     bool m_updateSecondCopy = true;  // second-copy colours still to be built

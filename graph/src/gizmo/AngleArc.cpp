@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "GlScope.h"
 #include "Math.h"
 
 namespace graph {
@@ -38,6 +39,8 @@ void AngleShape::render()
 {
     if (!m_show)
         return;
+    const GlAttribScope attribs(GL_LINE_BIT | GL_ENABLE_BIT);
+    const GlMatrixScope matrix;
     beginRender();
     const double theta = m_degree * zqmesh::Math::deg2Rad;
     const double r = m_radius;
@@ -62,10 +65,9 @@ void AngleShape::render()
     endRender();
 }
 
+// The caller holds the scopes that undo this.
 void AngleShape::beginRender()
 {
-    glPushAttrib(GL_LINE_BIT | GL_ENABLE_BIT);
-    glPushMatrix();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
@@ -77,10 +79,6 @@ void AngleShape::beginRender()
     glRotatef(m_rotation.z, 0.0f, 0.0f, 1.0f);
 }
 
-void AngleShape::endRender()
-{
-    glPopMatrix();
-    glPopAttrib();
-}
+void AngleShape::endRender() {}
 
 }  // namespace graph

@@ -1,4 +1,5 @@
 #include "Arrow.h"
+#include "GlScope.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -22,6 +23,7 @@ void Arrow::render()
 {
     if (!m_show)
         return;
+    const GlMatrixScope matrix;
     beginRender();
     const float shaftEnd = m_length - kConeLength;
     glLineWidth(3.0f);
@@ -38,9 +40,9 @@ void Arrow::render()
     endRender();
 }
 
+// The caller holds the scopes that undo this.
 void Arrow::beginRender()
 {
-    glPushMatrix();
     glTranslatef(m_position.x, m_position.y, m_position.z);
     glRotatef(m_rotation.x, 1.0f, 0.0f, 0.0f);
     glRotatef(m_rotation.y, 0.0f, 1.0f, 0.0f);
@@ -50,6 +52,6 @@ void Arrow::beginRender()
     glColor4fv(rgba);
 }
 
-void Arrow::endRender() { glPopMatrix(); }
+void Arrow::endRender() {}
 
 }  // namespace graph

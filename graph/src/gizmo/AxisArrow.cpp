@@ -1,4 +1,5 @@
 #include "AxisArrow.h"
+#include "GlScope.h"
 
 #include <GL/gl.h>
 
@@ -71,6 +72,8 @@ void AxisArrow::render()
         updateArrows();
         m_needRebuild = false;
     }
+    const GlMatrixScope matrix;
+    const GlAttribScope attribs(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
     beginRender();
     m_xPositiveArrow.render();
     m_xNegativeArrow.render();
@@ -81,10 +84,9 @@ void AxisArrow::render()
     endRender();
 }
 
+// The caller holds the scopes that undo this.
 void AxisArrow::beginRender()
 {
-    glPushMatrix();
-    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
     glLineWidth(2.0f);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -92,10 +94,6 @@ void AxisArrow::beginRender()
     glTranslatef(m_origin.x, m_origin.y, m_origin.z);
 }
 
-void AxisArrow::endRender()
-{
-    glPopAttrib();
-    glPopMatrix();
-}
+void AxisArrow::endRender() {}
 
 }  // namespace graph

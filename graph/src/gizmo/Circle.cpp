@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "GlScope.h"
 #include "Math.h"
 #include "PublicFunc.h"
 #include "Scene.h"
@@ -101,6 +102,7 @@ void Circle::render()
 {
     if (!m_show)
         return;
+    const GlMatrixScope matrix;
     beginRender();
     renderMesh();
     // The ring's local frame, for turning later mouse positions into angles.
@@ -109,9 +111,9 @@ void Circle::render()
     endRender();
 }
 
+// The caller holds the scopes that undo this.
 void Circle::beginRender()
 {
-    glPushMatrix();
     if (glIsEnabled(GL_LIGHTING)) {
         const GLfloat material[4] = {m_color.r, m_color.g, m_color.b, 1.0f};
         glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, material);
@@ -127,7 +129,7 @@ void Circle::beginRender()
 
 void Circle::renderMesh() { circleMesh().render(); }
 
-void Circle::endRender() { glPopMatrix(); }
+void Circle::endRender() {}
 
 zqmesh::Vector3 Circle::getIntersectPointOnPlane(const zqmesh::Vector2& pos)
 {

@@ -88,15 +88,17 @@ bool anyInScene(const std::vector<std::shared_ptr<Model>>& models)
 // the drag began: recorded (the undo manager starts it for good) while some of
 // its models are still in the scene, else dropped. Either way the models keep
 // no change without an undo entry and the command does not outlive the drag.
-void handOver(Command* command, const std::vector<std::shared_ptr<Model>>& models, bool record)
+void handOver(std::unique_ptr<Command> command, const std::vector<std::shared_ptr<Model>>& models,
+              bool record)
 {
     if (record && anyInScene(models))
-        Singleton<CommandManager>::instance()->callCommand(command, true);
-    else
-        delete command;
+        Singleton<CommandManager>::instance()->callCommand(std::move(command), true);
 }
 
 }  // namespace
+
+// Out of line: the pending commands' types are complete only here.
+ModelManipulation::~ModelManipulation() = default;
 
 ModelManipulation::ModelManipulation(Scene* scene)
     : m_mainScene(scene),
@@ -164,7 +166,7 @@ void ModelManipulation::showRotateCircle()
 
     const float ball = Singleton<ColorManager>::instance()->m_rotationBallRadius;
     float frame = 0.0f;
-    const BaseFrame* baseFrame = sceneOf(*this).m_baseFrame;
+    const BaseFrame* baseFrame = sceneOf(*this).m_baseFrame.get();
     if (baseFrame)
         frame = std::max(baseFrame->m_size.x, baseFrame->m_size.y) / 6.0f;
     const float radius = std::max(frame, 0.5f * diagonal + ball);
@@ -254,7 +256,7 @@ void ModelManipulation::endDrag()
 
 void ModelManipulation::beginTranslating(const zqmesh::Vector2& pos)
 {
-    m_moveCommand = new MoveCommand(picks()->m_pickedModels, zqmesh::Vector3(0.0f, 0.0f, 0.0f));
+    m_moveCommand = std::make_unique<MoveCommand>(picks()->m_pickedModels, zqmesh::Vector3(0.0f, 0.0f, 0.0f));
     const zqmesh::Vector3 q = get3DPositionOnXYPlane(pos);
     m_startPoint = zqmesh::Vector3(q.x, q.y, 0.0f);
     m_lastPoint = m_startPoint;
@@ -310,8 +312,7 @@ void ModelManipulation::endTranslating()
 {
     if (m_moveCommand) {
         m_moveCommand->cancel();
-        handOver(m_moveCommand, m_dragModels, true);
-        m_moveCommand = nullptr;
+        handOver(std::move(m_moveCommand), m_dragModels, true);
     }
     m_axisArrow.m_dragging = false;
 }
@@ -338,7 +339,7 @@ void ModelManipulation::beginRotating(const zqmesh::Vector2& pos)
     }
     m_rotatePoint = zqmesh::Vector3(0.0f, 0.0f, 0.0f);
     m_beginAngle = beginArc(pos);
-    m_rotateCommand = new RotateCommand(picks()->m_pickedModels, vector, 0.0f);
+    m_rotateCommand = std::make_unique<RotateCommand>(picks()->m_pickedModels, vector, 0.0f);
     m_rotateCommand->m_toPlatform = false;
 }
 
@@ -369,8 +370,7 @@ void ModelManipulation::endRotating()
         // recorded start then turns and drops the models onto the plate.
         m_rotateCommand->cancel();
         m_rotateCommand->m_toPlatform = true;
-        handOver(m_rotateCommand, m_dragModels, true);
-        m_rotateCommand = nullptr;
+        handOver(std::move(m_rotateCommand), m_dragModels, true);
     }
     endArc();
 }
@@ -378,7 +378,7 @@ void ModelManipulation::endRotating()
 void ModelManipulation::beginScaling()
 {
     m_scaleBox.m_box = pickedBox();
-    m_scaleCommand = new ScaleCommand(picks()->m_pickedModels, zqmesh::Vector3(1.0f, 1.0f, 1.0f));
+    m_scaleCommand = std::make_unique<ScaleCommand>(picks()->m_pickedModels, zqmesh::Vector3(1.0f, 1.0f, 1.0f));
     m_scaleBox.m_show = true;
 }
 
@@ -402,8 +402,8 @@ void ModelManipulation::endScaling()
     if (m_scaleCommand) {
         m_scaleCommand->cancel();
         // A refused factor changed nothing: there is nothing to undo.
-        handOver(m_scaleCommand, m_dragModels, m_scaleCommand->isValid());
-        m_scaleCommand = nullptr;
+        const bool valid = m_scaleCommand->isValid();
+        handOver(std::move(m_scaleCommand), m_dragModels, valid);
     }
     m_scaleBox.m_show = false;
 }

@@ -31,6 +31,7 @@ class ModelManipulation {
 public:
     // The edit manager passes null; the scene sets itself when installing.
     explicit ModelManipulation(Scene* scene);
+    ~ModelManipulation();
     ModelManipulation(const ModelManipulation&) = delete;
     ModelManipulation& operator=(const ModelManipulation&) = delete;
 
@@ -82,11 +83,10 @@ public:
     RotateCircle m_rotateCircle;
     ScaleBox m_scaleBox;
     zqmesh::Vector2 m_lastMousePos;
-    // Pending commands, owned here until endDrag hands them over; destruction
-    // does not delete them.
-    MoveCommand* m_moveCommand = nullptr;
-    RotateCommand* m_rotateCommand = nullptr;
-    ScaleCommand* m_scaleCommand = nullptr;
+    // Pending commands, owned here until endDrag hands them over.
+    std::unique_ptr<MoveCommand> m_moveCommand;
+    std::unique_ptr<RotateCommand> m_rotateCommand;
+    std::unique_ptr<ScaleCommand> m_scaleCommand;
     TextInfo m_xText;
     TextInfo m_yText;
     TextInfo m_zText;

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "GlScope.h"
 #include "PublicFunc.h"
 
 namespace graph {
@@ -67,6 +68,8 @@ void RotateCircle::render()
 {
     if (!isShown())
         return;
+    const GlMatrixScope matrix;
+    const GlAttribScope attribs(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
     beginRender();
     m_xCircle.m_color = m_pickedAxis == kAxisX ? kFullX : kFaintX;
     m_yCircle.m_color = m_pickedAxis == kAxisY ? kFullY : kFaintY;
@@ -93,10 +96,9 @@ void RotateCircle::render()
     endRender();
 }
 
+// The caller holds the scopes that undo this.
 void RotateCircle::beginRender()
 {
-    glPushMatrix();
-    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -105,8 +107,6 @@ void RotateCircle::beginRender()
 
 void RotateCircle::endRender()
 {
-    glPopAttrib();
-    glPopMatrix();
     m_needRerender = false;
 }
 

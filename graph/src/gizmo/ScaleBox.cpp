@@ -1,4 +1,5 @@
 #include "ScaleBox.h"
+#include "GlScope.h"
 
 #include <GL/gl.h>
 
@@ -14,6 +15,8 @@ void ScaleBox::render()
 {
     if (!m_show)
         return;
+    const GlAttribScope attribs(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
+    const GlMatrixScope matrix;
     beginRender();
     const zqmesh::Vector3& lo = m_box.min;
     const zqmesh::Vector3& hi = m_box.max;
@@ -38,10 +41,9 @@ void ScaleBox::render()
     endRender();
 }
 
+// The caller holds the scopes that undo this.
 void ScaleBox::beginRender()
 {
-    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
-    glPushMatrix();
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -49,10 +51,6 @@ void ScaleBox::beginRender()
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 
-void ScaleBox::endRender()
-{
-    glPopMatrix();
-    glPopAttrib();
-}
+void ScaleBox::endRender() {}
 
 }  // namespace graph

@@ -2,13 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "GraphTypes.h"
+#include "ManifoldCheck.h"
 #include "MeshModel.h"
+#include "PackagePrune.h"
 #include "base/Mesh.h"
 
 // Last: its Windows-style typedefs and annotation macros stay out of the headers above.
@@ -81,9 +84,6 @@ NMR::MODELTRANSFORM toTransform(const zqmesh::Matrix4& m)
     return transform;
 }
 
-// lib3mf's writer limit; NaN and infinities are no coordinates either, and a
-// file holding them cannot be read back.
-bool isInvalidCoordinate(float value) { return !std::isfinite(value) || std::fabs(value) > 1e9f; }
 
 // Clears the mesh cache when loading ends, also by an exception.
 struct CacheClearer {
@@ -127,18 +127,35 @@ int _3mfParser::loadModels(std::vector<std::shared_ptr<MeshModel>>& models, cons
     return convertModel(model, models) ? 0 : 3;
 }
 
+namespace {
+
+// A fresh model read from the package at `path`; lib3mf's result.
+LIB3MFRESULT readPackage(NMRAutoPtr& model, const QString& path)
+{
+    LIB3MFRESULT result = NMR::lib3mf_createmodel(model.out());
+    if (result != LIB3MF_OK) return result;
+    NMRAutoPtr reader;
+    result = NMR::lib3mf_model_queryreader(model.get(), "3mf", reader.out());
+    if (result != LIB3MF_OK) return result;
+    const QByteArray utf8 = path.toUtf8();
+    return NMR::lib3mf_reader_readfromfileutf8(reader.get(), utf8.constData());
+}
+
+}  // namespace
+
 bool _3mfParser::readModel(NMRAutoPtr& model, const QString& path)
 {
-    if (NMR::lib3mf_createmodel(model.out()) != LIB3MF_OK) return false;
-    NMRAutoPtr reader;
-    if (NMR::lib3mf_model_queryreader(model.get(), "3mf", reader.out()) != LIB3MF_OK) return false;
-    const QByteArray utf8 = path.toUtf8();
-    const LIB3MFRESULT result = NMR::lib3mf_reader_readfromfileutf8(reader.get(), utf8.constData());
-    if (result != LIB3MF_OK) {
-        std::printf("could not parse file: %x\n", static_cast<unsigned>(result));
-        return false;
-    }
-    return true;
+    const LIB3MFRESULT result = readPackage(model, path);
+    if (result == LIB3MF_OK) return true;
+    // lib3mf refuses a whole package for a relationship or content-type entry
+    // naming a part that is not there (a thumbnail some writers declare and
+    // never store): read a copy without such entries.
+    QTemporaryDir scratch;
+    const QString pruned = scratch.filePath(QStringLiteral("pruned.3mf"));
+    if (scratch.isValid() && prunePackage(path, pruned) > 0 && readPackage(model, pruned) == LIB3MF_OK)
+        return true;
+    std::printf("could not parse file: %x\n", static_cast<unsigned>(result));
+    return false;
 }
 
 bool _3mfParser::convertModel(NMRAutoPtr& model, std::vector<std::shared_ptr<MeshModel>>& models)
@@ -319,7 +336,7 @@ zqmesh::Vector3* _3mfParser::convertVertex(const std::shared_ptr<zqmesh::Mesh>& 
     m_invalidVertices.clear();
     for (size_t i = 0; i < vertices.size(); ++i) {
         const zqmesh::Vector3& v = vertices[i];
-        if (isInvalidCoordinate(v.x) || isInvalidCoordinate(v.y) || isInvalidCoordinate(v.z))
+        if (isInvalid3mfCoordinate(v.x) || isInvalid3mfCoordinate(v.y) || isInvalid3mfCoordinate(v.z))
             m_invalidVertices.insert(static_cast<int32_t>(i));
     }
     if (m_invalidVertices.empty()) return vertices.data();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ColorManager.h"
+#include "GlScope.h"
 #include "PublicFunc.h"
 #include "Scene.h"
 #include "Simple3DObject.h"
@@ -111,17 +112,21 @@ void CutPlane::render()
         updateTransform();
         m_needUpdateTransform = false;
     }
+    // A disc without a mesh draws and pushes nothing.
+    if (!m_disc.m_mesh)
+        return;
+    const GlMatrixScope matrix;
+    const GlAttribScope attribs(GL_ALL_ATTRIB_BITS);
     beginRender();
     m_disc.render();
     endRender();
 }
 
+// The caller holds the matrix and attribute scopes that undo this.
 void CutPlane::beginRender()
 {
     if (!m_disc.m_mesh)
         return;
-    glPushMatrix();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
 
     ColorManager* colors = Singleton<ColorManager>::instance();
     const Color& c = m_picked ? colors->m_pickedCutPlaneColor : colors->m_cutPlaneColor;
@@ -140,14 +145,7 @@ void CutPlane::beginRender()
     glMultMatrixf(glmat);
 }
 
-// Pops only what beginRender pushed: a disc without a mesh pushed nothing.
-void CutPlane::endRender()
-{
-    if (!m_disc.m_mesh)
-        return;
-    glPopAttrib();
-    glPopMatrix();
-}
+void CutPlane::endRender() {}
 
 bool CutPlane::pointPick(PickInfo& info, const zqmesh::Ray& ray) const
 {

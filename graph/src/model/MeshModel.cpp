@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ColorManager.h"
+#include "GlScope.h"
 #include "PublicFunc.h"
 #include "Scene.h"
 #include "ShaderManager.h"
@@ -16,9 +17,6 @@
 namespace graph {
 
 namespace {
-
-// Every attribute group: the drawing functions leave the OpenGL state as they found it.
-constexpr GLbitfield kAllAttribs = 0xFFFFF;
 
 void setFrontMaterial(const Color& color)
 {
@@ -60,6 +58,10 @@ void MeshModel::render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType c
     if (clip == _CT_BELOW && world.min.z - clipHeight >= -0.001f) return;
     if (clip == _CT_ABOVE && world.max.z - clipHeight <= 0.001f) return;
 
+    // The drawing functions leave the OpenGL state as they found it, also when
+    // compiling the lists runs out of memory and throws.
+    const GlAttribScope attribs;
+    const GlMatrixScope matrix;
     beginRender(mode);
     ShaderManager* shaders = Singleton<ShaderManager>::instance();
     ColorManager* colors = Singleton<ColorManager>::instance();
@@ -69,15 +71,15 @@ void MeshModel::render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType c
         const zqmesh::Matrix4 full = fullTransformedMatrix();
         if (mode == _MRM_GRADUAL) {
             shaders->useGradualShader(full, box.min.z, box.max.z);
+            const auto release = makeScopeExit([shaders] { shaders->unuseGradualShader(); });
             m_renderMesh.render();
-            shaders->unuseGradualShader();
         } else if (clip != _CT_NONE || m_error != _EF_ERROR) {
             shaders->useColorOnFloorShader(colors->getTouchFloorSurfaceColor(), m_showSteep,
                                            colors->getSteepSurfaceColor(), m_steepSinValue, full,
                                            clip, alpha, clipHeight, showSliceBand());
+            const auto release = makeScopeExit([shaders] { shaders->unuseColorOnFloorShader(); });
             prepareModelColor(extruder);
             m_renderMesh.render();
-            shaders->unuseColorOnFloorShader();
         } else {
             renderShaderWithOutline(colors->getModelErrorColor());
             renderErrorEdge();
@@ -90,10 +92,9 @@ void MeshModel::render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType c
     endRender();
 }
 
+// The caller holds the attribute and matrix scopes that undo this.
 void MeshModel::beginRender(ModelRenderMode mode)
 {
-    glPushAttrib(kAllAttribs);
-    glPushMatrix();
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     if (mode == _MRM_TRANSLUCENT) {
@@ -106,12 +107,7 @@ void MeshModel::beginRender(ModelRenderMode mode)
     glTransform(fullTransformedMatrix());
 }
 
-void MeshModel::endRender()
-{
-    glDepthMask(GL_TRUE);
-    glPopMatrix();
-    glPopAttrib();
-}
+void MeshModel::endRender() { glDepthMask(GL_TRUE); }
 
 Color MeshModel::prepareModelColor(ExtruderType extruder)
 {
@@ -125,7 +121,7 @@ void MeshModel::renderShaderWithOutline(const Color& outline)
     ShaderManager* shaders = Singleton<ShaderManager>::instance();
     const ColorManager* colors = Singleton<ColorManager>::instance();
 
-    glPushAttrib(kAllAttribs);
+    const GlAttribScope attribs;
     glEnable(GL_LIGHTING);
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
@@ -138,9 +134,11 @@ void MeshModel::renderShaderWithOutline(const Color& outline)
                                    colors->getSteepSurfaceColor(), m_steepSinValue,
                                    fullTransformedMatrix(), _CT_NONE, 0.0f, 0.0f,
                                    showSliceBand());
-    prepareModelColor(_ET_NONE);
-    m_renderMesh.render();
-    shaders->unuseColorOnFloorShader();
+    {
+        const auto release = makeScopeExit([shaders] { shaders->unuseColorOnFloorShader(); });
+        prepareModelColor(_ET_NONE);
+        m_renderMesh.render();
+    }
 
     // Only the outer half of each thick edge line lies outside the stencilled silhouette.
     glDisable(GL_LIGHTING);
@@ -150,12 +148,11 @@ void MeshModel::renderShaderWithOutline(const Color& outline)
     glLineWidth(3.0f);
     glColor4f(outline.r, outline.g, outline.b, outline.a);
     m_renderMesh.render();
-    glPopAttrib();
 }
 
 void MeshModel::renderOutline()
 {
-    glPushAttrib(kAllAttribs);
+    const GlAttribScope attribs;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2.5f, -2.5f);
     glEnable(GL_CULL_FACE);
@@ -164,14 +161,13 @@ void MeshModel::renderOutline()
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glLineWidth(3.0f);
     m_renderMesh.render();
-    glPopAttrib();
 }
 
 void MeshModel::renderErrorEdge()
 {
     const Color& color = Singleton<ColorManager>::instance()->getModelErrorColor();
     glColor4f(color.r, color.g, color.b, color.a);
-    glPushAttrib(kAllAttribs);
+    const GlAttribScope attribs;
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glLineWidth(2.0f);
@@ -184,21 +180,26 @@ void MeshModel::renderErrorEdge()
         glEndList();
     }
     if (glIsList(m_errorEdgeList)) glCallList(m_errorEdgeList);
-    glPopAttrib();
+}
+
+void MeshModel::releaseErrorEdgeList()
+{
+    // Queued when no context is current (a repair on the loading thread). A freed
+    // name may come back for another list: never call it as ours.
+    std::vector<unsigned int> names = {m_errorEdgeList};
+    RenderMesh::destoryDisplayList(names);
+    m_errorEdgeList = 0;
 }
 
 void MeshModel::setErrorEdges(const std::vector<zqmesh::Vector3>& points)
 {
-    if (glIsList(m_errorEdgeList)) glDeleteLists(m_errorEdgeList, 1);
-    // A freed name may come back for another list: never call it as ours.
-    m_errorEdgeList = 0;
+    releaseErrorEdgeList();
     m_errorEdges = points;
 }
 
 void MeshModel::clearErrorEdges()
 {
-    if (glIsList(m_errorEdgeList)) glDeleteLists(m_errorEdgeList, 1);
-    m_errorEdgeList = 0;
+    releaseErrorEdgeList();
     m_errorEdges.clear();
 }
 
@@ -212,12 +213,14 @@ void MeshModel::updateMesh()
 void MeshModel::renderForImage()
 {
     if (!isVisible()) return;
+    const GlAttribScope attribs;
+    const GlMatrixScope matrix;
     beginRender(_MRM_NORMAL);
     ShaderManager* shaders = Singleton<ShaderManager>::instance();
     shaders->useFloorClipShader(fullTransformedMatrix());
+    const auto release = makeScopeExit([shaders] { shaders->unuseFloorClipShader(); });
     setFrontMaterial(Singleton<ColorManager>::instance()->getModelColor(m_extruder));
     m_renderMesh.render();
-    shaders->unuseFloorClipShader();
     endRender();
 }
 

@@ -58,6 +58,9 @@ public:
     RenderMesh m_renderMesh;
     unsigned int m_errorEdgeList = 0;  // 0: none
     std::vector<zqmesh::Vector3> m_errorEdges;
+
+private:
+    void releaseErrorEdgeList();
 };
 
 }  // namespace graph

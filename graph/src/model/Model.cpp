@@ -7,6 +7,7 @@
 
 #include "ColorManager.h"
 #include "DataCache.h"
+#include "GlScope.h"
 #include "PickContainer.h"
 #include "PublicFunc.h"
 #include "Scene.h"
@@ -95,7 +96,7 @@ void Model::renderAABB()
         {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z},
     };
 
-    glPushAttrib(0xFFFFF);
+    const GlAttribScope attribs;
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -114,7 +115,6 @@ void Model::renderAABB()
         glVertex3f(c.x, c.y, c.z + dz);
     }
     glEnd();
-    glPopAttrib();
 }
 
 void Model::renderSupportForImage()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ColorManager.h"
+#include "GlScope.h"
 #include "PublicFunc.h"
 #include "Scene.h"
 #include "ShaderManager.h"
@@ -36,6 +37,8 @@ void PrimeTower::render(float alpha)
         return;
     const bool translucent = alpha - 1.0f < -0.001f;
     updateMesh();
+    const GlMatrixScope matrix;
+    const GlAttribScope attribs(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
     beginRender(translucent);
 
     const Color c = renderColor();
@@ -48,8 +51,8 @@ void PrimeTower::render(float alpha)
     shaders->useColorOnFloorShader(Singleton<ColorManager>::instance()->getTouchFloorSurfaceColor(),
                                    false, c, 1.0f, placement(m_position),
                                    translucent ? _CT_ABOVE : _CT_NONE, alpha, -FLT_MAX, false);
+    const auto release = makeScopeExit([shaders] { shaders->unuseColorOnFloorShader(); });
     m_mesh.render();
-    shaders->unuseColorOnFloorShader();
     endRender();
 }
 
@@ -67,12 +70,11 @@ void PrimeTower::updateMesh()
     m_needUpdateMesh = false;
 }
 
-// Only the current, line and enable groups are saved: depth writes and the blend
-// function stay as set here until the scene pops its own attributes.
+// The caller's scopes save the matrix and only the current, line and enable
+// groups: depth writes and the blend function stay as set here until the scene
+// pops its own attributes.
 void PrimeTower::beginRender(bool translucent)
 {
-    glPushMatrix();
-    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     if (translucent) {
@@ -85,11 +87,8 @@ void PrimeTower::beginRender(bool translucent)
     glTranslatef(m_position.x, m_position.y, 0.0f);
 }
 
-void PrimeTower::endRender()
-{
-    glPopAttrib();
-    glPopMatrix();
-}
+// The caller's scopes pop what was pushed for the draw.
+void PrimeTower::endRender() {}
 
 Color PrimeTower::renderColor() const
 {

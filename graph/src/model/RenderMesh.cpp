@@ -36,8 +36,6 @@ std::vector<unsigned int> g_pendingLists;
 // Lets every draw skip the lock when nothing waits, which is almost always.
 std::atomic<bool> g_hasPending{false};
 
-bool hasCurrentContext() { return QOpenGLContext::currentContext() != nullptr; }
-
 // Runs inside the mesh destructor, which must not throw: on allocation failure
 // the names are dropped and the lists leak rather than ending the program.
 void deferDeletion(const unsigned int* names, size_t count)
@@ -87,12 +85,19 @@ void RenderMesh::setMesh(const std::shared_ptr<zqmesh::Mesh>& mesh)
     if (mesh == m_mesh) return;
     m_mesh = mesh;
     m_unrenderable = false;
-    if (m_mesh->m_displayLists.empty()) generateDisplayList();
+    // A model built on the loading thread gets its lists at its first draw.
+    if (m_mesh->m_displayLists.empty() && hasCurrentContext()) generateDisplayList();
 }
+
+bool RenderMesh::hasCurrentContext() { return QOpenGLContext::currentContext() != nullptr; }
 
 int RenderMesh::generateDisplayList()
 {
     if (!m_mesh) return 0;
+    if (!hasCurrentContext()) {
+        destoryDisplayList(m_mesh->m_displayLists);
+        return 0;
+    }
     deletePendingDisplayLists();
     glGetError();  // discard an error left by earlier drawing
 
@@ -168,10 +173,7 @@ void RenderMesh::render()
     // unrenderable models.
     if (!m_mesh || m_unrenderable) return;
     deletePendingDisplayLists();
-    if (m_mesh->m_displayLists.empty()) {
-        generateDisplayList();
-        return;
-    }
+    if (m_mesh->m_displayLists.empty() && generateDisplayList() != 0) return;
     for (unsigned int name : m_mesh->m_displayLists) glCallList(name);
 }
 
@@ -199,7 +201,8 @@ void RenderMesh::destoryDisplayList(std::vector<unsigned int>& names)
 
 void RenderMesh::deletePendingDisplayLists()
 {
-    if (!g_hasPending.load(std::memory_order_acquire)) return;
+    // Taken without a context, the names could only be dropped: the lists would leak.
+    if (!g_hasPending.load(std::memory_order_acquire) || !hasCurrentContext()) return;
     std::vector<unsigned int> names;
     {
         std::lock_guard<std::mutex> lock(g_pendingMutex);

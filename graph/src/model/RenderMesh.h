@@ -41,9 +41,16 @@ public:
 
     // (Re)compiles the mesh: 0 success, 1 no list could be created, otherwise the
     // OpenGL error code. Running out of graphics memory sets m_unrenderable and
-    // throws std::bad_alloc.
+    // throws std::bad_alloc. Without a current context (the loading thread) it
+    // makes no OpenGL call: the old lists are queued for deletion and the new
+    // ones are compiled by the first draw; 0.
     int generateDisplayList();
+    // Compiles the lists first when the mesh has none, then draws them.
     void render();
+
+    // True when the calling thread has a current OpenGL context; every OpenGL
+    // call of the scene's models needs one.
+    static bool hasCurrentContext();
 
     // Frees the mesh's lists; installed as the mesh's destroy callback. On a
     // thread without a current context the names are queued instead and freed by
@@ -53,7 +60,8 @@ public:
     // Frees each live list of `names` (deferred as above without a context) and
     // empties the vector.
     static void destoryDisplayList(std::vector<unsigned int>& names);
-    // Frees the queued names; needs a current context sharing the mesh lists.
+    // Frees the queued names when a context is current (it must share the mesh
+    // lists); without one the queue is left as it is.
     static void deletePendingDisplayLists();
 
     // Test seam: the error check used while compiling. Null restores glGetError.

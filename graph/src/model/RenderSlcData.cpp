@@ -7,10 +7,19 @@
 #ifndef BOOST_ALLOW_DEPRECATED_HEADERS
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #endif
+// GCC reports a false "may be used uninitialized" inside Boost.Geometry's rescale
+// policy once inlined here; the library is not ours to change.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/geometry/algorithms/correct.hpp>
 #include <boost/geometry/algorithms/covered_by.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -113,7 +122,8 @@ RenderSlcData::RenderSlcData(const std::shared_ptr<zqmesh::slc_data_t>& data) : 
 
     calcAABB();
     try {
-        generateDisplayList();
+        // Loaded on a thread without a context, the lists come with the first draw.
+        if (RenderMesh::hasCurrentContext()) generateDisplayList();
         makePolygons();
     } catch (...) {
         // No destructor runs for a half-built object.
@@ -144,6 +154,10 @@ void RenderSlcData::render()
 
 unsigned int RenderSlcData::generateDisplayList()
 {
+    if (!RenderMesh::hasCurrentContext()) {
+        destoryDisplayList();
+        return 0;
+    }
     RenderMesh::deletePendingDisplayLists();
     glGetError();  // an error left by earlier drawing is not ours
     destoryDisplayList();

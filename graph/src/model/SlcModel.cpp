@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "ColorManager.h"
+#include "GlScope.h"
 #include "Math.h"
 #include "PublicFunc.h"
 #include "RenderSlcData.h"
@@ -37,9 +38,6 @@ namespace bg = boost::geometry;
 typedef bg::model::d2::point_xy<double> Point2d;
 typedef bg::model::polygon<Point2d> Polygon2d;
 typedef bg::model::box<Point2d> Box2d;
-
-// Every attribute group: drawing leaves the OpenGL state as it found it.
-constexpr GLbitfield kAllAttribs = 0xFFFFF;
 
 // Layers this far above and below a hit tell a top or bottom face from a wall.
 constexpr int kNormalProbeLayers = 5;
@@ -106,63 +104,45 @@ void SlcModel::render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType cl
     const ColorManager* colors = Singleton<ColorManager>::instance();
     const zqmesh::Matrix4 full = fullTransformedMatrix();
 
-    glPushAttrib(kAllAttribs);
-    glPushMatrix();
+    const GlAttribScope attribs;
+    const GlMatrixScope matrix;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glTransform(full);
 
-    bool colourShader = false;
-    try {
-        if (mode == _MRM_GRADUAL) {
-            shaders->useGradualShader(full, box.min.z, box.max.z);
-            m_data->render();
-            shaders->unuseGradualShader();
-        } else {
-            Color c = stateColor(extruder);
-            if (mode == _MRM_TRANSLUCENT) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-                c.a = alpha;
-            } else {
-                glDepthMask(GL_TRUE);
-            }
-            setAmbientDiffuse(GL_FRONT, c);
-
-            shaders->useColorOnFloorShader(colors->getTouchFloorSurfaceColor(), false,
-                                           colors->getSteepSurfaceColor(),
-                                           std::sin(45.0f * zqmesh::Math::deg2Rad), full, clip,
-                                           alpha, clipHeight, showSliceBand());
-            colourShader = true;
-            m_data->render();
-            shaders->unuseColorOnFloorShader();
-        }
-    } catch (...) {
-        // Out of graphics memory: leave the program and the stacks as they were.
-        if (mode == _MRM_GRADUAL)
-            shaders->unuseGradualShader();
-        else if (colourShader)
-            shaders->unuseColorOnFloorShader();
-        glPopMatrix();
-        glPopAttrib();
-        throw;
+    if (mode == _MRM_GRADUAL) {
+        shaders->useGradualShader(full, box.min.z, box.max.z);
+        const auto release = makeScopeExit([shaders] { shaders->unuseGradualShader(); });
+        m_data->render();
+        return;
     }
+    Color c = stateColor(extruder);
+    if (mode == _MRM_TRANSLUCENT) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        c.a = alpha;
+    } else {
+        glDepthMask(GL_TRUE);
+    }
+    setAmbientDiffuse(GL_FRONT, c);
 
-    glPopMatrix();
-    glPopAttrib();
+    shaders->useColorOnFloorShader(colors->getTouchFloorSurfaceColor(), false,
+                                   colors->getSteepSurfaceColor(),
+                                   std::sin(45.0f * zqmesh::Math::deg2Rad), full, clip, alpha,
+                                   clipHeight, showSliceBand());
+    const auto release = makeScopeExit([shaders] { shaders->unuseColorOnFloorShader(); });
+    m_data->render();
 }
 
 void SlcModel::renderForImage()
 {
     if (!m_data) return;
-    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT);
-    glPushMatrix();
+    const GlAttribScope attribs(GL_ENABLE_BIT | GL_LIGHTING_BIT);
+    const GlMatrixScope matrix;
     glTransform(fullTransformedMatrix());
     setAmbientDiffuse(GL_FRONT_AND_BACK, Singleton<ColorManager>::instance()->getModelColor(m_extruder));
     m_data->render();
-    glPopMatrix();
-    glPopAttrib();
 }
 
 void SlcModel::renderSupportForImage()

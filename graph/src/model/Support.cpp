@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ColorManager.h"
+#include "GlScope.h"
 #include "Math.h"
 #include "Model.h"
 #include "PickContainer.h"
@@ -159,10 +160,9 @@ void Support::copyFrom(const std::shared_ptr<Support>& other)
 // ---------------------------------------------------------------------------
 // Drawing
 
+// The caller holds the matrix and attribute scopes that undo this.
 void Support::beginRender(ModelRenderMode mode)
 {
-    glPushMatrix();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glEnable(GL_DEPTH_TEST);
     if (mode == _MRM_TRANSLUCENT) {
         glDisable(GL_LIGHTING);
@@ -175,11 +175,7 @@ void Support::beginRender(ModelRenderMode mode)
     }
 }
 
-void Support::endRender()
-{
-    glPopAttrib();
-    glPopMatrix();
-}
+void Support::endRender() {}
 
 Color Support::getSupportColor(ModelRenderMode mode, ExtruderType extruder) const
 {
@@ -226,36 +222,39 @@ void Support::render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType cli
     if (!isVisible())
         return;
 
-    // A clipped shaded pass is the see-through pass: drawn translucent.
-    beginRender(mode == _MRM_SHADED && clip != _CT_NONE ? _MRM_TRANSLUCENT : mode);
+    {
+        const GlMatrixScope matrix;
+        const GlAttribScope attribs(GL_ALL_ATTRIB_BITS);
+        // A clipped shaded pass is the see-through pass: drawn translucent.
+        beginRender(mode == _MRM_SHADED && clip != _CT_NONE ? _MRM_TRANSLUCENT : mode);
 
-    const Color colour = getSupportColor(mode, extruder);
-    setFrontMaterial(colour);
-    const ColorManager* colors = Singleton<ColorManager>::instance();
-    const Color steep = colors->getSteepSurfaceColor();
-    const Color touchFloor = colors->getTouchFloorSurfaceColor();
-    const float steepSin = sinf(45.0f * zqmesh::Math::deg2Rad);
-    ShaderManager* shaders = Singleton<ShaderManager>::instance();
+        const Color colour = getSupportColor(mode, extruder);
+        setFrontMaterial(colour);
+        const ColorManager* colors = Singleton<ColorManager>::instance();
+        const Color steep = colors->getSteepSurfaceColor();
+        const Color touchFloor = colors->getTouchFloorSurfaceColor();
+        const float steepSin = sinf(45.0f * zqmesh::Math::deg2Rad);
+        ShaderManager* shaders = Singleton<ShaderManager>::instance();
 
-    for (RenderMeshInfo& piece : m_renderMeshes) {
-        const zqmesh::Matrix4 w = worldMatrix(piece);
-        glPushMatrix();
-        multMatrix(w);
-        if (mode == _MRM_GRADUAL) {
-            shaders->useGradualShader(w, box.min.z, box.max.z);
-            piece.renderMesh.render();
-            shaders->unuseGradualShader();
-        } else {
-            const Color& floor = mode == _MRM_SHADED ? colour : touchFloor;
-            shaders->useColorOnFloorShader(floor, false, steep, steepSin, w, clip, alpha,
-                                           clipHeight, false);
-            piece.renderMesh.render();
-            shaders->unuseColorOnFloorShader();
+        for (RenderMeshInfo& piece : m_renderMeshes) {
+            const zqmesh::Matrix4 w = worldMatrix(piece);
+            const GlMatrixScope pieceMatrix;
+            multMatrix(w);
+            if (mode == _MRM_GRADUAL) {
+                shaders->useGradualShader(w, box.min.z, box.max.z);
+                const auto release = makeScopeExit([shaders] { shaders->unuseGradualShader(); });
+                piece.renderMesh.render();
+            } else {
+                const Color& floor = mode == _MRM_SHADED ? colour : touchFloor;
+                shaders->useColorOnFloorShader(floor, false, steep, steepSin, w, clip, alpha,
+                                               clipHeight, false);
+                const auto release = makeScopeExit([shaders] { shaders->unuseColorOnFloorShader(); });
+                piece.renderMesh.render();
+            }
         }
-        glPopMatrix();
-    }
 
-    endRender();
+        endRender();
+    }
 
     // Children take their model's extruder colour, whatever this call was given.
     for (const auto& child : m_children)
@@ -267,21 +266,24 @@ void Support::renderForImage()
     if (!isVisible())
         return;
 
-    beginRender(_MRM_NORMAL);
-    setFrontMaterial(getSupportColor(_MRM_NORMAL, _ET_NONE));
+    {
+        const GlMatrixScope matrix;
+        const GlAttribScope attribs(GL_ALL_ATTRIB_BITS);
+        beginRender(_MRM_NORMAL);
+        setFrontMaterial(getSupportColor(_MRM_NORMAL, _ET_NONE));
 
-    ShaderManager* shaders = Singleton<ShaderManager>::instance();
-    for (RenderMeshInfo& piece : m_renderMeshes) {
-        const zqmesh::Matrix4 w = worldMatrix(piece);
-        glPushMatrix();
-        multMatrix(w);
-        shaders->useFloorClipShader(w);
-        piece.renderMesh.render();
-        shaders->unuseFloorClipShader();
-        glPopMatrix();
+        ShaderManager* shaders = Singleton<ShaderManager>::instance();
+        for (RenderMeshInfo& piece : m_renderMeshes) {
+            const zqmesh::Matrix4 w = worldMatrix(piece);
+            const GlMatrixScope pieceMatrix;
+            multMatrix(w);
+            shaders->useFloorClipShader(w);
+            const auto release = makeScopeExit([shaders] { shaders->unuseFloorClipShader(); });
+            piece.renderMesh.render();
+        }
+
+        endRender();
     }
-
-    endRender();
 
     for (const auto& child : m_children)
         child->renderForImage();

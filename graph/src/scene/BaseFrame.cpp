@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "GlScope.h"
 #include "Math.h"
 #include "PublicFunc.h"
 #include "Scene.h"
@@ -40,7 +41,7 @@ void stripQuad(float x0, float x1, float y0, float y1, float z)
 void fenceFace(const zqmesh::Vector3& size, float nx, float ny, float nz,
                const zqmesh::Vector3 (&corners)[4])
 {
-    glPushMatrix();
+    const GlMatrixScope matrix;
     glTranslatef(-size.x * 0.5f, -size.y * 0.5f, 0.0f);
     fenceColor();
     glBegin(GL_QUADS);
@@ -48,7 +49,6 @@ void fenceFace(const zqmesh::Vector3& size, float nx, float ny, float nz,
     for (const zqmesh::Vector3& c : corners)
         glVertex3f(c.x, c.y, c.z);
     glEnd();
-    glPopMatrix();
 }
 
 void line(float x0, float y0, float z0, float x1, float y1, float z1)
@@ -155,6 +155,14 @@ void BaseFrame::render()
 
     update(m_scene ? m_scene->getBoundingBox(true) : zqmesh::AABB::invalid);
 
+    const GlMatrixScope matrix;
+    // Translucent walls must not hide what is drawn behind them later; the
+    // scene restores depth writes when it pops its own attributes. Switched
+    // off before the push: some drivers (Mesa 22) lose a change made inside a
+    // nested push to a group that push does not save, and the scene's pop
+    // would then leave depth writes off for good.
+    glDepthMask(GL_FALSE);
+    const GlAttribScope attribs(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
     beginRender();
     renderFloor(below);
     renderFrame(below);
@@ -175,27 +183,16 @@ void BaseFrame::render()
     endRender();
 }
 
+// The caller holds the scopes that undo this, and has switched depth writes off.
 void BaseFrame::beginRender()
 {
-    glPushMatrix();
-    // Translucent walls must not hide what is drawn behind them later; the
-    // scene restores depth writes when it pops its own attributes. Switched
-    // off before the push: some drivers (Mesa 22) lose a change made inside a
-    // nested push to a group that push does not save, and the scene's pop
-    // would then leave depth writes off for good.
-    glDepthMask(GL_FALSE);
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void BaseFrame::endRender()
-{
-    glPopAttrib();
-    glPopMatrix();
-}
+void BaseFrame::endRender() {}
 
 void BaseFrame::renderFloor(bool below)
 {
@@ -237,7 +234,7 @@ void BaseFrame::renderFrame(bool below)
     const float h = m_size.z;
     const float z = m_floorZ;
 
-    glPushMatrix();
+    const GlMatrixScope matrix;
     glTranslatef(-w * 0.5f, -d * 0.5f, 0.0f);
 
     // A dashed top edge tells that the volume goes on above the drawn height.
@@ -302,7 +299,6 @@ void BaseFrame::renderFrame(bool below)
         line(0.0f, d, z, 0.0f, 0.0f, z);
         glEnd();
     }
-    glPopMatrix();
 }
 
 void BaseFrame::renderAxis()
@@ -311,7 +307,7 @@ void BaseFrame::renderAxis()
     const float d = m_size.y;
     const float len = 0.05f * m_size.length();
 
-    glPushMatrix();
+    const GlMatrixScope matrix;
     glTranslatef(3.82f - w * 0.5f, 3.82f - d * 0.5f, 1.0f);
 
     glBegin(GL_LINES);
@@ -335,38 +331,39 @@ void BaseFrame::renderAxis()
     double glFacing[16];
     PublicFunc::toGLMatrix(facing, glFacing);
 
-    glPushMatrix();
-    glTranslatef(len + 1.0f, 0.0f, 0.0f);
-    glMultMatrixd(glFacing);
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glBegin(GL_LINES);
-    line(-0.8f, 0.0f, 1.0f, 0.8f, 0.0f, -1.0f);
-    line(0.8f, 0.0f, 1.0f, -0.8f, 0.0f, -1.0f);
-    glEnd();
-    glPopMatrix();
+    {
+        const GlMatrixScope letter;
+        glTranslatef(len + 1.0f, 0.0f, 0.0f);
+        glMultMatrixd(glFacing);
+        glColor3f(1.0f, 0.0f, 0.0f);
+        glBegin(GL_LINES);
+        line(-0.8f, 0.0f, 1.0f, 0.8f, 0.0f, -1.0f);
+        line(0.8f, 0.0f, 1.0f, -0.8f, 0.0f, -1.0f);
+        glEnd();
+    }
 
-    glPushMatrix();
-    glTranslatef(0.0f, len + 1.0f, 0.0f);
-    glMultMatrixd(glFacing);
-    glColor3f(0.0f, 1.0f, 0.0f);
-    glBegin(GL_LINES);
-    line(-0.8f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f);
-    line(0.8f, 0.0f, 1.0f, -0.8f, 0.0f, -1.0f);
-    glEnd();
-    glPopMatrix();
+    {
+        const GlMatrixScope letter;
+        glTranslatef(0.0f, len + 1.0f, 0.0f);
+        glMultMatrixd(glFacing);
+        glColor3f(0.0f, 1.0f, 0.0f);
+        glBegin(GL_LINES);
+        line(-0.8f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+        line(0.8f, 0.0f, 1.0f, -0.8f, 0.0f, -1.0f);
+        glEnd();
+    }
 
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, len + 2.0f);
-    glMultMatrixd(glFacing);
-    glColor3f(0.0f, 0.0f, 1.0f);
-    glBegin(GL_LINES);
-    line(-0.8f, 0.0f, 1.0f, 0.8f, 0.0f, 1.0f);
-    line(0.8f, 0.0f, 1.0f, -0.8f, 0.0f, -1.0f);
-    line(-0.8f, 0.0f, -1.0f, 0.8f, 0.0f, -1.0f);
-    glEnd();
-    glPopMatrix();
-
-    glPopMatrix();
+    {
+        const GlMatrixScope letter;
+        glTranslatef(0.0f, 0.0f, len + 2.0f);
+        glMultMatrixd(glFacing);
+        glColor3f(0.0f, 0.0f, 1.0f);
+        glBegin(GL_LINES);
+        line(-0.8f, 0.0f, 1.0f, 0.8f, 0.0f, 1.0f);
+        line(0.8f, 0.0f, 1.0f, -0.8f, 0.0f, -1.0f);
+        line(-0.8f, 0.0f, -1.0f, 0.8f, 0.0f, -1.0f);
+        glEnd();
+    }
 }
 
 void BaseFrame::renderSeperateFence()

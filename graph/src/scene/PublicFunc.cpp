@@ -383,17 +383,20 @@ void* PublicFunc::getSvgFromGcodeId(const GcodeId& id)
 
 bool PublicFunc::isMeshModel(const std::shared_ptr<Model>& model)
 {
-    return typeid(*model) == typeid(MeshModel);
+    const Model& object = *model;
+    return typeid(object) == typeid(MeshModel);
 }
 
 bool PublicFunc::isSlcModel(const std::shared_ptr<Model>& model)
 {
-    return typeid(*model) == typeid(SlcModel);
+    const Model& object = *model;
+    return typeid(object) == typeid(SlcModel);
 }
 
 bool PublicFunc::isBindModel(const std::shared_ptr<Model>& model)
 {
-    return typeid(*model) == typeid(BindModel);
+    const Model& object = *model;
+    return typeid(object) == typeid(BindModel);
 }
 
 std::shared_ptr<MeshModel> PublicFunc::modelToMeshModel(const std::shared_ptr<Model>& model)

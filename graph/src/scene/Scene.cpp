@@ -8,8 +8,10 @@
 
 #include "BaseFrame.h"
 #include "BindModel.h"
+#include "Camera.h"
 #include "CutPlane.h"
 #include "GcodeModel.h"
+#include "Light.h"
 #include "Math.h"
 #include "MeshModel.h"
 #include "Model.h"

@@ -39,6 +39,8 @@ class Support;
 class Scene {
 public:
     // The singleton constructs the scene without a camera; initialize() makes one.
+    // The scene owns the camera, frame, light and G-code model handed to it
+    // here and in the setters below.
     explicit Scene(Camera* camera = nullptr);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -57,8 +59,10 @@ public:
     std::vector<std::shared_ptr<Model>> getModels() const { return m_models; }
     // The models with every bound group replaced by its members.
     std::vector<std::shared_ptr<Model>> allModels() const;
+    // Takes ownership; a different model shown before is released first.
     void addGcodeModel(GcodeModel* model);
     bool clearGcodeModel();
+    // Take ownership, releasing the frame or light held before.
     void addFrame(BaseFrame* frame);
     void setLight(Light* light);
     void setCutPlane(CutPlane* plane);
@@ -130,6 +134,7 @@ public:
     void needUpdate();
     const zqmesh::Matrix4& getCameraMatrix() const;
     zqmesh::Matrix4 getCameraViewMatrix() const;
+    // Takes ownership, releasing the camera held before.
     void setCamera(Camera* camera);
     void rotate(const zqmesh::Vector3& degrees, const zqmesh::Vector3& centre, const RotateSpace& space);
     void translate(const zqmesh::Vector3& v);
@@ -186,10 +191,10 @@ public:
     int m_viewport[4] = {0, 0, 800, 600};
     double m_projection[16];  // read back after each projection set-up
     zqmesh::Vector3 m_translate;
-    Camera* m_camera = nullptr;        // owned
-    BaseFrame* m_baseFrame = nullptr;  // owned
-    Light* m_light = nullptr;          // owned
-    GcodeModel* m_gcodeModel = nullptr;  // owned once handed over
+    std::unique_ptr<Camera> m_camera;
+    std::unique_ptr<BaseFrame> m_baseFrame;
+    std::unique_ptr<Light> m_light;
+    std::unique_ptr<GcodeModel> m_gcodeModel;  // once handed over
     std::vector<std::shared_ptr<Model>> m_models;  // top-level, drawing and picking order
     ProjectionMode m_projectionMode = _PRJ_PERSPECTIVE;
     zqmesh::Matrix4 m_rotateMatrix;

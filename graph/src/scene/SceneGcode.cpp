@@ -13,17 +13,17 @@ void Scene::addGcodeModel(GcodeModel* model)
     // is released and the frame mode kept aside while it was shown comes
     // back, so that the caller sets aside the user's mode again, not the
     // mode of the file being replaced.
-    if (m_gcodeModel && m_gcodeModel != model) {
+    if (m_gcodeModel && m_gcodeModel.get() != model) {
         setFrameMode(m_cachedFrameMode);
         clearGcodeModel();
     }
-    m_gcodeModel = model;
+    if (m_gcodeModel.get() != model)
+        m_gcodeModel.reset(model);
 }
 
 bool Scene::clearGcodeModel()
 {
-    delete m_gcodeModel;
-    m_gcodeModel = nullptr;
+    m_gcodeModel.reset();
     return true;
 }
 

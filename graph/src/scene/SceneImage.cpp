@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include <QOpenGLFramebufferObjectFormat>
 #include <QOpenGLFunctions>
 
+#include "GlScope.h"
 #include "Model.h"
 #include "PublicFunc.h"
 
@@ -102,72 +104,85 @@ QImage Scene::getModelImage(int width, int height, bool withSupports, float zoom
         return QImage();
     }
 
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_LINE_SMOOTH);
-    glHint(GL_LINE_SMOOTH_HINT, GL_FASTEST);
-    glEnable(GL_LIGHTING);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_MULTISAMPLE);
+    {
+        // The scene's state comes back however the drawing ends, the projection too.
+        const GlAttribScope attribs(GL_ALL_ATTRIB_BITS);
+        const GlMatrixScope modelView(GL_MODELVIEW);
+        const GlMatrixScope projectionScope(GL_PROJECTION);
+        glMatrixMode(GL_MODELVIEW);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_NORMALIZE);
+        glEnable(GL_LINE_SMOOTH);
+        glHint(GL_LINE_SMOOTH_HINT, GL_FASTEST);
+        glEnable(GL_LIGHTING);
+        glShadeModel(GL_SMOOTH);
+        glEnable(GL_MULTISAMPLE);
 
-    glClearColor(0.0f, 0.0f, 0.0f, transparent ? 0.0f : 1.0f);
-    // A new framebuffer's contents are undefined, the stencil included.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glViewport(0, 0, width, height);
+        glClearColor(0.0f, 0.0f, 0.0f, transparent ? 0.0f : 1.0f);
+        // A new framebuffer's contents are undefined, the stencil included.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glViewport(0, 0, width, height);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(width) / height, 1.0, 1000.0);
-    const zqmesh::Matrix4 view = getHomeviewMatrixForImage(withSupports);
-    double projection[16];
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        // The view puts the eye one box diagonal L from the box centre, so the
+        // models lie between L/2 and 3L/2 in front of it. Fixed clip planes
+        // (1 to 1000 mm) would cut away most of a model larger than 0.66 m.
+        double zNear = 1.0;
+        double zFar = 1000.0;
+        const zqmesh::AABB box = getBoundingBox(withSupports);
+        const double diagonal = box.min.x <= box.max.x ? box.getSize().length() : 0.0;
+        if (diagonal > 0.0 && std::isfinite(diagonal)) {
+            zNear = 0.25 * diagonal;
+            zFar = 2.0 * diagonal;
+        }
+        gluPerspective(45.0, static_cast<double>(width) / height, zNear, zFar);
+        const zqmesh::Matrix4 view = getHomeviewMatrixForImage(withSupports);
+        double projection[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
 
-    // The models' extent in normalised device coordinates.
-    const int unitViewport[4] = {-1, -1, 2, 2};
-    zqmesh::AABB extent = zqmesh::AABB::invalid;
-    for (const std::shared_ptr<Model>& model : m_models)
-        extent.merge(model->projectionAABB(view, projection, unitViewport, withSupports));
+        // The models' extent in normalised device coordinates.
+        const int unitViewport[4] = {-1, -1, 2, 2};
+        zqmesh::AABB extent = zqmesh::AABB::invalid;
+        for (const std::shared_ptr<Model>& model : m_models)
+            extent.merge(model->projectionAABB(view, projection, unitViewport, withSupports));
 
-    // Fit the models to the image, then apply the caller's zoom.
-    float fit = 1.0f;
-    float cx = 0.0f;
-    float cy = 0.0f;
-    if (extent.min.x <= extent.max.x && extent.min.y <= extent.max.y) {
-        const float w = extent.max.x - extent.min.x;
-        const float h = extent.max.y - extent.min.y;
-        const float sx = w > 0.0f ? 2.0f / w : FLT_MAX;
-        const float sy = h > 0.0f ? 2.0f / h : FLT_MAX;
-        fit = std::min(sx, sy);
-        if (fit == FLT_MAX)
-            fit = 1.0f;
-        cx = (extent.min.x + extent.max.x) * 0.5f;
-        cy = (extent.min.y + extent.max.y) * 0.5f;
+        // Fit the models to the image, then apply the caller's zoom.
+        float fit = 1.0f;
+        float cx = 0.0f;
+        float cy = 0.0f;
+        if (extent.min.x <= extent.max.x && extent.min.y <= extent.max.y) {
+            const float w = extent.max.x - extent.min.x;
+            const float h = extent.max.y - extent.min.y;
+            const float sx = w > 0.0f ? 2.0f / w : FLT_MAX;
+            const float sy = h > 0.0f ? 2.0f / h : FLT_MAX;
+            fit = std::min(sx, sy);
+            if (fit == FLT_MAX)
+                fit = 1.0f;
+            cx = (extent.min.x + extent.max.x) * 0.5f;
+            cy = (extent.min.y + extent.max.y) * 0.5f;
+        }
+        glLoadIdentity();
+        glScalef(fit * zoom, fit * zoom, 1.0f);
+        glTranslatef(-cx, -cy, 0.0f);
+        glMultMatrixd(projection);
+
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        initLight();
+        double glView[16];
+        PublicFunc::toGLMatrix(view, glView);
+        glMultMatrixd(glView);
+
+        renderModelForImage();
+        if (withSupports)
+            renderSupportForImage();
+
+        glFinish();
     }
-    glLoadIdentity();
-    glScalef(fit * zoom, fit * zoom, 1.0f);
-    glTranslatef(-cx, -cy, 0.0f);
-    glMultMatrixd(projection);
-
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    initLight();
-    double glView[16];
-    PublicFunc::toGLMatrix(view, glView);
-    glMultMatrixd(glView);
-
-    renderModelForImage();
-    if (withSupports)
-        renderSupportForImage();
-
-    glFinish();
-    glPopMatrix();
-    glPopAttrib();
 
     target.bindForReading();
     glReadBuffer(GL_COLOR_ATTACHMENT0);

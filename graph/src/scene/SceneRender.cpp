@@ -11,6 +11,7 @@
 #include "Camera.h"
 #include "CutPlane.h"
 #include "GcodeModel.h"
+#include "GlScope.h"
 #include "Light.h"
 #include "Model.h"
 #include "ModelManipulation.h"
@@ -54,53 +55,65 @@ void Scene::render()
     // Lists released on threads without a context can only go here.
     RenderMesh::deletePendingDisplayLists();
 
+    glGetError();  // an error of earlier drawing is not this frame's
+    glClearColor(0.83f, 0.88f, 0.92f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderBackground();
+
+    // Undone however the frame ends: a model running out of graphics memory
+    // throws through here to the view.
+    const GlAttribScope attribs(GL_ALL_ATTRIB_BITS);
     beginRender();
-    glPushMatrix();
-    transform(m_frameMatrix);
 
     if (m_renderMode == _RM_GCODE) {
-        if (m_gcodeModel)
-            m_gcodeModel->render(1.0f, false);
-        glPopMatrix();
+        {
+            const GlMatrixScope matrix;
+            transform(m_frameMatrix);
+            if (m_gcodeModel)
+                m_gcodeModel->render(1.0f, false);
+        }
         renderFrame();
         if (m_frameMode != _FM_SINGLE && m_gcodeModel) {
-            glPushMatrix();
+            const GlMatrixScope matrix;
             transform(m_secondFrameMatrix);
             m_gcodeModel->render(0.3f, true);
-            glPopMatrix();
         }
     } else {
         const zqmesh::AABB box = getBoundingBox(true);
         const ExtruderType extruder = m_frameMode != _FM_SINGLE ? _ET_RIGHT : _ET_NONE;
-        renderModel(true, box, 1.0f, extruder);
+        {
+            const GlMatrixScope matrix;
+            transform(m_frameMatrix);
+            renderModel(true, box, 1.0f, extruder);
 
-        if (m_renderMode == _RM_MODEL) {
-            if (m_modelManipulation)
-                m_modelManipulation->render();
-            renderVisualTriangle();
-        } else if (m_renderMode == _RM_PRIME_TOWER) {
-            renderPrimeTower(1.0f);
-        } else if (m_renderMode == _RM_SUPPORT) {
-            renderPreviewSupport(true, box);
+            if (m_renderMode == _RM_MODEL) {
+                if (m_modelManipulation)
+                    m_modelManipulation->render();
+                renderVisualTriangle();
+            } else if (m_renderMode == _RM_PRIME_TOWER) {
+                renderPrimeTower(1.0f);
+            } else if (m_renderMode == _RM_SUPPORT) {
+                renderPreviewSupport(true, box);
+            }
         }
 
         // Translucent objects last, so that the opaque ones show through them.
-        glPopMatrix();
-        glPushMatrix();
-        transform(m_frameMatrix);
-        if (m_renderMode == _RM_PRIME_TOWER) {
-            renderPreviewTower(*this);
-        } else if (m_renderMode == _RM_SUPPORT) {
-            renderModel(true, box, 0.3f, extruder);
-        } else if (m_renderMode == _RM_MODEL) {
-            if (m_cutPlane)
-                m_cutPlane->render();
-            renderPrimeTower(0.6f);
+        {
+            const GlMatrixScope matrix;
+            transform(m_frameMatrix);
+            if (m_renderMode == _RM_PRIME_TOWER) {
+                renderPreviewTower(*this);
+            } else if (m_renderMode == _RM_SUPPORT) {
+                renderModel(true, box, 0.3f, extruder);
+            } else if (m_renderMode == _RM_MODEL) {
+                if (m_cutPlane)
+                    m_cutPlane->render();
+                renderPrimeTower(0.6f);
+            }
         }
-        glPopMatrix();
 
         if (m_frameMode != _FM_SINGLE) {
-            glPushMatrix();
+            const GlMatrixScope matrix;
             transform(m_secondFrameMatrix);
             renderModel(false, box, 1.0f, _ET_LEFT);
             if (m_renderMode == _RM_MODEL) {
@@ -113,7 +126,6 @@ void Scene::render()
                 renderPreviewSupport(false, box);
                 renderModel(false, box, 0.3f, _ET_LEFT);
             }
-            glPopMatrix();
         }
         renderFrame();
     }
@@ -122,14 +134,10 @@ void Scene::render()
     m_updateType = _UT_NONE;
 }
 
+// The frame's state, inside the attribute scope render() holds; the frame has
+// been cleared and its background drawn before.
 void Scene::beginRender()
 {
-    glGetError();  // an error of earlier drawing is not this frame's
-    glClearColor(0.83f, 0.88f, 0.92f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderBackground();
-
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_NORMALIZE);
@@ -149,16 +157,12 @@ void Scene::beginRender()
     transform(getViewMatrix());
 }
 
-void Scene::endRender()
-{
-    glPopAttrib();
-    glFlush();
-}
+void Scene::endRender() { glFlush(); }
 
 void Scene::renderBackground()
 {
     // The background changes no state the caller sees.
-    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
+    const GlAttribScope attribs(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -166,11 +170,11 @@ void Scene::renderBackground()
 
     GLint matrixMode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
+    const auto restoreMode =
+        makeScopeExit([matrixMode] { glMatrixMode(static_cast<GLenum>(matrixMode)); });
+    const GlMatrixScope projection(GL_PROJECTION);
     glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    const GlMatrixScope modelView(GL_MODELVIEW);
     glLoadIdentity();
 
     // A dark vertical gradient, lighter at the top.
@@ -182,12 +186,6 @@ void Scene::renderBackground()
     glVertex3f(1.0f, -1.0f, -1.0f);
     glVertex3f(-1.0f, -1.0f, -1.0f);
     glEnd();
-
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(static_cast<GLenum>(matrixMode));
-    glPopAttrib();
 }
 
 void Scene::initLight()

@@ -4,6 +4,7 @@
 
 #include "BaseFrame.h"
 #include "Camera.h"
+#include "GcodeModel.h"
 #include "Light.h"
 #include "PrimeTower.h"
 
@@ -21,9 +22,9 @@ Scene::~Scene()
 void Scene::initialize(const zqmesh::Vector3& frameSize)
 {
     if (!m_baseFrame)
-        m_baseFrame = new BaseFrame(frameSize, this);
+        m_baseFrame = std::make_unique<BaseFrame>(frameSize, this);
     if (!m_light)
-        m_light = new Light(nullptr);
+        m_light = std::make_unique<Light>(nullptr);
     const float diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     const float ambient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
     for (int i = 0; i < 4; ++i) {
@@ -32,8 +33,9 @@ void Scene::initialize(const zqmesh::Vector3& frameSize)
     }
     m_light->m_position = zqmesh::Vector3(1.0f, 1.0f, 1.0f);
     if (!m_camera) {
-        m_camera = new Camera(zqmesh::Vector3(0.0f, 0.0f, 0.0f), zqmesh::Vector3(0.0f, 0.0f, 0.0f),
-                              zqmesh::Vector3(0.0f, 0.0f, 1.0f));
+        m_camera = std::make_unique<Camera>(zqmesh::Vector3(0.0f, 0.0f, 0.0f),
+                                            zqmesh::Vector3(0.0f, 0.0f, 0.0f),
+                                            zqmesh::Vector3(0.0f, 0.0f, 1.0f));
         m_camera->setPosition(zqmesh::Vector3(0.0f, -1000.0f, 0.0f));
         m_camera->setNear(1.0);
         m_camera->setFar(1000.0);
@@ -43,13 +45,10 @@ void Scene::initialize(const zqmesh::Vector3& frameSize)
 
 void Scene::destroy()
 {
-    delete m_camera;
-    m_camera = nullptr;
-    delete m_baseFrame;
-    m_baseFrame = nullptr;
+    m_camera.reset();
+    m_baseFrame.reset();
     clearModel();
-    delete m_light;
-    m_light = nullptr;
+    m_light.reset();
 }
 
 void Scene::setFrameSize(const zqmesh::Vector3& size)
@@ -66,9 +65,8 @@ void Scene::setFrameSize(const zqmesh::Vector3& size)
 void Scene::addFrame(BaseFrame* frame)
 {
     assert(frame);
-    if (frame != m_baseFrame)
-        delete m_baseFrame;
-    m_baseFrame = frame;
+    if (frame != m_baseFrame.get())
+        m_baseFrame.reset(frame);
     m_baseFrame->m_scene = this;
     updateFrameMatrix();
 }
@@ -76,9 +74,8 @@ void Scene::addFrame(BaseFrame* frame)
 void Scene::setLight(Light* light)
 {
     assert(light);
-    if (light != m_light)
-        delete m_light;
-    m_light = light;
+    if (light != m_light.get())
+        m_light.reset(light);
     m_light->m_scene = this;
 }
 

@@ -209,9 +209,8 @@ zqmesh::Matrix4 Scene::getCameraViewMatrix() const
 
 void Scene::setCamera(Camera* camera)
 {
-    if (camera != m_camera)
-        delete m_camera;
-    m_camera = camera;
+    if (camera != m_camera.get())
+        m_camera.reset(camera);
 }
 
 void Scene::rotate(const zqmesh::Vector3& degrees, const zqmesh::Vector3& centre, const RotateSpace& space)

@@ -1,4 +1,5 @@
 #include "VisualTriangle.h"
+#include "GlScope.h"
 
 #include <GL/gl.h>
 
@@ -41,6 +42,8 @@ void VisualTriangle::render()
 {
     if (!m_show)
         return;
+    const GlMatrixScope matrix;
+    const GlAttribScope attribs(GL_ALL_ATTRIB_BITS);
     beginRender();
     glBegin(GL_LINE_LOOP);
     for (const zqmesh::Vector3& v : m_triangle.vertices)
@@ -49,19 +52,14 @@ void VisualTriangle::render()
     endRender();
 }
 
+// The caller holds the scopes that undo this.
 void VisualTriangle::beginRender()
 {
-    glPushMatrix();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_LIGHTING);
     glLineWidth(1.5f);
     glColor3f(1.0f, 0.0f, 0.0f);
 }
 
-void VisualTriangle::endRender()
-{
-    glPopAttrib();
-    glPopMatrix();
-}
+void VisualTriangle::endRender() {}
 
 }  // namespace graph

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,9 @@ const Models& pickedModels()
 }
 
 // Applies the command and records it; the history owns it from here on.
-void execute(Command* command)
+void execute(std::unique_ptr<Command> command)
 {
-    commands()->callCommand(command, true);
+    commands()->callCommand(std::move(command), true);
 }
 
 bool redrawPending()
@@ -69,6 +70,15 @@ bool redrawPending()
 }
 
 }  // namespace
+
+EditManagerImpl::~EditManagerImpl()
+{
+    Scene* s = scene();
+    if (s->m_modelManipulation == &m_modelManipulation)
+        s->setModelManipulation(nullptr);
+    if (s->m_cutPlane == &m_cutPlane)
+        s->setCutPlane(nullptr);
+}
 
 EditManagerImpl::EditManagerImpl() : m_modelManipulation(nullptr)
 {
@@ -95,7 +105,7 @@ bool EditManagerImpl::addModel(const std::vector<std::shared_ptr<Model>>& models
         for (const std::shared_ptr<Model>& model : models)
             picks()->addModel(model);
     }
-    execute(new AddCommand(models));
+    execute(std::make_unique<AddCommand>(models));
     return true;
 }
 
@@ -103,7 +113,7 @@ bool EditManagerImpl::deleteModel(const std::vector<std::shared_ptr<Model>>& mod
 {
     if (models.empty())
         return false;
-    execute(new DeleteCommand(models));
+    execute(std::make_unique<DeleteCommand>(models));
     return true;
 }
 
@@ -112,7 +122,7 @@ bool EditManagerImpl::replaceModel(const std::vector<std::shared_ptr<Model>>& ne
 {
     if (newModels.empty())
         return false;
-    execute(new ReplaceModelCommand(newModels, oldModels));
+    execute(std::make_unique<ReplaceModelCommand>(newModels, oldModels));
     return true;
 }
 
@@ -120,7 +130,7 @@ bool EditManagerImpl::centerModel(const std::vector<std::shared_ptr<Model>>& mod
 {
     if (models.empty())
         return false;
-    execute(new PositionCenterCommand(models));
+    execute(std::make_unique<PositionCenterCommand>(models));
     return true;
 }
 
@@ -128,7 +138,7 @@ bool EditManagerImpl::centerAndPlatformModel(const std::vector<std::shared_ptr<M
 {
     if (models.empty())
         return false;
-    execute(new PositionCenterAndPlatformCommand(models));
+    execute(std::make_unique<PositionCenterAndPlatformCommand>(models));
     return true;
 }
 
@@ -141,7 +151,7 @@ int EditManagerImpl::duplicatePickedModel(int count)
 
     // Copies made before a failure are dropped with the lambda's lists; the
     // scene and the history stay as they were.
-    DuplicateCommand* command = nullptr;
+    std::unique_ptr<DuplicateCommand> command;
     const int result = runGuarded([&]() -> int {
         std::vector<Models> copies(static_cast<size_t>(batches));
         for (Models& batch : copies) {
@@ -174,12 +184,12 @@ int EditManagerImpl::duplicatePickedModel(int count)
             occupied.insert(occupied.end(), batch.begin(), batch.end());
             all.insert(all.end(), batch.begin(), batch.end());
         }
-        command = new DuplicateCommand(all);
+        command = std::make_unique<DuplicateCommand>(all);
         return 0;
     });
     if (result != 0)
         return result;
-    execute(command);
+    execute(std::move(command));
     return 0;
 }
 
@@ -187,7 +197,7 @@ bool EditManagerImpl::deletePickedModel()
 {
     if (!canEdit())
         return false;
-    execute(new DeleteCommand(pickedModels()));
+    execute(std::make_unique<DeleteCommand>(pickedModels()));
     return true;
 }
 
@@ -197,7 +207,7 @@ bool EditManagerImpl::translatePickedModel(float x, float y, float z)
 {
     if (!canEdit())
         return false;
-    execute(new MoveCommand(pickedModels(), zqmesh::Vector3(x, y, z)));
+    execute(std::make_unique<MoveCommand>(pickedModels(), zqmesh::Vector3(x, y, z)));
     return true;
 }
 
@@ -205,7 +215,7 @@ bool EditManagerImpl::rotatePickedModel(float axisX, float axisY, float axisZ, f
 {
     if (!canEdit())
         return false;
-    execute(new RotateCommand(pickedModels(), zqmesh::Vector3(axisX, axisY, axisZ),
+    execute(std::make_unique<RotateCommand>(pickedModels(), zqmesh::Vector3(axisX, axisY, axisZ),
                               degrees * zqmesh::Math::deg2Rad));
     return true;
 }
@@ -214,7 +224,7 @@ bool EditManagerImpl::platformPickedModel()
 {
     if (!canEdit())
         return false;
-    execute(new PositionPlatformCommand(pickedModels()));
+    execute(std::make_unique<PositionPlatformCommand>(pickedModels()));
     return true;
 }
 
@@ -222,7 +232,7 @@ bool EditManagerImpl::centerPickedModel()
 {
     if (!canEdit())
         return false;
-    execute(new PositionCenterCommand(pickedModels()));
+    execute(std::make_unique<PositionCenterCommand>(pickedModels()));
     return true;
 }
 
@@ -234,7 +244,7 @@ bool EditManagerImpl::maximizePickedModel(bool uniform, float margin)
     // height, not the height the frame is drawn to.
     const zqmesh::Vector2 plate = PublicFunc::frameSize();
     const zqmesh::Vector3 volume(plate.x, plate.y, scene()->m_baseFrame->m_box.max.z);
-    execute(new ScaleMaximizeCommand(pickedModels(), volume, uniform, margin));
+    execute(std::make_unique<ScaleMaximizeCommand>(pickedModels(), volume, uniform, margin));
     return true;
 }
 
@@ -243,12 +253,10 @@ bool EditManagerImpl::scalePickedModel(float x, float y, float z)
     if (!canEdit())
         return false;
     // A vanishing factor could not be undone; such a scale never enters the history.
-    ScaleCommand* command = new ScaleCommand(pickedModels(), zqmesh::Vector3(x, y, z));
-    if (!command->isValid()) {
-        delete command;
+    auto command = std::make_unique<ScaleCommand>(pickedModels(), zqmesh::Vector3(x, y, z));
+    if (!command->isValid())
         return false;
-    }
-    execute(command);
+    execute(std::move(command));
     return true;
 }
 
@@ -256,7 +264,7 @@ bool EditManagerImpl::resetPickedModelPosition()
 {
     if (!canEdit())
         return false;
-    execute(new PositionResetCommand(pickedModels()));
+    execute(std::make_unique<PositionResetCommand>(pickedModels()));
     return true;
 }
 
@@ -264,7 +272,7 @@ bool EditManagerImpl::resetPickedModelRotation()
 {
     if (!canEdit())
         return false;
-    execute(new RotationResetCommand(pickedModels()));
+    execute(std::make_unique<RotationResetCommand>(pickedModels()));
     return true;
 }
 
@@ -272,7 +280,7 @@ bool EditManagerImpl::resetPickedModelScale()
 {
     if (!canEdit())
         return false;
-    execute(new ScaleResetCommand(pickedModels()));
+    execute(std::make_unique<ScaleResetCommand>(pickedModels()));
     return true;
 }
 
@@ -280,7 +288,7 @@ bool EditManagerImpl::setPickedModelExtruder(ExtruderType extruder)
 {
     if (!canEdit())
         return false;
-    execute(new ExtruderCommand(pickedModels(), extruder));
+    execute(std::make_unique<ExtruderCommand>(pickedModels(), extruder));
     return redrawPending();
 }
 
@@ -288,7 +296,7 @@ bool EditManagerImpl::resetPickedModelExtruder()
 {
     if (!canEdit())
         return false;
-    execute(new ExtruderResetCommand(pickedModels()));
+    execute(std::make_unique<ExtruderResetCommand>(pickedModels()));
     return redrawPending();
 }
 
@@ -297,7 +305,7 @@ bool EditManagerImpl::resetModelExtruder()
     const Models models = scene()->getModels();
     if (models.empty())
         return false;
-    execute(new ExtruderResetCommand(models));
+    execute(std::make_unique<ExtruderResetCommand>(models));
     return redrawPending();
 }
 
@@ -466,7 +474,7 @@ bool EditManagerImpl::orientModel(float x, float y, bool& hasSupport)
     zqmesh::Vector3 axis;
     float angle = 0.0f;
     ModelOrientationCommand::platformAxisAngle(info.normal, axis, angle);
-    execute(new ModelOrientationCommand(model, axis, angle, info.point));
+    execute(std::make_unique<ModelOrientationCommand>(model, axis, angle, info.point));
     return true;
 }
 
@@ -482,7 +490,7 @@ int EditManagerImpl::levelModel(const std::shared_ptr<Model>& model)
     zqmesh::Vector3 axis;
     float angle = 0.0f;
     ModelOrientationCommand::platformAxisAngle(normal, axis, angle);
-    execute(new LevelModelCommand(meshModel, axis, angle));
+    execute(std::make_unique<LevelModelCommand>(meshModel, axis, angle));
     return 0;
 }
 
@@ -490,7 +498,7 @@ int EditManagerImpl::mirrorPickedModel(AxisType axis)
 {
     if (pickedModels().empty())
         return -1;
-    execute(new MirrorCommand(pickedModels(), axis));
+    execute(std::make_unique<MirrorCommand>(pickedModels(), axis));
     return 0;
 }
 
@@ -502,7 +510,7 @@ bool EditManagerImpl::layoutModels(float spacing, LayoutType type)
     if (models.empty())
         return false;
     const zqmesh::Vector2 frame = PublicFunc::frameSize();
-    execute(new ModelLayoutCommand(models, frame.x, frame.y, type, spacing));
+    execute(std::make_unique<ModelLayoutCommand>(models, frame.x, frame.y, type, spacing));
     return true;
 }
 
@@ -523,7 +531,7 @@ int EditManagerImpl::layoutModel(const std::vector<std::shared_ptr<Model>>& mode
     if (std::fabs(offset.x) <= tolerance && std::fabs(offset.y) <= tolerance &&
         std::fabs(offset.z) <= tolerance)
         return -1;
-    execute(new MoveCommand(models, offset));
+    execute(std::make_unique<MoveCommand>(models, offset));
     return 0;
 }
 
@@ -533,7 +541,7 @@ void EditManagerImpl::unifyPickedModels()
 {
     if (pickedModels().size() < 2)
         return;
-    execute(new UnifyModelCommand(pickedModels()));
+    execute(std::make_unique<UnifyModelCommand>(pickedModels()));
 }
 
 void EditManagerImpl::setModelName(const std::shared_ptr<Model>& model, const QString& name)
@@ -542,7 +550,7 @@ void EditManagerImpl::setModelName(const std::shared_ptr<Model>& model, const QS
         return;
     const std::string utf8 = name.toUtf8().toStdString();
     Singleton<DataCache>::instance()->pushModelNameCache(utf8);
-    execute(new ModelRenameCommand(model, utf8));
+    execute(std::make_unique<ModelRenameCommand>(model, utf8));
 }
 
 bool EditManagerImpl::bindModels(const std::vector<std::shared_ptr<Model>>& models)
@@ -553,7 +561,7 @@ bool EditManagerImpl::bindModels(const std::vector<std::shared_ptr<Model>>& mode
     const std::string name = PublicFunc::makeBindName(models.front()->name());
     group->setName(name);
     group->setSequence(Singleton<DataCache>::instance()->getModelNameSequence(name));
-    execute(new BindModelCommand(group, models));
+    execute(std::make_unique<BindModelCommand>(group, models));
     return true;
 }
 
@@ -568,7 +576,7 @@ bool EditManagerImpl::unbindModels(const std::vector<std::shared_ptr<Model>>& mo
     }
     if (groups.empty())
         return false;
-    execute(new UnbindModelCommand(groups));
+    execute(std::make_unique<UnbindModelCommand>(groups));
     return true;
 }
 

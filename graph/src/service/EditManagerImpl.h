@@ -12,7 +12,8 @@ namespace graph {
 class EditManagerImpl : public EditManager {
 public:
     EditManagerImpl();
-    ~EditManagerImpl() override = default;
+    // Takes its gizmo and cut plane out of the scene when they are installed.
+    ~EditManagerImpl() override;
 
     bool addModel(const std::vector<std::shared_ptr<Model>>& models, ExtruderType extruder, bool pick) override;
     bool deleteModel(const std::vector<std::shared_ptr<Model>>& models) override;
@@ -64,13 +65,14 @@ public:
     bool canEdit();
 
 private:
-    bool m_supportPreviewEnabled = true;
+    // Used by the support and cut-plane edits still to come.
+    [[maybe_unused]] bool m_supportPreviewEnabled = true;
     ModelManipulation m_modelManipulation;  // built without a scene
     int m_dragStartX = 0;  // viewport point where the current drag began
     int m_dragStartY = 0;
     PickInfo m_pickInfo;   // pick made when a manual support is begun
     CutPlane m_cutPlane;
-    float m_cutDragDist = 0.0f;  // plane offset of the last cut-plane drag point
+    [[maybe_unused]] float m_cutDragDist = 0.0f;  // plane offset of the last cut-plane drag point
 };
 
 }  // namespace graph

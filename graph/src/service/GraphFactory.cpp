@@ -14,11 +14,12 @@ ModelManager* GraphFactory::createModelManager() { return new ModelManagerImpl()
 ProjectManager* GraphFactory::createProjectManager() { return new ProjectManagerImpl(); }
 EditManager* GraphFactory::createEditManager() { return new EditManagerImpl(); }
 
-// Nothing is released: the scene may still point into any of them.
-void GraphFactory::deleteSceneManager(SceneManager*) {}
-void GraphFactory::deleteMaterialManager(MaterialManager*) {}
-void GraphFactory::deleteModelManager(ModelManager*) {}
-void GraphFactory::deleteProjectManager(ProjectManager*) {}
-void GraphFactory::deleteEditManager(EditManager*) {}
+// The scene, selection and histories are process-wide and stay; an edit manager
+// takes its gizmo and cut plane out of the scene as it goes.
+void GraphFactory::deleteSceneManager(SceneManager* manager) { delete manager; }
+void GraphFactory::deleteMaterialManager(MaterialManager* manager) { delete manager; }
+void GraphFactory::deleteModelManager(ModelManager* manager) { delete manager; }
+void GraphFactory::deleteProjectManager(ProjectManager* manager) { delete manager; }
+void GraphFactory::deleteEditManager(EditManager* manager) { delete manager; }
 
 }  // namespace graph

@@ -9,6 +9,7 @@
 
 #include "DataCache.h"
 #include "ExceptionGuard.h"
+#include "ManifoldCheck.h"
 #include "MeshLevel.h"
 #include "MeshLoader.h"
 #include "MeshModel.h"
@@ -119,14 +120,14 @@ int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, boo
 
 bool ModelManagerImpl::isMeshError(const std::shared_ptr<zqmesh::Mesh>& mesh)
 {
-    // A test that cannot run calls the mesh sound.
+    // lib3mf's verdict, computed in place: handing the mesh to lib3mf copied it
+    // and took most of a large file's load. A test that cannot run calls the
+    // mesh sound.
     bool error = false;
+    if (!mesh) return error;
     runGuarded(
         [&]() -> int {
-            _3mfParser parser;
-            bool manifold = true;
-            parser.isManifoldAndOriented(mesh, manifold);
-            error = !manifold;
+            error = !isManifoldAndOriented(*mesh);
             return 0;
         },
         "Exception: %s\n");

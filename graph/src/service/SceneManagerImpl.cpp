@@ -1,5 +1,6 @@
 #include "SceneManagerImpl.h"
 
+#include <memory>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -133,7 +134,7 @@ bool SceneManagerImpl::setRenderMode(const RenderMode& mode, bool historyPerMode
         if (!models.empty() && !startHeights.empty())
             baseMoved = std::fabs(models.front()->aabb().min.z - startHeights.front()) > kBaseHeightTolerance;
         if (!added.empty() || !removed.empty() || baseMoved)
-            commands->callCommand(new SupportUpdateCommand(added, removed), true);
+            commands->callCommand(std::make_unique<SupportUpdateCommand>(added, removed), true);
         cache->clearCachedSupport();
         s->enableHighlight(true);
     } else if (mode == _RM_MODEL && oldMode == _RM_PRIME_TOWER) {
@@ -147,7 +148,7 @@ bool SceneManagerImpl::setRenderMode(const RenderMode& mode, bool historyPerMode
         }
         // Recorded, not executed: the towers already show the edited state.
         if (!params.empty())
-            commands->callCommand(new PrimeTowerUpdateCommand(params), false);
+            commands->callCommand(std::make_unique<PrimeTowerUpdateCommand>(params), false);
     }
     return hasPendingUpdate();
 }

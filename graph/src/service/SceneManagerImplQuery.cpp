@@ -57,7 +57,7 @@ void SceneManagerImpl::addGcodeModel(const GcodeId& id)
         return;
     Scene* s = scene();
     GcodeModel* model = PublicFunc::getGcodeFromGcodeId(id);
-    const bool alreadyShown = model && s->m_gcodeModel == model;
+    const bool alreadyShown = model && s->m_gcodeModel.get() == model;
     // The scene ends a preview that is already shown first, bringing the
     // user's frame mode back; only then is that mode set aside, so a second
     // preview never records the first file's mode as the user's.
@@ -86,7 +86,7 @@ bool SceneManagerImpl::clearGcodeModel()
 
 bool SceneManagerImpl::getGcodeCommentValues(GcodeCommentValue& values)
 {
-    const GcodeModel* model = scene()->m_gcodeModel;
+    const GcodeModel* model = scene()->m_gcodeModel.get();
     if (!model)
         return false;
     values = model->commentValue();
@@ -95,7 +95,7 @@ bool SceneManagerImpl::getGcodeCommentValues(GcodeCommentValue& values)
 
 void SceneManagerImpl::getGcodeMaterial(std::string& right, std::string& left)
 {
-    const GcodeModel* model = scene()->m_gcodeModel;
+    const GcodeModel* model = scene()->m_gcodeModel.get();
     if (!model)
         return;
     right = model->commentValue().rightExtruderMaterial;
@@ -173,7 +173,7 @@ bool SceneManagerImpl::isGcodeInFrame(bool& centred)
     Scene* s = scene();
     if (!s->m_gcodeModel)
         return true;
-    return s->isGcodeInFrame(s->m_gcodeModel);
+    return s->isGcodeInFrame(s->m_gcodeModel.get());
 }
 
 bool SceneManagerImpl::isSupportInFrame(float sx, float sy, float sz, float mx, float my, float mz)
