@@ -13,6 +13,7 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
+#include "OpenGLFunctions.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
 
@@ -40,7 +41,12 @@ struct BenchGl {
         context.reset(new QOpenGLContext);
         context->setFormat(format);
         ready = context->create() && context->makeCurrent(surface.get());
-        if (ready) graph::Singleton<graph::ShaderManager>::instance()->initialize();
+        // As the scene sets up: the OpenGL 3.3 functions first, so that the programs
+        // that need them (the G-code preview's) are built too.
+        if (ready) {
+            graph::initOpenGLFunctions();
+            graph::Singleton<graph::ShaderManager>::instance()->initialize();
+        }
     }
 
     ~BenchGl()

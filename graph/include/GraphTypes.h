@@ -286,6 +286,13 @@ struct GTimeParam {
     float maxJerkE = 0;
 };
 
+// Which estimate a new G-code preview model takes.
+enum CalConsumeType {
+    _CCT_HEADER = 0,             // the file header's time and filament; 0 without a header
+    _CCT_PLANNED = 1,            // the motion planner's, from the moves
+    _CCT_PLANNED_UNLESS_GX = 2,  // the planner's, except for ".gx" files (their header)
+};
+
 }  // namespace graph
 
 #endif

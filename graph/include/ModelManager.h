@@ -48,6 +48,41 @@ public:
                            void* userData) = 0;
     // GUI side: installs the parked results of the listed models.
     virtual bool updateMesh(const std::vector<std::shared_ptr<Model>>& models) = 0;
+
+    // G-code preview. loadGcode reads ".g", ".gcode", ".gx" and ".x3g" files into
+    // a new preview model handed back in `id` (the scene takes it later); `name`,
+    // when not empty, replaces the model's name. The queries and setters act on
+    // the scene's preview model and give neutral values without one. Times are
+    // minutes, filament metres, switch times seconds.
+    virtual int loadGcode(GcodeId& id, const QString& path, const GTimeParam& timeParam,
+                          const QString& name, void (*progress)(int, void*), void* userData) = 0;
+    virtual int getGcodeLayerCount() = 0;
+    virtual int getGcodeCurrentLayer() = 0;
+    virtual void setGcodeCurrentLayer(unsigned int n) = 0;
+    virtual float getGcodeCurrentHeight() = 0;
+    virtual unsigned int getGcodeCurrentLayerPathCount() = 0;
+    virtual unsigned int getGcodeCurrentLayerPath() = 0;
+    virtual void setGcodeCurrentLayerPath(unsigned int n) = 0;
+    virtual void setGcodeRenderMode(GcodeRenderMode mode) = 0;
+    virtual GcodeRenderMode getGcodeRenderMode() = 0;
+    virtual void setGcodeCurrentLayerOnly(bool only) = 0;
+    virtual bool isGcodeCurrentLayerOnly() = 0;
+    virtual void setGcodeRetractionVisible(bool visible) = 0;
+    virtual bool isGcodeRetractionVisible() = 0;
+    virtual void setGcodeTravelVisible(bool visible) = 0;
+    virtual bool isGcodeTravelVisible() = 0;
+    // The model's time plus the extruder switches at `switchTime` each, unless the
+    // model's name is a ".gx" file, whose header time already holds them.
+    virtual float getGcodePrintTime(float switchTime) = 0;
+    virtual float getGcodePrintMaterial(const ExtruderType& type) = 0;
+    // The planned time and filament of a sliced file, for its ".gx" header: `material`
+    // the right extruder's, `material2` the left one's, or the right one's again in
+    // duplicate and mirror print. The outputs are written only on success.
+    virtual int getPrintTimeAndMaterial(const QString& path, float switchTime,
+                                        const GTimeParam& timeParam, float& time,
+                                        float& material, float& material2) = 0;
+    virtual bool getGcodeLayerHeightRange(float& low, float& high) = 0;
+    virtual QString getGcodeFilePath() = 0;
 };
 
 }  // namespace graph

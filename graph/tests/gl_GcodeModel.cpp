@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QOpenGLContext>
@@ -17,9 +18,11 @@
 
 #include "G1Command.h"
 #include "GcodeDrawUnit_1_4.h"
+#include "GcodeFiles.h"
 #include "GcodeModel.h"
 #include "GlTestContext.h"
 #include "GlTestUtil.h"
+#include "ModelLoader.h"
 #include "OpenGLFunctions.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
@@ -360,6 +363,52 @@ TEST_F(GcodeModelGl, DestructorFreesTheDrawingResources)
     for (GLuint name : buffers) EXPECT_FALSE(gl()->glIsBuffer(name)) << name;
     for (GLuint name : arrays) EXPECT_FALSE(core->glIsVertexArray(name)) << name;
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GcodeModelGl, ModelBuiltOnAThreadWithoutContextDrawsHere)
+{
+    // A first layer of one 0.6 mm bead under the first probe.
+    gcodetest::Files files;
+    const std::string path = files.write(
+        "loaded.gcode", ";layer:0.2\nG1 X2 Y2 Z0.2 F1200\nG1 X18 Y2 E0.7984\n");
+    graph::GTimeParam param;
+    param.acceleration = 500.0f;
+
+    // As the loading thread runs before any scene was set up: no context, no
+    // OpenGL version known.
+    std::unique_ptr<GcodeModel> model;
+    ::testing::internal::CaptureStdout();
+    std::thread loader([&] {
+        graph::initOpenGLFunctions();
+        graph::FrameMode frameMode = graph::_FM_SINGLE;
+        model.reset(graph::ModelLoader::getGcodeModel(frameMode, path, param, nullptr, nullptr,
+                                                      graph::_CCT_PLANNED));
+    });
+    loader.join();
+    graph::initOpenGLFunctions();  // this context's functions again
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->layerCount(), 1);
+
+    model->setCurrentLayerPath(100);
+    clear();
+    render(*model, 1.0f, false);
+    EXPECT_TRUE(drawn(kFirstLayer));
+    EXPECT_FALSE(drawn(kSecondLayer));
+
+    // Another model made and released on a thread without a context leaves this
+    // context's shared drawing resources alone.
+    const GLuint bar = graph::GcodeDrawUnit_1_4::s_displayListId;
+    std::thread shortLived([&] {
+        graph::FrameMode frameMode = graph::_FM_SINGLE;
+        delete graph::ModelLoader::getGcodeModel(frameMode, path, param, nullptr, nullptr,
+                                                 graph::_CCT_HEADER);
+    });
+    shortLived.join();
+    EXPECT_EQ(graph::GcodeDrawUnit_1_4::s_displayListId, bar);
+    clear();
+    render(*model, 1.0f, false);
+    EXPECT_TRUE(drawn(kFirstLayer));
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "G1Command.h"
+#include "GcodeFiles.h"
 #include "GcodeLayer.h"
 #include "GcodeModel.h"
+#include "GraphTypes.h"
 #include "GcodePath.h"
 
 namespace {
@@ -36,6 +38,10 @@ PathCommand path(float height, std::vector<G1Command> commands)
     p.commands = std::move(commands);
     return p;
 }
+
+struct GcodeCommandsCase {
+    bool planned;
+};
 
 // A file without layer markers: one layer holding one path.
 std::vector<LayerCommand> unmarked(std::vector<G1Command> commands)
@@ -337,6 +343,99 @@ TEST(GcodeModelSplit, TopLayerHeightIsMeasuredFromTheLastLayer)
     model.initlize(unmarked(zigzag({0.2f, 0.4f, 0.6f}, 0.66f)));
     model.calcAABB();
     EXPECT_NEAR(model.m_aabb.max.y, beadWidth(0.66f, 10.0f, 0.2f) / 2, 1e-5f);
+}
+
+TEST(GcodeLayerPaths, RetractionKeepsTheLastAcceptedWidth)
+{
+    // A bead, a blob the width test refuses, then a wipe: a retraction moving in XY.
+    const float w = beadWidth(0.33f, 10.0f, 0.2f);
+    std::unique_ptr<GcodeLayer> layer(GcodeLayer::newGcodeLayer());
+    layer->addPaths({path(0.2f, {move(0, 0, 0.2f, 0), move(10, 0, 0.2f, 0.33f),
+                                  move(10.1f, 0, 0.2f, 5.0f),
+                                  move(10.1f, 8, 0.2f, 4.0f, graph::_GS_RETRACTION)})},
+                    kArea, kArea);
+    ASSERT_EQ(layer->pathCount(), 2);
+    zqmesh::AABB box = zqmesh::AABB::invalid;
+    layer->mergeAABB(box);
+    // The wipe runs along Y: only its half width reaches past the bead in X.
+    EXPECT_NEAR(box.min.y, -w / 2, 1e-4f);
+    EXPECT_NEAR(box.max.x, 10.1f + w / 2, 1e-4f);
+    EXPECT_NEAR(box.max.y, 8.0f, 1e-4f);
+
+    // Before any accepted segment a retraction has no width.
+    std::unique_ptr<GcodeLayer> first(GcodeLayer::newGcodeLayer());
+    first->addPaths({path(0.2f, {move(0, 0, 0.2f, 0), move(0.1f, 0, 0.2f, 5.0f),
+                                  move(0.1f, 8, 0.2f, 4.0f, graph::_GS_RETRACTION)})},
+                    kArea, kArea);
+    ASSERT_EQ(first->pathCount(), 1);
+    zqmesh::AABB thin = zqmesh::AABB::invalid;
+    first->mergeAABB(thin);
+    EXPECT_NEAR(thin.min.x, 0.1f, 1e-5f);
+    EXPECT_NEAR(thin.max.x, 0.1f, 1e-5f);
+}
+
+TEST(GcodeModelCommands, EstimateIsPlannedOrTakenFromTheHeader)
+{
+    const std::vector<LayerCommand> input = {
+        LayerCommand{{path(0.2f, {move(0, 0, 0.2f, 0), move(100, 0, 0.2f, 3.0f)})}},
+        LayerCommand{{path(0.2f, {move(100, 0, 0.4f, 3.0f), move(0, 0, 0.4f, 6.0f, 4, graph::_ET_RIGHT)})}},
+    };
+    for (GcodeCommandsCase c : {GcodeCommandsCase{true}, GcodeCommandsCase{false}}) {
+        SCOPED_TRACE(c.planned);
+        std::vector<LayerCommand> handed = input;
+        for (LayerCommand& layer : handed)
+            for (PathCommand& p : layer.paths)
+                for (G1Command& m : p.commands) m.feedRate = 6000.0f;  // 100 mm/s
+        GcodeModel model("est.gcode");
+        EXPECT_EQ(model.setCommands(std::move(handed), gcodetest::looseTimeParam(), c.planned, 10.0f, 0.5f, 0.25f), 0);
+        EXPECT_TRUE(handed.empty());  // the lists were handed over
+        EXPECT_EQ(model.layerCount(), 2);
+        EXPECT_NEAR(model.m_aabb.max.y, beadWidth(3.0f, 100.0f, 0.2f) / 2, 1e-4f);
+        EXPECT_FLOAT_EQ(model.lowHeight(), 0.2f);
+        if (c.planned) {
+            EXPECT_NEAR(model.getTimeConsume(), 2 * 1.181f / 60.0f, 1e-5f);
+            EXPECT_NEAR(model.getExtrusionConsume(graph::_ET_RIGHT), 0.006f, 1e-6f);
+            EXPECT_EQ(model.getExtrusionConsume(graph::_ET_LEFT), 0.0f);
+        } else {
+            EXPECT_EQ(model.getTimeConsume(), 10.0f);
+            EXPECT_EQ(model.getExtrusionConsume(graph::_ET_RIGHT), 0.5f);
+            EXPECT_EQ(model.getExtrusionConsume(graph::_ET_LEFT), 0.25f);
+        }
+    }
+
+    // The same lists given by reference stay with the caller.
+    GcodeModel kept("kept.gcode");
+    EXPECT_EQ(kept.setCommands(input, gcodetest::looseTimeParam(), true, 0, 0, 0), 0);
+    EXPECT_EQ(input.size(), 2u);
+    EXPECT_EQ(kept.layerCount(), 2);
+}
+
+TEST(GcodeModelCommands, PrintRangeModelKeepsItsBoxAndUnmarkedFilesAreSplit)
+{
+    GcodeModel ranged("ranged.gcode", zqmesh::Vector3(50, 40, 30));
+    ranged.setCommands(unmarked(zigzag({0.2f, 0.4f, 0.6f})), gcodetest::looseTimeParam(), true, 0, 0, 0);
+    EXPECT_EQ(ranged.layerCount(), 3);
+    EXPECT_EQ(ranged.m_aabb.min, zqmesh::Vector3(-50, -40, 0));
+    EXPECT_EQ(ranged.m_aabb.max, zqmesh::Vector3(50, 40, 30));
+    EXPECT_GT(ranged.getTimeConsume(), 0.0f);
+    EXPECT_NEAR(ranged.getExtrusionConsume(graph::_ET_RIGHT), 0.00099f, 1e-6f);
+
+    GcodeModel never("never.gcode");
+    never.setCommands({LayerCommand{}}, gcodetest::looseTimeParam(), true, 0, 0, 0);
+    EXPECT_EQ(never.layerCount(), 0);
+    EXPECT_EQ(never.getTimeConsume(), 0.0f);
+    EXPECT_EQ(never.m_aabb.min.x, FLT_MAX);
+}
+
+TEST(GcodeModelCommands, HeightsBeyondTheFloatRangeAreLeftOut)
+{
+    GcodeModel model("far.gcode");
+    model.setCommands({LayerCommand{{path(0.2f, {move(0, 0, 0.2f, 0), move(10, 0, 0.2f, 0.33f)})}},
+                       LayerCommand{{path(INFINITY, {move(0, 0, 0.4f, 0.33f), move(10, 0, 0.4f, 0.66f)})}}},
+                      gcodetest::looseTimeParam(), true, 0, 0, 0);
+    EXPECT_FLOAT_EQ(model.highHeight(), 0.2f);
+    EXPECT_TRUE(std::isfinite(model.m_aabb.min.z));
+    EXPECT_TRUE(std::isfinite(model.m_aabb.max.z));
 }
 
 }  // namespace

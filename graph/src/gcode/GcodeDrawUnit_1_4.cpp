@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <QOpenGLContext>
+
 #include "GcodePath.h"
 #include "GlScope.h"
 
@@ -101,6 +103,10 @@ void GcodeDrawUnit_1_4::initialize()
 
 void GcodeDrawUnit_1_4::destory()
 {
+    // A model released on a thread without a context (a failed or short-lived load on
+    // the loading thread) must neither call OpenGL nor forget the view's lists.
+    if (!QOpenGLContext::currentContext())
+        return;
     if (s_displayListId != 0 && glIsList(s_displayListId))
         glDeleteLists(s_displayListId, 1);
     if (s_retractionID != 0 && glIsList(s_retractionID))

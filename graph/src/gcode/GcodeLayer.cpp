@@ -23,18 +23,21 @@ GcodeLayer::~GcodeLayer() = default;
 void GcodeLayer::addSegment(const G1Command& previous, const G1Command& current,
                             float layerHeight, float area0, float area1, float& width)
 {
-    // A retraction has no length of its own; it keeps the last width computed.
-    const bool kept = current.structure == _GS_RETRACTION
-                      || GcodePath::calcLineWidth(previous, current, layerHeight,
-                                                  current.extruder == _ET_LEFT ? area1 : area0,
-                                                  width);
+    // A retraction has no length of its own: it keeps the last width that made a
+    // segment, never one the width test refused (a blob's would be hundreds of mm).
+    bool kept = current.structure == _GS_RETRACTION;
+    if (!kept) {
+        float computed = width;
+        kept = GcodePath::calcLineWidth(previous, current, layerHeight,
+                                        current.extruder == _ET_LEFT ? area1 : area0, computed);
+        if (kept) width = computed;
+    }
     if (kept) {
-        auto path = std::make_shared<GcodePath>(
-            zqmesh::Vector3(previous.x, previous.y, previous.z),
-            zqmesh::Vector3(current.x, current.y, current.z), current.feedRate, layerHeight,
-            width, current.extruder, static_cast<GcodeStructure>(current.structure));
-        m_paths.push_back(path);
-        path->mergeAabb(m_aabb);
+        m_paths.emplace_back(zqmesh::Vector3(previous.x, previous.y, previous.z),
+                             zqmesh::Vector3(current.x, current.y, current.z), current.feedRate,
+                             layerHeight, width, current.extruder,
+                             static_cast<GcodeStructure>(current.structure));
+        m_paths.back().mergeAabb(m_aabb);
     }
     // A Z lift by travel or retraction does not raise the layer.
     if (current.z > m_height && current.structure != _GS_TRAVEL
@@ -44,15 +47,26 @@ void GcodeLayer::addSegment(const G1Command& previous, const G1Command& current,
 
 void GcodeLayer::addPaths(const std::vector<PathCommand>& paths, float area0, float area1)
 {
+    std::vector<PathRun> runs;
+    runs.reserve(paths.size());
+    for (const PathCommand& path : paths) {
+        const G1Command* first = path.commands.data();
+        runs.push_back({path.height, first, first + path.commands.size()});
+    }
+    addPaths(runs, area0, area1);
+}
+
+void GcodeLayer::addPaths(const std::vector<PathRun>& runs, float area0, float area1)
+{
     size_t total = 0;
-    for (const PathCommand& path : paths) total += path.commands.size();
+    for (const PathRun& run : runs) total += size_t(run.last - run.first);
     m_paths.reserve(m_paths.size() + total);
 
     float width = 0.0f;
-    for (const PathCommand& path : paths) {
-        const std::vector<G1Command>& c = path.commands;
-        const float h = std::fabs(path.height);
-        for (size_t i = 1; i < c.size(); ++i) addSegment(c[i - 1], c[i], h, area0, area1, width);
+    for (const PathRun& run : runs) {
+        const float h = std::fabs(run.height);
+        for (const G1Command* c = run.first + 1; c < run.last; ++c)
+            addSegment(c[-1], c[0], h, area0, area1, width);
     }
     m_paths.shrink_to_fit();
 }
@@ -68,6 +82,13 @@ void GcodeLayer::addPaths(const G1Command* first, const G1Command* last, float r
     for (const G1Command* c = first + 1; c < last; ++c)
         addSegment(c[-1], c[0], std::fabs(c->z - referenceZ), area0, area1, width);
     m_paths.shrink_to_fit();
+}
+
+void GcodeLayer::adopt(GcodeLayer& other)
+{
+    m_paths.swap(other.m_paths);
+    m_height = other.m_height;
+    m_aabb = other.m_aabb;
 }
 
 void GcodeLayer::mergeAABB(zqmesh::AABB& box)

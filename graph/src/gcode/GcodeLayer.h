@@ -1,9 +1,9 @@
 #ifndef GRAPH_GCODELAYER_H
 #define GRAPH_GCODELAYER_H
 
-#include <memory>
 #include <vector>
 
+#include "GcodePath.h"
 #include "GraphTypes.h"
 #include "base/AABB.h"
 
@@ -11,7 +11,6 @@ namespace graph {
 
 struct G1Command;
 struct PathCommand;
-class GcodePath;
 
 // One layer of the G-code preview: its segments, Z height and box. Filled once
 // on the loading thread; drawing resources are made lazily on the GUI thread.
@@ -30,6 +29,13 @@ public:
 
     // area0 and area1: filament cross-sections of the right and left extruder.
     virtual void addPaths(const std::vector<PathCommand>& paths, float area0, float area1);
+    // Paths given as runs [first, last) of a longer command list, each with its height.
+    struct PathRun {
+        float height;
+        const G1Command* first;
+        const G1Command* last;
+    };
+    void addPaths(const std::vector<PathRun>& runs, float area0, float area1);
     // The moves [first, last); each segment's layer height is its Z above referenceZ.
     virtual void addPaths(const G1Command* first, const G1Command* last, float referenceZ,
                           float area0, float area1);
@@ -41,6 +47,11 @@ public:
 
     // The kind that the current OpenGL context can draw; the caller owns it.
     static std::unique_ptr<GcodeLayer> newGcodeLayer();
+    // True when this layer is the kind that newGcodeLayer() makes now.
+    virtual bool isCurrentKind() const = 0;
+    // Takes over the segments, height and box of a layer of the other kind: a model
+    // built where no context told the kind is drawn by the kind of the view's.
+    void adopt(GcodeLayer& other);
     // Shared resources of the fixed-function layers; called before every drawing.
     static void initialize();
     static void destory();
@@ -48,7 +59,8 @@ public:
 protected:
     float m_height = 0.0f;
     zqmesh::AABB m_aabb;
-    std::vector<std::shared_ptr<GcodePath>> m_paths;
+    // Held by value: a pointer per segment would cost more than the segment.
+    std::vector<GcodePath> m_paths;
 
 private:
     void addSegment(const G1Command& previous, const G1Command& current, float layerHeight,

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "GcodePath.h"
+#include "OpenGLFunctions.h"
 
 namespace graph {
 
@@ -10,7 +11,7 @@ void GcodeLayer_1_4::updateDrawUnits()
 {
     m_drawUnits.clear();
     m_drawUnits.reserve(m_paths.size());
-    for (const auto& path : m_paths) m_drawUnits.emplace_back(*path);
+    for (const GcodePath& path : m_paths) m_drawUnits.emplace_back(path);
 }
 
 void GcodeLayer_1_4::render(GcodeRenderMode mode, bool showRetraction, bool showTravel,
@@ -26,7 +27,7 @@ void GcodeLayer_1_4::render(GcodeRenderMode mode, bool showRetraction, bool show
 
     const float alpha = secondCopy ? 0.3f : 1.0f;
     for (size_t i = 0; i < count; ++i) {
-        const GcodePath& path = *m_paths[i];
+        const GcodePath& path = m_paths[i];
         const bool retraction = path.m_structure == _GS_RETRACTION;
         if (retraction && !showRetraction)
             continue;
@@ -42,6 +43,11 @@ void GcodeLayer_1_4::render(GcodeRenderMode mode, bool showRetraction, bool show
 
 void GcodeLayer_1_4::update(GcodeRenderMode, bool)
 {
+}
+
+bool GcodeLayer_1_4::isCurrentKind() const
+{
+    return !isSupportOpenGL_3_3();
 }
 
 }  // namespace graph

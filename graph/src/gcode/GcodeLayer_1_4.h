@@ -15,6 +15,7 @@ public:
     void render(GcodeRenderMode mode, bool showRetraction, bool showTravel, int limit,
                 bool secondCopy) override;
     void update(GcodeRenderMode mode, bool secondCopy) override;
+    bool isCurrentKind() const override;
 
 private:
     void updateDrawUnits();

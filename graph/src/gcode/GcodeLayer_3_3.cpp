@@ -64,8 +64,7 @@ void GcodeLayer_3_3::update(GcodeRenderMode mode, bool secondCopy)
     ColorManager* colors = Singleton<ColorManager>::instance();
     std::vector<Vertex> vertices;
     vertices.reserve(m_paths.size());
-    for (const auto& p : m_paths) {
-        const GcodePath& path = *p;
+    for (const GcodePath& path : m_paths) {
         int key = 0;
         switch (mode) {
         case _GRM_STRUCTURE:
@@ -135,6 +134,11 @@ void GcodeLayer_3_3::render(GcodeRenderMode mode, bool, bool, int limit, bool se
     glBindVertexArray(vertexArray);
     glDrawArrays(GL_POINTS, 0, GLsizei(count));
     glBindVertexArray(0);
+}
+
+bool GcodeLayer_3_3::isCurrentKind() const
+{
+    return isSupportOpenGL_3_3();
 }
 
 }  // namespace graph

@@ -1,15 +1,23 @@
 #include "GcodeModel.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <GL/gl.h>
 
 #include "ColorManager.h"
 #include "G1Command.h"
+#include "GcodeConsume.h"
 #include "GcodeLayer.h"
 #include "GlScope.h"
 #include "OpenGLFunctions.h"
@@ -24,6 +32,27 @@ const float kTolerance = 0.001f;
 
 const zqmesh::AABB kEmptyBox(zqmesh::Vector3(FLT_MAX, FLT_MAX, FLT_MAX),
                              zqmesh::Vector3(-FLT_MAX, -FLT_MAX, -FLT_MAX));
+
+// Gives the whole pages inside [begin, end) of a command list that will not be read
+// again back to the system: a file without layer markers is one list, and its moves
+// and segments would otherwise both exist whole. The list keeps owning the memory and
+// frees it as usual; its elements need no destruction, so nothing reads them again.
+void releasePages(const void* begin, const void* end)
+{
+#ifdef __linux__
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (uintptr_t(begin) + page - 1) & ~(page - 1);
+    const uintptr_t to = uintptr_t(end) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
+
+// Commands in more than a page: the rest of a partly released page is covered again.
+const size_t kPageCommands = 65536 / sizeof(G1Command) + 1;
 
 // A run of moves at one Z that becomes a path: [begin, end) of the command list.
 struct Chunk {
@@ -66,27 +95,70 @@ void GcodeModel::appendLayer(std::unique_ptr<GcodeLayer> layer)
     m_layers.push_back(std::move(layer));
 }
 
+int GcodeModel::setCommands(const std::vector<LayerCommand>& layers, const GTimeParam& timeParam,
+                            bool calcConsume, float time, float rightFilament, float leftFilament)
+{
+    return setCommands(std::vector<LayerCommand>(layers), timeParam, calcConsume, time,
+                       rightFilament, leftFilament);
+}
+
+int GcodeModel::setCommands(std::vector<LayerCommand>&& layers, const GTimeParam& timeParam,
+                            bool calcConsume, float time, float rightFilament, float leftFilament)
+{
+    calcHeightRange(layers);
+    m_gcodeConsume.reset();
+    try {
+        std::shared_ptr<GcodeConsume> consume =
+            calcConsume ? std::make_shared<GcodeConsume>(timeParam)
+                        : std::make_shared<GcodeConsume>(time, leftFilament, rightFilament);
+        build(layers, &layers, calcConsume ? consume.get() : nullptr);
+        if (calcConsume) consume->finish();
+        m_gcodeConsume = std::move(consume);
+    } catch (...) {
+        clearLayerList();
+        m_gcodeConsume.reset();
+        throw;
+    }
+    if (m_aabbFromLayers) calcAABB();
+    layers.clear();
+    return 0;
+}
+
 void GcodeModel::initlize(const std::vector<LayerCommand>& layers)
 {
-    if (layers.empty())
-        return;
-    // No layer or ratio markers: the whole file is one path.
-    if (layers.size() == 1 && layers.front().paths.size() == 1) {
-        initlize(layers.front().paths.front().commands);
-        return;
-    }
+    build(layers, nullptr, nullptr);
+}
 
+void GcodeModel::build(const std::vector<LayerCommand>& layers,
+                       std::vector<LayerCommand>* owned, GcodeConsume* consume)
+{
+    // Handed-over lists are released layer by layer, so that the moves and the
+    // segments never both exist whole.
+    auto releaseLayer = [owned](size_t index) {
+        if (owned) std::vector<PathCommand>().swap((*owned)[index].paths);
+    };
     try {
-        m_layers.reserve(m_layers.size() + layers.size());
-        for (const LayerCommand& input : layers) {
-            if (input.paths.empty())
-                continue;
-            std::unique_ptr<GcodeLayer> layer(GcodeLayer::newGcodeLayer());
-            layer->addPaths(input.paths, m_commentValue.filamentArea0,
-                            m_commentValue.filamentArea1);
-            appendLayer(std::move(layer));
+        if (layers.size() == 1 && layers.front().paths.size() == 1) {
+            // No layer or ratio markers: the whole file is one path, split by Z.
+            if (consume) consume->addLayer(layers.front());
+            splitByZ(layers.front().paths.front().commands, owned != nullptr);
+            releaseLayer(0);
+            trimEmptyLayers();
+        } else {
+            m_layers.reserve(m_layers.size() + layers.size());
+            for (size_t i = 0; i < layers.size(); ++i) {
+                const LayerCommand& input = layers[i];
+                if (consume) consume->addLayer(input);
+                if (!input.paths.empty()) {
+                    std::unique_ptr<GcodeLayer> layer(GcodeLayer::newGcodeLayer());
+                    layer->addPaths(input.paths, m_commentValue.filamentArea0,
+                                    m_commentValue.filamentArea1);
+                    appendLayer(std::move(layer));
+                }
+                releaseLayer(i);
+            }
+            trimEmptyLayers();
         }
-        trimEmptyLayers();
     } catch (...) {
         clearLayerList();
         throw;
@@ -97,7 +169,7 @@ void GcodeModel::initlize(const std::vector<LayerCommand>& layers)
 void GcodeModel::initlize(const std::vector<G1Command>& commands)
 {
     try {
-        splitByZ(commands);
+        splitByZ(commands, false);
         trimEmptyLayers();
     } catch (...) {
         clearLayerList();
@@ -106,7 +178,7 @@ void GcodeModel::initlize(const std::vector<G1Command>& commands)
     m_currentLayer = int(m_layers.size());
 }
 
-void GcodeModel::splitByZ(const std::vector<G1Command>& c)
+void GcodeModel::splitByZ(const std::vector<G1Command>& c, bool releaseConsumed)
 {
     const size_t n = c.size();
     if (n == 0)
@@ -163,19 +235,26 @@ void GcodeModel::splitByZ(const std::vector<G1Command>& c)
     const float area0 = m_commentValue.filamentArea0;
     const float area1 = m_commentValue.filamentArea1;
     m_layers.reserve(m_layers.size() + layers.size() + 1);
-    std::vector<PathCommand> paths;
-    for (const std::vector<Chunk>& chunks : layers) {
-        if (chunks.empty())
+    std::vector<GcodeLayer::PathRun> runs;
+    const G1Command* released = c.data();
+    for (size_t k = 0; k < layers.size(); ++k) {
+        if (layers[k].empty())
             continue;
-        paths.clear();
-        for (const Chunk& chunk : chunks) {
-            paths.emplace_back();
-            paths.back().height = chunk.height;
-            paths.back().commands.assign(c.begin() + chunk.begin, c.begin() + chunk.end);
-        }
+        runs.clear();
+        for (const Chunk& chunk : layers[k])
+            runs.push_back({chunk.height, c.data() + chunk.begin, c.data() + chunk.end});
         std::unique_ptr<GcodeLayer> layer(GcodeLayer::newGcodeLayer());
-        layer->addPaths(paths, area0, area1);
+        layer->addPaths(runs, area0, area1);
         appendLayer(std::move(layer));
+        // Every later chunk starts at or after the next layer's first one (the chunk
+        // moved into the first layer is built with it).
+        if (releaseConsumed) {
+            const G1Command* consumed =
+                c.data() + (k + 1 < layers.size() ? layers[k + 1].front().begin : b);
+            // Whole pages only: the page that holds the boundary waits for the next layer.
+            releasePages(released, consumed);
+            released = consumed - std::min<size_t>(size_t(consumed - c.data()), kPageCommands);
+        }
     }
 
     // The top layer: each segment's height is its Z above the last reference.
@@ -209,6 +288,8 @@ void GcodeModel::calcHeightRange(const std::vector<LayerCommand>& layers)
     m_highHeight = -FLT_MAX;
     for (const LayerCommand& layer : layers) {
         for (const PathCommand& path : layer.paths) {
+            // A marker value past the float range is no height the legend could show.
+            if (!std::isfinite(path.height)) continue;
             m_lowHeight = std::min(m_lowHeight, path.height);
             m_highHeight = std::max(m_highHeight, path.height);
         }
@@ -284,8 +365,33 @@ void GcodeModel::beginRender(float alpha)
 
 void GcodeModel::endRender() {}
 
+float GcodeModel::getTimeConsume() const
+{
+    assert(m_gcodeConsume);
+    return m_gcodeConsume->getTimeConsume();
+}
+
+float GcodeModel::getExtrusionConsume(const ExtruderType& extruder) const
+{
+    assert(m_gcodeConsume);
+    return m_gcodeConsume->getExtrusionConsume(extruder);
+}
+
+void GcodeModel::matchLayerKind()
+{
+    for (std::unique_ptr<GcodeLayer>& layer : m_layers) {
+        if (layer->isCurrentKind()) continue;
+        std::unique_ptr<GcodeLayer> fresh = GcodeLayer::newGcodeLayer();
+        fresh->adopt(*layer);
+        layer = std::move(fresh);
+        m_updateAll = true;
+        m_updateSecondCopy = true;
+    }
+}
+
 void GcodeModel::render(float alpha, bool secondCopy)
 {
+    matchLayerKind();
     const int shown = std::min(m_currentLayer, int(m_layers.size()));
     const int firstIndex = m_currentLayerOnly ? std::max(shown - 1, 0) : 0;
 

@@ -29,8 +29,14 @@ public:
     GcodeModel(const GcodeModel&) = delete;
     GcodeModel& operator=(const GcodeModel&) = delete;
 
-    // Builds the layers, box, estimate and height range; returns 0.
+    // Builds the layers, box, estimate (planned, or the given header values) and
+    // height range; returns 0. An exception leaves no layers and no estimate.
     int setCommands(const std::vector<LayerCommand>& layers, const GTimeParam& timeParam,
+                    bool calcConsume, float time, float rightFilament, float leftFilament);
+    // The same with the reader's lists handed over: each layer's moves are released
+    // once its layer and its share of the estimate are made, so that the moves and
+    // the segments of a large file never both exist whole. `layers` ends up empty.
+    int setCommands(std::vector<LayerCommand>&& layers, const GTimeParam& timeParam,
                     bool calcConsume, float time, float rightFilament, float leftFilament);
     void initlize(const std::vector<LayerCommand>& layers);
     // A file without layer markers: the moves are split into layers by Z.
@@ -79,7 +85,15 @@ public:
     float highHeight() const { return m_highHeight; }
 
 private:
-    void splitByZ(const std::vector<G1Command>& commands);
+    // `owned`, when given, is `layers` itself, released layer by layer.
+    void build(const std::vector<LayerCommand>& layers, std::vector<LayerCommand>* owned,
+               GcodeConsume* consume);
+    // releaseConsumed: the list is handed over, and its pages go back to the system as
+    // its layers are made.
+    void splitByZ(const std::vector<G1Command>& commands, bool releaseConsumed);
+    // Layers built where no context chose the kind (the loading thread) become the
+    // kind the drawing context needs.
+    void matchLayerKind();
     void trimEmptyLayers();
     void appendLayer(std::unique_ptr<GcodeLayer> layer);
 

@@ -25,14 +25,15 @@ GcodePath::GcodePath(const zqmesh::Vector3& from, const zqmesh::Vector3& to, flo
 bool GcodePath::calcLineWidth(const G1Command& previous, const G1Command& current,
                               float layerHeight, float area, float& width)
 {
-    if (layerHeight < kTolerance)
+    if (!(layerHeight >= kTolerance) || !std::isfinite(layerHeight))
         return false;
     if (previous.extruder != current.extruder)
         return false;
     const zqmesh::Vector3 d(current.x - previous.x, current.y - previous.y,
                             current.z - previous.z);
     const float length = d.length();
-    if (length < kTolerance)
+    // A length past the float range has no direction to draw along.
+    if (length < kTolerance || !std::isfinite(length))
         return false;
     width = (current.extrusion - previous.extrusion) * area / (layerHeight * length);
     // Blobs: far more filament than a bead of this length can hold.

@@ -61,6 +61,29 @@ public:
 
     // Repaired meshes waiting to be installed, by model.
     std::map<std::shared_ptr<MeshModel>, zqmesh::Mesh> m_repairedMeshes;
+    int loadGcode(GcodeId& id, const QString& path, const GTimeParam& timeParam,
+                  const QString& name, void (*progress)(int, void*), void* userData) override;
+    int getGcodeLayerCount() override;
+    int getGcodeCurrentLayer() override;
+    void setGcodeCurrentLayer(unsigned int n) override;
+    float getGcodeCurrentHeight() override;
+    unsigned int getGcodeCurrentLayerPathCount() override;
+    unsigned int getGcodeCurrentLayerPath() override;
+    void setGcodeCurrentLayerPath(unsigned int n) override;
+    void setGcodeRenderMode(GcodeRenderMode mode) override;
+    GcodeRenderMode getGcodeRenderMode() override;
+    void setGcodeCurrentLayerOnly(bool only) override;
+    bool isGcodeCurrentLayerOnly() override;
+    void setGcodeRetractionVisible(bool visible) override;
+    bool isGcodeRetractionVisible() override;
+    void setGcodeTravelVisible(bool visible) override;
+    bool isGcodeTravelVisible() override;
+    float getGcodePrintTime(float switchTime) override;
+    float getGcodePrintMaterial(const ExtruderType& type) override;
+    int getPrintTimeAndMaterial(const QString& path, float switchTime, const GTimeParam& timeParam,
+                                float& time, float& material, float& material2) override;
+    bool getGcodeLayerHeightRange(float& low, float& high) override;
+    QString getGcodeFilePath() override;
 };
 
 }  // namespace graph

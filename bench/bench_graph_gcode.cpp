@@ -1,0 +1,448 @@
+// The G-code preview on a sliced file of about 100 MB (written once per process):
+// reading its bytes into one buffer (the baseline), the preview read (reader and
+// layers, estimate not planned, as for ".gx") with its peak resident memory, the
+// same for the file without layer markers (split by Z), the planned estimate over
+// the reader's lists, a whole loadGcode through the model manager, and frames in
+// the benchmark's own OpenGL context. The GL path is the context's: run once as
+// offered (OpenGL 3.3 program) and once with MESA_GL_VERSION_OVERRIDE=2.1
+// MESA_GLSL_VERSION_OVERRIDE=120 (display lists). Needs a display (xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QOpenGLFramebufferObject>
+#include <QString>
+
+#include <GL/gl.h>
+
+#include "BenchGl.h"
+#include "BenchMesh.h"
+#include "G1Command.h"
+#include "GcodeConsume.h"
+#include "GcodeModel.h"
+#include "GcodeParser.h"
+#include "ModelManagerImpl.h"
+#include "OpenGLFunctions.h"
+
+namespace {
+
+const double kMB = 1024.0 * 1024.0;
+
+graph::GTimeParam machineParam()
+{
+    graph::GTimeParam p;
+    p.minPlannerSpeed = 0.05f;
+    p.minFeedrate = 0.0f;
+    p.maxFeedrateX = p.maxFeedrateY = 200.0f;
+    p.maxFeedrateZ = 12.0f;
+    p.maxFeedrateE = 120.0f;
+    p.acceleration = 1250.0f;
+    p.maxAccelX = p.maxAccelY = 1250.0f;
+    p.maxAccelZ = 100.0f;
+    p.maxAccelE = 10000.0f;
+    p.maxJerkXY = 10.0f;
+    p.maxJerkZ = 0.4f;
+    p.maxJerkE = 5.0f;
+    return p;
+}
+
+// Writes the print: per layer three perimeters of short arc moves around a 60 mm
+// round part, a travel with retraction between them, and diagonal infill lines.
+class PrintWriter {
+public:
+    explicit PrintWriter(const std::string& path) : m_file(std::fopen(path.c_str(), "wb"))
+    {
+        if (m_file) std::setvbuf(m_file, nullptr, _IOFBF, 1 << 20);
+    }
+    ~PrintWriter()
+    {
+        if (m_file) std::fclose(m_file);
+    }
+    bool ok() const { return m_file != nullptr; }
+
+    void write(int layers, bool markers)
+    {
+        text(";generated for the preview benchmark\n;layer_height:0.2\n;perimeter_shells:3\n");
+        text("G28\nG1 X0 Y0 Z0.3 F9000\n");
+        for (int l = 0; l < layers; ++l) {
+            const double z = 0.2 * (l + 1);
+            if (markers) line(";layer:0.2\n");
+            line("G1 Z%.2f F600\n", z);
+            for (int shell = 0; shell < 3; ++shell) {
+                line(markers ? (shell == 0 ? ";structure:shell-outer\n" : ";structure:shell-inner\n")
+                             : "");
+                const double r = 30.0 - 0.45 * shell;
+                travel(r, 0.0);
+                const int steps = 900;
+                for (int k = 1; k <= steps; ++k) {
+                    const double a = 2.0 * M_PI * k / steps + 0.01 * l;
+                    extrude(r * std::cos(a), r * std::sin(a), 0.045 * r * 2.0 * M_PI / steps / 1.5);
+                }
+            }
+            if (markers) line(";structure:infill-sparse\n");
+            for (int k = -40; k <= 40; ++k) {
+                const double c = 0.7 * k;
+                const double h = std::sqrt(std::max(0.0, 27.0 * 27.0 - c * c));
+                if ((k + l) % 2)
+                    travel(c - h * 0.7, c + h * 0.7 - 2 * c);
+                else
+                    travel(c + h * 0.7, c - h * 0.7);
+                extrude(c, -c, h * 0.03);
+            }
+        }
+    }
+
+private:
+    void text(const char* t) { std::fputs(t, m_file); }
+    template <typename... Args>
+    void line(const char* format, Args... args)
+    {
+        std::fprintf(m_file, format, args...);
+    }
+    void line(const char* t) { std::fputs(t, m_file); }
+
+    void travel(double x, double y)
+    {
+        m_e -= 1.0;
+        line("G1 F2400 E%.5f\n", m_e);
+        line("G0 F9000 X%.3f Y%.3f\n", x, y);
+        m_e += 1.0;
+        line("G1 F2400 E%.5f\n", m_e);
+        line("G1 F1800\n");
+    }
+    void extrude(double x, double y, double e)
+    {
+        m_e += e;
+        line("G1 X%.3f Y%.3f E%.5f\n", x, y, m_e);
+    }
+
+    std::FILE* m_file;
+    double m_e = 0.0;
+};
+
+size_t fileSize(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return in ? size_t(in.tellg()) : 0;
+}
+
+struct PrintFiles {
+    BenchScratchDir dir{"gcode"};
+    std::string marked = dir.file("print.gcode");
+    std::string unmarked = dir.file("unmarked.gcode");
+    size_t markedSize = 0;
+    size_t unmarkedSize = 0;
+    double baselineSeconds = 0.0;
+    bool ready = false;
+
+    PrintFiles()
+    {
+        const int layers = 1100;  // about 100 MB
+        {
+            PrintWriter w(marked);
+            if (!w.ok()) return;
+            w.write(layers, true);
+        }
+        {
+            PrintWriter w(unmarked);
+            if (!w.ok()) return;
+            w.write(layers, false);
+        }
+        markedSize = fileSize(marked);
+        unmarkedSize = fileSize(unmarked);
+        ready = markedSize > 0 && unmarkedSize > 0;
+    }
+};
+
+PrintFiles& files()
+{
+    static PrintFiles f;
+    return f;
+}
+
+// The file's bytes into one fresh buffer of its size.
+size_t readWhole(const std::string& path)
+{
+    const size_t size = fileSize(path);
+    std::unique_ptr<char[]> buffer(new char[size]);
+    std::ifstream in(path, std::ios::binary);
+    in.read(buffer.get(), std::streamsize(size));
+    benchmark::DoNotOptimize(buffer.get());
+    return size_t(in.gcount());
+}
+
+double baselineSeconds()
+{
+    PrintFiles& f = files();
+    if (f.baselineSeconds == 0.0) {
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            readWhole(f.marked);
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        f.baselineSeconds = best;
+    }
+    return f.baselineSeconds;
+}
+
+// Resident memory now and at its peak since the last reset, in bytes.
+long procStatus(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, std::strlen(key), key) == 0) return std::stol(line.substr(std::strlen(key))) * 1024;
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The preview read: the reader's lists handed to a model without planning.
+std::unique_ptr<graph::GcodeModel> previewRead(const std::string& path)
+{
+    graph::GcodeParser parser;
+    std::vector<graph::LayerCommand> layers;
+    if (parser.loadGcode(path, layers, nullptr, nullptr) != 0) return nullptr;
+    std::unique_ptr<graph::GcodeModel> model(new graph::GcodeModel(path));
+    model->setCommentValue(parser.gcomment());
+    model->setCommands(std::move(layers), machineParam(), false, parser.headerPrintTime(),
+                       float(parser.getExtrusionConsume(graph::_ET_RIGHT)),
+                       float(parser.getExtrusionConsume(graph::_ET_LEFT)));
+    return model;
+}
+
+void BM_GcodeFileBytes(benchmark::State& state)
+{
+    PrintFiles& f = files();
+    if (!f.ready) return state.SkipWithError("cannot write the G-code file");
+    for (auto _ : state) benchmark::DoNotOptimize(readWhole(f.marked));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.markedSize));
+    state.counters["file_MB"] = double(f.markedSize) / kMB;
+}
+BENCHMARK(BM_GcodeFileBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void runPreviewRead(benchmark::State& state, const std::string& path, size_t size)
+{
+    const double baseline = baselineSeconds();
+    double peak = 0.0;
+    int layers = 0;
+    for (auto _ : state) {
+        const long before = procStatus("VmRSS:");
+        resetPeak();
+        std::unique_ptr<graph::GcodeModel> model = previewRead(path);
+        peak = std::max(peak, double(procStatus("VmHWM:") - before));
+        if (!model) return state.SkipWithError("load failed");
+        layers = model->layerCount();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+    state.counters["layers"] = layers;
+    state.counters["peak_MB"] = peak / kMB;
+    state.counters["peak_per_file"] = peak / double(size);
+    state.counters["x_baseline"] =
+        benchmark::Counter(baseline * double(state.iterations()),
+                           benchmark::Counter::Flags(benchmark::Counter::kIsRate | benchmark::Counter::kInvert));
+}
+
+void BM_GcodePreviewRead(benchmark::State& state)
+{
+    PrintFiles& f = files();
+    if (!f.ready) return state.SkipWithError("cannot write the G-code file");
+    runPreviewRead(state, f.marked, f.markedSize);
+}
+BENCHMARK(BM_GcodePreviewRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GcodePreviewReadSplitByZ(benchmark::State& state)
+{
+    PrintFiles& f = files();
+    if (!f.ready) return state.SkipWithError("cannot write the G-code file");
+    runPreviewRead(state, f.unmarked, f.unmarkedSize);
+}
+BENCHMARK(BM_GcodePreviewReadSplitByZ)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GcodePlannedEstimate(benchmark::State& state)
+{
+    PrintFiles& f = files();
+    if (!f.ready) return state.SkipWithError("cannot write the G-code file");
+    const double baseline = baselineSeconds();
+    graph::GcodeParser parser;
+    std::vector<graph::LayerCommand> layers;
+    if (parser.loadGcode(f.marked, layers, nullptr, nullptr) != 0)
+        return state.SkipWithError("load failed");
+    float minutes = 0.0f;
+    for (auto _ : state) {
+        graph::GcodeConsume consume(layers, machineParam());
+        minutes = consume.getTimeConsume();
+    }
+    state.counters["print_h"] = minutes / 60.0f;
+    state.counters["x_baseline"] =
+        benchmark::Counter(baseline * double(state.iterations()),
+                           benchmark::Counter::Flags(benchmark::Counter::kIsRate | benchmark::Counter::kInvert));
+}
+BENCHMARK(BM_GcodePlannedEstimate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GcodeModelManagerLoad(benchmark::State& state)
+{
+    PrintFiles& f = files();
+    if (!f.ready) return state.SkipWithError("cannot write the G-code file");
+    const double baseline = baselineSeconds();
+    graph::ModelManagerImpl manager;
+    for (auto _ : state) {
+        graph::GcodeId id;
+        if (manager.loadGcode(id, QString::fromStdString(f.marked), machineParam(), QString(),
+                              nullptr, nullptr) != 0)
+            return state.SkipWithError("load failed");
+        delete id.model;
+    }
+    state.counters["x_baseline"] =
+        benchmark::Counter(baseline * double(state.iterations()),
+                           benchmark::Counter::Flags(benchmark::Counter::kIsRate | benchmark::Counter::kInvert));
+}
+BENCHMARK(BM_GcodeModelManagerLoad)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Frames of the marked file's preview, looking down at an angle onto the part.
+struct PreviewFrames {
+    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    std::unique_ptr<graph::GcodeModel> model;
+
+    PreviewFrames()
+    {
+        benchGl();
+        if (!files().ready) return;
+        model = previewRead(files().marked);
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        fbo.reset(new QOpenGLFramebufferObject(800, 600, format));
+    }
+
+    void begin()
+    {
+        fbo->bind();
+        glViewport(0, 0, 800, 600);
+        glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-60, 60, -45, 45, -500, 500);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(-60.0f, 1.0f, 0.0f, 0.0f);
+        glTranslatef(0.0f, 0.0f, -40.0f);
+        const GLfloat position[] = {0.0f, 0.0f, 1.0f, 0.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, position);
+        glEnable(GL_LIGHT0);
+    }
+    void frame()
+    {
+        begin();
+        model->render(1.0f, false);
+        glFinish();
+    }
+};
+
+PreviewFrames& frames()
+{
+    static PreviewFrames f;
+    return f;
+}
+
+void glPathLabel(benchmark::State& state)
+{
+    state.SetLabel(graph::isSupportOpenGL_3_3() ? "OpenGL 3.3 program" : "display lists");
+}
+
+void BM_GcodeFrameOneLayer(benchmark::State& state)
+{
+    PreviewFrames& f = frames();
+    if (!f.model) return state.SkipWithError("no preview model");
+    const int middle = f.model->layerCount() / 2;
+    f.model->setCurrentLayerOnly(true);
+    f.model->setCurrentLayer(middle);
+    f.model->setCurrentLayerPath(1u << 30);
+    f.frame();  // colours and drawing data of every layer
+    for (auto _ : state) f.frame();
+    state.counters["segments"] = f.model->getCurrentLayerPathCount();
+    glPathLabel(state);
+}
+BENCHMARK(BM_GcodeFrameOneLayer)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_GcodeFrameSwitchLayer(benchmark::State& state)
+{
+    PreviewFrames& f = frames();
+    if (!f.model) return state.SkipWithError("no preview model");
+    f.model->setCurrentLayerOnly(true);
+    int layer = 1;
+    f.frame();
+    for (auto _ : state) {
+        layer = layer % f.model->layerCount() + 1;
+        f.model->setCurrentLayer(layer);
+        f.model->setCurrentLayerPath(1u << 30);
+        f.frame();
+    }
+    glPathLabel(state);
+}
+BENCHMARK(BM_GcodeFrameSwitchLayer)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_GcodeFrameAllLayers(benchmark::State& state)
+{
+    PreviewFrames& f = frames();
+    if (!f.model) return state.SkipWithError("no preview model");
+    f.model->setCurrentLayerOnly(false);
+    f.model->setCurrentLayer(-1);
+    f.model->setCurrentLayerPath(1u << 30);
+    f.frame();
+    for (auto _ : state) f.frame();
+    glPathLabel(state);
+}
+BENCHMARK(BM_GcodeFrameAllLayers)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A fresh model's first frame and the frame after a colouring change both turn
+// every layer's segments into drawing data.
+void BM_GcodeFrameRecolourAll(benchmark::State& state)
+{
+    PreviewFrames& f = frames();
+    if (!f.model) return state.SkipWithError("no preview model");
+    f.model->setCurrentLayerOnly(false);
+    f.model->setCurrentLayer(-1);
+    f.model->setCurrentLayerPath(1u << 30);
+    graph::GcodeRenderMode mode = graph::_GRM_STRUCTURE;
+    for (auto _ : state) {
+        mode = mode == graph::_GRM_STRUCTURE ? graph::_GRM_SPEED : graph::_GRM_STRUCTURE;
+        f.model->setRenderMode(mode);
+        f.frame();
+    }
+    glPathLabel(state);
+}
+BENCHMARK(BM_GcodeFrameRecolourAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_GcodeFirstFrame(benchmark::State& state)
+{
+    PreviewFrames& f = frames();
+    if (!f.model) return state.SkipWithError("no preview model");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<graph::GcodeModel> fresh = previewRead(files().marked);
+        state.ResumeTiming();
+        std::swap(f.model, fresh);
+        f.frame();
+        std::swap(f.model, fresh);
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+    glPathLabel(state);
+}
+BENCHMARK(BM_GcodeFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
