@@ -221,7 +221,7 @@ TEST_F(ScenePickGl, ClickOnEmptySpacePicksNothing)
 
 // A bound group hit first leaves its member in the scratch record; a nearer
 // plain model that does not name itself must not report that member.
-TEST_F(ScenePickGl, StaleGroupMemberLeaksIntoALaterPlainModelHit)
+TEST_F(ScenePickGl, NearerPlainModelHitReportsNoGroupMember)
 {
     useView(graph::_VM_TOP);
     const std::shared_ptr<Model> member = cube(20, Vector3(0, 0, 0));

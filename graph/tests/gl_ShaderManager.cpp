@@ -760,7 +760,7 @@ protected:
     QString m_saved;
 };
 
-TEST_P(ShaderManagerBrokenBuild, FailedShaderBuildCrashesAtFirstDraw)
+TEST_P(ShaderManagerBrokenBuild, FailedShaderBuildFallsBackToFixedFunction)
 {
     const BrokenBuild& c = GetParam();
     ShaderManager manager;

@@ -446,7 +446,7 @@ TEST(RenderSlcDataLists, LayersAreCutIntoListsAtWholeLayersAndFreedOneByOne)
 
 // Without the mend the walls read the first vertex of an empty contour and the
 // face count of an empty contour wraps around, so building the lists fails.
-TEST(RenderSlcDataLists, EmptyAndSingleVertexContoursCrashTheLayerRenderer)
+TEST(RenderSlcDataLists, EmptyAndSingleVertexContoursAreSkipped)
 {
     // A layer of nothing but an empty contour, then layers where empty and
     // single-vertex contours sit beside a square.
@@ -475,7 +475,7 @@ TEST(RenderSlcDataLists, EmptyAndSingleVertexContoursCrashTheLayerRenderer)
 
 // Without the mend the thread that drops the last reference calls OpenGL with no
 // context current, and the lists are never freed.
-TEST(RenderSlcDataLists, ListsLeakWhenReleasedOnAThreadWithoutContext)
+TEST(RenderSlcDataLists, ListsReleasedWithoutAContextAreFreedByTheNextBuild)
 {
     const int before = liveLists();
     auto model = block();

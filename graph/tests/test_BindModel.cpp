@@ -793,7 +793,7 @@ TEST(BindModelMembers, ListKeepsMembersAliveUntilCleared)
 // A group and its members point at each other. With a strong link back from
 // the members, dropping the group (or a command that held it) would leak the
 // whole group, since each keeps the other alive.
-TEST(BindModelBackLink, MemberParentLinkLeaksGroup)
+TEST(BindModelBackLink, DroppedGroupIsFreedThoughMembersLinkBack)
 {
     auto first = std::make_shared<Member>();
     auto second = std::make_shared<Member>();

@@ -299,7 +299,7 @@ TEST(ModelLayoutDefault, RandomBoxesKeepApartOnThePlate)
 // Models the size order does not separate (within 0.001) keep the input
 // order: an unstable sort shuffles them, and on a chain of near-equal sizes
 // (no strict weak order) it may even read outside the list.
-TEST(ModelLayoutDefault, NearEqualModelsShuffledByUnstableSort)
+TEST(ModelLayoutDefault, NearEqualModelsKeepTheirInputOrder)
 {
     // A plate 25 mm wide stacks 20 mm boxes in one column, in placing order.
     struct Case {

@@ -495,7 +495,7 @@ TEST_F(ModelTest, CopyTakesPlacementButNotSceneLinks)
 // A member's link to its group must not own the group: with a strong link
 // the group and its members keep each other alive after the last outside
 // reference is gone.
-TEST_F(ModelTest, GroupBackLinkLeaksGroupWhenStrong)
+TEST_F(ModelTest, MemberLinkToItsGroupDoesNotKeepTheGroupAlive)
 {
     struct Group : BoxModel {
         std::vector<std::shared_ptr<Model>> members;

@@ -756,7 +756,7 @@ TEST(SupportRectanglePickTest, PlacementOfTheSupportIsApplied)
 // Ownership: the model owns its supports, a support owns its branches; the
 // links back up must not keep anything alive.
 
-TEST(SupportOwnershipTest, StrongBackLinksLeakDroppedModelAndSupports)
+TEST(SupportOwnershipTest, BackLinksDoNotKeepADroppedModelOrItsSupportsAlive)
 {
     std::weak_ptr<Model> weakModel;
     std::weak_ptr<Support> weakRoot, weakChild, weakGrandchild;

@@ -326,7 +326,7 @@ TEST_F(ObjParserTest, SavedMeshLoadsBack)
 }
 
 // Without the checks the writer returned 0 although nothing reached the disk.
-TEST_F(ObjParserTest, FailedWriteReportedAsSuccess)
+TEST_F(ObjParserTest, WriteToAFullDiskFails)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     fs::create_symlink("/dev/full", path("full.obj"));

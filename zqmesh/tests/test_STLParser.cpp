@@ -603,7 +603,7 @@ TEST_F(STLParserTest, UnreadableFileLeavesTheMeshUntouched)
     EXPECT_EQ(output, "Begin LoadMesh\nVertex Count: 1\nTriangle Count: 0\n");
 }
 
-TEST_F(STLParserTest, WritersReportSuccessAfterAFailedWrite)
+TEST_F(STLParserTest, WritesToAFullDiskFail)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     // Opening succeeds, every write fails for lack of space.

@@ -432,7 +432,7 @@ TEST_F(SlcParserTest, ProgressGrowsAndPassesUserData)
 }
 
 // Without checking the stream after closing, a full disk reports success.
-TEST_F(SlcParserTest, WriteFailureReportedAsSuccess)
+TEST_F(SlcParserTest, WriteToAFullDiskFails)
 {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     slc_data_t data;

@@ -275,7 +275,7 @@ TEST_F(ZQMParserTest, ProgressGrowsToHundred)
 }
 
 // Without the checks the writer returned 0 although nothing reached the disk.
-TEST_F(ZQMParserTest, FailedWriteReportedAsSuccess)
+TEST_F(ZQMParserTest, WriteToAFullDiskFails)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     fs::create_symlink("/dev/full", path("full.zqm"));
