@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             rc = m.get_file_info("a.gx", image, 1000);
             if (rc == 0 && (image.empty() || image.size() > 16u * 1024 * 1024))
                 std::abort();
-            if (image.size() > size)
-                std::abort(); // never sized by a claimed length the input cannot fill
+            if (rc != 0 && !image.empty())
+                std::abort(); // no half image with a failure
             break;
         }
         }

@@ -7,6 +7,8 @@
 
 #include <boost/regex.hpp>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -484,11 +486,20 @@ int Com::file_info_exchange(const std::string& name, std::vector<unsigned char>&
         logf("%s: read file info failed: image len %u over %u", label, len, kMaxImage);
         return COM_UNKNOWN_ERROR;
     }
-    image.assign(len, 0);
-    if ((rc = com_read(reinterpret_cast<char*>(image.data()), static_cast<int>(len), got,
-                       timeout)) != COM_SUCCESS) {
-        logf("%s: read file image failed: %s", label, err_text(rc));
-        return COM_UNKNOWN_ERROR;
+    // Grown as the bytes arrive, so a printer that claims more than it sends costs
+    // no more memory than it sent; a failed read hands back no half image.
+    image.clear();
+    const uint32_t piece = 64 * 1024;
+    while (image.size() < len) {
+        size_t have = image.size();
+        uint32_t want = std::min<uint32_t>(piece, len - static_cast<uint32_t>(have));
+        image.resize(have + want);
+        if ((rc = com_read(reinterpret_cast<char*>(image.data() + have), static_cast<int>(want),
+                           got, timeout)) != COM_SUCCESS) {
+            logf("%s: read file image failed: %s", label, err_text(rc));
+            image.clear();
+            return COM_UNKNOWN_ERROR;
+        }
     }
     return COM_SUCCESS;
 }
