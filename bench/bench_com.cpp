@@ -47,8 +47,9 @@ const std::string& bench_file(size_t size)
 
 void upload(benchmark::State& state, const char* proto, size_t size)
 {
-    // The fixed pauses of the closing exchange are waits, not throughput.
-    com::ComWifi::set_wait_scale(0.01);
+    // The fixed 500 ms pause before the closing exchange is a wait, not throughput:
+    // scaled down to 50 ms (the 5 s socket waits become 500 ms, still far above a stall).
+    com::ComWifi::set_wait_scale(0.1);
     sim::PrinterConfig cfg;
     cfg.proto = proto;
     sim::PrinterSim printer(cfg);
@@ -83,9 +84,12 @@ void BM_UploadProtocol1_16MB(benchmark::State& state) { upload(state, "1.0", 16u
 BENCHMARK(BM_UploadProtocol1_16MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The same bytes read from the file and written to a loopback socket whose reader
-// keeps them in memory, as the simulator does.
+// keeps them in memory, as the simulator does; argument: the send buffer size set on
+// the socket (0: the system's own, which grows as needed; 8192: the size the printer
+// connection uses).
 void BM_PlainLoopbackCopy_100MB(benchmark::State& state)
 {
+    const int sndbuf = static_cast<int>(state.range(0));
     const size_t size = 100u << 20;
     const std::string& path = bench_file(size);
     int lfd = socket(AF_INET, SOCK_STREAM, 0);
@@ -111,6 +115,8 @@ void BM_PlainLoopbackCopy_100MB(benchmark::State& state)
             close(fd);
         });
         int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (sndbuf > 0)
+            setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sndbuf, sizeof sndbuf);
         connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         std::ifstream in(path, std::ios::binary);
         std::vector<char> buf(4096);
@@ -129,7 +135,7 @@ void BM_PlainLoopbackCopy_100MB(benchmark::State& state)
     close(lfd);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_PlainLoopbackCopy_100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlainLoopbackCopy_100MB)->Arg(0)->Arg(8192)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_CheckCrc32(benchmark::State& state)
 {
