@@ -104,6 +104,7 @@ void BM_PlainLoopbackCopy_100MB(benchmark::State& state)
         std::thread reader([lfd, size] {
             int fd = accept(lfd, nullptr, nullptr);
             std::string kept;
+            kept.reserve(size);
             std::vector<char> buf(65536);
             while (kept.size() < size) {
                 ssize_t n = recv(fd, buf.data(), buf.size(), 0);

@@ -273,6 +273,34 @@ TEST_F(Tcp, ProtocolOneResendsRefusedBlocksAndGivesUp)
     }
 }
 
+void slow_progress(int, float, void* user)
+{
+    ++*static_cast<int*>(user);
+    // Long enough for a reset sent meanwhile to arrive before the next block.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+TEST_F(Tcp, ProtocolOneReconnectsAfterAResetAndFinishes)
+{
+    // Waits for acknowledgements of 750 ms, so the late one below is still taken.
+    com::ComWifi::set_wait_scale(0.15);
+    start("1.0");
+    ASSERT_EQ(printer_->connect(1000, true, false), 0);
+    // Block 0 is acknowledged after 600 ms, so the progress report runs, and the
+    // connection is reset right after the acknowledgement.
+    sim_->add_fault("block:0", {sim::Fault::AckThenReset, "", 600});
+    std::string src = make_file(3 * 4096 + 10);
+    int reports = 0;
+    EXPECT_EQ(printer_->start_print(src, "r.gx", slow_progress, &reports, "", 1000), 0);
+    EXPECT_GE(reports, 1);
+    EXPECT_TRUE(sim_->files()["r.gx"] == contents(src));
+    EXPECT_GE(sim_->connections(), 2); // the upload went on over a new connection
+    int blocks = 0;
+    for (const sim::Entry& e : sim_->transcript())
+        blocks += e.data ? 1 : 0;
+    EXPECT_EQ(blocks, 4);
+}
+
 TEST_F(Tcp, ProtocolTwoConnectionLossFailsTheUpload)
 {
     for (sim::Fault::Kind kind : {sim::Fault::Close, sim::Fault::Reset}) {
@@ -403,6 +431,32 @@ TEST_F(Tcp, MalformedBinaryAnswersReturn1)
     sim_->add_fault("M661", {sim::Fault::Raw, std::string("CMD M661 Received.\r\nok\r\n\x44\xAA\xAA\x44\0\0\0\0", 32), 0});
     std::vector<std::string> names;
     EXPECT_EQ(printer_->get_file_list(names, 300), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Simulator, LoopbackAddressesShareAPortAndOthersAreRefused)
+{
+    sim::PrinterSim a, b, outside;
+    ASSERT_TRUE(a.start("127.0.0.2", 0));
+    ASSERT_TRUE(b.start("127.0.0.3", a.port()));
+    EXPECT_FALSE(outside.start("0.0.0.0", 0));
+    sim::PrinterConfig cfg = b.config();
+    cfg.mac = "00:00:00:00:00:03";
+    b.set_config(cfg);
+    std::unique_ptr<com::Com> ca(com::ComFact().create_com("127.0.0.2", a.port(), "", false));
+    std::unique_ptr<com::Com> cb(com::ComFact().create_com("127.0.0.3", b.port(), "", false));
+    ASSERT_EQ(ca->connect(1000, true, false), 0);
+    ASSERT_EQ(cb->connect(1000, true, false), 0);
+    EXPECT_EQ(ca->mac_address(), a.config().mac);
+    EXPECT_EQ(cb->mac_address(), "00:00:00:00:00:03");
+    // A second client of the same printer is refused while the first holds it.
+    std::unique_ptr<com::Com> again(com::ComFact().create_com("127.0.0.2", a.port(), "", false));
+    EXPECT_EQ(again->connect(1000, true, false), 17);
+    ASSERT_EQ(ca->disconnect(), 0);
+    EXPECT_EQ(again->connect(1000, true, false), 0);
 }
 
 } // namespace
