@@ -184,6 +184,33 @@ TEST_F(Tcp, QueryFaultsYieldCodesAndNextCommandStartsClean)
     }
 }
 
+TEST_F(Tcp, MachineInfoPastItsTotalTimeLimitReturns9)
+{
+    start();
+    ASSERT_EQ(printer_->connect(1000, true, false), 0);
+    // Every line arrives well within the time-out, the whole reply does not.
+    sim_->add_fault("M115", {sim::Fault::Split, "", 3});
+    std::string type, name, fw, sn, mac;
+    float x, y, z;
+    int tools;
+    EXPECT_EQ(printer_->get_machine_info(type, name, fw, sn, x, y, z, tools, mac, 300), 9);
+    // Let the slow reply finish, drop it, and the next query is read whole.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    printer_->com_clear_buffer(200);
+    EXPECT_EQ(printer_->get_machine_info(type, name, fw, sn, x, y, z, tools, mac, 3000), 0);
+    EXPECT_EQ(type, "Sim Printer");
+}
+
+TEST_F(Tcp, LogHoldsTheExchange)
+{
+    start();
+    ASSERT_EQ(printer_->connect(1000, true, false), 0);
+    ASSERT_EQ(printer_->stop_fan(1000), 0);
+    std::string log = contents(printer_->log_path());
+    EXPECT_NE(log.find("com_write: ~M107\r\n"), std::string::npos);
+    EXPECT_NE(log.find("com_readline: CMD M107 Received.\r\nok\r\n"), std::string::npos);
+}
+
 TEST_F(Tcp, ClosedPeerEndsAReadAtOnce)
 {
     start();
@@ -319,7 +346,7 @@ TEST_F(Tcp, CancelledUploadClosesTheFileAndReturns15)
         SCOPED_TRACE(proto);
         start(proto);
         ASSERT_EQ(printer_->connect(1000, true, false), 0);
-        std::string src = make_file(proto[0] == '2' ? (64 << 20) : (4 << 20));
+        std::string src = make_file(proto[0] == '2' ? (64 << 20) : (16 << 20));
         std::atomic<bool> done{false};
         std::thread canceller([&] {
             while (!done && sim_->transcript().size() < 8)
