@@ -127,12 +127,8 @@ void PrinterSim::stop()
         return;
     if (accept_thread_.joinable())
         accept_thread_.join();
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& c : conns_)
-            if (c->fd >= 0)
-                ::shutdown(c->fd, SHUT_RDWR);
-    }
+    // Each connection's thread sees the flag within one 50 ms wait and closes its own
+    // socket; closing them from here could hit a number the system has handed out again.
     for (auto& t : threads_)
         if (t.joinable())
             t.join();
