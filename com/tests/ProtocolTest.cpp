@@ -284,11 +284,20 @@ TEST(Helpers, Crc32OfCheckString)
     EXPECT_EQ(untouched, 42u);
 }
 
-std::string make_dir()
-{
-    char tmpl[] = "/tmp/comlogXXXXXX";
-    return mkdtemp(tmpl);
-}
+// A scratch folder removed with its files when the test ends.
+struct ScratchDir {
+    std::string path;
+    ScratchDir()
+    {
+        char tmpl[] = "/tmp/comlogXXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~ScratchDir()
+    {
+        std::string cmd = "rm -rf '" + path + "'";
+        (void)!system(cmd.c_str());
+    }
+};
 
 std::string slurp(const std::string& path)
 {
@@ -300,7 +309,8 @@ std::string slurp(const std::string& path)
 
 TEST(Log, TwoConnectionsInOneSecondKeepBothLogs)
 {
-    std::string dir = make_dir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     std::unique_ptr<MemCom> a, b;
     // Retry across a second boundary: the point is two objects sharing one name.
     do {
@@ -327,7 +337,8 @@ TEST(Log, UnwritableFolderThrows)
 
 TEST(Log, ClearLogDeletesOnlyOldLibraryLogs)
 {
-    std::string dir = make_dir();
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
     auto touch = [&](const std::string& name, time_t age) {
         std::string p = dir + "/" + name;
         std::ofstream(p) << "x";
