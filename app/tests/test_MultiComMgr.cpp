@@ -172,6 +172,9 @@ TEST(MultiComMgrTest, IdsAreNeverGivenOutTwice)
 
 TEST(MultiComMgrTest, UnknownIdsGiveTheEmptyRecordAndRefuseCommands)
 {
+    ASSERT_EQ(coms()->getConnectionCnt(), 0);
+    EXPECT_FALSE(coms()->closeAllConnection());
+    EXPECT_TRUE(coms()->isCloseAll());
     bool found = true;
     const ComDat& none = coms()->dat(100000, &found);
     EXPECT_FALSE(found);
@@ -426,7 +429,7 @@ TEST(ComConnectionTest, StopDuringTheStartTakesEffectAfterIt)
     rec.id = id;
     QThread::msleep(100);
     EXPECT_TRUE(coms()->closeConnection(id));
-    EXPECT_TRUE(coms()->isCloseAll() || coms()->getConnectionCnt() > 1);
+    EXPECT_TRUE(coms()->isCloseAll());
     ASSERT_TRUE(waitUntil([&]() { return rec.ended(); }));
     EXPECT_EQ(rec.log, (std::vector<std::string>{"finished 10", "state 1", "disconnected", "state 0"}));
 }
