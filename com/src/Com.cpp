@@ -371,6 +371,7 @@ int Com::split_line(const char* label, char* dst, int size, int& len, int timeou
             return rc;
         if (log_) {
             std::string text(label);
+            text += ": ";
             text.append(recv_buf_.data() + rcount_, static_cast<size_t>(got));
             com_log(text.c_str());
         }

@@ -7,6 +7,8 @@
 
 #include <boost/regex.hpp>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -320,26 +322,51 @@ int ComWifi::com_send_file_v2(const std::string& source, const std::string& dest
     if (rc != COM_SUCCESS)
         return rc;
     Progress prog{progress, user, max_percent, size};
-    std::vector<char> data(kBlock);
+    // The file is read in large chunks and streamed in 4096-byte pieces; a send is
+    // tried first and the socket waited on only when it is full, which keeps the
+    // system calls per piece to one. MSG_NOSIGNAL keeps a broken connection from
+    // raising SIGPIPE without touching the thread's signal mask.
+    constexpr int kChunk = 16 * kBlock;
+    std::vector<char> data(kChunk);
     int64_t sent_bytes = 0;
     int result = COM_SUCCESS;
     const int wait = scaled(5000);
+    int have = 0;
+    int next = 0;
     for (;;) {
         if (cancel_.load()) {
             logf("%s: be canceled", label);
             result = COM_CANCELED;
             break;
         }
-        int got = 0;
-        if (!file.read_data(data.data(), kBlock, got)) {
-            logf("%s: read file failed", label);
-            result = COM_FILE_FAILURE;
-            break;
+        if (next >= have) {
+            if (!file.read_data(data.data(), kChunk, have)) {
+                logf("%s: read file failed", label);
+                result = COM_FILE_FAILURE;
+                break;
+            }
+            next = 0;
+            if (have == 0)
+                break;
         }
-        if (got == 0)
-            break;
+        const char* piece = data.data() + next;
+        const int len = std::min(kBlock, have - next);
         int off = 0;
-        while (off < got) {
+        while (off < len) {
+            ssize_t n = ::send(sock_, piece + off, static_cast<size_t>(len - off),
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n >= 0) {
+                off += static_cast<int>(n);
+                continue;
+            }
+            int err = errno;
+            if (err == EINTR)
+                continue;
+            if (err != EAGAIN && err != EWOULDBLOCK) {
+                logf("%s: %s, send size: %lld", label, strerror(err),
+                     static_cast<long long>(sent_bytes));
+                return COM_UNKNOWN_ERROR;
+            }
             int w = wait_fd(true, wait);
             if (w < 0) {
                 logf("%s: select failed", label);
@@ -349,22 +376,9 @@ int ComWifi::com_send_file_v2(const std::string& source, const std::string& dest
                 logf("%s: select timeout", label);
                 return COM_TIMEOUT;
             }
-            sigset_t old;
-            pthread_sigmask(SIG_BLOCK, &sigpipe_set_, &old);
-            ssize_t n = ::send(sock_, data.data() + off, static_cast<size_t>(got - off),
-                               MSG_NOSIGNAL | MSG_DONTWAIT);
-            int err = errno;
-            pthread_sigmask(SIG_SETMASK, &old, nullptr);
-            if (n < 0 && (err == EAGAIN || err == EWOULDBLOCK || err == EINTR))
-                continue;
-            if (n < 0) {
-                logf("%s: %s, send size: %lld", label, strerror(err),
-                     static_cast<long long>(sent_bytes));
-                return COM_UNKNOWN_ERROR;
-            }
-            off += static_cast<int>(n);
         }
-        sent_bytes += got;
+        next += len;
+        sent_bytes += len;
         prog.report(sent_bytes, 501);
     }
     return send_closing(label, result, std::string(), 4000, timeout);
@@ -484,11 +498,20 @@ int Com::file_info_exchange(const std::string& name, std::vector<unsigned char>&
         logf("%s: read file info failed: image len %u over %u", label, len, kMaxImage);
         return COM_UNKNOWN_ERROR;
     }
-    image.assign(len, 0);
-    if ((rc = com_read(reinterpret_cast<char*>(image.data()), static_cast<int>(len), got,
-                       timeout)) != COM_SUCCESS) {
-        logf("%s: read file image failed: %s", label, err_text(rc));
-        return COM_UNKNOWN_ERROR;
+    // Grown as the bytes arrive, so a printer that claims more than it sends costs
+    // no more memory than it sent; a failed read hands back no half image.
+    image.clear();
+    const uint32_t piece = 64 * 1024;
+    while (image.size() < len) {
+        size_t have = image.size();
+        uint32_t want = std::min<uint32_t>(piece, len - static_cast<uint32_t>(have));
+        image.resize(have + want);
+        if ((rc = com_read(reinterpret_cast<char*>(image.data() + have), static_cast<int>(want),
+                           got, timeout)) != COM_SUCCESS) {
+            logf("%s: read file image failed: %s", label, err_text(rc));
+            image.clear();
+            return COM_UNKNOWN_ERROR;
+        }
     }
     return COM_SUCCESS;
 }

@@ -244,7 +244,7 @@ TEST(Thumbnail, AnswersAndLengthLimit)
         if (c.rc == 0)
             EXPECT_EQ(std::string(image.begin(), image.end()), "abc");
         else
-            EXPECT_LE(image.size(), 10u); // never the claimed huge size
+            EXPECT_TRUE(image.empty());
     }
 }
 

@@ -184,6 +184,33 @@ TEST_F(Tcp, QueryFaultsYieldCodesAndNextCommandStartsClean)
     }
 }
 
+TEST_F(Tcp, MachineInfoPastItsTotalTimeLimitReturns9)
+{
+    start();
+    ASSERT_EQ(printer_->connect(1000, true, false), 0);
+    // Every line arrives well within the time-out, the whole reply does not.
+    sim_->add_fault("M115", {sim::Fault::Split, "", 3});
+    std::string type, name, fw, sn, mac;
+    float x, y, z;
+    int tools;
+    EXPECT_EQ(printer_->get_machine_info(type, name, fw, sn, x, y, z, tools, mac, 300), 9);
+    // Let the slow reply finish, drop it, and the next query is read whole.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    printer_->com_clear_buffer(200);
+    EXPECT_EQ(printer_->get_machine_info(type, name, fw, sn, x, y, z, tools, mac, 3000), 0);
+    EXPECT_EQ(type, "Sim Printer");
+}
+
+TEST_F(Tcp, LogHoldsTheExchange)
+{
+    start();
+    ASSERT_EQ(printer_->connect(1000, true, false), 0);
+    ASSERT_EQ(printer_->stop_fan(1000), 0);
+    std::string log = contents(printer_->log_path());
+    EXPECT_NE(log.find("com_write: ~M107\r\n"), std::string::npos);
+    EXPECT_NE(log.find("com_readline: CMD M107 Received.\r\nok\r\n"), std::string::npos);
+}
+
 TEST_F(Tcp, ClosedPeerEndsAReadAtOnce)
 {
     start();
@@ -273,6 +300,34 @@ TEST_F(Tcp, ProtocolOneResendsRefusedBlocksAndGivesUp)
     }
 }
 
+void slow_progress(int, float, void* user)
+{
+    ++*static_cast<int*>(user);
+    // Long enough for a reset sent meanwhile to arrive before the next block.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+TEST_F(Tcp, ProtocolOneReconnectsAfterAResetAndFinishes)
+{
+    // Waits for acknowledgements of 750 ms, so the late one below is still taken.
+    com::ComWifi::set_wait_scale(0.15);
+    start("1.0");
+    ASSERT_EQ(printer_->connect(1000, true, false), 0);
+    // Block 0 is acknowledged after 600 ms, so the progress report runs, and the
+    // connection is reset right after the acknowledgement.
+    sim_->add_fault("block:0", {sim::Fault::AckThenReset, "", 600});
+    std::string src = make_file(3 * 4096 + 10);
+    int reports = 0;
+    EXPECT_EQ(printer_->start_print(src, "r.gx", slow_progress, &reports, "", 1000), 0);
+    EXPECT_GE(reports, 1);
+    EXPECT_TRUE(sim_->files()["r.gx"] == contents(src));
+    EXPECT_GE(sim_->connections(), 2); // the upload went on over a new connection
+    int blocks = 0;
+    for (const sim::Entry& e : sim_->transcript())
+        blocks += e.data ? 1 : 0;
+    EXPECT_EQ(blocks, 4);
+}
+
 TEST_F(Tcp, ProtocolTwoConnectionLossFailsTheUpload)
 {
     for (sim::Fault::Kind kind : {sim::Fault::Close, sim::Fault::Reset}) {
@@ -291,7 +346,7 @@ TEST_F(Tcp, CancelledUploadClosesTheFileAndReturns15)
         SCOPED_TRACE(proto);
         start(proto);
         ASSERT_EQ(printer_->connect(1000, true, false), 0);
-        std::string src = make_file(proto[0] == '2' ? (64 << 20) : (4 << 20));
+        std::string src = make_file(proto[0] == '2' ? (64 << 20) : (16 << 20));
         std::atomic<bool> done{false};
         std::thread canceller([&] {
             while (!done && sim_->transcript().size() < 8)
@@ -403,6 +458,32 @@ TEST_F(Tcp, MalformedBinaryAnswersReturn1)
     sim_->add_fault("M661", {sim::Fault::Raw, std::string("CMD M661 Received.\r\nok\r\n\x44\xAA\xAA\x44\0\0\0\0", 32), 0});
     std::vector<std::string> names;
     EXPECT_EQ(printer_->get_file_list(names, 300), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Simulator, LoopbackAddressesShareAPortAndOthersAreRefused)
+{
+    sim::PrinterSim a, b, outside;
+    ASSERT_TRUE(a.start("127.0.0.2", 0));
+    ASSERT_TRUE(b.start("127.0.0.3", a.port()));
+    EXPECT_FALSE(outside.start("0.0.0.0", 0));
+    sim::PrinterConfig cfg = b.config();
+    cfg.mac = "00:00:00:00:00:03";
+    b.set_config(cfg);
+    std::unique_ptr<com::Com> ca(com::ComFact().create_com("127.0.0.2", a.port(), "", false));
+    std::unique_ptr<com::Com> cb(com::ComFact().create_com("127.0.0.3", b.port(), "", false));
+    ASSERT_EQ(ca->connect(1000, true, false), 0);
+    ASSERT_EQ(cb->connect(1000, true, false), 0);
+    EXPECT_EQ(ca->mac_address(), a.config().mac);
+    EXPECT_EQ(cb->mac_address(), "00:00:00:00:00:03");
+    // A second client of the same printer is refused while the first holds it.
+    std::unique_ptr<com::Com> again(com::ComFact().create_com("127.0.0.2", a.port(), "", false));
+    EXPECT_EQ(again->connect(1000, true, false), 17);
+    ASSERT_EQ(ca->disconnect(), 0);
+    EXPECT_EQ(again->connect(1000, true, false), 0);
 }
 
 } // namespace

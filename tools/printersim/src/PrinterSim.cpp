@@ -127,12 +127,8 @@ void PrinterSim::stop()
         return;
     if (accept_thread_.joinable())
         accept_thread_.join();
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& c : conns_)
-            if (c->fd >= 0)
-                ::shutdown(c->fd, SHUT_RDWR);
-    }
+    // Each connection's thread sees the flag within one 50 ms wait and closes its own
+    // socket; closing them from here could hit a number the system has handed out again.
     for (auto& t : threads_)
         if (t.joinable())
             t.join();
@@ -423,11 +419,14 @@ void PrinterSim::serve(std::shared_ptr<Conn> conn)
         }
         if (conn->fd < 0)
             break;
-        pollfd pfd{conn->fd, POLLIN, 0};
-        int n = ::poll(&pfd, 1, 50);
-        if (n <= 0)
+        // Read first and wait only when nothing is there: an upload streams in
+        // without a wait per piece; the wait's bound lets stop() end the thread.
+        ssize_t got = ::recv(conn->fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            pollfd pfd{conn->fd, POLLIN, 0};
+            ::poll(&pfd, 1, 50);
             continue;
-        ssize_t got = ::recv(conn->fd, buf, sizeof buf, 0);
+        }
         if (got <= 0)
             break;
         conn->in.append(buf, static_cast<size_t>(got));
@@ -539,10 +538,16 @@ bool PrinterSim::handle_data(Conn& conn)
         if (has && f.kind == Fault::Raw)
             ack = f.text;
         lock.unlock();
-        if (has && f.kind == Fault::Delay)
+        if (has && (f.kind == Fault::Delay || f.kind == Fault::AckThenReset))
             std::this_thread::sleep_for(std::chrono::milliseconds(f.ms));
         if (!(has && f.kind == Fault::Silence) && !write_all(conn.fd, ack.data(), ack.size()))
             return false;
+        if (has && f.kind == Fault::AckThenReset) {
+            // Stored and acknowledged; the sender meets the reset on its next block.
+            reset_close(conn.fd);
+            conn.fd = -1;
+            return false;
+        }
         lock.lock();
         if (!upload_)
             return true;
@@ -675,6 +680,7 @@ bool PrinterSim::handle_line(Conn& conn, const std::string& raw)
             upload_ = std::make_unique<Upload>();
             upload_->name = name;
             upload_->size = size;
+            upload_->data.reserve(size); // within the capacity checked above
             upload_->v2 = cfg.proto != "1.0";
             upload_->conn = conn.id;
             ++active_uploads_;

@@ -27,6 +27,7 @@ struct Fault {
         Reset,         // reset the connection instead of answering
         AckError,      // block answered "N<i> error"
         AckWrongIndex, // block answered with another index
+        AckThenReset,  // block answered after ms, then the connection reset
     };
     Kind kind = Silence;
     std::string text;
