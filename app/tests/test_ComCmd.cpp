@@ -7,8 +7,14 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <memory>
 #include <thread>
 #include <vector>
+
+#include "ComTestKit.h"
+#include "PathMgr.h"
+#include "com/Com.h"
+#include "com/ComFact.h"
 
 namespace {
 
@@ -173,6 +179,87 @@ TEST(ComCmdQueTest, PushEndsAWaitingPopEarly)
     taker.join();
     ASSERT_TRUE(got);
     EXPECT_LT(clock.elapsed(), 10000);
+}
+
+} // namespace
+
+namespace {
+
+// The commands run straight against a simulated printer's transport.
+struct DirectCom {
+    explicit DirectCom(const sim::PrinterConfig& cfg) : printer(cfg)
+    {
+        com::ComFact fact;
+        const std::string logDir = Singleton<PathMgr>::instance()->tempDir().toStdString();
+        com.reset(fact.create_com("127.0.0.1", printer.sim.port(), logDir, false));
+        connected = printer.started && com && com->connect(3000, true, false) == 0;
+    }
+    SimPrinter printer;
+    std::unique_ptr<com::Com> com;
+    bool connected = false;
+};
+
+TEST(ComCmdTest, InfoOfAnUnknownTypeFailsWithItsTextsFilled)
+{
+    const struct {
+        const char* type;
+        int code;
+        int machineId;
+    } cases[] = {
+        {"Tessor Dunmar 3D", 0, 212},
+        {"Quillon Brenna Pro 2", 0, 17},
+        {"tessor dunmar 3d", 1, -5},
+        {"Quillon Brenna", 1, -5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        sim::PrinterConfig cfg = ownMachine("left bench");
+        cfg.type = c.type;
+        DirectCom d(cfg);
+        ASSERT_TRUE(d.connected);
+        ComGetInfo info;
+        info.m_ret.machineId = -5;
+        EXPECT_EQ(info.exec(d.com.get())->code, c.code);
+        EXPECT_EQ(info.m_ret.machineId, c.machineId);
+        EXPECT_EQ(info.m_ret.machineType, c.type);
+        EXPECT_EQ(info.m_ret.machineName, "left bench");
+        EXPECT_EQ(info.m_ret.firmware, "v2.3.1");
+        EXPECT_EQ(info.m_ret.serialNumber, "SIM0001");
+        EXPECT_EQ(info.m_ret.macAddress, "88:A9:A7:00:00:01");
+    }
+}
+
+TEST(ComCmdTest, FailedQueriesLeaveTheirResultsAsTheyWere)
+{
+    DirectCom d(ownMachine());
+    ASSERT_TRUE(d.connected);
+    ComGetStatus status;
+    ASSERT_EQ(status.exec(d.com.get())->code, 0);
+    EXPECT_EQ(status.m_ret.state, MachineIdle);
+    EXPECT_EQ(status.m_ret.led, 0);  // the printer's light is on (1)
+
+    status.m_ret.state = MachinePaused;
+    status.m_ret.currentFile = "kept.gx";
+    status.m_ret.led = 2;
+    sim::Fault garbage;
+    garbage.kind = sim::Fault::Raw;
+    garbage.text = "CMD M119 Received.\r\nStatus: nonsense\r\nok\r\n";
+    d.printer.sim.add_fault("M119", garbage);
+    EXPECT_NE(status.exec(d.com.get())->code, 0);
+    EXPECT_EQ(status.m_ret.state, MachinePaused);
+    EXPECT_EQ(status.m_ret.currentFile, "kept.gx");
+    EXPECT_EQ(status.m_ret.led, 2);
+
+    ComGetPrintInfo print;
+    print.m_ret.percent = 42;
+    print.m_ret.layer = 7;
+    sim::Fault noSlash;
+    noSlash.kind = sim::Fault::Raw;
+    noSlash.text = "CMD M27 Received.\r\nSD printing byte 10\r\nok\r\n";
+    d.printer.sim.add_fault("M27", noSlash);
+    EXPECT_NE(print.exec(d.com.get())->code, 0);
+    EXPECT_EQ(print.m_ret.percent, 42);
+    EXPECT_EQ(print.m_ret.layer, 7);
 }
 
 } // namespace
