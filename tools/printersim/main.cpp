@@ -33,10 +33,12 @@ int main(int argc, char** argv)
             port_file = val;
         else if (opt == "--name")
             cfg.name = val;
+        else if (opt == "--type")
+            cfg.type = val;
         else {
             std::fprintf(stderr, "usage: printersim [--address 127.0.0.x] [--port N] "
                                  "[--lifetime SECONDS] [--proto 1.0|2.0] [--store DIR] "
-                                 "[--port-file FILE] [--name NAME]\n");
+                                 "[--port-file FILE] [--name NAME] [--type TYPE]\n");
             return 2;
         }
     }

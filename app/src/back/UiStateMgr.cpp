@@ -8,6 +8,7 @@ UiStateMgr::UiStateMgr()
 {
     m_fontSize = FontSize(Singleton<ConfigMgr>::instance()->fontSize);
     initFontSize(m_fontSize, m_fontPixels);
+    m_machineId = Singleton<ConfigMgr>::instance()->machineId;
 }
 
 void UiStateMgr::setFontSize(FontSize size, QObject* source)

@@ -28,12 +28,16 @@ public:
     // The widgets' font rule at the smallest size of the current level.
     static QString getFontStyleSheet();
 
+    // The machine chosen in the user interface (the settings' "machineId").
+    int machineId() const { return m_machineId; }
+
 signals:
     void fontSizeChanged(int size, int* pixels, QObject* source);
 
 private:
     FontSize m_fontSize = FontSize1;
     int m_fontPixels[5] = {};
+    int m_machineId = 212;
 };
 
 #endif

@@ -1,0 +1,192 @@
+// The printer connections as the application runs them: many simulated printers
+// (separate processes) opened through the registry and polled, and one file sent
+// to many of them. The simulators' own work is not counted.
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "MultiComMgr.h"
+#include "MultiSendMgr.h"
+#include "PathMgr.h"
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the event loop until done() or ms have passed.
+bool pumpUntil(const std::function<bool()>& done, int ms)
+{
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&]() {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    tick.start(20);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// Simulated printers of the application's machine type, one process each,
+// started without pipes so that the benchmark's own event loop watches nothing
+// of them.
+struct SimFleet {
+    explicit SimFleet(int count)
+    {
+        const QString dir = Singleton<PathMgr>::instance()->tempDir();
+        for (int i = 0; i < count; ++i) {
+            const QByteArray portFile = QFile::encodeName(QDir(dir).filePath(QString("sim%1.port").arg(i)));
+            QFile::remove(QFile::decodeName(portFile));
+            const QByteArray name = "sim" + QByteArray::number(i);
+            const char* argv[] = {PRINTERSIM_EXE, "--address", "127.0.0.1", "--lifetime", "240",
+                                  "--type", "Tessor Dunmar 3D", "--name", name.constData(),
+                                  "--port-file", portFile.constData(), nullptr};
+            pid_t pid = 0;
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            const int rc = posix_spawn(&pid, PRINTERSIM_EXE, &actions, nullptr,
+                                       const_cast<char* const*>(argv), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (rc != 0)
+                return;
+            pids.push_back(pid);
+            QFile f(QFile::decodeName(portFile));
+            for (int t = 0; t < 1000 && !f.exists(); ++t)
+                usleep(10000);
+            if (!f.open(QIODevice::ReadOnly))
+                return;
+            ports.push_back(f.readAll().trimmed().toUShort());
+        }
+    }
+    ~SimFleet()
+    {
+        for (pid_t pid : pids)
+            kill(pid, SIGTERM);
+        for (pid_t pid : pids)
+            waitpid(pid, nullptr, 0);
+    }
+    // Opens every printer through the registry; the ids of those that became ready.
+    std::vector<int> open()
+    {
+        MultiComMgr* coms = Singleton<MultiComMgr>::instance();
+        std::vector<int> ids;
+        for (unsigned short port : ports)
+            ids.push_back(coms->openConnection("127.0.0.1", port));
+        pumpUntil([&]() {
+            std::vector<int> ready;
+            coms->getReadyConnections(ready);
+            return ready.size() >= ids.size();
+        }, 60000);
+        return ids;
+    }
+    static void close(const std::vector<int>& ids)
+    {
+        MultiComMgr* coms = Singleton<MultiComMgr>::instance();
+        for (int id : ids)
+            coms->closeConnection(id);
+        pumpUntil([&]() { return coms->getConnectionCnt() == 0; }, 30000);
+    }
+    std::vector<pid_t> pids;
+    std::vector<unsigned short> ports;
+};
+
+void BM_PollHundredPrinters(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    SimFleet fleet(count);
+    if (int(fleet.ports.size()) != count) {
+        state.SkipWithError("printer simulators did not start");
+        return;
+    }
+    const std::vector<int> ids = fleet.open();
+    MultiComMgr* coms = Singleton<MultiComMgr>::instance();
+    std::vector<int> ready;
+    coms->getReadyConnections(ready);
+    int statusUpdates = 0;
+    QObject ctx;
+    QObject::connect(coms, &MultiComMgr::datStatusUpdated, &ctx, [&](int) { ++statusUpdates; });
+    double cpu = 0.0;
+    const int seconds = 30;
+    for (auto _ : state) {
+        const double before = cpuSeconds();
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        cpu = cpuSeconds() - before;
+    }
+    state.counters["printers_ready"] = double(ready.size());
+    state.counters["cpu_percent_of_one_core"] = cpu / seconds * 100.0;
+    state.counters["status_polls_per_s"] = double(statusUpdates) / seconds;
+    SimFleet::close(ids);
+}
+BENCHMARK(BM_PollHundredPrinters)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_MultiSendTwenty(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const int megabytes = 10;
+    SimFleet fleet(count);
+    if (int(fleet.ports.size()) != count) {
+        state.SkipWithError("printer simulators did not start");
+        return;
+    }
+    const std::vector<int> ids = fleet.open();
+    const QString file = QDir(Singleton<PathMgr>::instance()->tempDir()).filePath("bench_send.gx");
+    {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        const QByteArray line("G1 X10.000 Y20.000 E0.12345\n");
+        QByteArray block;
+        while (block.size() < (1 << 20))
+            block += line;
+        block.truncate(1 << 20);
+        for (int i = 0; i < megabytes; ++i)
+            f.write(block);
+    }
+    MultiSendMgr* sends = Singleton<MultiSendMgr>::instance();
+    MultiCmdExecInfo info;
+    bool done = false;
+    QObject ctx;
+    QObject::connect(sends, &MultiSendMgr::sendMultiGcodeDone, &ctx, [&](const MultiCmdExecInfo& i) {
+        info = i;
+        done = true;
+    });
+    for (auto _ : state) {
+        done = false;
+        if (!sends->sendMultiGcode(QList<int>(ids.begin(), ids.end()), file, "bench_send.gx")) {
+            state.SkipWithError("nothing was sent");
+            break;
+        }
+        pumpUntil([&]() { return done; }, 600000);
+    }
+    state.counters["printers_succeeded"] = double(info.succeeded.size());
+    state.SetBytesProcessed(int64_t(info.succeeded.size()) * megabytes * (1 << 20));
+    SimFleet::close(ids);
+}
+BENCHMARK(BM_MultiSendTwenty)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
