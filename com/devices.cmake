@@ -9,7 +9,8 @@ target_sources(com PRIVATE
   src/usb/UsbLibusb.cpp
   src/usb/ComUsbTable.cpp
   src/usb/ComUsb.cpp
-  src/discovery/ComUsbList.cpp)
+  src/discovery/ComUsbList.cpp
+  src/discovery/ComDiscovery.cpp)
 # The USB printer table's vendor ids: the maker's, its older one, the outside brand's.
 set(COM_USB_VID_MAKER 0x3F1A CACHE STRING "USB vendor id of the maker's printers")
 set(COM_USB_VID_MAKER_OLD 0x3F19 CACHE STRING "Older USB vendor id of the maker's printers")
@@ -24,7 +25,9 @@ set(PRINTERSIM_DIR ${PROJECT_SOURCE_DIR}/tools/printersim)
 add_library(printersim_devices STATIC
   ${PRINTERSIM_DIR}/SimText.cpp
   ${PRINTERSIM_DIR}/SerialPrinter.cpp
-  ${PRINTERSIM_DIR}/FakeUsb.cpp)
+  ${PRINTERSIM_DIR}/FakeUsb.cpp
+  ${PRINTERSIM_DIR}/UdpResponder.cpp
+  ${PRINTERSIM_DIR}/DeviceSim.cpp)
 target_include_directories(printersim_devices PUBLIC ${PRINTERSIM_DIR})
 target_link_libraries(printersim_devices PUBLIC com Threads::Threads PRIVATE quillon_warnings)
 
@@ -35,4 +38,34 @@ if(BUILD_TESTING)
   target_link_libraries(com_device_tests PRIVATE com printersim_devices GTest::gtest
                                                  GTest::gtest_main quillon_warnings)
   gtest_discover_tests(com_device_tests PROPERTIES LABELS "lib" DISCOVERY_TIMEOUT 60)
+endif()
+
+if(BUILD_TESTING)
+  add_executable(com_discovery_tests tests_discovery/test_discovery.cpp)
+  target_link_libraries(com_discovery_tests PRIVATE com printersim_devices GTest::gtest
+                                                    GTest::gtest_main quillon_warnings)
+  add_test(NAME com_discovery
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests_discovery/run_discovery_tests.sh
+                   $<TARGET_FILE:com_discovery_tests>)
+  set_tests_properties(com_discovery PROPERTIES LABELS "lib" TIMEOUT 120)
+endif()
+
+# The simulator's device fronts and the tool's device sub-commands, as executables.
+add_executable(printersim_dev ${PRINTERSIM_DIR}/DeviceSimMain.cpp)
+target_link_libraries(printersim_dev PRIVATE printersim_devices quillon_warnings)
+set(COMTOOL_DIR ${PROJECT_SOURCE_DIR}/tools/comtool)
+add_executable(comtool_dev ${COMTOOL_DIR}/ComtoolDevices.cpp ${COMTOOL_DIR}/ComtoolDevicesMain.cpp)
+target_include_directories(comtool_dev PRIVATE ${COMTOOL_DIR})
+target_link_libraries(comtool_dev PRIVATE com quillon_warnings)
+
+if(BUILD_TESTING)
+  # Both variants where the namespace is allowed; the loopback one everywhere.
+  add_test(NAME com_discovery_loopback COMMAND com_discovery_tests)
+  set_tests_properties(com_discovery_loopback PROPERTIES LABELS "lib" TIMEOUT 120
+                       ENVIRONMENT "COM_DISCOVERY_NETNS=0")
+  # The wipe through the tool, against the simulator on a pseudo-terminal.
+  add_test(NAME comtool_serial_wipe
+           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests_devices/serial_wipe.sh
+                   $<TARGET_FILE:printersim_dev> $<TARGET_FILE:comtool_dev>)
+  set_tests_properties(comtool_serial_wipe PROPERTIES LABELS "lib" TIMEOUT 60)
 endif()

@@ -275,3 +275,34 @@ TEST_F(SerialTest, WipeRetriesABlockUpToFourTimes)
     EXPECT_NE(second.eeprom()[0x40], 0xFF);
     EXPECT_EQ(second.eeprom()[0x3F], 0xFF);
 }
+
+#include "TempDir.h"
+#include "com/ComFact.h"
+#include "com/testing/DeviceSeams.h"
+
+TEST(SerialListing, ListsCharacterDevicesByPrefixFollowingLinks)
+{
+    sim::SerialPrinter printer;
+    ASSERT_TRUE(printer.start());
+    TempDir dir;
+    ASSERT_EQ(symlink(printer.path().c_str(), (dir.path() + "/ttyACM0").c_str()), 0);
+    ASSERT_EQ(symlink(printer.path().c_str(), (dir.path() + "/other0").c_str()), 0);
+    ASSERT_EQ(symlink("/nonexistent", (dir.path() + "/ttyUSB7").c_str()), 0);
+    dir.write("ttyACM1", "a regular file named like a port");
+    const std::string long_name = "ttyUSB" + std::string(140, 'x');
+    symlink(printer.path().c_str(), (dir.path() + "/" + long_name).c_str());
+    com::testing::set_serial_listing(dir.path(), {});
+    std::vector<com::serial_dev> devs(3);
+    EXPECT_EQ(com::ComFact().list_dev(devs), 0);
+    ASSERT_EQ(devs.size(), 1u);
+    EXPECT_EQ(std::string(devs[0].path), dir.path() + "/ttyACM0");
+
+    std::unique_ptr<com::Com> port(com::ComFact().create_com(devs[0], "", false));
+    EXPECT_EQ(port->connect(1000, true, false), 0);
+    EXPECT_EQ(printer.received(), "~M601 S0\r\n");
+
+    com::testing::set_serial_listing(dir.path() + "/missing", {});
+    EXPECT_EQ(com::ComFact().list_dev(devs), 1);
+    EXPECT_TRUE(devs.empty());
+    com::testing::set_serial_listing("", {});
+}
