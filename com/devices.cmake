@@ -50,22 +50,9 @@ if(BUILD_TESTING)
   set_tests_properties(com_discovery PROPERTIES LABELS "lib" TIMEOUT 120)
 endif()
 
-# The simulator's device fronts and the tool's device sub-commands, as executables.
-add_executable(printersim_dev ${PRINTERSIM_DIR}/DeviceSimMain.cpp)
-target_link_libraries(printersim_dev PRIVATE printersim_devices quillon_warnings)
-set(COMTOOL_DIR ${PROJECT_SOURCE_DIR}/tools/comtool)
-add_executable(comtool_dev ${COMTOOL_DIR}/ComtoolDevices.cpp ${COMTOOL_DIR}/ComtoolDevicesMain.cpp)
-target_include_directories(comtool_dev PRIVATE ${COMTOOL_DIR})
-target_link_libraries(comtool_dev PRIVATE com quillon_warnings)
-
 if(BUILD_TESTING)
   # Both variants where the namespace is allowed; the loopback one everywhere.
   add_test(NAME com_discovery_loopback COMMAND com_discovery_tests)
   set_tests_properties(com_discovery_loopback PROPERTIES LABELS "lib" TIMEOUT 120
                        ENVIRONMENT "COM_DISCOVERY_NETNS=0")
-  # The wipe through the tool, against the simulator on a pseudo-terminal.
-  add_test(NAME comtool_serial_wipe
-           COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests_devices/serial_wipe.sh
-                   $<TARGET_FILE:printersim_dev> $<TARGET_FILE:comtool_dev>)
-  set_tests_properties(comtool_serial_wipe PROPERTIES LABELS "lib" TIMEOUT 60)
 endif()

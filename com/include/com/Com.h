@@ -204,6 +204,11 @@ protected:
     int expect_ok(int timeout);
     // The whole acknowledged exchange without data lines.
     int exchange(const std::string& cmd, const char* code, int timeout);
+    // The stored-file list and thumbnail exchanges: a text reply, then a binary answer
+    // read with com_read.
+    int file_list_exchange(std::vector<std::string>& names, int timeout);
+    int file_info_exchange(const std::string& name, std::vector<unsigned char>& image,
+                           int timeout);
     int logf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     bool logging() const { return log_; }
 

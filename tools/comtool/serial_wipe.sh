@@ -1,7 +1,7 @@
 #!/bin/sh
-# "comtool serial PATH wipe" against the simulator on a pseudo-terminal: the
-# simulator's EEPROM must end all 0xFF.
-# Usage: serial_wipe.sh PRINTERSIM_DEV COMTOOL_DEV
+# "comtool serial PATH info" and "comtool serial PATH wipe" against the simulator on a
+# pseudo-terminal: the printer's name comes back, and the EEPROM ends all 0xFF.
+# Usage: serial_wipe.sh PRINTERSIM COMTOOL
 sim="$1"
 tool="$2"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/serialwipe.XXXXXX") || exit 1
@@ -17,6 +17,9 @@ port=$(head -n 1 "$dir/sim.out")
 if [ "$(od -An -v -tx1 "$dir/eeprom.bin" | tr -s ' \n' '\n\n' | grep -cv '^ff$\|^$')" -eq 0 ]; then
   echo "simulator EEPROM already blank"; exit 1
 fi
+# The text protocol over the same port.
+"$tool" serial "$port" info >"$dir/info.out" || { echo "info failed"; exit 1; }
+grep -q "^name: Sim Printer$" "$dir/info.out" || { echo "info printed:"; cat "$dir/info.out"; exit 1; }
 start=$(date +%s.%N)
 "$tool" serial "$port" wipe || { echo "wipe failed"; exit 1; }
 end=$(date +%s.%N)
