@@ -128,6 +128,13 @@ TEST_F(SerialTest, ReadReturnsWhatIsWaiting)
     EXPECT_EQ(port->com_read(buf, 8, got, 300), com::COM_TIMEOUT);
     EXPECT_EQ(got, 0);
     EXPECT_GE(ms_since(start), 290);
+    start = Clock::now();
+    EXPECT_EQ(port->com_read(buf, 8, got, 0), com::COM_TIMEOUT); // no wait at all
+    EXPECT_LT(ms_since(start), 100);
+    printer.send_raw("xy");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(port->com_read(buf, 8, got, 0), 0);
+    EXPECT_EQ(got, 2);
 }
 
 TEST_F(SerialTest, ReadlineJoinsALineDeliveredInPieces)

@@ -157,6 +157,13 @@ int ComSerial::com_read(char* buffer, int count, int& got, int timeout)
             logf("%s: timeout", label);
             return COM_TIMEOUT;
         }
+    } else {
+        // At once: the descriptor blocks, so look before reading.
+        pollfd pfd{fd_, POLLIN, 0};
+        if (::poll(&pfd, 1, 0) == 0) {
+            logf("%s: timeout", label);
+            return COM_TIMEOUT;
+        }
     }
     ssize_t n;
     do {
