@@ -10,6 +10,7 @@ PKGS=(
   libboost-dev libboost-regex-dev
   libpolyclipping-dev lib3mf-dev libzip-dev zlib1g-dev
   libusb-1.0-0-dev
+  iproute2 util-linux
   libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri mesa-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

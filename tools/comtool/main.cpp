@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ComtoolDevices.h"
 #include "com/ComFact.h"
 #include "com/ComWifi.h"
 
@@ -16,6 +17,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: comtool tcp IP PORT info|status|temp|pos|progress|files|"
                  "thumb NAME OUT|print FILE NAME|pause|resume|abort\n"
+                 "       comtool usb list | serial PATH info|wipe | discover\n"
                  "COMTOOL_WAIT_SCALE scales the upload's long waits (tests only)\n");
     return 2;
 }
@@ -37,6 +39,10 @@ void progress(int percent, float speed, void*)
 
 int main(int argc, char** argv)
 {
+    // usb list, serial PATH info|wipe, discover
+    const int device_rc = comtool::run_device_command(argc - 1, argv + 1);
+    if (device_rc != -1)
+        return device_rc;
     if (argc < 5 || std::string(argv[1]) != "tcp")
         return usage();
     if (const char* scale = std::getenv("COMTOOL_WAIT_SCALE"))

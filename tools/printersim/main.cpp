@@ -6,10 +6,16 @@
 #include <string>
 #include <thread>
 
+#include "DeviceSim.h"
 #include "PrinterSim.h"
 
 int main(int argc, char** argv)
 {
+    // The serial port and discovery fronts have their own options.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--serial") == 0 || std::strcmp(argv[i], "--discovery") == 0)
+            return sim::device_sim_main(argc, argv);
+    }
     std::string address = "127.0.0.1";
     unsigned short port = 0;
     int lifetime = 60;

@@ -163,6 +163,22 @@ public:
     int get_machine_extrdist(float& x, float& y, int timeout);
     int get_projector_status(int& status, int timeout);
 
+    // Binary frames to the controller (EEPROM, firmware parameters).
+    // 0 when the frame was written; -1 when it does not fit or the write failed.
+    int send_command(unsigned char command, int address, const unsigned char* data, int count);
+    // 0 for a well-formed reply with a success status; -1 otherwise.
+    int parse_response();
+    int send_init();
+    // Asks for count bytes (1 to 250) at address; the reply's data lands in buffer.
+    int read_eeprom(int address, unsigned char* buffer, int count);
+    int write_eeprom(int address, const unsigned char* data, int count);
+    // Writes 0xFF over the whole 512-byte EEPROM, 16 bytes a block, four tries each.
+    int clear_firmware_parameters();
+    // Uploads the firmware, then "~M600"; extra (the MD5 text) goes with "~M29".
+    int update_firmware(const std::string& source, const std::string& destination,
+                        progress_fn progress, void* user, const std::string& extra,
+                        int timeout);
+
     // CRC-32 (IEEE 802.3, zlib) with this object's table; 0 for count <= 0.
     uint32_t crc32(const char* buffer, int count) const;
     bool check_crc32(const std::string& path, unsigned& crc) const;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace com {
 
@@ -37,6 +38,20 @@ struct serial_dev {
 class ComFact {
 public:
     ComFact() = default;
+
+    // Listings: each empties devs first. USB: 0, 3 (no library), 4 (no device list),
+    // 5 (a known device could not be opened), 8 (descriptor unreadable).
+    // Network and serial: 0 or 1.
+    int list_dev(std::vector<usb_dev>& devs);
+    int list_dev(std::vector<wifi_dev>& devs);
+    int list_dev(std::vector<serial_dev>& devs);
+
+    // A new USB transport for the device's serial number and ids.
+    Com* create_com(const usb_dev& dev, std::string log_folder, bool log);
+    // A new USB transport chosen by ids only.
+    Com* create_com(unsigned short vid, unsigned short pid, std::string log_folder, bool log);
+    // A new serial transport for the record's path.
+    Com* create_com(const serial_dev& dev, std::string log_folder, bool log);
     // A new TCP transport, owned by the caller and not yet connected.
     Com* create_com(const std::string& address, unsigned short port, std::string log_folder,
                     bool log);
