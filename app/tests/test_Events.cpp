@@ -48,7 +48,11 @@ TEST(EventsTest, SetFromAnotherThreadEndsAnUnlimitedWait)
     DblEvent dbl(false);
     WaitEvent once(false);
     std::atomic<int> woken{0};
-    std::thread a([&]() { woken += dbl.waitTrue(kForever); });
+    std::atomic<bool> aDone{false};
+    std::thread a([&]() {
+        woken += dbl.waitTrue(kForever);
+        aDone = true;
+    });
     std::thread b([&]() { woken += once.waitTrue(kForever); });
     std::atomic<bool> sawTrue{false};
     std::thread c([&]() {
@@ -59,8 +63,9 @@ TEST(EventsTest, SetFromAnotherThreadEndsAnUnlimitedWait)
     QThread::msleep(20);
     dbl.set(true);
     once.set(true);
-    // Only turn it back once c has seen it true, or c would wait for true forever.
-    while (!sawTrue)
+    // Only turn it back once a and c have seen it true, or one of them would wait for
+    // true forever (under load a thread may not run at all before the value turns back).
+    while (!sawTrue || !aDone)
         QThread::msleep(1);
     dbl.set(false);
     a.join();
