@@ -16,6 +16,7 @@
 
 #include "ConfigParser.h"
 #include "EngineSliceProfile.h"
+#include "DiskFile.h"
 #include "EngineUtils.h"
 
 // A fresh folder per test, with helpers to write and read files in it.
@@ -32,6 +33,8 @@ protected:
         return file;
     }
 
+public:
+    // Also used by fixtures of their own.
     static QByteArray read(const QString& file)
     {
         QFile in(file);
@@ -49,8 +52,10 @@ protected:
         return file;
     }
 
+protected:
     static QString pid() { return QString::number(QCoreApplication::applicationPid()); }
 
+public:
     // Default configuration values, as the dialogs start from the base configuration.
     static engine::SliceProfile defaultProfile()
     {
@@ -68,6 +73,7 @@ protected:
         return header;
     }
 
+protected:
     QTemporaryDir m_dir;
 };
 
