@@ -348,3 +348,47 @@ TEST_F(ConverterTest, NativePathKeepsPrecomposedLettersAsTheyAre)
     std::fclose(f);
     EXPECT_TRUE(QFileInfo::exists(file));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DRIVER_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DRIVER_TEST_ASAN 1
+#endif
+#endif
+
+// A thumbnail too large for the address space makes the conversion throw inside; the file
+// already at the output path is the user's and must stay.
+TEST_F(ConverterTest, ExceptionDuringConversionRemovesOnlyTheTemporaryFile)
+{
+#ifdef DRIVER_TEST_ASAN
+    GTEST_SKIP() << "the address-space limit cannot coexist with the sanitizer's shadow memory";
+#else
+    const QString engineOutput = write("engine.gcode", smallGcode());
+    const QString thumb = path("huge.bmp");
+    {
+        QFile f(thumb);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(1) << 30)); // sparse: no disk space used
+    }
+    const QString output = write("user.gx", "the user's file");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QFile statm("/proc/self/statm");
+        statm.open(QIODevice::ReadOnly);
+        const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+        const rlim_t now = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+        rlimit limit{now + (rlim_t(256) << 20), now + (rlim_t(256) << 20)};
+        setrlimit(RLIMIT_AS, &limit);
+        const bool ok = convert(output, engineOutput, thumb);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read(output), QByteArray("the user's file"));
+    EXPECT_FALSE(QFileInfo::exists(output + ".tmp"));
+#endif
+}
