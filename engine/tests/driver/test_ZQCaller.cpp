@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <QFileInfo>
+#include <QRegExp>
 
 #include "DiskFile.h"
 #include "DriverTestKit.h"
@@ -255,4 +256,48 @@ TEST_F(CallerTest, ExitCodeKillAndMissingExecutable)
         EXPECT_FALSE(caller.isRunning(p));
         EXPECT_FALSE(caller.isNormalExit());
     }
+}
+
+namespace {
+
+QStringList g_debugLines;
+
+void keepDebugLine(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg)
+        g_debugLines << text;
+}
+
+} // namespace
+
+TEST_F(CallerTest, StageEndLinesLogTheStageAndItsMilliseconds)
+{
+    ZQCaller caller;
+    caller.beginParseProgress();
+    g_debugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepDebugLine);
+    caller.parseProgress("slice finished\n");
+    caller.parseProgress("progress:0.3 finished\n");
+    caller.parseProgress("nothing to see\n");
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_debugLines.size(), 2);
+    EXPECT_TRUE(QRegExp("slice :\\d+").exactMatch(g_debugLines[0])) << g_debugLines[0].toStdString();
+    EXPECT_TRUE(QRegExp("progress:0.3 :\\d+").exactMatch(g_debugLines[1]))
+        << g_debugLines[1].toStdString();
+}
+
+TEST_F(CallerTest, DefaultSliceProfileHasNoMaterialsSupportsOrLists)
+{
+    const SliceProfile p;
+    EXPECT_EQ(p.materialIdR, 255);
+    EXPECT_EQ(p.materialIdL, 255);
+    EXPECT_EQ(p.supportExtruder, 0);
+    EXPECT_EQ(p.extruderSwitchTime, 0.0f);
+    EXPECT_FALSE(p.isX3g || p.isSequential);
+    EXPECT_TRUE(p.enginePath.isEmpty() && p.configPath.isEmpty() && p.tempDir.isEmpty());
+    for (const LayerValues* list : {&p.tempsR, &p.tempsL, &p.tempsPlat, &p.tempsChamber,
+                                    &p.gradualHeights, &p.densities, &p.fansR, &p.fansL})
+        EXPECT_TRUE(list->empty());
+    EXPECT_TRUE(p.pauseLayers.empty());
+    EXPECT_TRUE(p.machineType.isEmpty() && p.materialR.isEmpty() && p.materialL.isEmpty());
 }
