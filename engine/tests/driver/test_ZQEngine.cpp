@@ -481,3 +481,24 @@ TEST_F(SliceRunTest, StaleFilesOfEndedRunsAreRemovedAtTheStart)
     ASSERT_EQ(slice({cubeAt(0, graph::_ET_RIGHT)}, dir.filePath("s.gcode")), 0);
     EXPECT_FALSE(QFileInfo::exists(stale));
 }
+
+TEST_F(SliceRunTest, GxFlagsCarryTheScenesFrameModeAndTheRaft)
+{
+    const struct {
+        graph::FrameMode mode;
+        bool raft;
+        uint16_t flags;
+    } cases[] = {
+        {graph::_FM_SINGLE, false, 1},
+        {graph::_FM_DUPLICATE, false, 1 | 16},
+        {graph::_FM_MIRROR, true, 1 | 4 | 32},
+    };
+    for (const auto& c : cases) {
+        scene->setFrameMode(c.mode);
+        profile.config.raft.enable = c.raft;
+        const QString output = dir.filePath(QString("frame%1.gx").arg(int(c.mode)));
+        ASSERT_EQ(slice({cubeAt(0, graph::_ET_RIGHT)}, output), 0);
+        EXPECT_EQ(DriverTest::gxHeader(DriverTest::read(output)).flags, c.flags) << c.mode;
+    }
+    scene->setFrameMode(graph::_FM_SINGLE);
+}
