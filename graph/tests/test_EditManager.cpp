@@ -677,3 +677,28 @@ TEST_F(EditManagerTest, MirrorAndUnifyWorkOnThePickedModels)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ support type
+
+TEST_F(EditManagerTest, CurrentSupportTypeIsTheEditedOneOnlyWhileSupportsAreEdited)
+{
+    const support::SupportParam savedLast = cache->m_lastSupportParam;
+    const support::SupportParam savedCurrent = cache->m_supportParam;
+    cache->m_supportParam.type = support::Line;
+    cache->m_lastSupportParam.type = support::Pillar;
+    const struct {
+        graph::RenderMode mode;
+        support::SupportType expected;
+    } cases[] = {
+        {graph::_RM_MODEL, support::Line},
+        {graph::_RM_GCODE, support::Line},
+        {graph::_RM_SUPPORT, support::Pillar},
+        {graph::_RM_PRIME_TOWER, support::Line},
+    };
+    for (const auto& c : cases) {
+        scene->m_renderMode = c.mode;
+        EXPECT_EQ(manager.getCurrentSupportType(), c.expected) << "render mode " << c.mode;
+    }
+    cache->m_lastSupportParam = savedLast;
+    cache->m_supportParam = savedCurrent;
+}

@@ -1,0 +1,63 @@
+#ifndef ENGINE_DUVIRE_H
+#define ENGINE_DUVIRE_H
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <QMap>
+#include <QString>
+
+#include "ZQEngine.h"
+
+namespace engine {
+
+// The slicer as the application sees it.
+class Duvire {
+public:
+    virtual ~Duvire() = default;
+    virtual int slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
+                      const SliceProfile& profile, const graph::GTimeParam& timeParam,
+                      const QImage* thumbnail0, const QImage* thumbnail1,
+                      ProgressCallback progress, void* userData) = 0;
+    // Any thread, while a slice runs.
+    virtual int stopSlice() = 0;
+    virtual QString getErrorString(int code) = 0;
+};
+
+// Makes a fresh engine for every run and keeps it until the next one.
+class DuvireImpl : public Duvire {
+public:
+    DuvireImpl();
+    ~DuvireImpl() override;
+    DuvireImpl(const DuvireImpl&) = delete;
+    DuvireImpl& operator=(const DuvireImpl&) = delete;
+
+    int slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
+              const SliceProfile& profile, const graph::GTimeParam& timeParam,
+              const QImage* thumbnail0, const QImage* thumbnail1, ProgressCallback progress,
+              void* userData) override;
+    int stopSlice() override;
+    // Empty for 0, 1 and any code without a text.
+    QString getErrorString(int code) override;
+
+    static void initErrorMap();
+
+private:
+    static QMap<int, QString> errorMap;
+
+    // Guards the engine swap against a concurrent stopSlice, which must never reach an
+    // engine being destroyed.
+    std::mutex m_engineMutex;
+    Engine* m_engine = nullptr;
+};
+
+class EngineFactory {
+public:
+    // Null (with a line on standard output) when the slicer cannot be made.
+    Duvire* createDuvire();
+};
+
+} // namespace engine
+
+#endif

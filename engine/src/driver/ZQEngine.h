@@ -1,0 +1,108 @@
+#ifndef ENGINE_ZQENGINE_H
+#define ENGINE_ZQENGINE_H
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "GraphTypes.h"
+#include "ZQCaller.h"
+
+class QImage;
+
+namespace graph {
+class EditManager;
+class Model;
+class ModelManager;
+class ProjectManager;
+class SceneManager;
+}
+
+namespace engine {
+
+typedef void (*ProgressCallback)(int percent, void* userData);
+
+// A failure inside a run, with its result code; always caught by the run.
+struct Exception {
+    int code;
+    std::string text;
+};
+
+// What every run has: the stop flag, the progress callback and the scene's managers.
+class Engine {
+public:
+    Engine();
+    virtual ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    virtual int slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
+                      const SliceProfile& profile, const graph::GTimeParam& timeParam,
+                      const QImage* thumbnail0, const QImage* thumbnail1) = 0;
+    // Raises the stop flag only; any thread.
+    virtual int terminal();
+    virtual int pause();
+    virtual int resume();
+    virtual void setUserData(void* userData);
+    virtual void setCallback(ProgressCallback callback);
+    virtual void initModelManager();
+
+protected:
+    std::atomic<bool> m_stop{false};
+    bool m_pause = false;
+    ProgressCallback m_callback = nullptr;
+    void* m_userData = nullptr;
+    graph::ProjectManager* m_projectManager = nullptr;
+    graph::SceneManager* m_sceneManager = nullptr;
+    graph::ModelManager* m_modelManager = nullptr;
+    graph::EditManager* m_editManager = nullptr;
+};
+
+// One slice run: temporary model files, the engine process with progress and stop, the
+// output conversion and the removal of every temporary file. Results: 0 done, 1 stopped,
+// 2 conversion failed, 3 a temporary model file not written, 4 engine not started, -1 other.
+class ZQEngine : public Engine {
+public:
+    ZQEngine();
+    ~ZQEngine() override;
+
+    int slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
+              const SliceProfile& profile, const graph::GTimeParam& timeParam,
+              const QImage* thumbnail0, const QImage* thumbnail1) override;
+
+    // The temporary model files of the latest run, in the order written.
+    const std::vector<ZQModel>& tempModels() const { return m_models; }
+
+private:
+    using Models = std::vector<std::shared_ptr<graph::Model>>;
+
+    void beginSlice(const Models& models, const SliceProfile& profile, const QImage* thumbnail0,
+                    const QImage* thumbnail1);
+    void endSlice(const QString& outFile, const SliceProfile& profile,
+                  const graph::GTimeParam& timeParam);
+    void processTempFile();
+    void saveMergedModels(const Models& models, const SliceProfile& profile);
+    void saveSequentialModels(const Models& models, const SliceProfile& profile);
+    void saveSlcModel(const std::shared_ptr<graph::Model>& model, int sequence, int& rightCount,
+                      int& leftCount);
+    void saveTempModel(const Models& models, const QString& path, int extruder, ZQModelType type,
+                       int sequence);
+    void saveTempSupport(const Models& models, const QString& path, int extruder, int sequence);
+    void removeTempFile();
+    void report(int percent);
+
+    bool m_printable = true;
+    QString m_thumb0;
+    QString m_thumb1;
+    QString m_engineOutput;
+    QString m_configFile;
+    std::vector<ZQModel> m_models;
+    ZQCaller m_caller;
+};
+
+} // namespace engine
+
+#endif
