@@ -24,7 +24,7 @@ namespace graph {
 namespace {
 
 // Template shapes are built with this many sides; more is a damaged block.
-constexpr int32_t kMaxSegments = 1024;
+constexpr int32_t kMaxSegments = 256;
 
 void report(ProjectManagerImpl::Progress progress, void* userData, int percent)
 {
