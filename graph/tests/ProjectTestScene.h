@@ -224,6 +224,18 @@ protected:
 
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
+    // With KVX_CORPUS_DIR set, every fixture opened is also kept there, named
+    // after its test: the seed corpus of the project file fuzz entry.
+    static void keepForCorpus(const std::string& bytes)
+    {
+        const QString folder = qEnvironmentVariable("KVX_CORPUS_DIR");
+        if (folder.isEmpty())
+            return;
+        static int count = 0;
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        writeFile(QDir(folder).filePath(QString("%1_%2.kvx").arg(info->name()).arg(++count)), bytes);
+    }
+
     static std::string readFile(const QString& file)
     {
         QFile f(file);
@@ -252,6 +264,7 @@ protected:
     int openBytes(std::shared_ptr<graph::Project>& project, const std::string& bytes,
                   const char* name = "fixture.kvx")
     {
+        keepForCorpus(bytes);
         writeFile(path(name), bytes);
         return open(manager, project, path(name));
     }
