@@ -275,6 +275,22 @@ TEST_F(ProjectRead, BindIndexOutOfRangeLeavesTheModelAtTopLevel)
     EXPECT_EQ(meshOf(project->models[1]), meshOf(group->models()[0]));
 }
 
+TEST_F(ProjectRead, GroupsWithoutMembersAreDropped)
+{
+    Fixture4400 f;
+    f.mesh("part").bind(1, "empty.stl").bind(2, "kept.stl").bind(3, "also-empty.stl");
+    f.model(0, 0, 1, "a.stl").model(0, 0, -1, "b.stl");
+    std::shared_ptr<Project> project;
+    ASSERT_EQ(openBytes(project, f.bytes()), 0) << output;
+    ASSERT_EQ(project->models.size(), 2u);
+    EXPECT_EQ(project->models[0]->name(), "kept.stl");
+    EXPECT_EQ(project->models[1]->name(), "b.stl");
+    for (const ModelPtr& m : project->models)
+        if (auto group = PublicFunc::modelToBindModel(m)) {
+            EXPECT_FALSE(group->models().empty());
+        }
+}
+
 TEST_F(ProjectRead, SupportParentsMustComeBeforeTheirChildren)
 {
     struct Case {

@@ -43,6 +43,11 @@ void report(ProjectManagerImpl::Progress progress, void* userData, int percent)
         progress(percent, userData);
 }
 
+ErrorFlag errorFlagOf(int32_t value)
+{
+    return value == _EF_ERROR || value == _EF_SOUND ? static_cast<ErrorFlag>(value) : _EF_UNCHECKED;
+}
+
 ExtruderType extruderOf(int32_t value)
 {
     return value == 1 ? _ET_LEFT : value == 2 ? _ET_RIGHT : _ET_NONE;
@@ -372,7 +377,7 @@ void ProjectManagerImpl::getModelData(ModelIndexMap& map, KvxReader& in, int cou
             if (PublicFunc::getFileExt(name).empty())
                 name += ".stl";
             auto model = std::make_shared<MeshModel>(mesh);
-            model->setError(static_cast<ErrorFlag>(error));
+            model->setError(errorFlagOf(error));
             model->setName(PublicFunc::getFileName(name));
             map[i] = model;
         } else {
@@ -595,7 +600,9 @@ int ProjectManagerImpl::applyProject(const std::shared_ptr<Project> project)
         return -1;
     Scene* scene = Singleton<Scene>::instance();
     scene->resetModel(project->models);
-    scene->setFrameMode(static_cast<FrameMode>(project->info.frameMode));
+    const int32_t frame = project->info.frameMode;
+    scene->setFrameMode(frame == _FM_DUPLICATE || frame == _FM_MIRROR ? static_cast<FrameMode>(frame)
+                                                                       : _FM_SINGLE);
     Singleton<DataCache>::instance()->resetModelNameCache(project->models);
     const ExtruderType order[2] = {_ET_RIGHT, _ET_LEFT};
     for (int i = 0; i < 2; ++i) {
@@ -603,7 +610,7 @@ int ProjectManagerImpl::applyProject(const std::shared_ptr<Project> project)
         std::shared_ptr<PrimeTower> tower = scene->primeTower(order[i]);
         if (!tower)
             continue;
-        tower->setExtruder(static_cast<ExtruderType>(record.extruder));
+        tower->setExtruder(extruderOf(record.extruder));
         tower->setSize(record.size);
         tower->setBaseSize(record.baseSize);
         tower->setThickness(record.thickness);
