@@ -3,6 +3,7 @@
 // and no group without members.
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <sstream>
 #include <string>
 
@@ -50,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (manager.parseFile(project, stream, static_cast<int64_t>(size), nullptr, nullptr) != 0)
             return 0;
     } catch (const graph::KvxFormatError&) {
-        return 0;
+        return 0;  // refused as damaged: result 1
+    } catch (const std::exception&) {
+        return 0;  // e.g. slice contours the slice model cannot hold: result 2 or 3, as in loading
     }
     for (const auto& model : project.models) {
         if (auto group = graph::PublicFunc::modelToBindModel(model)) {

@@ -1,5 +1,6 @@
 // Reading current project files: round trips through the writer, the version
 // ladder, extensions, and damaged files.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -444,6 +445,21 @@ TEST_F(ProjectRead, OlderCurrentLayoutsReadTheirInformationAndGroups)
         EXPECT_EQ(project->models[0]->getError(), graph::_EF_ERROR);
         EXPECT_EQ(meshOf(project->models[0]), meshOf(project->models[1]));
         EXPECT_FLOAT_EQ(project->models[1]->fullTransformedMatrix().getTrans().x, 10.0f);
+    }
+}
+
+TEST_F(ProjectRead, SliceContourPointsThatAreNoNumbersAreRefused)
+{
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        SCOPED_TRACE(bad);
+        KvxBytes file;
+        file.header("#Corventhal44 ").i32(0).i32(0).u32(1).u32(1).u32(0).i32(0).zeros(50);
+        file.i32(1).str("far").i32(1).i32(1).f32(0.1f).f32(0.2f).i32(1).i32(3);
+        file.f32(0).f32(0).f32(bad).f32(0).f32(1).f32(1);
+        file.i32(1).i32(0).i32(0).i32(0).i32(0).i32(-1).matrix(Matrix4()).str("far.slc");
+        std::shared_ptr<Project> project;
+        EXPECT_EQ(openBytes(project, file.bytes), 1);
+        EXPECT_TRUE(manager.isNew());
     }
 }
 

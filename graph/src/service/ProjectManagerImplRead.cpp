@@ -2,6 +2,7 @@
 // support records of 3800 and later. Every count, size and index is checked
 // against the file before it is used; a file that breaks its layout is refused.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -465,9 +466,13 @@ void ProjectManagerImpl::getSlcLayers(zqmesh::slc_data_t& data, KvxReader& in, i
             const int32_t points = in.count(8, "point");
             contour.resize(static_cast<size_t>(points));
             in.read(contour.data(), 8 * static_cast<int64_t>(points));
-            if (!millimetres)
-                for (zqmesh::Vector2& p : contour)
+            for (zqmesh::Vector2& p : contour) {
+                if (!millimetres)
                     p = p * 25.4f;
+                // The slice model's polygons cannot take a point that is not a number.
+                if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                    throw KvxFormatError("contour point is not finite");
+            }
         }
         report(progress, userData, in.percent());
     }
