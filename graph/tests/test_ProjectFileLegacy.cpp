@@ -315,8 +315,8 @@ TEST_F(ProjectLegacy, Versions3900To4100ReadEveryModelOfEveryGroup)
             EXPECT_FLOAT_EQ(project->models[static_cast<size_t>(i)]->fullTransformedMatrix().getTrans().x,
                             static_cast<float>(i));
         }
-        EXPECT_EQ(project->info.frameMode, k.frameMode);
-        EXPECT_EQ(project->info.towers[0].visible, 0);
+        EXPECT_EQ(+project->info.frameMode, k.frameMode);
+        EXPECT_EQ(+project->info.towers[0].visible, 0);
     }
     KvxBytes empty;
     empty.header("#Corventhal41 ").i32(0);

@@ -106,7 +106,7 @@ TEST_F(ProjectRead, RoundTripKeepsModelsGroupsAndSharing)
     ASSERT_EQ(data.layers[1].size(), 2u);
     EXPECT_FLOAT_EQ(data.layers[1][1][2].y, 3.0f);
 
-    EXPECT_EQ(project->info.frameMode, graph::_FM_MIRROR);
+    EXPECT_EQ(+project->info.frameMode, +graph::_FM_MIRROR);
     EXPECT_FALSE(manager.isNew());
     EXPECT_EQ(manager.getProjectName(), path("trip.kvx"));
 }
@@ -214,9 +214,9 @@ TEST_F(ProjectRead, ModelCountZeroKeepsInformationAndNoModels)
     ASSERT_EQ(openBytes(project, file.bytes), 0) << output;
     EXPECT_NE(output.find("no scaffold in project"), std::string::npos);
     EXPECT_TRUE(project->models.empty());
-    EXPECT_EQ(project->info.frameMode, 1);
-    EXPECT_EQ(project->info.towers[0].visible, 1);
-    EXPECT_FLOAT_EQ(project->info.towers[1].y, -6.0f);
+    EXPECT_EQ(+project->info.frameMode, 1);
+    EXPECT_EQ(+project->info.towers[0].visible, 1);
+    EXPECT_FLOAT_EQ(+project->info.towers[1].y, -6.0f);
 }
 
 // A 4400 file of one group and the given model and support records.
@@ -425,18 +425,19 @@ TEST_F(ProjectRead, OlderCurrentLayoutsReadTheirInformationAndGroups)
         SCOPED_TRACE(k.what);
         std::shared_ptr<Project> project;
         ASSERT_EQ(openBytes(project, k.bytes), 0) << output;
-        EXPECT_EQ(project->info.frameMode, k.frameMode);
-        EXPECT_EQ(project->info.bindCount, 0u);
+        EXPECT_EQ(+project->info.frameMode, k.frameMode);
+        EXPECT_EQ(+project->info.bindCount, 0u);
         const graph::PrimeTowerRecord* towers[] = {&k.right, &k.left};
         for (int t = 0; t < 2; ++t) {
+            // Packed fields are compared as values, never bound to references.
             const graph::PrimeTowerRecord& r = project->info.towers[t];
-            EXPECT_EQ(r.visible, towers[t]->visible);
-            EXPECT_EQ(r.extruder, towers[t]->extruder);
-            EXPECT_FLOAT_EQ(r.size, towers[t]->size);
-            EXPECT_FLOAT_EQ(r.baseSize, towers[t]->baseSize);
-            EXPECT_FLOAT_EQ(r.thickness, towers[t]->thickness);
-            EXPECT_FLOAT_EQ(r.x, towers[t]->x);
-            EXPECT_FLOAT_EQ(r.y, towers[t]->y);
+            EXPECT_EQ(+r.visible, +towers[t]->visible);
+            EXPECT_EQ(+r.extruder, +towers[t]->extruder);
+            EXPECT_FLOAT_EQ(+r.size, +towers[t]->size);
+            EXPECT_FLOAT_EQ(+r.baseSize, +towers[t]->baseSize);
+            EXPECT_FLOAT_EQ(+r.thickness, +towers[t]->thickness);
+            EXPECT_FLOAT_EQ(+r.x, +towers[t]->x);
+            EXPECT_FLOAT_EQ(+r.y, +towers[t]->y);
         }
         ASSERT_EQ(project->models.size(), 2u);
         EXPECT_EQ(project->models[0]->name(), "part.stl");
