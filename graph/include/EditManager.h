@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "GraphTypes.h"
+#include "SupportParam.h"
 
 namespace graph {
 
@@ -64,6 +65,9 @@ public:
     virtual bool bindModels(const std::vector<std::shared_ptr<Model>>& models) = 0;
     virtual bool unbindModels(const std::vector<std::shared_ptr<Model>>& models) = 0;
     virtual bool hasBindModelPicked() = 0;
+    // The type of the supports in effect: during support editing the one being
+    // edited, otherwise the scene's.
+    virtual support::SupportType getCurrentSupportType() = 0;
 };
 
 }  // namespace graph

@@ -589,4 +589,10 @@ bool EditManagerImpl::hasBindModelPicked()
     return false;
 }
 
+support::SupportType EditManagerImpl::getCurrentSupportType()
+{
+    const DataCache* cache = Singleton<DataCache>::instance();
+    return scene()->m_renderMode == _RM_SUPPORT ? cache->m_lastSupportParam.type : cache->m_supportParam.type;
+}
+
 }  // namespace graph

@@ -60,6 +60,7 @@ public:
     bool bindModels(const std::vector<std::shared_ptr<Model>>& models) override;
     bool unbindModels(const std::vector<std::shared_ptr<Model>>& models) override;
     bool hasBindModelPicked() override;
+    support::SupportType getCurrentSupportType() override;
 
     // Render mode 0 and at least one model in the scene.
     bool canEdit();
