@@ -83,6 +83,20 @@ public:
                                         float& material, float& material2) = 0;
     virtual bool getGcodeLayerHeightRange(float& low, float& high) = 0;
     virtual QString getGcodeFilePath() = 0;
+
+    // Mesh export, by the path's extension ("stl", "obj", "zqm", "3mf"). Bound
+    // groups are written as their members, slice-layer models are skipped and
+    // supports follow all models. 0 success, 4 an extension not written; other
+    // codes are the writer's own (non-zero is a failure) or 1 to 3 as above.
+    virtual int saveMesh(const QString& path, const std::vector<std::shared_ptr<Model>>& models,
+                         bool withSupport, bool binaryStl, void (*progress)(int, void*),
+                         void* userData) = 0;
+    // The supports of the models alone, as one mesh file.
+    virtual int saveSupport(const QString& path, const std::vector<std::shared_ptr<Model>>& models,
+                            bool binaryStl, void (*progress)(int, void*), void* userData) = 0;
+    // One slice-layer model as an SLC file; any other model writes nothing and gives 0.
+    virtual int saveSlc(const QString& path, const std::shared_ptr<Model>& model,
+                        void (*progress)(int, void*), void* userData) = 0;
 };
 
 }  // namespace graph

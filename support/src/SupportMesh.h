@@ -40,6 +40,20 @@ public:
     SupportMesh(const SupportMesh&) = delete;
     SupportMesh& operator=(const SupportMesh&) = delete;
 
+    // Brings the four circular shapes up to date; they are rebuilt only when a
+    // radius moves by more than 0.001 mm or the segment count changes. A count
+    // below 3 is taken as 3.
+    void initialize(SupportType type, float postRadius, float tipRadius, float sphereRadius,
+                    float baseRadius, int segments);
+    // Brings the cuboid of line supports up to date.
+    void initialize(float halfSize);
+    bool needUpdate(float postRadius, float tipRadius, float sphereRadius, float baseRadius,
+                    int segments) const;
+    bool needUpdateCuboid(float halfSize) const;
+    // Template builders; both stand on z = 0 and reach z = 1.
+    std::shared_ptr<zqmesh::Mesh> createShape(ShapeType shapeType, bool flip) const;
+    std::shared_ptr<zqmesh::Mesh> createCuboid() const;
+
     // The template of that index; null when it has not been built.
     std::shared_ptr<zqmesh::Mesh> getData(const SupportDateType& index) const;
     // Releases every shape and resets the sizes, so the next initialisation

@@ -740,7 +740,7 @@ void PrimeTowerUpdateCommand::start()
         tower->setBaseSize(param.data.baseSize);
         tower->setThickness(param.data.thickness);
         tower->setExtruder(param.data.extruder);
-        tower->setPosition(zqmesh::Vector2(param.data.x, param.data.y));
+        tower->setPosition(param.data.position);
         // Showing or hiding a tower changes the project like any other undo.
         tower->setVisible(param.data.visible);
         param.data = now;

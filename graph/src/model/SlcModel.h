@@ -29,6 +29,7 @@ public:
 
     // The pointer must be set. The model box becomes the data's own box.
     void setData(const std::shared_ptr<RenderSlcData>& slcData);
+    const std::shared_ptr<RenderSlcData>& slcData() const { return m_data; }
 
     void render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType clip, float clipHeight,
                 float alpha, ExtruderType extruder) override;

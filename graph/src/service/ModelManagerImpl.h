@@ -3,8 +3,11 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ModelManager.h"
+#include "base/Matrix4.h"
 #include "base/Mesh.h"
 
 namespace zqrepair {
@@ -84,6 +87,25 @@ public:
                                 float& time, float& material, float& material2) override;
     bool getGcodeLayerHeightRange(float& low, float& high) override;
     QString getGcodeFilePath() override;
+
+    typedef std::vector<std::pair<std::shared_ptr<zqmesh::Mesh>, zqmesh::Matrix4>> MeshList;
+
+    int saveMesh(const QString& path, const std::vector<std::shared_ptr<Model>>& models,
+                 bool withSupport, bool binaryStl, void (*progress)(int, void*),
+                 void* userData) override;
+    int saveSupport(const QString& path, const std::vector<std::shared_ptr<Model>>& models,
+                    bool binaryStl, void (*progress)(int, void*), void* userData) override;
+    int saveSlc(const QString& path, const std::shared_ptr<Model>& model,
+                void (*progress)(int, void*), void* userData) override;
+    // The placed meshes to one file by the path's extension.
+    int saveMesh(const QString& path, const MeshList& meshes, bool binaryStl,
+                 void (*progress)(int, void*), void* userData);
+    // One build item per mesh model; with supports (not line supports) a model
+    // and its supports become one mesh in scene coordinates. Lets exceptions pass.
+    int save3mf(const QString& path, const std::vector<std::shared_ptr<Model>>& models,
+                bool withSupport);
+    // The placed meshes as one new mesh in scene coordinates; null for an empty list.
+    static std::shared_ptr<zqmesh::Mesh> mergeMeshes(const MeshList& meshes);
 };
 
 }  // namespace graph
