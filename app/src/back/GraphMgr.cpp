@@ -85,11 +85,10 @@ int GraphMgr::loadProj(const QString& path, Progress callback, void* user)
 
 bool GraphMgr::saveModel(const QString& path, Progress callback, void* user)
 {
-    // The mesh writer is not part of the scene library yet.
-    Q_UNUSED(path);
-    Q_UNUSED(callback);
-    Q_UNUSED(user);
-    return false;
+    const graph::ModelPtrs models = m_model->getExtruderTypeMesh(graph::_ET_NONE);
+    // Line supports are not written with the meshes; tree and pillar supports are.
+    const bool withSupport = m_edit->getCurrentSupportType() != support::Line;
+    return m_model->saveMesh(path, models, withSupport, true, callback, user) == 0;
 }
 
 bool GraphMgr::saveProj(const QString& path, const QImage& thumbnail, Progress callback, void* user)
