@@ -12,7 +12,7 @@ PKGS=(
   libusb-1.0-0-dev
   libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri mesa-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils
   avrdude
   clang libclang-rt-dev
 )
