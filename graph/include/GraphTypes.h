@@ -6,6 +6,7 @@
 // interfaces, so they must never be renumbered.
 
 #include <cfloat>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -241,6 +242,39 @@ struct PrimeTowerData {
     float thickness = 0.0f;
     ExtruderType extruder = _ET_NONE;
     zqmesh::Vector2 position;  // on the platform, mm
+};
+
+// Project files store these records byte for byte (little-endian, packed).
+#pragma pack(push, 1)
+// One prime tower in a project file (25 bytes).
+struct PrimeTowerRecord {
+    uint8_t visible = 0;  // 1 in use
+    int32_t extruder = 0;  // ExtruderType
+    float size = 0.0f;
+    float baseSize = 0.0f;
+    float thickness = 0.0f;
+    float x = 0.0f;  // position on the platform, mm
+    float y = 0.0f;
+};
+
+// The project information of a project file (66 bytes).
+struct ProjectInfo {
+    uint32_t dataCount = 0;   // distinct meshes and slice data
+    uint32_t modelCount = 0;  // model records
+    uint32_t bindCount = 0;   // bound groups
+    int32_t frameMode = 0;    // FrameMode
+    PrimeTowerRecord towers[2];  // [0] the right extruder's tower, [1] the left one's
+};
+#pragma pack(pop)
+static_assert(sizeof(PrimeTowerRecord) == 25, "tower record is stored as 25 bytes");
+static_assert(sizeof(ProjectInfo) == 66, "project information is stored as 66 bytes");
+
+// A project read from a file, on its way from the worker thread to the scene:
+// its top-level models (mesh and slice models, bound groups) and information.
+class Project {
+public:
+    std::vector<std::shared_ptr<Model>> models;
+    ProjectInfo info;
 };
 
 typedef std::shared_ptr<Model> ModelPtr;

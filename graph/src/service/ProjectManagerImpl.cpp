@@ -60,6 +60,8 @@ QString ProjectManagerImpl::getProjectName()
     return m_projectName;
 }
 
+void ProjectManagerImpl::setDirty(bool dirty) { scene()->setDirty(dirty); }
+
 QStringList ProjectManagerImpl::getSupprotedProjectExt() { return QStringList() << QStringLiteral("kvx"); }
 
 }  // namespace graph
