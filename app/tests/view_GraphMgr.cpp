@@ -140,6 +140,44 @@ TEST_F(GraphMgrTest, NewProjectEmptiesTheSceneAndNamesItAfterTheLastLoadedFile)
     EXPECT_FALSE(graph()->isDirty());
 }
 
+TEST_F(GraphMgrTest, SavedProjectReopensWithItsModelsAndPlacements)
+{
+    load({cube("a.stl")});
+    load({cube("b.stl")});
+    graph()->movePickedModel(35, 10, 0);
+    QVector3D low, high;
+    graph()->getModelAabb(low, high, false);
+    ASSERT_EQ(graph()->getModelCnt(), 2);
+
+    const QString project = path("two.kvx");
+    TaskSaveFile save;
+    QImage thumb(32, 32, QImage::Format_ARGB32);
+    thumb.fill(Qt::red);
+    save.setFileName(thumb, project, true);
+    QSignalSpy errors(tasks(), &TaskMgr::taskErrored);
+    ASSERT_TRUE(tasks()->doTask(&save));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(errors.count(), 0);
+    EXPECT_FALSE(graph()->isDirty());
+    EXPECT_EQ(graph()->getProjectName(), project);
+
+    graph()->newProj();
+    ASSERT_EQ(graph()->getModelCnt(), 0);
+    OrderLog log;
+    logGraphSignals(log);
+    load({project});
+    EXPECT_EQ(log.lines, (QStringList{"frameModeChanged", "projLoaded", "modelCntChanged", "pickedModelChanged",
+                                      "projEdited", "projStateUpdated", "sceneUpdated"}));
+    EXPECT_EQ(graph()->getModelCnt(), 2);
+    QVector3D low2, high2;
+    graph()->getModelAabb(low2, high2, false);
+    EXPECT_LT((low2 - low).length(), 1e-3f);
+    EXPECT_LT((high2 - high).length(), 1e-3f);
+    EXPECT_EQ(graph()->getProjectName(), project);
+    EXPECT_FALSE(graph()->isProjNew());
+    EXPECT_FALSE(graph()->isDirty());
+}
+
 // Each operation signals only when the forwarded call reports a change.
 TEST_F(GraphMgrTest, OperationsSignalOnlyWhenTheSceneReportsAChange)
 {

@@ -290,4 +290,41 @@ TEST_F(LoadDlgMgrTest, SaveAsWritesTheModelsToAMeshFile)
     EXPECT_EQ(Singleton<ConfigMgr>::instance()->loadFileDir, m_dir.path());
 }
 
+TEST_F(LoadDlgMgrTest, SaveAsProjectThenSaveWritesWithoutAsking)
+{
+    loadAndSettle(cube("a.stl"));
+    const QString target = path("as.kvx");
+    whenModal([&target](QWidget* d) { answerFileDialog(d, target); });
+    loader()->saveFileAs();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_EQ(graph()->getProjectName(), target);
+    EXPECT_FALSE(graph()->isDirty());
+
+    // An opened project is saved under its own name, with no dialog.
+    graph()->movePickedModel(5, 0, 0);
+    ASSERT_TRUE(graph()->isDirty());
+    QSignalSpy errors(tasks(), &TaskMgr::taskErrored);
+    EXPECT_TRUE(loader()->saveProj());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(errors.count(), 0);
+    EXPECT_FALSE(graph()->isDirty());
+}
+
+TEST_F(LoadDlgMgrTest, ProjectSavedFromTheQuestionReopens)
+{
+    loadAndSettle(cube("a.stl"));
+    const QString target = path("asked.kvx");
+    whenModal([&](QWidget* w) {
+        whenModal([&target](QWidget* d) { answerFileDialog(d, target); });
+        boxButton(w, "Yes")->click();
+    });
+    EXPECT_TRUE(loader()->questionSaveAndWait(QString()));
+    EXPECT_FALSE(graph()->isDirty());
+    graph()->newProj();
+    loadAndSettle(target);
+    EXPECT_EQ(graph()->getModelCnt(), 1);
+    EXPECT_EQ(graph()->getProjectName(), target);
+}
+
 }  // namespace

@@ -75,12 +75,11 @@ int GraphMgr::loadModel(const QString& path, Progress callback, void* user)
 
 int GraphMgr::loadProj(const QString& path, Progress callback, void* user)
 {
-    // The project reader is not part of the scene library yet: a project file
-    // is reported as not read rather than opened empty.
-    Q_UNUSED(path);
-    Q_UNUSED(callback);
-    Q_UNUSED(user);
-    return 1;
+    graph::ProjectPtr project;
+    const int ret = m_project->openProject(project, path, callback, user);
+    if (ret == 0)
+        emit _projectLoaded(project);
+    return ret;
 }
 
 bool GraphMgr::saveModel(const QString& path, Progress callback, void* user)
@@ -93,19 +92,18 @@ bool GraphMgr::saveModel(const QString& path, Progress callback, void* user)
 
 bool GraphMgr::saveProj(const QString& path, const QImage& thumbnail, Progress callback, void* user)
 {
-    Q_UNUSED(path);
-    Q_UNUSED(thumbnail);
-    Q_UNUSED(callback);
-    Q_UNUSED(user);
-    return false;
+    if (m_project->saveProject(path, thumbnail, QImage(), callback, user) != 0)
+        return false;
+    emit projStateUpdated();
+    return true;
 }
 
 bool GraphMgr::saveProj(const QImage& thumbnail, Progress callback, void* user)
 {
-    Q_UNUSED(thumbnail);
-    Q_UNUSED(callback);
-    Q_UNUSED(user);
-    return false;
+    if (m_project->saveProject(thumbnail, QImage(), callback, user) != 0)
+        return false;
+    emit projStateUpdated();
+    return true;
 }
 
 // ---- GUI-side results ------------------------------------------------------
@@ -128,8 +126,8 @@ void GraphMgr::onLoadModel(graph::ModelPtrs models)
 
 void GraphMgr::onLoadProject(graph::ProjectPtr project)
 {
-    Q_UNUSED(project);
     m_project->clearProject();
+    m_project->applyProject(project);
     emit frameModeChanged();
     emit projLoaded();
     emit modelCntChanged();
