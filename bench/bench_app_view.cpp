@@ -6,6 +6,7 @@
 // writer plus one 256x256 thumbnail; a paint of the view against
 // SceneManager::render alone.
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QGLWidget>
 #include <QImage>
@@ -58,28 +59,62 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// The fixture files, written once.
+// A closed 10 mm cube as binary STL at x.
+bool writeCubeStl(const QString& path, float x)
+{
+    const float v[8][3] = {{x, 0, 0}, {x + 10, 0, 0}, {x + 10, 10, 0}, {x, 10, 0},
+                           {x, 0, 10}, {x + 10, 0, 10}, {x + 10, 10, 10}, {x, 10, 10}};
+    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    QByteArray data(80, '\0');
+    const uint32_t count = 12;
+    data.append(reinterpret_cast<const char*>(&count), 4);
+    for (const auto& tri : f) {
+        const float normal[3] = {0, 0, 0};
+        data.append(reinterpret_cast<const char*>(normal), 12);
+        for (int i : tri)
+            data.append(reinterpret_cast<const char*>(v[i]), 12);
+        data.append(2, '\0');
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// The fixture files, each kind written once, when first needed.
+BenchScratchDir& scratch()
+{
+    static BenchScratchDir dir{"app-view"};
+    return dir;
+}
+
 struct Files {
-    BenchScratchDir dir{"app-view"};
     std::string big;
     std::vector<QString> small;
     bool ready = true;
-    Files()
-    {
-        big = dir.file("relief.stl");
-        ready = saveBenchStl(big, makeBenchRelief(500), true);
-        auto cube = makeBenchRelief(2);
-        for (int i = 0; i < 200; ++i) {
-            const std::string p = dir.file("s" + std::to_string(i) + ".stl");
-            ready = ready && saveBenchStl(p, cube, true);
-            small.push_back(QString::fromStdString(p));
-        }
-    }
 };
 
-Files& files()
+Files& bigFile()
 {
-    static Files f;
+    static Files f = [] {
+        Files made;
+        made.big = scratch().file("relief.stl");
+        made.ready = saveBenchStl(made.big, makeBenchRelief(500), true);
+        return made;
+    }();
+    return f;
+}
+
+Files& smallFiles()
+{
+    static Files f = [] {
+        Files made;
+        for (int i = 0; i < 200; ++i) {
+            const QString p = QString::fromStdString(scratch().file("s" + std::to_string(i) + ".stl"));
+            made.ready = made.ready && writeCubeStl(p, float(i % 10) * 12);
+            made.small.push_back(p);
+        }
+        return made;
+    }();
     return f;
 }
 
@@ -91,13 +126,13 @@ void clearScene()
 
 void BM_FrontEndLoad1M(benchmark::State& state)
 {
-    if (!files().ready) {
+    if (!bigFile().ready) {
         state.SkipWithError("fixture not written");
         return;
     }
     Singleton<ConfigMgr>::instance()->autoLayout = true;
     LoadDlgMgr* loader = Singleton<LoadDlgMgr>::instance();
-    const QString path = QString::fromStdString(files().big);
+    const QString path = QString::fromStdString(bigFile().big);
     for (auto _ : state) {
         bool loaded = false;
         QMetaObject::Connection c =
@@ -121,7 +156,7 @@ void BM_ModelManagerLoad1M(benchmark::State& state)
     graphMgr();
     graph::GraphFactory factory;
     graph::ModelManager* models = factory.createModelManager();
-    const QString path = QString::fromStdString(files().big);
+    const QString path = QString::fromStdString(bigFile().big);
     for (auto _ : state) {
         graph::ModelPtrs loaded;
         bool error = false;
@@ -139,7 +174,7 @@ void BM_FrontEndLoad200Small(benchmark::State& state)
 {
     Singleton<ConfigMgr>::instance()->autoLayout = true;
     QStringList list;
-    for (const QString& p : files().small)
+    for (const QString& p : smallFiles().small)
         list << p;
     LoadDlgMgr* loader = Singleton<LoadDlgMgr>::instance();
     for (auto _ : state) {
@@ -165,14 +200,14 @@ void ensureBigScene()
     if (graphMgr()->getModelCnt() == 1)
         return;
     clearScene();
-    Singleton<LoadDlgMgr>::instance()->loadFile(QString::fromStdString(files().big));
+    Singleton<LoadDlgMgr>::instance()->loadFile(QString::fromStdString(bigFile().big));
     settle();
 }
 
 void BM_TaskSaveProject1M(benchmark::State& state)
 {
     ensureBigScene();
-    const QString target = QString::fromStdString(files().dir.file("task.kvx"));
+    const QString target = QString::fromStdString(scratch().file("task.kvx"));
     for (auto _ : state) {
         QImage thumb;
         graphMgr()->getModelThumb(thumb, 256, 256, true, true, 0);
@@ -191,7 +226,7 @@ void BM_WriterSaveProject1MWithThumbnail(benchmark::State& state)
     ensureBigScene();
     graph::GraphFactory factory;
     graph::ProjectManager* project = factory.createProjectManager();
-    const QString target = QString::fromStdString(files().dir.file("writer.kvx"));
+    const QString target = QString::fromStdString(scratch().file("writer.kvx"));
     for (auto _ : state) {
         QImage thumb;
         graphMgr()->getModelThumb(thumb, 256, 256, true, true, 0);
