@@ -1,5 +1,9 @@
 #include "Application.h"
 
+#include <QFileOpenEvent>
+
+#include "LoadDlgMgr.h"
+
 #include <QMenu>
 #include <QPalette>
 
@@ -115,4 +119,13 @@ QString Application::getBaseStyleSheet()
         ".QTabBar::tab:hover {background-color: #f4f4f4;}\n"
         ".QTabBar::tab:selected {color: #ffffff; background-color: #0cd89c; border: 1px solid "
         "#0cd89c;}\n");
+}
+
+bool Application::event(QEvent* event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        Singleton<LoadDlgMgr>::instance()->loadFile(static_cast<QFileOpenEvent*>(event)->file());
+        return true;
+    }
+    return QApplication::event(event);
 }

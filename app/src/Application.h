@@ -20,6 +20,10 @@ public:
     // Registers the resource images of the application library (a static
     // library's resources are not registered by themselves).
     static void initResources();
+
+protected:
+    // The system's file-open event hands its path to LoadDlgMgr unchecked.
+    bool event(QEvent* event) override;
 };
 
 #endif

@@ -1,4 +1,3 @@
-#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -6,9 +5,9 @@
 #include <memory>
 
 #include "Application.h"
-#include "ConfigMgr.h"
-#include "MainWndAid.h"
+#include "MainWindow.h"
 #include "Startup.h"
+#include "TaskMgr.h"
 #include "TextMgr.h"
 
 namespace {
@@ -54,13 +53,14 @@ int main(int argc, char** argv)
         app.initialize();
         reopenPrintf();
 
-        // The top-level window of the application.
-        std::unique_ptr<QWidget> window(new QWidget);
-        Singleton<MainWndAid>::instance()->setMainWnd(window.get());
-        window->setWindowTitle(TextMgr::text(Tx7_TessorDuvire));
-        window->setWindowIcon(QIcon(":/logo"));
-        window->setGeometry(Singleton<ConfigMgr>::instance()->windowRect);
+        std::unique_ptr<MainWindow> window(new MainWindow);
         window->show();
-        return app.exec();
+        window->loadArgFile();
+        const int result = app.exec();
+        // The worker draws in a context shared with the window's: the window
+        // goes only once the worker thread has ended.
+        Singleton<TaskMgr>::instance()->exit(-1);
+        window.reset();
+        return result;
     });
 }

@@ -34,7 +34,12 @@ int main(int argc, char** argv)
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", APP_TEST_PLATFORM);
+#ifdef APP_TEST_APPLICATION
+    // The application's own object, with its handling of system events.
+    Application app(argc, argv);
+#else
     QApplication app(argc, argv);
+#endif
     Application::initResources();
     return RUN_ALL_TESTS();
 }

@@ -70,7 +70,7 @@ TEST(StartupTest, ExecutableStartsWithAFreshLogFoldersAndSettings)
     ASSERT_GE(lines.size(), 3) << run.out.toStdString();
     EXPECT_EQ(lines[0], "Linux");
     EXPECT_EQ(lines[1], "version 5.3.1, 64 bits");
-    EXPECT_TRUE(lines.contains("test close: Tessor Duvire")) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains("test close: Tessor Duvire - untitled.kvx")) << lines.join('|').toStdString();
     EXPECT_FALSE(lines.contains("old run line"));
 
     for (const char* dir : {"", "/ad", "/slice_profile", "/firmware2.00"})

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CommandManager.h"
+#include "DataCache.h"
 #include "EditManagerImpl.h"
 #include "GlTestUtil.h"
 #include "MatrixChecks.h"
@@ -287,3 +288,28 @@ TEST_F(EditManagerGl, DragWithoutMovementOrOutsideModelEditingDoesNothing)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ support type
+
+TEST_F(EditManagerGl, CurrentSupportTypeIsTheEditedOneOnlyDuringSupportEditing)
+{
+    graph::DataCache* cache = Singleton<graph::DataCache>::instance();
+    const support::SupportParam savedLast = cache->m_lastSupportParam;
+    const support::SupportParam saved = cache->m_supportParam;
+    cache->m_supportParam.type = support::Pillar;
+    cache->m_lastSupportParam.type = support::Line;
+
+    struct Case {
+        graph::RenderMode mode;
+        support::SupportType expected;
+    };
+    const Case cases[] = {{graph::_RM_MODEL, support::Pillar}, {graph::_RM_SUPPORT, support::Line},
+                          {graph::_RM_PRIME_TOWER, support::Pillar}, {graph::_RM_GCODE, support::Pillar}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        scene->m_renderMode = c.mode;
+        EXPECT_EQ(manager.getCurrentSupportType(), c.expected);
+    }
+    cache->m_lastSupportParam = savedLast;
+    cache->m_supportParam = saved;
+}

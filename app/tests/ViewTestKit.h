@@ -1,0 +1,169 @@
+#ifndef APP_TESTS_VIEWTESTKIT_H
+#define APP_TESTS_VIEWTESTKIT_H
+
+// The running application's pieces on a real X display (Xvfb): the 3D view
+// creates the worker's shared context and the scene facade once per process
+// (every test runs in a process of its own), so each test starts from an empty
+// scene and fresh settings.
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "AppTestEnv.h"
+#include "ConfigMgr.h"
+#include "GraphMgr.h"
+#include "GraphicsView.h"
+#include "TaskMgr.h"
+#include "TextMgr.h"
+
+// Processes events until done() or the time is up; whether done() became true.
+inline bool spinUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// A binary STL of an axis-aligned box from (x0, y0, z0) to (x1, y1, z1); with
+// open, the top two facets are left out (a mesh with a hole).
+inline void writeBoxStl(const QString& path, float x0, float y0, float z0, float x1, float y1, float z1,
+                        bool open = false)
+{
+    const float v[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                           {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    std::vector<std::array<int, 3>> f = {{0, 2, 1}, {0, 3, 2}, {0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5},
+                                         {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    if (!open) {
+        f.push_back({4, 5, 6});
+        f.push_back({4, 6, 7});
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray data(80, '\0');
+    const uint32_t count = uint32_t(f.size());
+    data.append(reinterpret_cast<const char*>(&count), 4);
+    for (const auto& tri : f) {
+        const float normal[3] = {0, 0, 0};
+        data.append(reinterpret_cast<const char*>(normal), 12);
+        for (int i : tri)
+            data.append(reinterpret_cast<const char*>(v[i]), 12);
+        data.append(2, '\0');
+    }
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+// The first button of a message box whose text is the given one.
+inline QAbstractButton* boxButton(QWidget* w, const QString& text)
+{
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box)
+        return nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (b->text().remove('&') == text)
+            return b;
+    return nullptr;
+}
+
+inline QString boxText(QWidget* w)
+{
+    auto* box = qobject_cast<QMessageBox*>(w);
+    return box ? box->text() : QString();
+}
+
+// Records the order in which named signals reach the GUI thread.
+class OrderLog : public QObject {
+public:
+    void add(const QString& name) { lines << name; }
+    QStringList lines;
+};
+
+// Connects every public change signal of GraphMgr to the log.
+inline void logGraphSignals(OrderLog& log)
+{
+    GraphMgr* g = Singleton<GraphMgr>::instance();
+    struct Entry {
+        const char* name;
+        void (GraphMgr::*signal)();
+    };
+    const Entry entries[] = {
+        {"sceneUpdated", &GraphMgr::sceneUpdated},
+        {"pickedModelChanged", &GraphMgr::pickedModelChanged},
+        {"pickedSupportChanged", &GraphMgr::pickedSupportChanged},
+        {"pickedModelMoved", &GraphMgr::pickedModelMoved},
+        {"pickedModelRotated", &GraphMgr::pickedModelRotated},
+        {"pickedModelScaled", &GraphMgr::pickedModelScaled},
+        {"modelCntChanged", &GraphMgr::modelCntChanged},
+        {"projEdited", &GraphMgr::projEdited},
+        {"projStateUpdated", &GraphMgr::projStateUpdated},
+        {"projLoaded", &GraphMgr::projLoaded},
+        {"gcodeLoaded", &GraphMgr::gcodeLoaded},
+        {"modelRepaired", &GraphMgr::modelRepaired},
+        {"frameModeChanged", &GraphMgr::frameModeChanged},
+        {"cutPosChanged", &GraphMgr::cutPosChanged},
+        {"undoRedoEdit", &GraphMgr::undoRedoEdit},
+    };
+    for (const Entry& e : entries) {
+        const QString name = e.name;
+        QObject::connect(g, e.signal, &log, [&log, name]() { log.add(name); });
+    }
+    QObject::connect(g, &GraphMgr::modelLoaded, &log, [&log](graph::ModelPtrs) { log.add("modelLoaded"); });
+}
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ConfigMgr* config = Singleton<ConfigMgr>::instance();
+        config->language = "en_US";
+        config->autoLayout = true;
+        TextMgr::retranslate();
+        if (!s_view) {
+            s_view = new GraphicsView;
+            s_view->resize(640, 480);
+            s_view->show();
+            spinUntil([] { return s_view->isVisible(); });
+        }
+    }
+
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    // A 20 mm cube standing on the plate at (x, y).
+    QString cube(const QString& name, float x = 0, float y = 0, float z = 0)
+    {
+        const QString p = path(name);
+        writeBoxStl(p, x, y, z, x + 20, y + 20, z + 20);
+        return p;
+    }
+    static GraphMgr* graph() { return Singleton<GraphMgr>::instance(); }
+    static TaskMgr* tasks() { return Singleton<TaskMgr>::instance(); }
+    // Waits until the worker is idle and its queued signals have arrived.
+    static bool settle()
+    {
+        const bool idle = spinUntil([] { return !tasks()->isBusy(); });
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return idle;
+    }
+
+    static inline GraphicsView* s_view = nullptr;
+    QTemporaryDir m_dir;
+};
+
+#endif

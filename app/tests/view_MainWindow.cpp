@@ -1,0 +1,235 @@
+#include <QFileOpenEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+
+#include <atomic>
+#include <thread>
+
+#include "LoadDlgMgr.h"
+#include "MainWindow.h"
+#include "MainWndAid.h"
+#include "PathMgr.h"
+#include "ProcessKit.h"
+#include "Standins.h"
+#include "TaskTestKit.h"
+#include "Utils.h"
+#include "ViewTestKit.h"
+
+namespace {
+
+// A main window per test (and so per process): it owns the 3D view.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ConfigMgr* config = Singleton<ConfigMgr>::instance();
+        config->language = "en_US";
+        TextMgr::retranslate();
+        config->windowRect = QRect(40, 50, 1210, 820);
+        StandinLog::clear();
+    }
+    void TearDown() override
+    {
+        // No save question at the close.
+        if (m_window)
+            Singleton<GraphMgr>::instance()->newProj();
+        if (m_window && m_window->isVisible())
+            m_window->close();
+        delete m_window;
+    }
+    MainWindow* window()
+    {
+        if (!m_window)
+            m_window = new MainWindow;
+        return m_window;
+    }
+    void showWindow()
+    {
+        window()->show();
+        ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
+        QCoreApplication::processEvents();
+    }
+    QString cube(const QString& name)
+    {
+        const QString p = QDir(m_dir.path()).filePath(name);
+        writeBoxStl(p, 0, 0, 0, 20, 20, 20);
+        return p;
+    }
+    // The recorded calls from the first one named first on.
+    static QStringList callsFrom(const QString& first)
+    {
+        const QStringList calls = StandinLog::calls();
+        const int at = calls.indexOf(first);
+        return at < 0 ? QStringList() : calls.mid(at);
+    }
+
+    QTemporaryDir m_dir;
+    MainWindow* m_window = nullptr;
+};
+
+TEST_F(MainWindowTest, ShellHasItsMinimumSizeTitleAndStoredRectangle)
+{
+    EXPECT_EQ(window()->minimumSize(), QSize(1200, 800));
+    EXPECT_EQ(window()->windowTitle(), "Tessor Duvire - untitled.kvx");
+    EXPECT_EQ(window()->geometry(), QRect(40, 50, 1210, 820));
+    EXPECT_EQ(window()->centralWidget(), static_cast<QWidget*>(window()->view()));
+    EXPECT_EQ(Singleton<MainWndAid>::instance()->mainWnd(), window());
+}
+
+TEST_F(MainWindowTest, TitleShowsTheUnsavedMarkOfTheProject)
+{
+    showWindow();
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(cube("a.stl")));
+    EXPECT_TRUE(spinUntil([this] { return window()->windowTitle() == "Tessor Duvire - untitled.kvx*"; }));
+    Singleton<GraphMgr>::instance()->newProj();
+    EXPECT_EQ(window()->windowTitle(), "Tessor Duvire - untitled.kvx");
+}
+
+TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
+{
+    ASSERT_TRUE(Singleton<ConfigMgr>::instance()->versionChanged());
+    showWindow();
+    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("AdMgr::doProcess"); }));
+    const QStringList calls = callsFrom("MSelectDlg::exec");
+    ASSERT_FALSE(calls.isEmpty()) << StandinLog::calls().join(' ').toStdString();
+    EXPECT_TRUE(calls.contains("FirmwareMgr::start"));
+    EXPECT_TRUE(calls.contains("AdMgr::doProcess"));
+    // A second show starts nothing again.
+    window()->hide();
+    StandinLog::clear();
+    showWindow();
+    spinUntil([] { return false; }, 200);
+    EXPECT_EQ(StandinLog::calls(), QStringList());
+}
+
+// A later start of the same version: settings of this version exist before
+// the settings store is first used in this process.
+TEST(MainWindowStartTest, LaterStartStartsFirmwareAndAdvertsAtOnce)
+{
+    {
+        QSettings earlier(Utils::joinPath(Singleton<PathMgr>::instance()->userDir(), "config"),
+                          QSettings::IniFormat);
+        earlier.setValue("version", "5.3.1");
+    }
+    ASSERT_FALSE(Singleton<ConfigMgr>::instance()->versionChanged());
+    StandinLog::clear();
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("AdMgr::doProcess"); }));
+    EXPECT_TRUE(StandinLog::calls().contains("FirmwareMgr::start"));
+    EXPECT_FALSE(StandinLog::calls().contains("MSelectDlg::exec"));
+    window.close();
+}
+
+TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
+{
+    showWindow();
+    window()->setGeometry(QRect(60, 70, 1220, 830));
+    spinUntil([this] { return window()->geometry() == QRect(60, 70, 1220, 830); }, 2000);
+    const QRect before = window()->geometry();
+    StandinLog::clear();
+    EXPECT_TRUE(window()->close());
+    EXPECT_EQ(StandinLog::calls(),
+              (QStringList{"MultiCtrlProDlg::abortMultiSend", "MultiComMgr::exit(100)", "FirmwareMgr::exit(100)",
+                           "AdMgr::exit(100)", "CheckUpdateDlg::exit(100)", "SliceDlgAid::cleanTmpGcode",
+                           "MultiCtrlProDlg::close", "CtrlPanelDlg::close"}));
+    EXPECT_FALSE(Singleton<TaskMgr>::instance()->isRunning());
+    EXPECT_EQ(Singleton<ConfigMgr>::instance()->windowRect, before);
+    QSettings stored(Singleton<ConfigMgr>::instance()->fileName(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value("history/windowRect").toRect(), before);
+}
+
+TEST_F(MainWindowTest, MaximisedCloseKeepsTheStoredRectangle)
+{
+    showWindow();
+    window()->showMaximized();
+    ASSERT_TRUE(spinUntil([this] { return window()->isMaximized(); }));
+    EXPECT_TRUE(window()->close());
+    EXPECT_EQ(Singleton<ConfigMgr>::instance()->windowRect, QRect(40, 50, 1210, 820));
+}
+
+// The worker draws in a context shared with the window's: the close lets a
+// running task end before the worker is stopped.
+TEST_F(MainWindowTest, CloseLetsTheRunningTaskEndBeforeStoppingTheWorker)
+{
+    showWindow();
+    std::atomic<bool> ended{false};
+    FnTask slow(Singleton<TaskMgr>::instance(), [&ended](FnTask&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ended = true;
+    });
+    ASSERT_TRUE(Singleton<TaskMgr>::instance()->doTask(&slow));
+    EXPECT_TRUE(window()->close());
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(Singleton<TaskMgr>::instance()->isRunning());
+}
+
+TEST_F(MainWindowTest, SystemFileOpenEventLoadsTheFile)
+{
+    showWindow();
+    QCoreApplication::postEvent(qApp, new QFileOpenEvent(cube("opened.stl")));
+    EXPECT_TRUE(spinUntil([] { return Singleton<GraphMgr>::instance()->getModelCnt() == 1; }));
+}
+
+// The executable, as a user starts it: with an STL named on the command line
+// the model is drawn mid-view and the title carries the unsaved mark.
+TEST(ApplicationRunTest, ModelNamedOnTheCommandLineIsShownMidView)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QPoint centre = screen->geometry().center();
+    // Mean colour of a square around the screen's centre (the view's middle).
+    auto sample = [screen, centre]() {
+        const QImage shot = screen->grabWindow(0).toImage();
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        for (int y = centre.y() - 40; y < centre.y() + 40; y += 4)
+            for (int x = centre.x() - 40; x < centre.x() + 40; x += 4) {
+                const QColor c = shot.pixelColor(x, y);
+                sum[0] += c.red();
+                sum[1] += c.green();
+                sum[2] += c.blue();
+                ++n;
+            }
+        return QColor(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
+    };
+    auto runAndSample = [&sample](const QStringList& args, QStringList* log) {
+        ProcessRun run;
+        run.env.insert("QT_QPA_PLATFORM", "xcb");
+        QProcess process;
+        process.setProcessEnvironment(run.env);
+        process.start(TESSOR_DUVIRE_EXE, args);
+        EXPECT_TRUE(process.waitForStarted(5000));
+        // The first frames: the window, then the model once loaded and placed.
+        spinUntil([&run] { return run.logLines().contains("Add Command"); }, 15000);
+        spinUntil([] { return false; }, 1500);
+        const QColor colour = sample();
+        if (log) {
+            QProcess windows;
+            windows.start("xwininfo", {"-root", "-tree"});
+            windows.waitForFinished(5000);
+            *log = QString::fromUtf8(windows.readAllStandardOutput()).split('\n');
+        }
+        process.kill();
+        process.waitForFinished(3000);
+        return colour;
+    };
+    const QString dir = QDir::tempPath();
+    QTemporaryDir files;
+    const QString stl = QDir(files.path()).filePath("cube.stl");
+    writeBoxStl(stl, 0, 0, 0, 40, 40, 40);
+
+    const QColor empty = runAndSample({}, nullptr);
+    QStringList windows;
+    const QColor withModel = runAndSample({stl}, &windows);
+    const int difference = std::abs(empty.red() - withModel.red()) + std::abs(empty.green() - withModel.green()) +
+                           std::abs(empty.blue() - withModel.blue());
+    EXPECT_GT(difference, 30) << "empty " << empty.name().toStdString() << ", model "
+                              << withModel.name().toStdString();
+    Q_UNUSED(dir);
+    EXPECT_FALSE(windows.filter("\"Tessor Duvire - untitled.kvx*\"").isEmpty()) << windows.join('\n').toStdString();
+}
+
+}  // namespace
