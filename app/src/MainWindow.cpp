@@ -13,6 +13,8 @@
 #include "GraphicsView.h"
 #include "LoadDlgMgr.h"
 #include "MainWndAid.h"
+#include "MultiComMgr.h"
+#include "MultiSendMgr.h"
 #include "Standins.h"
 #include "TaskMgr.h"
 #include "TextMgr.h"

@@ -66,11 +66,6 @@ void SliceDlgAid::cleanTmpGcode()
     StandinLog::record("SliceDlgAid::cleanTmpGcode");
 }
 
-void MultiComMgr::exit(int ms)
-{
-    StandinLog::record(QStringLiteral("MultiComMgr::exit(%1)").arg(ms));
-}
-
 void ConnectMgr::setDlg(ConnectMachineDlg*, SetCurrentDlg*, QDialog*)
 {
     StandinLog::record("ConnectMgr::setDlg");

@@ -74,30 +74,7 @@ signals:
     void setSimpleMode();
 };
 
-// ---- printer communication -------------------------------------------------
-
-struct MultiCmdExecInfo {
-};
-Q_DECLARE_METATYPE(MultiCmdExecInfo)
-
-class MultiComMgr : public QObject, public Singleton<MultiComMgr> {
-    Q_OBJECT
-public:
-    void exit(int ms);
-    int getConnectionCnt() const { return 0; }
-signals:
-    void connectStateChanged(int id, bool connected);
-    void currentConnectionChanged(int id);
-};
-
-class MultiSendMgr : public QObject, public Singleton<MultiSendMgr> {
-    Q_OBJECT
-public:
-    bool isBusy() const { return false; }
-signals:
-    void sendMultiGcodeStart();
-    void sendMultiGcodeDone(const MultiCmdExecInfo& info);
-};
+// The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.
 
 // ---- printer control -------------------------------------------------------
 

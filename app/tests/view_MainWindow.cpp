@@ -11,6 +11,7 @@
 #include "MainWndAid.h"
 #include "PathMgr.h"
 #include "ProcessKit.h"
+#include "MultiComMgr.h"
 #include "Standins.h"
 #include "TaskTestKit.h"
 #include "Utils.h"
@@ -132,9 +133,10 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     StandinLog::clear();
     EXPECT_TRUE(window()->close());
     EXPECT_EQ(StandinLog::calls(),
-              (QStringList{"MultiCtrlProDlg::abortMultiSend", "MultiComMgr::exit(100)", "FirmwareMgr::exit(100)",
+              (QStringList{"MultiCtrlProDlg::abortMultiSend", "FirmwareMgr::exit(100)",
                            "AdMgr::exit(100)", "CheckUpdateDlg::exit(100)", "SliceDlgAid::cleanTmpGcode",
                            "MultiCtrlProDlg::close", "CtrlPanelDlg::close"}));
+    EXPECT_TRUE(Singleton<MultiComMgr>::instance()->isCloseAll());
     EXPECT_FALSE(Singleton<TaskMgr>::instance()->isRunning());
     EXPECT_EQ(Singleton<ConfigMgr>::instance()->windowRect, before);
     QSettings stored(Singleton<ConfigMgr>::instance()->fileName(), QSettings::IniFormat);
