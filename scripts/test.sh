@@ -63,8 +63,12 @@ begin_phase "Tests (build/)"
 run_ctest build
 end_phase
 
+# The instrumented builds compile every library again: -O1 with line tables only keeps
+# their compile time down on a two-core machine and still gives reports with lines.
+quick_debug=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1")
+
 begin_phase "Sanitizer build (build-asan/)"
-configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DLIBS_ONLY=ON -DBUILD_BENCH=OFF
+configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "${quick_debug[@]}" -DSANITIZE=ON -DLIBS_ONLY=ON -DBUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 end_phase
 
@@ -79,7 +83,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 begin_phase "Fuzz build (build-fuzz/, clang)"
-CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON \
+CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo "${quick_debug[@]}" -DFUZZ=ON \
   -DBUILD_TESTING=OFF -DBUILD_BENCH=OFF -DLIBS_ONLY=ON
 cmake --build build-fuzz -j "$jobs"
 end_phase

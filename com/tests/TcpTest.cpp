@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -119,6 +120,9 @@ TEST_F(Tcp, SamePrinterCheckRefusesAnotherMac)
     sim_->set_config(cfg);
     EXPECT_EQ(printer_->connect(1000, true, true), 13);
     EXPECT_EQ(printer_->get_com_stat(), 1);
+    // The printer releases control when it sees the refused connection close.
+    for (int i = 0; i < 200 && sim_->controlled(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(printer_->connect(1000, true, false), 0);
 }
 

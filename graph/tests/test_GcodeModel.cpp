@@ -111,8 +111,8 @@ TEST(GcodeLayerPaths, KeepsDrawableSegmentsWithTheirBoxAndExtrusionHeight)
                                   // Z lift by travel, then a retraction in place.
                                   move(12, 0, 0.8f, 0.0f, graph::_GS_TRAVEL, left),
                                   move(12, 0, 0.8f, -1.0f, graph::_GS_RETRACTION, left)}),
-                     // A lone start point makes no segment.
-                     path(0.2f, {move(50, 50, 0.2f, 0)})},
+                     // An empty path and a lone start point make no segment.
+                     path(0.2f, {}), path(0.2f, {move(50, 50, 0.2f, 0)})},
                     kArea, kArea);
 
     EXPECT_EQ(layer->pathCount(), 3);  // extrusion, travel, retraction

@@ -64,6 +64,8 @@ void GcodeLayer::addPaths(const std::vector<PathRun>& runs, float area0, float a
 
     float width = 0.0f;
     for (const PathRun& run : runs) {
+        if (run.last - run.first < 2)
+            continue;  // an empty path has no data pointer to step from
         const float h = std::fabs(run.height);
         for (const G1Command* c = run.first + 1; c < run.last; ++c)
             addSegment(c[-1], c[0], h, area0, area1, width);

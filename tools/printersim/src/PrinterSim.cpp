@@ -264,6 +264,12 @@ int PrinterSim::connections() const
     return next_conn_ - 1;
 }
 
+bool PrinterSim::controlled() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return controller_ != 0;
+}
+
 std::string PrinterSim::thumbnail_of(const std::string& name) const
 {
     auto it = thumbs_.find(name);

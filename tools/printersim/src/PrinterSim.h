@@ -89,6 +89,8 @@ public:
     // Highest number of uploads in progress at the same time.
     int max_parallel_uploads() const;
     int connections() const;
+    // True while a client holds control (released when its connection ends).
+    bool controlled() const;
 
 private:
     struct Conn;
