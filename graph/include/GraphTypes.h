@@ -240,8 +240,7 @@ struct PrimeTowerData {
     float baseSize = 0.0f;
     float thickness = 0.0f;
     ExtruderType extruder = _ET_NONE;
-    float x = 0.0f;
-    float y = 0.0f;
+    zqmesh::Vector2 position;
 };
 
 typedef std::shared_ptr<Model> ModelPtr;

@@ -300,16 +300,15 @@ TEST_F(SceneManagerGl, TowerChangeIsAnyDifferenceFromTheSavedState)
     saved.baseSize = tower->baseSize();
     saved.thickness = tower->thickness();
     saved.extruder = tower->extruder();
-    saved.x = tower->position().x;
-    saved.y = tower->position().y;
+    saved.position = tower->position();
     EXPECT_FALSE(manager.isPrimeTowerChanged(tower, saved));
 
     const struct {
         const char* what;
         void (*change)(graph::PrimeTowerData&);
     } cases[] = {
-        {"x", [](graph::PrimeTowerData& d) { d.x += 0.001f; }},
-        {"y", [](graph::PrimeTowerData& d) { d.y -= 0.001f; }},
+        {"x", [](graph::PrimeTowerData& d) { d.position.x += 0.001f; }},
+        {"y", [](graph::PrimeTowerData& d) { d.position.y -= 0.001f; }},
         {"size", [](graph::PrimeTowerData& d) { d.size += 1.0f; }},
         {"base size", [](graph::PrimeTowerData& d) { d.baseSize += 1.0f; }},
         {"thickness", [](graph::PrimeTowerData& d) { d.thickness += 0.1f; }},

@@ -426,15 +426,15 @@ TEST(DataCachePrimeTower, CachedStateCopiesEveryFieldOfBothTowers)
     EXPECT_FLOAT_EQ(18.0f, r.baseSize);
     EXPECT_FLOAT_EQ(0.8f, r.thickness);
     EXPECT_EQ(graph::_ET_RIGHT, r.extruder);
-    EXPECT_FLOAT_EQ(30.0f, r.x);
-    EXPECT_FLOAT_EQ(-40.0f, r.y);
+    EXPECT_FLOAT_EQ(30.0f, r.position.x);
+    EXPECT_FLOAT_EQ(-40.0f, r.position.y);
     EXPECT_FALSE(l.visible);
     EXPECT_FLOAT_EQ(9.0f, l.size);
     EXPECT_FLOAT_EQ(11.0f, l.baseSize);
     EXPECT_FLOAT_EQ(1.2f, l.thickness);
     EXPECT_EQ(graph::_ET_LEFT, l.extruder);
-    EXPECT_FLOAT_EQ(-5.0f, l.x);
-    EXPECT_FLOAT_EQ(6.0f, l.y);
+    EXPECT_FLOAT_EQ(-5.0f, l.position.x);
+    EXPECT_FLOAT_EQ(6.0f, l.position.y);
 }
 
 }  // namespace

@@ -838,8 +838,7 @@ protected:
         data.baseSize = t->baseSize();
         data.thickness = t->thickness();
         data.extruder = t->extruder();
-        data.x = t->position().x;
-        data.y = t->position().y;
+        data.position = t->position();
         return data;
     }
 
@@ -850,7 +849,7 @@ protected:
         t->setBaseSize(d.baseSize);
         t->setThickness(d.thickness);
         t->setExtruder(d.extruder);
-        t->setPosition(Vector2(d.x, d.y));
+        t->setPosition(d.position);
     }
 
     static void expectData(const graph::PrimeTowerData& e, const graph::PrimeTowerData& a)
@@ -860,8 +859,8 @@ protected:
         EXPECT_EQ(e.baseSize, a.baseSize);
         EXPECT_EQ(e.thickness, a.thickness);
         EXPECT_EQ(e.extruder, a.extruder);
-        EXPECT_EQ(e.x, a.x);
-        EXPECT_EQ(e.y, a.y);
+        EXPECT_EQ(e.position.x, a.position.x);
+        EXPECT_EQ(e.position.y, a.position.y);
     }
 
     std::shared_ptr<graph::PrimeTower> tower;
@@ -871,9 +870,9 @@ protected:
 
 TEST_F(PrimeTowerUpdateCommandTest, SwapsBetweenTheCachedAndTheEditedState)
 {
-    const graph::PrimeTowerData cached{false, 10, 20, 1, graph::_ET_NONE, 0, 0};
+    const graph::PrimeTowerData cached{false, 10, 20, 1, graph::_ET_NONE, Vector2(0, 0)};
     // Edited: shown across the right edge of the 200 mm plate.
-    const graph::PrimeTowerData edited{true, 12, 20, 2, graph::_ET_RIGHT, 95, 10};
+    const graph::PrimeTowerData edited{true, 12, 20, 2, graph::_ET_RIGHT, Vector2(95, 10)};
     apply(tower, edited);
     graph::PrimeTowerUpdateCommand command({{cached, tower}});
 

@@ -218,8 +218,7 @@ PrimeTowerData PrimeTower::data() const
     data.baseSize = baseSize();
     data.thickness = thickness();
     data.extruder = extruder();
-    data.x = m_position.x;
-    data.y = m_position.y;
+    data.position = m_position;
     return data;
 }
 

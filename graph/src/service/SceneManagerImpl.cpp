@@ -159,7 +159,7 @@ bool SceneManagerImpl::isPrimeTowerChanged(const std::shared_ptr<PrimeTower>& pr
     assert(primeTower);
     // Exact comparisons: a NaN on either side counts as a change.
     const PrimeTowerData now = primeTower->data();
-    return now.x != data.x || now.y != data.y || now.size != data.size || now.baseSize != data.baseSize ||
+    return now.position.x != data.position.x || now.position.y != data.position.y || now.size != data.size || now.baseSize != data.baseSize ||
            now.thickness != data.thickness || now.visible != data.visible || now.extruder != data.extruder;
 }
 
