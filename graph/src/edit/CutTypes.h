@@ -62,7 +62,65 @@ struct vec3_equal_t {
     }
 };
 
-typedef std::unordered_map<zqmesh::Vector3, int, vec3_hash_t, vec3_equal_t> VertexMap;
+typedef std::unordered_map<zqmesh::Vector3, int, vec3_hash_t, vec3_equal_t> PositionMap;
+
+// Positions numbered in order of first use, by exact bit pattern: an open
+// addressing table over the position list, so a lookup costs no allocation.
+class VertexMap {
+public:
+    void reserve(size_t count)
+    {
+        m_points.reserve(count);
+        if (2 * count > m_slots.size())
+            rehash(2 * count);
+    }
+    // The number of p, entered as the next number when new.
+    int findOrAdd(const zqmesh::Vector3& p)
+    {
+        if (2 * (m_points.size() + 1) > m_slots.size())
+            rehash(2 * (m_points.size() + 1));
+        size_t at = vec3_hash_t()(p) & m_mask;
+        for (;;) {
+            const int32_t slot = m_slots[at];
+            if (slot < 0) {
+                m_slots[at] = static_cast<int32_t>(m_points.size());
+                m_points.push_back(p);
+                return m_slots[at];
+            }
+            if (vec3_equal_t()(m_points[static_cast<size_t>(slot)], p))
+                return slot;
+            at = (at + 1) & m_mask;
+        }
+    }
+    size_t size() const { return m_points.size(); }
+    const std::vector<zqmesh::Vector3>& points() const { return m_points; }
+    void clear()
+    {
+        m_slots = std::vector<int32_t>();
+        m_points = std::vector<zqmesh::Vector3>();
+        m_mask = 0;
+    }
+
+private:
+    void rehash(size_t minimum)
+    {
+        size_t capacity = 16;
+        while (capacity < minimum)
+            capacity *= 2;
+        m_slots.assign(capacity, -1);
+        m_mask = capacity - 1;
+        for (size_t i = 0; i < m_points.size(); ++i) {
+            size_t at = vec3_hash_t()(m_points[i]) & m_mask;
+            while (m_slots[at] >= 0)
+                at = (at + 1) & m_mask;
+            m_slots[at] = static_cast<int32_t>(i);
+        }
+    }
+
+    std::vector<int32_t> m_slots;  // -1 empty, else a position's number
+    std::vector<zqmesh::Vector3> m_points;
+    size_t m_mask = 0;
+};
 
 struct cut_point2_t {
     double x = 0.0;

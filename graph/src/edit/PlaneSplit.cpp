@@ -18,8 +18,7 @@ zqmesh::Vector3 crossPoint(const zqmesh::Vector3& vn, float dn, const zqmesh::Ve
 
 int lookup(VertexMap& map, const zqmesh::Vector3& p)
 {
-    const auto inserted = map.emplace(p, static_cast<int>(map.size()));
-    return inserted.first->second;
+    return map.findOrAdd(p);
 }
 
 }  // namespace
@@ -31,8 +30,9 @@ void PlaneSplit::splitMesh(const zqmesh::Mesh& mesh, const zqmesh::Vector3& poin
     m_info = &info;
     m_faces1.clear();
     m_faces2.clear();
-    m_vertexMap1.reserve(mesh.m_vertices.size());
-    m_vertexMap2.reserve(mesh.m_vertices.size());
+    // Either half may hold nearly every vertex.
+    m_vertexMap1.reserve(mesh.m_vertices.size() + 16);
+    m_vertexMap2.reserve(mesh.m_vertices.size() + 16);
     getProjections(mesh, point, normal);
     intersectFaces(mesh);
     half1.m_indices = std::move(m_faces1);
@@ -142,16 +142,14 @@ void PlaneSplit::addFace(std::vector<uint32_t>& faces, VertexMap& map, const zqm
 
 void PlaneSplit::getVertexs(const VertexMap& map, zqmesh::Mesh& mesh)
 {
-    mesh.m_vertices.resize(map.size());
-    for (const auto& entry : map)
-        mesh.m_vertices[static_cast<size_t>(entry.second)] = entry.first;
+    mesh.m_vertices = map.points();
 }
 
 void PlaneSplit::clear()
 {
     m_projections = std::vector<float>();
-    m_vertexMap1 = VertexMap();
-    m_vertexMap2 = VertexMap();
+    m_vertexMap1.clear();
+    m_vertexMap2.clear();
 }
 
 }  // namespace graph

@@ -60,7 +60,7 @@ void Poly2Tri::procNewVexs(zqmesh::Mesh& half1, zqmesh::Mesh& half2,
                            const std::vector<double>& newVertices)
 {
     const int count = static_cast<int>(m_indices1.size());
-    VertexMap known;
+    PositionMap known;
     known.reserve(static_cast<size_t>(count) + newVertices.size() / 3);
     for (int i = 0; i < count; ++i) {
         const zqmesh::Vector3 p(static_cast<float>(m_coords[3 * static_cast<size_t>(i)]),

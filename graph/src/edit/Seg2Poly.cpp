@@ -30,6 +30,81 @@ uint64_t edgeKey(uint32_t a, uint32_t b)
     return (static_cast<uint64_t>(a) << 32) | b;
 }
 
+// Directed edges waiting for their reverse: linear probing with backward
+// shift on removal, so the table holds only the edges still waiting (for an
+// ordered mesh, a narrow front) and no removal leaves a tombstone.
+class WaitingEdges {
+public:
+    struct Entry {
+        uint64_t key = 0;
+        int head = -1;  // -1: free slot
+        int tail = -1;
+    };
+
+    WaitingEdges() : m_slots(1024), m_mask(1023) {}
+
+    Entry* find(uint64_t key)
+    {
+        for (size_t at = mix(key) & m_mask;; at = (at + 1) & m_mask) {
+            Entry& e = m_slots[at];
+            if (e.head < 0)
+                return nullptr;
+            if (e.key == key)
+                return &e;
+        }
+    }
+
+    void insert(uint64_t key, int slot)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        place(key, slot, slot);
+        ++m_count;
+    }
+
+    void erase(Entry* entry)
+    {
+        size_t hole = static_cast<size_t>(entry - m_slots.data());
+        m_slots[hole].head = -1;
+        --m_count;
+        for (size_t at = (hole + 1) & m_mask; m_slots[at].head >= 0; at = (at + 1) & m_mask) {
+            const size_t home = mix(m_slots[at].key) & m_mask;
+            // Move the entry back when the hole lies between its home and its slot.
+            if (((at - home) & m_mask) >= ((at - hole) & m_mask)) {
+                m_slots[hole] = m_slots[at];
+                m_slots[at].head = -1;
+                hole = at;
+            }
+        }
+    }
+
+private:
+    void place(uint64_t key, int head, int tail)
+    {
+        size_t at = mix(key) & m_mask;
+        while (m_slots[at].head >= 0)
+            at = (at + 1) & m_mask;
+        m_slots[at].key = key;
+        m_slots[at].head = head;
+        m_slots[at].tail = tail;
+    }
+
+    void grow()
+    {
+        std::vector<Entry> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        m_mask = m_slots.size() - 1;
+        for (const Entry& e : old) {
+            if (e.head >= 0)
+                place(e.key, e.head, e.tail);
+        }
+    }
+
+    std::vector<Entry> m_slots;
+    size_t m_mask;
+    size_t m_count = 0;
+};
+
 // Open paths filed by the keys of their two ends, each list in ascending path
 // order. Entries at or before the chain's first path, and paths already used,
 // never become candidates again within a pass, so they are dropped from the
@@ -63,32 +138,41 @@ void Seg2Poly::findAdjacents(const zqmesh::Mesh& mesh)
     const std::vector<uint32_t>& idx = mesh.m_indices;
     const size_t faces = idx.size() / 3;
     m_adjacents.assign(faces, std::array<int, 3>{{-1, -1, -1}});
+    // An edge can pair only when both of its vertices serve another face too;
+    // the others never wait, which keeps unwelded input cheap.
+    std::vector<uint8_t> uses(mesh.m_vertices.size(), 0);
+    for (uint32_t v : idx) {
+        if (v < uses.size() && uses[v] < 2)
+            ++uses[v];
+    }
+    auto shared = [&uses](uint32_t v) { return v < uses.size() && uses[v] > 1; };
     // Waiting directed edges: a first-in-first-out list per edge, threaded
-    // through `next` by edge slot (3 * face + edge). Paired edges leave the map.
-    std::unordered_map<uint64_t, std::pair<int, int>, MixHash> waiting;  // head, tail slot
-    waiting.reserve(faces / 2 + 16);
+    // through `next` by edge slot (3 * face + edge). Paired edges leave the table.
+    WaitingEdges waiting;
     std::vector<int> next(faces * 3, -1);
     for (size_t f = 0; f < faces; ++f) {
         for (int e = 0; e < 3; ++e) {
             const uint32_t a = idx[3 * f + static_cast<size_t>(e)];
             const uint32_t b = idx[3 * f + static_cast<size_t>((e + 1) % 3)];
-            const auto reverse = waiting.find(edgeKey(b, a));
-            if (reverse != waiting.end()) {
-                const int slot = reverse->second.first;
+            if (!shared(a) || !shared(b))
+                continue;
+            WaitingEdges::Entry* reverse = waiting.find(edgeKey(b, a));
+            if (reverse) {
+                const int slot = reverse->head;
                 markAdjacent(static_cast<int>(f), slot / 3);
                 if (next[static_cast<size_t>(slot)] < 0)
                     waiting.erase(reverse);
                 else
-                    reverse->second.first = next[static_cast<size_t>(slot)];
+                    reverse->head = next[static_cast<size_t>(slot)];
                 continue;
             }
             const int slot = static_cast<int>(3 * f) + e;
-            const auto own = waiting.find(edgeKey(a, b));
-            if (own == waiting.end()) {
-                waiting.emplace(edgeKey(a, b), std::make_pair(slot, slot));
+            WaitingEdges::Entry* own = waiting.find(edgeKey(a, b));
+            if (!own) {
+                waiting.insert(edgeKey(a, b), slot);
             } else {
-                next[static_cast<size_t>(own->second.second)] = slot;
-                own->second.second = slot;
+                next[static_cast<size_t>(own->tail)] = slot;
+                own->tail = slot;
             }
         }
     }

@@ -468,29 +468,35 @@ std::shared_ptr<zqmesh::Mesh> ReliefImage::makeReliefImageSphere(const QImage& s
 
     std::vector<uint32_t>& idx = mesh->m_indices;
     idx.reserve(12 * size_t(m));
-    auto inner = [&](uint32_t b, uint32_t j) { return 1 + b * ucols + j % ucols; };
-    auto outer = [&](uint32_t b, uint32_t j) { return m + 3 + b * ucols + j % ucols; };
+    // Column j + 1 wraps to 0; taken once per column instead of a modulo per index.
+    std::vector<uint32_t> nextCol(ucols);
+    for (uint32_t j = 0; j < ucols; ++j)
+        nextCol[j] = j + 1 == ucols ? 0 : j + 1;
+    auto inner = [&](uint32_t b, uint32_t j) { return 1 + b * ucols + j; };
+    auto outer = [&](uint32_t b, uint32_t j) { return m + 3 + b * ucols + j; };
     const uint32_t last = static_cast<uint32_t>(Hp - 2);
     for (uint32_t j = 0; j < ucols; ++j)
-        tri(idx, 0, inner(0, j + 1), inner(0, j));
+        tri(idx, 0, inner(0, nextCol[j]), inner(0, j));
     for (uint32_t b = 0; b < last; ++b) {
         for (uint32_t j = 0; j < ucols; ++j) {
-            tri(idx, inner(b, j), inner(b, j + 1), inner(b + 1, j + 1));
-            tri(idx, inner(b, j), inner(b + 1, j + 1), inner(b + 1, j));
+            const uint32_t n = nextCol[j];
+            tri(idx, inner(b, j), inner(b, n), inner(b + 1, n));
+            tri(idx, inner(b, j), inner(b + 1, n), inner(b + 1, j));
         }
     }
     for (uint32_t j = 0; j < ucols; ++j)
-        tri(idx, m + 1, inner(last, j), inner(last, j + 1));
+        tri(idx, m + 1, inner(last, j), inner(last, nextCol[j]));
     for (uint32_t j = 0; j < ucols; ++j)
-        tri(idx, m + 2, outer(0, j), outer(0, j + 1));
+        tri(idx, m + 2, outer(0, j), outer(0, nextCol[j]));
     for (uint32_t b = 0; b < last; ++b) {
         for (uint32_t j = 0; j < ucols; ++j) {
-            tri(idx, outer(b, j), outer(b + 1, j + 1), outer(b, j + 1));
-            tri(idx, outer(b, j), outer(b + 1, j), outer(b + 1, j + 1));
+            const uint32_t n = nextCol[j];
+            tri(idx, outer(b, j), outer(b + 1, n), outer(b, n));
+            tri(idx, outer(b, j), outer(b + 1, j), outer(b + 1, n));
         }
     }
     for (uint32_t j = 0; j < ucols; ++j)
-        tri(idx, 2 * m + 3, outer(last, j + 1), outer(last, j));
+        tri(idx, 2 * m + 3, outer(last, nextCol[j]), outer(last, j));
 
     mesh->m_normals.reserve(idx.size() / 3);
     for (size_t f = 0; f + 2 < idx.size(); f += 3) {
