@@ -349,3 +349,29 @@ TEST(PlaneCut, MissingPlaneKeepsAllFacesWithNormalsInOneHalf)
     EXPECT_TRUE(r.half2.m_indices.empty());
     EXPECT_FALSE(r.half2.isValid());
 }
+
+TEST(PlaneCut, OpenChainsJoinTheLowestNumberedMatchingPathFirst)
+{
+    // Rim points 0..5 in the first half; paths of one segment each.
+    zqmesh::Mesh half1;
+    for (int i = 0; i < 6; ++i)
+        half1.m_vertices.push_back(V3(std::cos(i * 1.0f) * 10, std::sin(i * 1.0f) * 10, 0));
+    auto seg = [](int s, int e) { return graph::cut_seg_t{0, s, e, s + 10, e + 10}; };
+    struct Case {
+        const char* name;
+        graph::cut_seg_t closing;  // path 3: joins 0 and 3, either way round
+    };
+    const Case cases[] = {{"forward", seg(3, 0)}, {"reversed", seg(0, 3)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Path 4 also ends at 0 but comes after path 3.
+        const std::vector<graph::cut_seg_t> segs = {seg(0, 1), seg(2, 3), seg(1, 2), c.closing, seg(5, 0)};
+        std::vector<std::vector<int>> paths = {{0}, {1}, {2}, {3}, {4}};
+        std::vector<graph::cut_poly_t> polys;
+        graph::Seg2Poly::linkUnclosedPaths(half1, segs, paths, polys);
+        ASSERT_EQ(polys.size(), 1u);
+        EXPECT_EQ(polys[0].indices1, (std::vector<int>{3, 0, 1, 2, 3}));
+        EXPECT_EQ(polys[0].indices2, (std::vector<int>{13, 10, 11, 12, 13}));
+        EXPECT_EQ(paths[4], std::vector<int>{4});  // left open, no cap
+    }
+}

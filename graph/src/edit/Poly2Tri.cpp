@@ -95,21 +95,18 @@ void Poly2Tri::procNewVexs(zqmesh::Mesh& half1, zqmesh::Mesh& half2,
 
 void Poly2Tri::insertIndexs(zqmesh::Mesh& half1, zqmesh::Mesh& half2)
 {
-    const size_t n = m_tris.size();
+    // Only whole triangles of known vertices; the tessellator gives nothing else.
+    const size_t n = m_tris.size() - m_tris.size() % 3;
+    for (size_t i = 0; i < n; ++i) {
+        if (m_tris[i] < 0 || static_cast<size_t>(m_tris[i]) >= m_indices1.size())
+            return;
+    }
     half2.m_indices.reserve(half2.m_indices.size() + n);
     half1.m_indices.reserve(half1.m_indices.size() + n);
-    for (size_t i = 0; i < n; ++i) {
-        const int t = m_tris[i];
-        if (t < 0 || static_cast<size_t>(t) >= m_indices2.size())
-            continue;
-        half2.m_indices.push_back(static_cast<uint32_t>(m_indices2[static_cast<size_t>(t)]));
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const int t = m_tris[n - 1 - i];
-        if (t < 0 || static_cast<size_t>(t) >= m_indices1.size())
-            continue;
-        half1.m_indices.push_back(static_cast<uint32_t>(m_indices1[static_cast<size_t>(t)]));
-    }
+    for (size_t i = 0; i < n; ++i)
+        half2.m_indices.push_back(static_cast<uint32_t>(m_indices2[static_cast<size_t>(m_tris[i])]));
+    for (size_t i = 0; i < n; ++i)
+        half1.m_indices.push_back(static_cast<uint32_t>(m_indices1[static_cast<size_t>(m_tris[n - 1 - i])]));
 }
 
 }  // namespace graph

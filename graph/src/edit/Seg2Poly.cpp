@@ -276,11 +276,17 @@ void Seg2Poly::linkUnclosedPaths(const zqmesh::Mesh& half1, const std::vector<cu
             const float dx = pa.x - pb.x, dy = pa.y - pb.y, dz = pa.z - pb.z;
             return (dy * dy + dx * dx) + dz * dz < limit;
         };
+        // Cells of the distance passes; a point beyond any cell (not finite, or
+        // too far out) files under one shared cell and matches nothing anyway.
+        auto coord = [&](float c) {
+            const double q = std::floor(c / cell);
+            return q > -1e15 && q < 1e15 ? static_cast<int64_t>(q) : int64_t(0);
+        };
         auto cellOf = [&](int v, int ox, int oy, int oz) {
             const zqmesh::Vector3& p = pos[static_cast<size_t>(v)];
-            const int64_t cx = static_cast<int64_t>(std::floor(p.x / cell)) + ox;
-            const int64_t cy = static_cast<int64_t>(std::floor(p.y / cell)) + oy;
-            const int64_t cz = static_cast<int64_t>(std::floor(p.z / cell)) + oz;
+            const int64_t cx = coord(p.x) + ox;
+            const int64_t cy = coord(p.y) + oy;
+            const int64_t cz = coord(p.z) + oz;
             return mix(static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull) ^
                    mix(static_cast<uint64_t>(cy) + 0x632BE59BD9B4E019ull) ^
                    (static_cast<uint64_t>(cz) * 0xD6E8FEB86659FD93ull);
