@@ -233,8 +233,9 @@ struct PrimeTowerParam {
     float thickness = 0.0f;  // wall thickness
 };
 
-// How an image is laid over the relief sphere.
-enum AnaglyphMapMode {
+// How an image is laid over the relief sphere. A fixed underlying type: the
+// field may carry any int, and values outside 0..2 are laid out as 0.
+enum AnaglyphMapMode : int {
     _AMM_STRETCH = 0,    // stretched to a 2:1 map
     _AMM_FIT = 1,        // fitted into a 2:1 map by a centred crop or pad
     _AMM_ELLIPSOID = 2,  // the polar axis follows the image's proportions
