@@ -68,6 +68,38 @@ public:
     // The support type in effect: during support editing (render mode 2) the one being
     // edited, otherwise the one the scene's supports were made with.
     virtual support::SupportType getCurrentSupportType() = 0;
+
+    // Cutting by a plane. The plane is placed over the picked models, moved
+    // while shown, and kept after it is taken out of the scene: cutModel
+    // uses the stored plane.
+    virtual bool addCutPlane(float x1, float y1, float x2, float y2) = 0;
+    virtual bool addCutPlane(CutPlaneType type) = 0;
+    virtual bool removeCutPlane() = 0;
+    virtual bool getCutPlaneInfo(float& nx, float& ny, float& nz, float& distance) = 0;
+    virtual bool setCutPlaneDistance(float distance) = 0;
+    // 0 done (the lists may be empty), 1 unknown exception, 2 out of memory,
+    // 3 another exception; on failure the lists are left alone.
+    virtual int cutModel(std::vector<std::shared_ptr<Model>>& newModels,
+                         std::vector<std::shared_ptr<Model>>& oldModels,
+                         const std::vector<std::shared_ptr<Model>>& models, bool keepPosition,
+                         void (*progress)(int, void*), void* userData) = 0;
+    virtual bool beginDragCutPlane(float x, float y) = 0;
+    virtual bool dragCutPlane(float x, float y) = 0;
+    virtual bool endDragCutPlane() = 0;
+
+    // Prime towers. Pointer positions are view pixels, y up from the bottom.
+    virtual void setDoublePrimeTower(bool two) = 0;
+    virtual bool isDoublePrimeTower() = 0;
+    virtual bool primeTowerParam(ExtruderType extruder, PrimeTowerParam& param) = 0;
+    virtual bool addPrimeTower(ExtruderType extruder, int x, int y, const PrimeTowerParam& param,
+                               bool preview) = 0;
+    virtual bool isPrimeTowerOutofFrame(const zqmesh::Vector2& position, float baseSize,
+                                        bool& outside) = 0;
+    virtual bool primeTowerPosition(ExtruderType extruder, float& x, float& y) = 0;
+    virtual bool removePrimeTower(int x, int y) = 0;
+    virtual void clearPrimeTowers(bool asCommand) = 0;
+    virtual void resetPreviewPrimeTower() = 0;
+    virtual int primeTowerCount() = 0;
 };
 
 }  // namespace graph

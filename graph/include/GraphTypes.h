@@ -234,6 +234,33 @@ struct PrimeTowerParam {
     float thickness = 0.0f;  // wall thickness
 };
 
+// How an image is laid over the relief sphere. A fixed underlying type: the
+// field may carry any int, and values outside 0..2 are laid out as 0.
+enum AnaglyphMapMode : int {
+    _AMM_STRETCH = 0,    // stretched to a 2:1 map
+    _AMM_FIT = 1,        // fitted into a 2:1 map by a centred crop or pad
+    _AMM_ELLIPSOID = 2,  // the polar axis follows the image's proportions
+};
+
+// Shape and sizes of a relief model made from an image, mm.
+struct AnaglyphParam {
+    int type = 0;  // 0 plate, 1 tube, 2 canister, 3 lamp, 5 sphere, any other value seal
+    float width = 0.0f;
+    float depth = 0.0f;
+    float height = 0.0f;
+    float reliefThickness = 0.0f;   // added by value 255
+    float patternThickness = 0.0f;  // added by value 255 on the seal
+    float baseThickness = 0.0f;
+    float topThickness = 0.0f;     // lamp's solid end
+    float bottomThickness = 0.0f;  // canister's solid end
+    float pixelSize = 0.0f;        // sampling pitch, mm per pixel
+    float topDiameter = 0.0f;
+    float bottomDiameter = 0.0f;
+    float sphereRadius = 0.0f;
+    AnaglyphMapMode mapMode = _AMM_STRETCH;
+    bool darkBulge = true;  // darker is thicker
+};
+
 // Complete state of one prime tower.
 struct PrimeTowerData {
     bool visible = false;

@@ -9,6 +9,8 @@
 
 #include "GraphTypes.h"
 
+class QImage;
+
 namespace graph {
 
 class Model;
@@ -22,6 +24,12 @@ public:
 
     virtual int loadModel(std::vector<std::shared_ptr<Model>>& models, bool& hasError, const QString& path,
                           void (*progress)(int, void*), void* userData) = 0;
+    // A relief model of `param`'s shape from an image, named after the
+    // image with ".stl"; 1 with "Fail To Make Relief From Image!" when no
+    // mesh can be made, `model` then unchanged.
+    virtual int loadAnaglyphImage(std::shared_ptr<Model>& model, bool& hasError, const QImage& image,
+                                  const QString& path, const AnaglyphParam& param,
+                                  void (*progress)(int, void*), void* userData) = 0;
     virtual bool removeMesh(const std::shared_ptr<Model>& model) = 0;
     virtual ExtruderType getMeshExtruder(const std::shared_ptr<Model>& model) = 0;
     virtual bool setMeshExtruder(const std::shared_ptr<Model>& model, const ExtruderType& type) = 0;

@@ -722,6 +722,38 @@ void SupportUpdateCommand::cancel()
         Singleton<DataCache>::instance()->setSupportParam(m_oldParam);
 }
 
+PrimeTowerClearCommand::PrimeTowerClearCommand(const std::vector<std::shared_ptr<PrimeTower>>& towers)
+    : m_towers(towers)
+{
+    m_towerData.reserve(towers.size());
+    for (const std::shared_ptr<PrimeTower>& tower : towers)
+        m_towerData.push_back(tower ? tower->data() : PrimeTowerData());
+}
+
+void PrimeTowerClearCommand::start()
+{
+    for (const std::shared_ptr<PrimeTower>& tower : m_towers) {
+        if (tower)
+            tower->setVisible(false);
+    }
+}
+
+void PrimeTowerClearCommand::cancel()
+{
+    for (size_t i = 0; i < m_towers.size(); ++i) {
+        const std::shared_ptr<PrimeTower>& tower = m_towers[i];
+        if (!tower)
+            continue;
+        const PrimeTowerData& data = m_towerData[i];
+        tower->setVisible(data.visible);
+        tower->setSize(data.size);
+        tower->setBaseSize(data.baseSize);
+        tower->setThickness(data.thickness);
+        tower->setExtruder(data.extruder);
+        tower->setPosition(data.position);
+    }
+}
+
 PrimeTowerUpdateCommand::PrimeTowerUpdateCommand(const std::vector<PrimeUpdateParam>& params)
     : m_params(params)
 {

@@ -393,6 +393,18 @@ private:
     std::vector<float> m_modelFloors;  // per top-level model: floor now
 };
 
+// Hides every given tower; undo restores each one's recorded state.
+class PrimeTowerClearCommand : public Command {
+public:
+    explicit PrimeTowerClearCommand(const std::vector<std::shared_ptr<PrimeTower>>& towers);
+    void start() override;
+    void cancel() override;
+
+private:
+    std::vector<PrimeTowerData> m_towerData;  // entry k: tower k when the command was made
+    std::vector<std::shared_ptr<PrimeTower>> m_towers;
+};
+
 // The change of one or both prime towers over a period of tower editing.
 // Recorded without being executed: the towers already show the new state.
 class PrimeTowerUpdateCommand : public Command {

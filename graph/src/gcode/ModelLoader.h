@@ -1,10 +1,17 @@
 #ifndef GRAPH_MODELLOADER_H
 #define GRAPH_MODELLOADER_H
 
+#include <memory>
 #include <string>
 
 #include "GraphTypes.h"
 #include "base/Progress.h"
+
+class QImage;
+
+namespace zqmesh {
+class Mesh;
+}
 
 namespace graph {
 
@@ -25,6 +32,11 @@ public:
     // An X3G file, always with the planned estimate; null when it cannot be read.
     static GcodeModel* getX3GModel(const std::string& path, const GTimeParam& timeParam,
                                    zqmesh::ProgressCallback callback, void* userData);
+    // A relief mesh of the shape `param.type` from an image, with face
+    // normals and box; null when the image, the sizes or the fitted grid
+    // cannot make a closed mesh. The callback is accepted and not called.
+    static std::shared_ptr<zqmesh::Mesh> getReliefImageMesh(const QImage& image, const AnaglyphParam& param,
+                                                            zqmesh::ProgressCallback callback, void* userData);
 };
 
 }  // namespace graph

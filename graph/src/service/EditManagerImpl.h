@@ -7,6 +7,9 @@
 
 namespace graph {
 
+class BindModel;
+class MeshModel;
+
 // The edit service. It owns its gizmo and cut plane; the scene only points
 // to them once installed, which is why the factory never destroys a manager.
 class EditManagerImpl : public EditManager {
@@ -62,6 +65,36 @@ public:
     bool hasBindModelPicked() override;
     support::SupportType getCurrentSupportType() override;
 
+    bool addCutPlane(float x1, float y1, float x2, float y2) override;
+    bool addCutPlane(CutPlaneType type) override;
+    bool removeCutPlane() override;
+    bool getCutPlaneInfo(float& nx, float& ny, float& nz, float& distance) override;
+    bool setCutPlaneDistance(float distance) override;
+    int cutModel(std::vector<std::shared_ptr<Model>>& newModels,
+                 std::vector<std::shared_ptr<Model>>& oldModels,
+                 const std::vector<std::shared_ptr<Model>>& models, bool keepPosition,
+                 void (*progress)(int, void*), void* userData) override;
+    bool beginDragCutPlane(float x, float y) override;
+    bool dragCutPlane(float x, float y) override;
+    bool endDragCutPlane() override;
+
+    void setDoublePrimeTower(bool two) override;
+    bool isDoublePrimeTower() override;
+    bool primeTowerParam(ExtruderType extruder, PrimeTowerParam& param) override;
+    bool addPrimeTower(ExtruderType extruder, int x, int y, const PrimeTowerParam& param,
+                       bool preview) override;
+    bool isPrimeTowerOutofFrame(const zqmesh::Vector2& position, float baseSize,
+                                bool& outside) override;
+    bool primeTowerPosition(ExtruderType extruder, float& x, float& y) override;
+    bool removePrimeTower(int x, int y) override;
+    void clearPrimeTowers(bool asCommand) override;
+    void resetPreviewPrimeTower() override;
+    int primeTowerCount() override;
+
+    void addCutPlane(const zqmesh::Plane& plane);
+    zqmesh::Plane getCutPlane(float x1, float y1, float x2, float y2) const;
+    const CutPlane& cutPlane() const { return m_cutPlane; }
+
     // Render mode 0 and at least one model in the scene.
     bool canEdit();
 
@@ -73,7 +106,17 @@ private:
     int m_dragStartY = 0;
     PickInfo m_pickInfo;   // pick made when a manual support is begun
     CutPlane m_cutPlane;
-    [[maybe_unused]] float m_cutDragDist = 0.0f;  // plane offset of the last cut-plane drag point
+    float m_cutDragDist = 0.0f;  // plane offset of the last cut-plane drag point
+
+    bool cutMeshModel(std::shared_ptr<MeshModel>& half1, std::shared_ptr<MeshModel>& half2,
+                      const std::shared_ptr<MeshModel>& model, const zqmesh::Vector3& offset,
+                      void (*progress)(int, void*), void* userData, int from, int to);
+    bool cutBindModel(std::vector<std::shared_ptr<Model>>& result,
+                      const std::shared_ptr<BindModel>& group, const zqmesh::Vector3& offset,
+                      void (*progress)(int, void*), void* userData, int from, int to);
+    // Offset of the plane through the point under (x, y) at the depth of the
+    // picked models' centre.
+    float cutDragOffset(float x, float y) const;
 };
 
 }  // namespace graph

@@ -27,6 +27,9 @@ public:
 
     int loadModel(std::vector<std::shared_ptr<Model>>& models, bool& hasError, const QString& path,
                   void (*progress)(int, void*), void* userData) override;
+    int loadAnaglyphImage(std::shared_ptr<Model>& model, bool& hasError, const QImage& image,
+                          const QString& path, const AnaglyphParam& param, void (*progress)(int, void*),
+                          void* userData) override;
     bool removeMesh(const std::shared_ptr<Model>& model) override;
     ExtruderType getMeshExtruder(const std::shared_ptr<Model>& model) override;
     bool setMeshExtruder(const std::shared_ptr<Model>& model, const ExtruderType& type) override;
