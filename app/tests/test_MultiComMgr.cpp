@@ -10,8 +10,10 @@
 
 #include "ComStartPrint.h"
 #include "ComTestKit.h"
+#include "FakeUsb.h"
 #include "PathMgr.h"
 #include "com/ComFact.h"
+#include "com/ComUsbTable.h"
 
 namespace {
 
@@ -484,6 +486,92 @@ TEST(MultiComMgrTest, UploadShowsSendingStateAndStoresTheFile)
     // The poll puts the printer's own state back.
     ASSERT_TRUE(waitUntil([&]() { return coms()->dat(id).status.state == MachinePrinting; }));
     closeAndWait(id, rec);
+}
+
+// A printer of the application's own machine type on the fake USB bus.
+sim::FakeUsbDevice usbPrinter()
+{
+    sim::FakeUsbDevice d;
+    d.bus = 3;
+    d.address = 7;
+    d.vid = com::kVidMaker;
+    d.pid = 2;
+    d.product = "Desk unit";
+    d.serial = "USB0042";
+    d.machine_type = "Tessor Dunmar 3D";
+    return d;
+}
+
+TEST(ComConnectionTest, UsbPrinterGivesUpAtTheFourthTransferFailureInARow)
+{
+    const struct {
+        const char* name;
+        unsigned char endpoint;
+        int result;
+        int times;
+        bool alive;
+    } cases[] = {
+        {"three unplugged writes", 0x01, com::usb::kErrNoDevice, 3, true},
+        {"four unplugged writes", 0x01, com::usb::kErrNoDevice, 4, false},
+        {"three reply timeouts", 0x81, com::usb::kErrTimeout, 3, true},
+        {"four reply timeouts", 0x81, com::usb::kErrTimeout, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::FakeUsbBus bus;
+        const int index = bus.add(usbPrinter());
+        std::vector<com::usb_dev> devs;
+        ASSERT_EQ(com::ComFact().list_dev(devs), 0);
+        ASSERT_EQ(devs.size(), 1u);
+        EXPECT_FALSE(coms()->isConnected(devs[0]));
+
+        Recorder rec;
+        const int id = coms()->openConnection(devs[0]);
+        rec.id = id;
+        ASSERT_TRUE(waitUntil([&]() { return rec.has("state 1") || rec.ended(); }));
+        ASSERT_EQ(rec.log, (std::vector<std::string>{"finished 10", "state 1"}));
+        EXPECT_TRUE(bus.state(index).text.controlled);
+        EXPECT_TRUE(coms()->isConnected(devs[0]));
+        ComConnectionInfo info;
+        ASSERT_TRUE(coms()->getConnectionInfo(id, info));
+        EXPECT_TRUE(info.isUsb);
+        EXPECT_STREQ(info.usbDev.serial, "USB0042");
+        const ComDat& d = coms()->dat(id);
+        EXPECT_EQ(d.info.machineId, 212);
+        EXPECT_EQ(d.info.serialNumber, "USB0042");
+        const QString description = "USB: Desk unit - (Sim Printer)";
+        EXPECT_EQ(coms()->getConnectionDescription(id), description);
+        ASSERT_TRUE(waitUntil([&]() { return rec.statusUpdates >= 2; }));
+
+        bus.inject(index, c.endpoint, c.result, c.times);
+        if (c.alive) {
+            // Polls go on past the failures: at most one status can have been in
+            // flight when they were injected.
+            const int before = rec.statusUpdates;
+            ASSERT_TRUE(waitUntil([&]() { return rec.statusUpdates >= before + 2 || rec.ended(); }));
+            EXPECT_FALSE(rec.ended());
+            EXPECT_FALSE(rec.has("error"));
+            EXPECT_TRUE(coms()->isConnected(id));
+            closeAndWait(id, rec);
+            EXPECT_EQ(rec.log,
+                      (std::vector<std::string>{"finished 10", "state 1", "disconnected", "state 0"}));
+        } else {
+            ASSERT_TRUE(waitUntil([&]() { return rec.ended(); }));
+            pumpFor(100);
+            EXPECT_EQ(rec.log, (std::vector<std::string>{"finished 10", "state 1", "error", "state 0"}));
+            EXPECT_EQ(rec.error, description + " Network error!");
+            EXPECT_FALSE(rec.registeredAtEnd);
+            EXPECT_FALSE(coms()->isConnected(id));
+            EXPECT_FALSE(coms()->isConnected(devs[0]));
+            std::vector<int> ready;
+            coms()->getReadyConnections(ready);
+            EXPECT_EQ(std::find(ready.begin(), ready.end(), id), ready.end());
+        }
+        // Either way the transport let the printer go and closed the device.
+        ASSERT_TRUE(waitUntil([&]() { return !bus.state(index).open; }));
+        EXPECT_FALSE(bus.state(index).text.controlled);
+        EXPECT_FALSE(bus.state(index).claimed);
+    }
 }
 
 } // namespace

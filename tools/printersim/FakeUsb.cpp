@@ -22,6 +22,7 @@ int FakeUsbBus::add(const FakeUsbDevice& dev)
     s.state.info = dev;
     s.state.text.refuse_control = dev.refuse_control;
     s.state.text.serial = dev.serial;
+    s.state.text.type = dev.machine_type;
     slots_.push_back(s);
     return static_cast<int>(slots_.size()) - 1;
 }

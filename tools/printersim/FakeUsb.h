@@ -22,6 +22,8 @@ struct FakeUsbDevice {
     std::string manufacturer = "Tessor";
     std::string product = "Sim printer";
     std::string serial = "SIM0001";
+    // What "~M115" names as the machine type.
+    std::string machine_type = "Sim";
     bool open_fails = false;
     bool refuse_control = false;
     bool out_of_space = false;

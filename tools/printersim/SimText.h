@@ -8,6 +8,7 @@ namespace sim {
 struct TextState {
     bool refuse_control = false; // "~M601" answered "Control failed."
     bool controlled = false;
+    std::string type = "Sim";
     std::string name = "Sim Printer";
     std::string serial = "SIM0001";
 };

@@ -178,8 +178,7 @@ bool ComConnection::initConection(bool& occupied)
     QMutexLocker lock(&m_comMutex);
     com::ComFact fact;
     if (m_isUsb) {
-        // The library has no USB transport yet: a USB printer cannot be opened.
-        m_com = nullptr;
+        m_com = fact.create_com(m_usbDev, logDir, true);
     } else {
         m_com = fact.create_com(m_ip.toUtf8().toStdString(), m_port, logDir, true);
     }
