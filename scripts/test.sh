@@ -73,7 +73,9 @@ cmake --build build-asan -j "$jobs"
 end_phase
 
 begin_phase "Library tests under AddressSanitizer + UBSan (build-asan/)"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# lib3mf's own small leaks are suppressed (fuzz/lsan.supp); every other leak fails.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_ctest build-asan -L lib
 end_phase
 
