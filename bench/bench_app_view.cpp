@@ -223,18 +223,21 @@ void BM_FrontEndLoad200Small(benchmark::State& state)
 }
 BENCHMARK(BM_FrontEndLoad200Small)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Mean colour of a square around the screen's centre, where the main window's
-// view has its middle.
-QColor screenCentre()
+int colourDistance(const QColor& a, const QColor& b)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QPoint centre = screen->geometry().center();
-    const QImage shot = screen->grabWindow(0, centre.x() - 40, centre.y() - 40, 80, 80).toImage();
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// Mean colour of the 20x20 square of image around at.
+QColor meanAround(const QImage& image, const QPoint& at)
+{
     double sum[3] = {0, 0, 0};
     int n = 0;
-    for (int y = 0; y < shot.height(); y += 4)
-        for (int x = 0; x < shot.width(); x += 4) {
-            const QColor c = shot.pixelColor(x, y);
+    for (int y = at.y() - 10; y < at.y() + 10; ++y)
+        for (int x = at.x() - 10; x < at.x() + 10; ++x) {
+            if (!image.valid(x, y))
+                continue;
+            const QColor c = image.pixelColor(x, y);
             sum[0] += c.red();
             sum[1] += c.green();
             sum[2] += c.blue();
@@ -243,9 +246,22 @@ QColor screenCentre()
     return n == 0 ? QColor() : QColor(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
 }
 
-int colourDistance(const QColor& a, const QColor& b)
+QColor screenAt(const QPoint& at)
 {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x() - 10, at.y() - 10, 20, 20).toImage();
+    return meanAround(shot, QPoint(10, 10));
+}
+
+// The middle of the pixels that differ clearly between two screenshots of the
+// same size; null when none do.
+QPoint middleOfChange(const QImage& before, const QImage& after)
+{
+    QRect box;
+    for (int y = 0; y < before.height(); y += 2)
+        for (int x = 0; x < before.width(); x += 2)
+            if (colourDistance(before.pixelColor(x, y), after.pixelColor(x, y)) > 150)
+                box |= QRect(x, y, 1, 1);
+    return box.isNull() ? QPoint() : box.center();
 }
 
 // The whole wait of a user: the executable started with a 1M-triangle STL on
@@ -262,13 +278,23 @@ void BM_CommandLineToFirstFrame1M(benchmark::State& state)
         state.SkipWithError("needs QT_QPA_PLATFORM=xcb");
         return;
     }
-    QList<QWidget*> hidden;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) {
-            w->hide();
-            hidden << w;
+    struct HiddenWindows {
+        QList<QWidget*> windows;
+        HiddenWindows()
+        {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible()) {
+                    w->hide();
+                    windows << w;
+                }
+            QCoreApplication::processEvents();
         }
-    QCoreApplication::processEvents();
+        ~HiddenWindows()
+        {
+            for (QWidget* w : windows)
+                w->show();
+        }
+    } hidden;
     auto stop = [](QProcess& process) {
         process.kill();
         process.waitForFinished(5000);
@@ -280,19 +306,35 @@ void BM_CommandLineToFirstFrame1M(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     };
 
-    // The empty view, once its window has had time to come up and draw.
-    QProcess blank;
-    blank.start(TESSOR_DUVIRE_EXE, QStringList());
-    if (!blank.waitForStarted(5000)) {
+    // Where the model shows and its colour there, from screenshots taken once
+    // each window has had time to come up and draw: empty, and with the model.
+    // A timed run ends at the first frame with the model's colour at that spot
+    // (the bare screen and an unpainted window do not count).
+    const QString path = QString::fromStdString(bigFile().big);
+    auto settledShot = [&wait, &stop](const QStringList& args, QImage& shot) {
+        QProcess process;
+        process.start(TESSOR_DUVIRE_EXE, args);
+        if (!process.waitForStarted(5000))
+            return false;
+        wait(args.isEmpty() ? 4000 : 20000);
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        stop(process);
+        wait(500);
+        return true;
+    };
+    QImage empty;
+    QImage withModel;
+    if (!settledShot({}, empty) || !settledShot({path}, withModel)) {
         state.SkipWithError("executable did not start");
         return;
     }
-    wait(4000);
-    const QColor empty = screenCentre();
-    stop(blank);
-    wait(500);
+    const QPoint spot = middleOfChange(empty, withModel);
+    if (spot.isNull()) {
+        state.SkipWithError("model not told apart from the empty view");
+        return;
+    }
+    const QColor model = meanAround(withModel, spot);
 
-    const QString path = QString::fromStdString(bigFile().big);
     for (auto _ : state) {
         QProcess process;
         QElapsedTimer timer;
@@ -301,7 +343,7 @@ void BM_CommandLineToFirstFrame1M(benchmark::State& state)
         bool shown = false;
         while (!shown && timer.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            shown = colourDistance(screenCentre(), empty) > 30;
+            shown = colourDistance(screenAt(spot), model) < 12;
         }
         state.PauseTiming();
         stop(process);
@@ -312,8 +354,6 @@ void BM_CommandLineToFirstFrame1M(benchmark::State& state)
             break;
         }
     }
-    for (QWidget* w : hidden)
-        w->show();
 }
 BENCHMARK(BM_CommandLineToFirstFrame1M)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
