@@ -4,7 +4,9 @@
 // the GUI thread (layout on) against the model manager's load; 200 small STL
 // files in one list; the project save through TaskSaveFile against the
 // writer plus one 256x256 thumbnail; a paint of the view against
-// SceneManager::render alone.
+// SceneManager::render alone; the executable from a 1M-triangle STL on its
+// command line to the first frame showing it (xcb only).
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QElapsedTimer>
@@ -12,8 +14,13 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QProcess>
+#include <QScreen>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "BenchMesh.h"
 #include "ConfigMgr.h"
@@ -47,16 +54,25 @@ GraphMgr* graphMgr()
     return Singleton<GraphMgr>::instance();
 }
 
-void spinWhile(const std::function<bool()>& busy)
+// False when busy still holds after two minutes: a stalled run is reported,
+// not waited for.
+bool spinWhile(const std::function<bool()>& busy)
 {
-    while (busy())
+    QElapsedTimer timer;
+    timer.start();
+    while (busy()) {
+        if (timer.elapsed() > 120000)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
 }
 
-void settle()
+bool settle()
 {
-    spinWhile([] { return Singleton<TaskMgr>::instance()->isBusy(); });
+    const bool done = spinWhile([] { return Singleton<TaskMgr>::instance()->isBusy(); });
     QCoreApplication::processEvents();
+    return done;
 }
 
 // A closed 10 mm cube as binary STL at x.
@@ -141,8 +157,12 @@ void BM_FrontEndLoad1M(benchmark::State& state)
             state.SkipWithError("refused");
             break;
         }
-        spinWhile([&loaded] { return !loaded; });
+        const bool done = spinWhile([&loaded] { return !loaded; });
         QObject::disconnect(c);
+        if (!done) {
+            state.SkipWithError("load never ended");
+            break;
+        }
         state.PauseTiming();
         settle();
         clearScene();
@@ -172,6 +192,12 @@ BENCHMARK(BM_ModelManagerLoad1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FrontEndLoad200Small(benchmark::State& state)
 {
+    if (!smallFiles().ready) {
+        state.SkipWithError("fixture not written");
+        return;
+    }
+    // The view starts the worker thread; without it a handed-over load never runs.
+    graphMgr();
     Singleton<ConfigMgr>::instance()->autoLayout = true;
     QStringList list;
     for (const QString& p : smallFiles().small)
@@ -182,7 +208,10 @@ void BM_FrontEndLoad200Small(benchmark::State& state)
             state.SkipWithError("refused");
             break;
         }
-        settle();
+        if (!settle()) {
+            state.SkipWithError("load never ended");
+            break;
+        }
         if (graphMgr()->getModelCnt() != 200) {
             state.SkipWithError("not all loaded");
             break;
@@ -193,6 +222,140 @@ void BM_FrontEndLoad200Small(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FrontEndLoad200Small)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int colourDistance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// Mean colour of the 20x20 square of image around at.
+QColor meanAround(const QImage& image, const QPoint& at)
+{
+    double sum[3] = {0, 0, 0};
+    int n = 0;
+    for (int y = at.y() - 10; y < at.y() + 10; ++y)
+        for (int x = at.x() - 10; x < at.x() + 10; ++x) {
+            if (!image.valid(x, y))
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            sum[0] += c.red();
+            sum[1] += c.green();
+            sum[2] += c.blue();
+            ++n;
+        }
+    return n == 0 ? QColor() : QColor(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
+}
+
+QColor screenAt(const QPoint& at)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x() - 10, at.y() - 10, 20, 20).toImage();
+    return meanAround(shot, QPoint(10, 10));
+}
+
+// The middle of the pixels that differ clearly between two screenshots of the
+// same size; null when none do.
+QPoint middleOfChange(const QImage& before, const QImage& after)
+{
+    QRect box;
+    for (int y = 0; y < before.height(); y += 2)
+        for (int x = 0; x < before.width(); x += 2)
+            if (colourDistance(before.pixelColor(x, y), after.pixelColor(x, y)) > 150)
+                box |= QRect(x, y, 1, 1);
+    return box.isNull() ? QPoint() : box.center();
+}
+
+// The whole wait of a user: the executable started with a 1M-triangle STL on
+// its command line until the screen's centre shows the model, against the
+// centre of the same program started without files. Needs an X display
+// (QT_QPA_PLATFORM=xcb); the benchmark's own windows are hidden meanwhile.
+void BM_CommandLineToFirstFrame1M(benchmark::State& state)
+{
+    if (!bigFile().ready) {
+        state.SkipWithError("fixture not written");
+        return;
+    }
+    if (QGuiApplication::platformName() != "xcb") {
+        state.SkipWithError("needs QT_QPA_PLATFORM=xcb");
+        return;
+    }
+    struct HiddenWindows {
+        QList<QWidget*> windows;
+        HiddenWindows()
+        {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible()) {
+                    w->hide();
+                    windows << w;
+                }
+            QCoreApplication::processEvents();
+        }
+        ~HiddenWindows()
+        {
+            for (QWidget* w : windows)
+                w->show();
+        }
+    } hidden;
+    auto stop = [](QProcess& process) {
+        process.kill();
+        process.waitForFinished(5000);
+    };
+    auto wait = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+
+    // Where the model shows and its colour there, from screenshots taken once
+    // each window has had time to come up and draw: empty, and with the model.
+    // A timed run ends at the first frame with the model's colour at that spot
+    // (the bare screen and an unpainted window do not count).
+    const QString path = QString::fromStdString(bigFile().big);
+    auto settledShot = [&wait, &stop](const QStringList& args, QImage& shot) {
+        QProcess process;
+        process.start(TESSOR_DUVIRE_EXE, args);
+        if (!process.waitForStarted(5000))
+            return false;
+        wait(args.isEmpty() ? 4000 : 20000);
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        stop(process);
+        wait(500);
+        return true;
+    };
+    QImage empty;
+    QImage withModel;
+    if (!settledShot({}, empty) || !settledShot({path}, withModel)) {
+        state.SkipWithError("executable did not start");
+        return;
+    }
+    const QPoint spot = middleOfChange(empty, withModel);
+    if (spot.isNull()) {
+        state.SkipWithError("model not told apart from the empty view");
+        return;
+    }
+    const QColor model = meanAround(withModel, spot);
+
+    for (auto _ : state) {
+        QProcess process;
+        QElapsedTimer timer;
+        timer.start();
+        process.start(TESSOR_DUVIRE_EXE, QStringList{path});
+        bool shown = false;
+        while (!shown && timer.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            shown = colourDistance(screenAt(spot), model) < 12;
+        }
+        state.PauseTiming();
+        stop(process);
+        wait(500);
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("model never shown");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_CommandLineToFirstFrame1M)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // One 1M-triangle model in the scene for the save and draw benchmarks.
 void ensureBigScene()
