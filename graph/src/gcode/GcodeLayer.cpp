@@ -37,7 +37,15 @@ void GcodeLayer::addSegment(const G1Command& previous, const G1Command& current,
                              zqmesh::Vector3(current.x, current.y, current.z), current.feedRate,
                              layerHeight, width, current.extruder,
                              static_cast<GcodeStructure>(current.structure));
-        m_paths.back().mergeAabb(m_aabb);
+        // Coordinates near the float range can still give a bead whose corners
+        // overflow: such a segment could be neither framed nor drawn.
+        zqmesh::AABB box = zqmesh::AABB::invalid;
+        m_paths.back().mergeAabb(box);
+        if (std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.min.z)
+            && std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z))
+            m_aabb.merge(box);
+        else
+            m_paths.pop_back();
     }
     // A Z lift by travel or retraction does not raise the layer.
     if (current.z > m_height && current.structure != _GS_TRAVEL
