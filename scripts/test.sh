@@ -8,6 +8,10 @@ cd "$(dirname "$0")/.."
 
 # Seconds each fuzzer runs; new inputs go to a scratch folder, never into fuzz/corpus/.
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+# A fixed seed makes the run repeatable: a slower machine runs a prefix of the same inputs,
+# so a finding is reproduced by rerunning, not met by chance. Longer runs with other seeds
+# are for exploring by hand (README, Fuzzing).
+FUZZ_SEED=${FUZZ_SEED:-1}
 
 phase_names=()
 phase_times=()
@@ -106,7 +110,7 @@ run_fuzzer() { # name
   if ! LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:fast_unwind_on_malloc=0" \
       ASAN_OPTIONS="fast_unwind_on_malloc=0" \
       "build-fuzz/fuzz/fuzz_$name" "$out/new" "fuzz/corpus/$name" \
-      -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+      -seed="$FUZZ_SEED" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$out/" -print_final_stats=1 >"$out/log" 2>&1; then
     echo "fuzz_$name failed:"
     tail -n 60 "$out/log"
@@ -115,6 +119,6 @@ run_fuzzer() { # name
   echo "fuzz_$name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/log" | grep -o '[0-9]*$') inputs"
 }
 export -f run_fuzzer
-export scratch FUZZ_SECONDS
+export scratch FUZZ_SECONDS FUZZ_SEED
 printf '%s\n' "${entries[@]}" | xargs -P "$jobs" -I{} bash -c 'run_fuzzer "$@"' _ {}
 end_phase
