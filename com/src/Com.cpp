@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -88,6 +89,31 @@ int64_t mono_ms()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int wait_fd(int fd, bool write, int timeout)
+{
+    pollfd pfd{fd, static_cast<short>(write ? POLLOUT : POLLIN), 0};
+    const int64_t start = mono_ms();
+    for (;;) {
+        int wait = -1;
+        if (timeout > 0) {
+            wait = static_cast<int>(timeout - (mono_ms() - start));
+            if (wait < 0)
+                wait = 0;
+        }
+        int n = ::poll(&pfd, 1, wait);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            return 0;
+        if (pfd.revents & POLLNVAL)
+            return -1;
+        return 1;
+    }
 }
 
 int parse_int(const char* text)

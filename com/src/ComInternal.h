@@ -10,6 +10,10 @@ namespace detail {
 
 // Monotonic milliseconds, for time limits that a clock change must not stretch.
 int64_t mono_ms();
+// Waits until fd is readable (or writable) within timeout ms (<= 0: without limit):
+// 1 ready (errors and hang-ups too: the call that follows reports them), 0 timed out,
+// -1 poll failed or fd is not open.
+int wait_fd(int fd, bool write, int timeout);
 // C decimal integer: leading white space and sign, stops at the first non-digit.
 int parse_int(const char* text);
 // True when arg holds no CR, LF or NUL, so it cannot end a command line early.

@@ -54,28 +54,7 @@ void ComWifi::close_socket()
 
 int ComWifi::wait_fd(bool write, int timeout)
 {
-    pollfd pfd{sock_, static_cast<short>(write ? POLLOUT : POLLIN), 0};
-    const int64_t start = detail::mono_ms();
-    for (;;) {
-        int wait = -1;
-        if (timeout > 0) {
-            wait = static_cast<int>(timeout - (detail::mono_ms() - start));
-            if (wait < 0)
-                wait = 0;
-        }
-        int n = ::poll(&pfd, 1, wait);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            return 0;
-        if (pfd.revents & POLLNVAL)
-            return -1;
-        // Errors and hang-ups count as ready: the following call reports them.
-        return 1;
-    }
+    return detail::wait_fd(sock_, write, timeout);
 }
 
 int ComWifi::open_socket(int timeout, const char* label)

@@ -115,28 +115,7 @@ int ComSerial::get_com_stat() { return fd_ >= 0 ? 0 : 1; }
 
 int ComSerial::wait_fd(bool write, int timeout)
 {
-    pollfd pfd{fd_, static_cast<short>(write ? POLLOUT : POLLIN), 0};
-    const int64_t start = detail::mono_ms();
-    for (;;) {
-        int wait = -1;
-        if (timeout > 0) {
-            wait = static_cast<int>(timeout - (detail::mono_ms() - start));
-            if (wait < 0)
-                wait = 0;
-        }
-        int n = ::poll(&pfd, 1, wait);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            return 0;
-        if (pfd.revents & POLLNVAL)
-            return -1;
-        // A hang-up or error counts as ready: the read that follows reports it.
-        return 1;
-    }
+    return detail::wait_fd(fd_, write, timeout);
 }
 
 int ComSerial::com_read(char* buffer, int count, int& got, int timeout)
