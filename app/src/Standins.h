@@ -17,7 +17,7 @@
 
 #include <atomic>
 
-#include "Singleton.h"
+#include "back/base/Singleton.h"
 
 class StandinLog {
 public:

@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "AppTestEnv.h"
-#include "ConfigMgr.h"
-#include "GraphMgr.h"
-#include "GraphicsView.h"
-#include "TaskMgr.h"
-#include "TextMgr.h"
+#include "back/core/ConfigMgr.h"
+#include "back/core/GraphMgr.h"
+#include "view/GraphicsView.h"
+#include "back/base/TaskMgr.h"
+#include "back/base/TextMgr.h"
 
 // Processes events until done() or the time is up; whether done() became true.
 inline bool spinUntil(const std::function<bool()>& done, int ms = 10000)
