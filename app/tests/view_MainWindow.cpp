@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFileOpenEvent>
 #include <QProcess>
 #include <QScreen>
@@ -197,7 +198,16 @@ TEST(ApplicationRunTest, ModelNamedOnTheCommandLineIsShownMidView)
             }
         return QColor(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
     };
-    auto runAndSample = [&sample](const QStringList& args, QStringList* log) {
+    // Whether a top-level window of that title is on the screen (the program's
+    // standard output reaches its log only in blocks, so the log cannot tell when).
+    auto titleShown = [](const QString& title) {
+        QProcess windows;
+        windows.start("xwininfo", {"-root", "-tree"});
+        windows.waitForFinished(5000);
+        return QString::fromUtf8(windows.readAllStandardOutput()).contains("\"" + title + "\"");
+    };
+    // The run is sampled 1.5 s after its window shows the title `ready`.
+    auto runAndSample = [&sample, &titleShown](const QStringList& args, const QString& ready) {
         ProcessRun run;
         run.env.insert("QT_QPA_PLATFORM", "xcb");
         QProcess process;
@@ -205,15 +215,19 @@ TEST(ApplicationRunTest, ModelNamedOnTheCommandLineIsShownMidView)
         process.start(TESSOR_DUVIRE_EXE, args);
         EXPECT_TRUE(process.waitForStarted(5000));
         // The first frames: the window, then the model once loaded and placed.
-        spinUntil([&run] { return run.logLines().contains("Add Command"); }, 15000);
+        QElapsedTimer sinceLook;
+        sinceLook.start();
+        bool shown = false;
+        spinUntil([&] {
+            if (!shown && sinceLook.elapsed() >= 100) {  // a look costs a process
+                sinceLook.restart();
+                shown = titleShown(ready);
+            }
+            return shown;
+        }, 15000);
+        EXPECT_TRUE(shown) << ready.toStdString();
         spinUntil([] { return false; }, 1500);
         const QColor colour = sample();
-        if (log) {
-            QProcess windows;
-            windows.start("xwininfo", {"-root", "-tree"});
-            windows.waitForFinished(5000);
-            *log = QString::fromUtf8(windows.readAllStandardOutput()).split('\n');
-        }
         process.kill();
         process.waitForFinished(3000);
         return colour;
@@ -223,15 +237,14 @@ TEST(ApplicationRunTest, ModelNamedOnTheCommandLineIsShownMidView)
     const QString stl = QDir(files.path()).filePath("cube.stl");
     writeBoxStl(stl, 0, 0, 0, 40, 40, 40);
 
-    const QColor empty = runAndSample({}, nullptr);
-    QStringList windows;
-    const QColor withModel = runAndSample({stl}, &windows);
+    const QColor empty = runAndSample({}, "Tessor Duvire - untitled.kvx");
+    // The unsaved mark in the title comes with the model.
+    const QColor withModel = runAndSample({stl}, "Tessor Duvire - untitled.kvx*");
     const int difference = std::abs(empty.red() - withModel.red()) + std::abs(empty.green() - withModel.green()) +
                            std::abs(empty.blue() - withModel.blue());
     EXPECT_GT(difference, 30) << "empty " << empty.name().toStdString() << ", model "
                               << withModel.name().toStdString();
     Q_UNUSED(dir);
-    EXPECT_FALSE(windows.filter("\"Tessor Duvire - untitled.kvx*\"").isEmpty()) << windows.join('\n').toStdString();
 }
 
 }  // namespace

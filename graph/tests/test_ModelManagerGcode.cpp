@@ -332,8 +332,16 @@ TEST_F(ModelManagerGcode, FileWhoseMovesNeverCompleteThePositionHasNoLayers)
 
 // Memory exhaustion is made real in a child process whose address space is capped
 // just above what it uses. AddressSanitizer reserves its shadow memory up front and
-// reports a failed allocation instead of throwing, so this runs in plain builds.
-#if !defined(__SANITIZE_ADDRESS__)
+// reports a failed allocation instead of throwing, so this runs in plain builds (GCC says
+// so by __SANITIZE_ADDRESS__, clang by __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define GCODE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GCODE_TEST_ASAN 1
+#endif
+#endif
+#if !defined(GCODE_TEST_ASAN)
 size_t addressSpace()
 {
     std::ifstream in("/proc/self/status");
