@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QMutexLocker>
 
+#include "back/base/TextMgr.h"
+
 namespace {
 
 QMutex& logMutex()
@@ -64,6 +66,31 @@ void IdleThread::run()
 void SliceDlgAid::cleanTmpGcode()
 {
     StandinLog::record("SliceDlgAid::cleanTmpGcode");
+}
+
+QString TaskSlice::description()
+{
+    return TextMgr::text(Tx178_SlicingModel);
+}
+
+void TaskSlice::run()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_released)
+        m_wake.wait(&m_mutex, limitMs);
+    m_released = false;
+}
+
+void TaskSlice::release()
+{
+    QMutexLocker lock(&m_mutex);
+    m_released = true;
+    m_wake.wakeAll();
+}
+
+void ConnectMgr::connectNew(QWidget*, const QString& ipPort)
+{
+    StandinLog::record(QStringLiteral("ConnectMgr::connectNew(%1)").arg(ipPort));
 }
 
 void ConnectMgr::setDlg(ConnectMachineDlg*, SetCurrentDlg*, QDialog*)

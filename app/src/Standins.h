@@ -18,6 +18,7 @@
 #include <atomic>
 
 #include "back/base/Singleton.h"
+#include "back/base/TaskBase.h"
 
 class StandinLog {
 public:
@@ -58,6 +59,23 @@ signals:
     void tmpGcodeRemoved();
 };
 
+// The slice task by name only: while one runs, model tools are disabled. Its
+// run waits until released (or at most its time limit), so a test can hold a
+// "slice" running.
+class TaskSlice : public TaskBase {
+    Q_OBJECT
+public:
+    QString description() override;
+    void run() override;
+    // Ends a waiting run.
+    void release();
+    int limitMs = 10000;
+private:
+    QMutex m_mutex;
+    QWaitCondition m_wake;
+    bool m_released = false;
+};
+
 class SliceDlgSimple : public QDialog {
     Q_OBJECT
 public:
@@ -96,6 +114,8 @@ class ConnectMgr : public QObject, public Singleton<ConnectMgr> {
     Q_OBJECT
 public:
     void setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg* setCurrentDlg, QDialog* multiCtrlDlg);
+    // The modal connection dialog for a new printer: recorded only.
+    void connectNew(QWidget* parent, const QString& ipPort);
 };
 
 class MultiCtrlProDlg : public QDialog {
