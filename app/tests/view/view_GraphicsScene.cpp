@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -465,6 +466,41 @@ TEST_F(SceneInputTest, ParameterRecordsComeFromTheSettings)
     EXPECT_EQ(tower.size, 12.5f);
     EXPECT_EQ(tower.baseSize, 30.0f);
     EXPECT_EQ(tower.thickness, 1.5f);
+}
+
+// The labels the edit manager gives for the running drag, painted over black.
+int labelPixels()
+{
+    QImage image(640, 480, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        GScenePainter labels;
+        labels.drawText(&painter, QRectF(0, 0, 640, 480));
+    }
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            lit += image.pixel(x, y) != qRgb(0, 0, 0);
+    return lit;
+}
+
+TEST_F(SceneInputTest, DragLabelsArePaintedOnlyDuringADrag)
+{
+    loadCube();
+    ui()->setModelEditMode(EditMove, nullptr);
+    EXPECT_EQ(labelPixels(), 0);
+    const QPoint model = onModel();
+    press(Qt::LeftButton, model);
+    moveTo(model + QPoint(10, 0), Qt::LeftButton);
+    moveTo(model + QPoint(30, 0), Qt::LeftButton);
+    ASSERT_TRUE(scene()->isDraggingModel());
+    QVector<graph::TextInfo> texts;
+    graph()->getDragText(texts);
+    EXPECT_FALSE(texts.isEmpty());
+    EXPECT_GT(labelPixels(), 20);
+    release(Qt::LeftButton, model + QPoint(30, 0));
+    EXPECT_EQ(labelPixels(), 0);
 }
 
 }  // namespace
