@@ -10,6 +10,8 @@
 
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
+#include "OverlayMenu.h"
+#include "view/GraphicsScene.h"
 #include "view/GraphicsView.h"
 #include "files/LoadDlgMgr.h"
 #include "back/core/MainWndAid.h"
@@ -34,6 +36,7 @@ MainWindow::MainWindow()
     : QMainWindow(nullptr)
     , m_aid(registerWindow(this))
     , m_view(new GraphicsView)
+    , m_overlay(new OverlayMenu)
     , m_connectDlg(new ConnectMachineDlg(this))
     , m_sliceDlgSimple(new SliceDlgSimple(this))
     , m_sliceDlgExpert(new SliceDlgExpert(this))
@@ -90,6 +93,7 @@ void MainWindow::setupLayout()
     setMinimumSize(1200, 800);
     setWindowIcon(QIcon(":/logo"));
     setCentralWidget(m_view);
+    m_view->graphicsScene()->addWidget(m_overlay);
     setGeometry(Singleton<ConfigMgr>::instance()->windowRect);
 }
 
@@ -123,6 +127,12 @@ void MainWindow::loadArgFile()
     const QStringList accepted = loader->getAcceptedFileList(args);
     if (!accepted.isEmpty())
         loader->loadFile(accepted);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    m_overlay->setFixedSize(m_view->width(), m_view->height());
+    QMainWindow::resizeEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event)

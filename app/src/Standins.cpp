@@ -1,9 +1,11 @@
 #include "Standins.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QMutexLocker>
 
 #include "back/base/TextMgr.h"
+#include "back/core/UiStateMgr.h"
 
 namespace {
 
@@ -86,6 +88,84 @@ void TaskSlice::release()
     QMutexLocker lock(&m_mutex);
     m_released = true;
     m_wake.wakeAll();
+}
+
+SliceBtn::SliceBtn(QWidget* parent, bool)
+    : OverlayIconBtn(QString(), QString(), QString(), true, true, true, true)
+{
+    setParent(parent);
+    setFixedSize(200, 40);
+}
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(500, 40);
+}
+
+ModelBtnWgt::ModelBtnWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(40, 40);
+}
+
+void ModelBtnWgt::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ModelBtnWgt::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (rect().contains(event->pos()))
+        emit modelBtnClicked();
+}
+
+ModelListWgt::ModelListWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(240, 320);
+}
+
+PrintModeWgt::PrintModeWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(160, 40);
+}
+
+SupportDlg::SupportDlg(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(280, 400);
+}
+
+PrimeTowerDlg::PrimeTowerDlg(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(280, 300);
+}
+
+HideHeightWgt::HideHeightWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedWidth(40);
+}
+
+GPreviewWgt::GPreviewWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(600, 60);
+}
+
+GPreviewDetailWgt::GPreviewDetailWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(200, 300);
+}
+
+GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(260, 200);
+}
+
+GCtrlWgt::GCtrlWgt(QWidget* parent) : QWidget(parent), m_close(this)
+{
+    m_close.setText(TextMgr::text(Tx548_ClosePreview));
+    m_close.setFixedSize(160, 40);
+    setFixedSize(160, 40);
+    connect(&m_close, &QPushButton::clicked, this,
+            [this]() { Singleton<UiStateMgr>::instance()->setUiMode(UiModeModel, this); });
 }
 
 void ConnectMgr::connectNew(QWidget*, const QString& ipPort)

@@ -8,6 +8,8 @@
 // be checked.
 
 #include <QDialog>
+#include <QPushButton>
+#include <QWidget>
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
@@ -19,6 +21,7 @@
 
 #include "back/base/Singleton.h"
 #include "back/base/TaskBase.h"
+#include "kit/OverlayIconBtn.h"
 
 class StandinLog {
 public:
@@ -53,10 +56,14 @@ class SliceDlgAid : public QObject, public Singleton<SliceDlgAid> {
     Q_OBJECT
 public:
     void cleanTmpGcode();
-    bool tmpGcodeValid() const { return false; }
+    // Whether a sliced temporary file is held for preview (set by tests).
+    bool tmpGcodeValid() const { return m_tmpGcodeValid; }
+    void setTmpGcodeValid(bool valid) { m_tmpGcodeValid = valid; }
 signals:
     void sliceProcFinished();
     void tmpGcodeRemoved();
+private:
+    bool m_tmpGcodeValid = false;
 };
 
 // The slice task by name only: while one runs, model tools are disabled. Its
@@ -93,6 +100,98 @@ signals:
 };
 
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.
+
+// ---- overlay of the 3D view ------------------------------------------------
+// Empty widgets of fixed sizes under the names the overlay places and shows.
+
+// The slice button: an icon button of the overlay's kind.
+class SliceBtn : public OverlayIconBtn {
+public:
+    SliceBtn(QWidget* parent, bool);
+};
+
+class StatusBar : public QWidget {
+public:
+    explicit StatusBar(QWidget* parent);
+};
+
+// The model list button: a click asks the overlay to open or close the list.
+class ModelBtnWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit ModelBtnWgt(QWidget* parent);
+signals:
+    void modelBtnClicked();
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class ModelListWgt : public QWidget {
+public:
+    explicit ModelListWgt(QWidget* parent);
+};
+
+class PrintModeWgt : public QWidget {
+public:
+    explicit PrintModeWgt(QWidget* parent);
+};
+
+class SupportDlg : public QWidget {
+public:
+    explicit SupportDlg(QWidget* parent);
+};
+
+class PrimeTowerDlg : public QWidget {
+public:
+    explicit PrimeTowerDlg(QWidget* parent);
+};
+
+// The height clip slider: its height is the overlay's to set.
+class HideHeightWgt : public QWidget {
+public:
+    explicit HideHeightWgt(QWidget* parent);
+};
+
+// The G-code panels: each tells the overlay when its size changed.
+class GPreviewWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GPreviewWgt(QWidget* parent);
+    // Back to the first layer (counted, for tests).
+    void reset() { ++resets; }
+    int resets = 0;
+signals:
+    void sizeChanged();
+};
+
+class GPreviewDetailWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GPreviewDetailWgt(QWidget* parent);
+signals:
+    void sizeChanged();
+};
+
+class GInfoWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GInfoWgt(QWidget* parent);
+signals:
+    void sizeChanged();
+};
+
+// The G-code control panel: one button, "Close Preview", back to the models.
+class GCtrlWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GCtrlWgt(QWidget* parent);
+    QPushButton* closeButton() { return &m_close; }
+signals:
+    void sizeChanged();
+private:
+    QPushButton m_close;
+};
 
 // ---- printer control -------------------------------------------------------
 

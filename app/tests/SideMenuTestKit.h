@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "Standins.h"
 #include "SupportFixture.h"
 #include "ViewTestKit.h"
 #include "MeshLoader.h"
@@ -103,6 +104,16 @@ protected:
         return p;
     }
     static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
+    // Lets a held slice end and waits until its stop has reached the GUI
+    // thread's receivers (those connected earlier are served first).
+    static void endSlice(TaskSlice& slice)
+    {
+        QObject receiver;
+        bool stopped = false;
+        QObject::connect(tasks(), &TaskMgr::taskStoped, &receiver, [&stopped](TaskBase*) { stopped = true; });
+        slice.release();
+        ASSERT_TRUE(spinUntil([&stopped] { return stopped; }));
+    }
     // A click as the user makes it, then the queued reactions.
     static void click(QAbstractButton* b)
     {

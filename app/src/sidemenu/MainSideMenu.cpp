@@ -189,8 +189,11 @@ void MainSideMenu::updateModelRelatedEnable()
 
     if (slicing)
         return;
+    // Disabled by the rules above, not with the whole menu (the overlay disables
+    // it outside model editing, and this runs on the way back before the overlay
+    // enables it again): otherwise every return would drop the tool for View.
     for (SideMenuRadioBtn* radio : {&m_moveBtn, &m_rotateBtn, &m_scaleBtn, &m_cutBtn}) {
-        if (radio->isChecked() && !radio->isEnabled()) {
+        if (radio->isChecked() && !radio->isEnabledTo(this)) {
             m_viewBtn.setChecked(true);
             break;
         }

@@ -177,8 +177,7 @@ TEST_F(CutPanelTest, BusyWorkerRefusesTheCutAndKeepsThePlane)
     ASSERT_TRUE(tasks()->doTask(&slice));
     EXPECT_EQ(startCut(), TextMgr::text(Tx668_LastTaskIsIn));
     EXPECT_NEAR(shownPlane().dist, 10.0f, 1e-3f);
-    slice.release();
-    ASSERT_TRUE(settle());
+    endSlice(slice);
     EXPECT_EQ(graph()->getModelCnt(), 1);
 }
 

@@ -36,8 +36,7 @@ TEST_F(SideMenuTest, ToolsFollowModelsSupportsContourSlicesAndSlicing)
     ASSERT_TRUE(tasks()->doTask(&slice));
     ASSERT_TRUE(spinUntil([&] { return !btn(B::Move)->isEnabled(); }));
     EXPECT_EQ(enabledTools(*m_menu), "10000000011");
-    slice.release();
-    ASSERT_TRUE(settle());
+    endSlice(slice);
     EXPECT_EQ(enabledTools(*m_menu), "11110111111");
 }
 
@@ -162,8 +161,7 @@ TEST_F(SideMenuTest, SliceStartClosesEveryPanel)
         // View stays usable and opens its panel while the slice runs.
         click(btn(B::View));
         EXPECT_TRUE(m_menu->viewDlg()->isVisible());
-        slice.release();
-        ASSERT_TRUE(settle());
+        endSlice(slice);
         click(btn(B::View));
         EXPECT_FALSE(m_menu->viewDlg()->isVisible());
     }
