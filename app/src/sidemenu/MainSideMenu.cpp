@@ -158,9 +158,13 @@ void MainSideMenu::connectEvent()
 
 bool MainSideMenu::isSlicing()
 {
+    // A stopped worker reads busy (its stop wakes it that way) but runs nothing,
+    // and the task it ran last may be gone by then.
     TaskMgr* tasks = Singleton<TaskMgr>::instance();
+    if (!tasks->isRunning() || !tasks->isBusy())
+        return false;
     TaskBase* task = tasks->currentTask();
-    return tasks->isBusy() && task && typeid(*task) == typeid(TaskSlice);
+    return task && typeid(*task) == typeid(TaskSlice);
 }
 
 bool MainSideMenu::isRadio(SideMenuBtn* btn)

@@ -109,8 +109,12 @@ void MoveDlg::onModelUpdated()
     float pos[3];
     graph->getPickedModelPos(pos[0], pos[1], pos[2]);
     m_busy = true;
-    for (int i = 0; i < 3; ++i)
-        m_spin[i].setValue(pos[i]);
+    for (int i = 0; i < 3; ++i) {
+        // A drag changes one or two of the three: rewriting an unchanged field
+        // would only re-format its text at every step.
+        if (m_spin[i].value() != QString::number(double(pos[i]), 'f', m_spin[i].decimals()).toDouble())
+            m_spin[i].setValue(pos[i]);
+    }
     m_busy = false;
 }
 
