@@ -157,8 +157,10 @@ TEST_F(MainWindowTest, MaximisedCloseKeepsTheStoredRectangle)
 TEST_F(MainWindowTest, CloseLetsTheRunningTaskEndBeforeStoppingTheWorker)
 {
     showWindow();
-    std::atomic<bool> ended{false};
-    FnTask slow(Singleton<TaskMgr>::instance(), [&ended](FnTask&) {
+    // Static, as the application's tasks are: the window reads the last task
+    // handed over even after the worker has stopped.
+    static std::atomic<bool> ended{false};
+    static FnTask slow(Singleton<TaskMgr>::instance(), [](FnTask&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         ended = true;
     });
