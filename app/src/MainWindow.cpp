@@ -10,6 +10,7 @@
 
 #include "Standins.h"
 #include "TaskAbortMgr.h"
+#include "UiStateAid.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/base/Utils.h"
@@ -55,7 +56,7 @@ MainWindow::MainWindow()
     , m_img2StlDlg(new Img2StlDlg(this))
     , m_mSelectDlg(new MSelectDlg(this))
     , m_setCurrentDlg(new SetCurrentDlg(this))
-    , m_uiStateAid(nullptr)
+    , m_uiStateAid(new UiStateAid(this))
     , m_projectionGroup(nullptr)
     , m_firstShow(true)
 {
@@ -230,6 +231,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     Singleton<SliceDlgAid>::instance()->cleanTmpGcode();
     m_multiCtrlDlg->close();
     m_ctrlPanelDlg->close();
+    ConfigMgr::syncPrimeTower();
+    ConfigMgr::syncSupport();
     saveHistory();
     QMainWindow::closeEvent(event);
 }

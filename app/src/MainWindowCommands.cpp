@@ -21,8 +21,8 @@
 namespace {
 
 // The maker's pages; model sharing takes the language as its query.
-const char* const kContactUsUrl = "https://www.tessorduvire.com/contact";
-const char* const kModelSharingUrl = "https://models.tessorduvire.com/";
+const char* const kContactUsUrl = "https://www.tessor-duvire.example/contact";
+const char* const kModelSharingUrl = "https://models.tessor-duvire.example/";
 
 GraphMgr* graphMgr()
 {
@@ -102,6 +102,8 @@ void MainWindow::onDelete()
     const int mode = Singleton<UiStateMgr>::instance()->uiMode();
     if (mode == UiModeModel)
         graphMgr()->deletePickedModel();
+    else if (mode == UiModeSupport)
+        graphMgr()->deletePickedSupport();
 }
 
 void MainWindow::onAlignDualModels()
@@ -116,6 +118,22 @@ void MainWindow::onRepairModels()
 
 void MainWindow::onEditPrimeTower()
 {
+    GraphMgr* graph = graphMgr();
+    const bool dual = currentMachine().dualExtruder;
+    if (!dual && graph->isDoublePrimeTower() && graph->getPrimeTowerCnt() > 0) {
+        if (MsgBox::question(this, TextMgr::text(Tx35_Warning), TextMgr::text(Tx585_TheDualExtruderWiping))
+            != QMessageBox::Yes)
+            return;
+        graph->clearPrimeTower(true);
+    }
+    ConfigMgr* config = Singleton<ConfigMgr>::instance();
+    if (graph->getPrimeTowerCnt() == 0) {
+        graph->setDoublePrimeTower(dual && config->primeTower.number == 2);
+    } else if (dual) {
+        config->primeTower.number = graph->isDoublePrimeTower() ? 2 : 1;
+        ConfigMgr::syncPrimeTower();
+    }
+    Singleton<UiStateMgr>::instance()->setUiMode(UiModePrimeTower, this);
 }
 
 void MainWindow::onShowToolsDlg(QDialog* dlg)

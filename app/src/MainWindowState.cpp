@@ -12,21 +12,10 @@
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
 #include "back/profile/DataMgr.h"
+#include "back/tasks/ModelTasks.h"
 #include "back/tasks/TaskSlice.h"
 
 namespace {
-
-// PENDING-FACADE: until the facade's support and preview queries land.
-struct PendingFacade {
-    int getPickedModelSupportCnt() { return 0; }
-    bool hasSupportPicked() { return false; }
-    QString getGcodeFileName() { return QString(); }
-};
-PendingFacade* pending()
-{
-    static PendingFacade p;
-    return &p;
-}
 
 bool isSlice(TaskBase* task)
 {
@@ -35,7 +24,7 @@ bool isSlice(TaskBase* task)
 
 bool isGenSupport(TaskBase* task)
 {
-    return task && false;  // PENDING-FACADE
+    return task && typeid(*task) == typeid(TaskGenSupport);
 }
 
 // Undo and Redo exist in model and support editing only.
@@ -61,8 +50,8 @@ MainWindow::Inputs MainWindow::readInputs() const
     in.slicing = tasks->isBusy() && isSlice(tasks->currentTask());
     in.picked = graph->getPickedModelCnt();
     in.models = graph->getModelCnt();
-    in.pickedSupports = pending()->getPickedModelSupportCnt();
-    in.supportPicked = pending()->hasSupportPicked();
+    in.pickedSupports = graph->getPickedModelSupportCnt();
+    in.supportPicked = graph->hasSupportPicked();
     in.supports = graph->getModelSupportCnt();
     in.supportType = graph->getCurrentSupportType();
     graph::ModelPtrs picked;
@@ -75,7 +64,7 @@ MainWindow::Inputs MainWindow::readInputs() const
     }
     in.canUndo = graph->canUndoEdit();
     in.canRedo = graph->canRedoEdit();
-    in.x3gPreview = pending()->getGcodeFileName().endsWith(".x3g", Qt::CaseInsensitive);
+    in.x3gPreview = graph->getGcodeFileName().endsWith(".x3g", Qt::CaseInsensitive);
     in.sending = Singleton<MultiSendMgr>::instance()->isBusy();
     in.connections = Singleton<MultiComMgr>::instance()->getConnectionCnt();
     return in;

@@ -3,10 +3,16 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 
+#include <QTimer>
+
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "AppTestEnv.h"
 
@@ -43,5 +49,42 @@ inline void answerBox(const std::shared_ptr<BoxLog>& log, const QString& button,
         },
         timeoutMs);
 }
+
+// Answers every message box shown while it lives: the first rule whose text
+// is part of the box's text names the button pressed; a box no rule knows is
+// closed. Each box is recorded as "<title>|<text>".
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(std::initializer_list<std::pair<QString, QString>> rules) : m_rules(rules)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this]() { poll(); });
+        m_timer.start(10);
+    }
+    QStringList boxes;
+
+private:
+    void poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == m_last)
+            return;  // none, or one that refused to close
+        m_last = box;
+        boxes << box->windowTitle() + "|" + box->text();
+        for (const auto& rule : m_rules) {
+            if (!box->text().contains(rule.first))
+                continue;
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text().remove('&') == rule.second) {
+                    b->click();
+                    return;
+                }
+            }
+        }
+        box->close();
+    }
+    std::vector<std::pair<QString, QString>> m_rules;
+    QTimer m_timer;
+    QPointer<QMessageBox> m_last;
+};
 
 #endif
