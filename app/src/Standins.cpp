@@ -156,6 +156,17 @@ SliceDlgSimple::SliceDlgSimple(QWidget* parent) : QDialog(parent)
     });
 }
 
+void CutDlgAid::setReadyDrawPlane(bool ready)
+{
+    StandinLog::record(QStringLiteral("CutDlgAid::setReadyDrawPlane(%1)").arg(ready ? "true" : "false"));
+    m_readyDrawPlane = ready;
+}
+
+void CutDlgAid::processStartCut()
+{
+    StandinLog::record("CutDlgAid::processStartCut");
+}
+
 void ConnectMgr::setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg*, QDialog*)
 {
     StandinLog::record("ConnectMgr::setDlg");

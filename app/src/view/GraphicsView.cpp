@@ -21,6 +21,9 @@ GraphicsView::GraphicsView()
     setViewport(m_glWidget);
     m_scene = new GraphicsScene;
     setScene(m_scene);
+    // Hover picking needs the moves without a button; the view turns tracking
+    // on by itself only for items that take hover events.
+    m_glWidget->setMouseTracking(true);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAcceptDrops(true);

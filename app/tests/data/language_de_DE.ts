@@ -36,6 +36,10 @@
         <translation>R&#xfc;ckg&#xe4;ngig</translation>
     </message>
     <message>
+        <source>Center Selected Models</source>
+        <translation>Gewählte Modelle zentrieren</translation>
+    </message>
+    <message>
         <source>Save Configuration</source>
         <translation>Einstellungen speichern</translation>
     </message>
