@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QGraphicsScene>
 #include <QMetaObject>
+#include <QResizeEvent>
 
 #include <climits>
 
@@ -15,6 +17,7 @@
 #include "back/core/MainWndAid.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
+#include "OverlayMenu.h"
 #include "Standins.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
@@ -34,6 +37,7 @@ MainWindow::MainWindow()
     : QMainWindow(nullptr)
     , m_aid(registerWindow(this))
     , m_view(new GraphicsView)
+    , m_overlay(new OverlayMenu)
     , m_connectDlg(new ConnectMachineDlg(this))
     , m_sliceDlgSimple(new SliceDlgSimple(this))
     , m_sliceDlgExpert(new SliceDlgExpert(this))
@@ -90,6 +94,8 @@ void MainWindow::setupLayout()
     setMinimumSize(1200, 800);
     setWindowIcon(QIcon(":/logo"));
     setCentralWidget(m_view);
+    // The overlay floats over the 3D view as an item of its scene.
+    m_view->scene()->addWidget(m_overlay);
     setGeometry(Singleton<ConfigMgr>::instance()->windowRect);
 }
 
@@ -123,6 +129,12 @@ void MainWindow::loadArgFile()
     const QStringList accepted = loader->getAcceptedFileList(args);
     if (!accepted.isEmpty())
         loader->loadFile(accepted);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    m_overlay->setFixedSize(m_view->width(), m_view->height());
+    QMainWindow::resizeEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event)
