@@ -59,11 +59,13 @@ UrlMgr::UrlMgr(const QStringList& bases, int probeTimeoutMs, bool start)
 
 UrlMgr::~UrlMgr()
 {
-    for (SpeedTestThd* tester : m_testers) {
+    // All testers end before any goes: the one that decided still walks the
+    // list after releasing the waiters.
+    for (SpeedTestThd* tester : m_testers)
         tester->quit();
+    for (SpeedTestThd* tester : m_testers)
         tester->wait();
-        delete tester;
-    }
+    qDeleteAll(m_testers);
 }
 
 QString UrlMgr::getAndWait(UrlId id)
