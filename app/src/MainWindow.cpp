@@ -18,6 +18,8 @@
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
 #include "OverlayMenu.h"
+#include "back/online/AdMgr.h"
+#include "back/online/FirmwareMgr.h"
 #include "Standins.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
@@ -55,7 +57,7 @@ MainWindow::MainWindow()
     , m_setCurrentDlg(new SetCurrentDlg(this))
     , m_firstShow(true)
 {
-    qRegisterMetaType<AdDlg*>("AdDlg*");
+    qRegisterMetaType<AdPresenter*>("AdPresenter*");
     qRegisterMetaType<MultiCmdExecInfo>("MultiCmdExecInfo");
     Singleton<ConnectMgr>::instance()->setDlg(m_connectDlg, m_setCurrentDlg, m_multiCtrlDlg);
     translate();
@@ -154,12 +156,12 @@ void MainWindow::showEvent(QShowEvent* event)
     FirmwareMgr* firmware = Singleton<FirmwareMgr>::instance();
     if (Singleton<ConfigMgr>::instance()->versionChanged()) {
         QMetaObject::invokeMethod(m_mSelectDlg, "exec", Qt::QueuedConnection);
-        AdDlg* adDlg = m_adDlg;
+        AdPresenter* adDlg = m_adDlg;
         connect(m_mSelectDlg, &QDialog::finished, ad, [ad, adDlg]() { ad->doProcess(adDlg); });
         connect(m_mSelectDlg, &QDialog::finished, this, [firmware]() { firmware->start(); }, Qt::DirectConnection);
     } else {
         firmware->start();
-        QMetaObject::invokeMethod(ad, "doProcess", Qt::QueuedConnection, Q_ARG(AdDlg*, m_adDlg));
+        QMetaObject::invokeMethod(ad, "doProcess", Qt::QueuedConnection, Q_ARG(AdPresenter*, m_adDlg));
     }
 }
 

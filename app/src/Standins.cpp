@@ -203,11 +203,3 @@ void CheckUpdateDlg::exitThread(int ms)
 {
     m_thread.exit(ms);
 }
-
-void AdMgr::doProcess(AdDlg* adDlg)
-{
-    Q_UNUSED(adDlg);
-    StandinLog::record("AdMgr::doProcess");
-    if (!isRunning())
-        start(QThread::InheritPriority);
-}

@@ -23,6 +23,7 @@
 #include <atomic>
 
 #include "back/base/Singleton.h"
+#include "back/online/AdMgr.h"
 
 class StandinLog {
 public:
@@ -196,12 +197,12 @@ public slots:
 
 // ---- online services -------------------------------------------------------
 
-class AdDlg : public QDialog {
+class AdDlg : public QDialog, public AdPresenter {
     Q_OBJECT
 public:
     explicit AdDlg(QWidget* parent) : QDialog(parent) {}
+    int exec(const AdItem&) override { return 0; }
 };
-Q_DECLARE_METATYPE(AdDlg*)
 
 class AboutDlg : public QDialog {
     Q_OBJECT
@@ -229,21 +230,6 @@ public:
     void exitThread(int ms);
 private:
     IdleThread m_thread{"CheckUpdateDlg"};
-};
-
-class AdMgr : public IdleThread, public Singleton<AdMgr> {
-    Q_OBJECT
-public:
-    AdMgr() : IdleThread("AdMgr") {}
-    Q_INVOKABLE void doProcess(AdDlg* adDlg);
-};
-
-class FirmwareMgr : public IdleThread, public Singleton<FirmwareMgr> {
-    Q_OBJECT
-public:
-    FirmwareMgr() : IdleThread("FirmwareMgr") {}
-signals:
-    void machineDetectFinished(int machineId, bool isDetected);
 };
 
 #endif

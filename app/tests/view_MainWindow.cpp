@@ -24,6 +24,8 @@
 #include "back/base/PathMgr.h"
 #include "ProcessKit.h"
 #include "back/printer/MultiComMgr.h"
+#include "back/online/AdMgr.h"
+#include "back/online/FirmwareMgr.h"
 #include "Standins.h"
 #include "TaskTestKit.h"
 #include "back/base/Utils.h"
@@ -103,12 +105,20 @@ TEST_F(MainWindowTest, TitleShowsTheUnsavedMarkOfTheProject)
 TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
 {
     ASSERT_TRUE(Singleton<ConfigMgr>::instance()->versionChanged());
+    auto* choice = window()->findChild<MSelectDlg*>();
+    ASSERT_NE(choice, nullptr);
+    bool startedBeforeChoice = true;
+    // Connected before the window's own reaction to the choice, so it sees the
+    // threads as the choice ends.
+    QObject::connect(choice, &QDialog::finished, [&startedBeforeChoice]() {
+        startedBeforeChoice = Singleton<AdMgr>::instance()->isRunning() || Singleton<FirmwareMgr>::instance()->isRunning();
+    });
     showWindow();
-    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("AdMgr::doProcess"); }));
-    const QStringList calls = callsFrom("MSelectDlg::exec");
-    ASSERT_FALSE(calls.isEmpty()) << StandinLog::calls().join(' ').toStdString();
-    EXPECT_TRUE(calls.contains("FirmwareMgr::start"));
-    EXPECT_TRUE(calls.contains("AdMgr::doProcess"));
+    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("MSelectDlg::exec"); }));
+    EXPECT_FALSE(startedBeforeChoice);
+    EXPECT_TRUE(spinUntil([] {
+        return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
+    }));
     // A second show starts nothing again.
     window()->hide();
     StandinLog::clear();
@@ -130,8 +140,9 @@ TEST(MainWindowStartTest, LaterStartStartsFirmwareAndAdvertsAtOnce)
     StandinLog::clear();
     MainWindow window;
     window.show();
-    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("AdMgr::doProcess"); }));
-    EXPECT_TRUE(StandinLog::calls().contains("FirmwareMgr::start"));
+    EXPECT_TRUE(spinUntil([] {
+        return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
+    }));
     EXPECT_FALSE(StandinLog::calls().contains("MSelectDlg::exec"));
     window.close();
 }
@@ -145,9 +156,10 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     StandinLog::clear();
     EXPECT_TRUE(window()->close());
     EXPECT_EQ(StandinLog::calls(),
-              (QStringList{"MultiCtrlProDlg::abortMultiSend", "FirmwareMgr::exit(100)",
-                           "AdMgr::exit(100)", "CheckUpdateDlg::exit(100)", "SliceDlgAid::cleanTmpGcode",
-                           "MultiCtrlProDlg::close", "CtrlPanelDlg::close"}));
+              (QStringList{"MultiCtrlProDlg::abortMultiSend", "CheckUpdateDlg::exit(100)",
+                           "SliceDlgAid::cleanTmpGcode", "MultiCtrlProDlg::close", "CtrlPanelDlg::close"}));
+    EXPECT_FALSE(Singleton<FirmwareMgr>::instance()->isRunning());
+    EXPECT_FALSE(Singleton<AdMgr>::instance()->isRunning());
     EXPECT_TRUE(Singleton<MultiComMgr>::instance()->isCloseAll());
     EXPECT_FALSE(Singleton<TaskMgr>::instance()->isRunning());
     EXPECT_EQ(Singleton<ConfigMgr>::instance()->windowRect, before);
