@@ -8,6 +8,7 @@
 
 #include <climits>
 
+#include "OverlayMenu.h"
 #include "Standins.h"
 #include "TaskAbortMgr.h"
 #include "UiStateAid.h"
@@ -18,6 +19,8 @@
 #include "back/core/GraphMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
+#include "back/online/AdMgr.h"
+#include "back/online/FirmwareMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
 #include "files/LoadDlgMgr.h"
@@ -38,6 +41,7 @@ MainWindow::MainWindow()
     : QMainWindow(nullptr)
     , m_aid(registerWindow(this))
     , m_view(new GraphicsView)
+    , m_overlay(new OverlayMenu)
     , m_prefDlg(new PrefDlg(this))
     , m_connectDlg(new ConnectMachineDlg(this))
     , m_sliceDlgSimple(new SliceDlgSimple(this))
@@ -61,7 +65,7 @@ MainWindow::MainWindow()
     , m_firstShow(true)
 {
     m_menus[MenuFile].setTitle("&File");
-    qRegisterMetaType<AdDlg*>("AdDlg*");
+    qRegisterMetaType<AdPresenter*>("AdPresenter*");
     qRegisterMetaType<MultiCmdExecInfo>("MultiCmdExecInfo");
     Singleton<TaskAbortMgr>::instance()->initialize();
     Singleton<ConnectMgr>::instance()->setDlg(m_connectDlg, m_setCurrentDlg, m_multiCtrlDlg);
@@ -111,6 +115,8 @@ void MainWindow::setupLayout()
     setMinimumSize(1200, 800);
     setWindowIcon(QIcon(":/logo"));
     setCentralWidget(m_view);
+    // The overlay floats over the 3D view as an item of its scene.
+    m_view->scene()->addWidget(m_overlay);
     setGeometry(Singleton<ConfigMgr>::instance()->windowRect);
 }
 
@@ -182,6 +188,7 @@ void MainWindow::loadArgFile()
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
+    m_overlay->setFixedSize(m_view->width(), m_view->height());
     QMainWindow::resizeEvent(event);
 }
 
@@ -202,12 +209,12 @@ void MainWindow::showEvent(QShowEvent* event)
     FirmwareMgr* firmware = Singleton<FirmwareMgr>::instance();
     if (Singleton<ConfigMgr>::instance()->versionChanged()) {
         QMetaObject::invokeMethod(m_mSelectDlg, "exec", Qt::QueuedConnection);
-        AdDlg* adDlg = m_adDlg;
+        AdPresenter* adDlg = m_adDlg;
         connect(m_mSelectDlg, &QDialog::finished, ad, [ad, adDlg]() { ad->doProcess(adDlg); });
         connect(m_mSelectDlg, &QDialog::finished, this, [firmware]() { firmware->start(); }, Qt::DirectConnection);
     } else {
         firmware->start();
-        QMetaObject::invokeMethod(ad, "doProcess", Qt::QueuedConnection, Q_ARG(AdDlg*, m_adDlg));
+        QMetaObject::invokeMethod(ad, "doProcess", Qt::QueuedConnection, Q_ARG(AdPresenter*, m_adDlg));
     }
 }
 

@@ -21,6 +21,7 @@ class MInfoDlg;
 class MSelectDlg;
 class MultiCtrlProDlg;
 class OverhangPrefDlg;
+class OverlayMenu;
 class PrefDlg;
 class RecentFileMenu;
 class RecentIPPortMenu;
@@ -79,6 +80,7 @@ public:
     ~MainWindow() override;
 
     GraphicsView* view() const { return m_view; }
+    OverlayMenu* overlay() const { return m_overlay; }
     QAction* action(Act id) { return &m_actions[id]; }
     QMenu* menu(MenuId id) { return &m_menus[id]; }
     QMenu* mirrorMenu() { return &m_mirrorMenu; }
@@ -169,6 +171,7 @@ private:
 
     MainWndAid* m_aid;
     GraphicsView* m_view;
+    OverlayMenu* m_overlay;
     PrefDlg* m_prefDlg;
     ConnectMachineDlg* m_connectDlg;
     SliceDlgSimple* m_sliceDlgSimple;
