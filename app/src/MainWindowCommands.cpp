@@ -114,6 +114,14 @@ void MainWindow::onAlignDualModels()
 
 void MainWindow::onRepairModels()
 {
+    GraphMgr* graph = graphMgr();
+    graph::ModelPtrs picked;
+    graph->getPickedModelList(picked);
+    graph::ModelPtrs broken;
+    for (const graph::ModelPtr& model : picked)
+        if (graph->isModelError(model))
+            broken.push_back(model);
+    Singleton<LoadDlgMgr>::instance()->repairModels(broken);
 }
 
 void MainWindow::onEditPrimeTower()

@@ -256,6 +256,60 @@ TEST_F(WindowTest, ToolWindowsPrinterConnectionsAndOnBoardPreferences)
                                                 "ConnectMgr::disconnectAll"}));
 }
 
+// Edit > Repair Models hands the picked broken models, in pick order, to the
+// repair task.
+TEST_F(WindowTest, RepairHandsThePickedBrokenModelsInOrder)
+{
+    showWindow();
+    MainWindow* w = window();
+    const QString openA = path("openA.stl");
+    const QString openB = path("openB.stl");
+    writeBoxStl(openA, 0, 0, 0, 20, 20, 20, true);
+    writeBoxStl(openB, 40, 0, 0, 60, 20, 20, true);
+    {
+        BoxAnswerer answers({{"", "Ignore"}});
+        ASSERT_TRUE(load({openA, cube("closed.stl", 80), openB}));
+        ASSERT_TRUE(spinUntil([&answers] { return !answers.boxes.isEmpty(); }));
+    }
+    ASSERT_EQ(graph()->getModelCnt(), 3);
+    graph()->pickAll();
+    QCoreApplication::processEvents();
+    graph::ModelPtrs picked;
+    graph()->getPickedModelList(picked);
+    graph::ModelPtrs broken;
+    for (const graph::ModelPtr& m : picked)
+        if (graph()->isModelError(m))
+            broken.push_back(m);
+    ASSERT_EQ(broken.size(), 2u);
+    EXPECT_TRUE(w->action(MainWindow::ActRepair)->isEnabled());
+
+    // What the repair task was given, read as it starts.
+    std::vector<graph::ModelPtrs> handed;
+    QObject context;
+    QObject::connect(tasks(), &TaskMgr::taskStarted, &context, [&handed](TaskBase* task) {
+        if (task == &LoadDlgMgr::s_repairTask)
+            handed.push_back(LoadDlgMgr::s_repairTask.modelList());
+    }, Qt::DirectConnection);
+    BoxAnswerer answers({{"", "OK"}});
+    w->action(MainWindow::ActRepair)->trigger();
+    ASSERT_TRUE(settle(60000));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], broken);
+    // Nothing broken is picked: the task gets an empty list all the same.
+    graph::ModelPtrs closed;
+    for (const graph::ModelPtr& m : picked)
+        if (!graph()->isModelError(m))
+            closed.push_back(m);
+    ASSERT_EQ(closed.size(), 1u);
+    graph()->setModelSelected(closed);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->action(MainWindow::ActRepair)->isEnabled());
+    w->onRepairModels();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_TRUE(handed[1].empty());
+}
+
 // A stand-in for the system's opener, first in PATH: it logs what it is
 // asked to open.
 class OpenerTest : public WindowTest {
