@@ -209,7 +209,9 @@ void OverlayMenu::onTaskFinished(TaskBase* task)
 
 bool OverlayMenu::eventFilter(QObject* obj, QEvent* event)
 {
-    if (obj == &m_sliceBtn && event->type() == QEvent::Show)
+    // The slice button sizes itself after it is shown (and at each text
+    // change): it is placed again then, so it stays centred.
+    if (obj == &m_sliceBtn && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
         placeSliceBtn();
     else if (obj == &m_gCtrlWgt && event->type() == QEvent::Show)
         placeGCtrlWgt();

@@ -3,7 +3,9 @@
 
 #include <QWidget>
 
+#include "SliceBtn.h"
 #include "Standins.h"
+#include "StatusBar.h"
 #include "sidemenu/MainSideMenu.h"
 
 class TaskBase;
@@ -40,7 +42,7 @@ public:
     GPreviewWgt* gPreviewWgt() { return &m_gPreviewWgt; }
     GPreviewDetailWgt* gPreviewDetailWgt() { return &m_gPreviewDetailWgt; }
     GInfoWgt* gInfoWgt() { return &m_gInfoWgt; }
-    GCtrlWgt* gCtrlWgt() { return &m_gCtrlWgt; }
+    GCtrlWgt* gcodeCtrl() { return &m_gCtrlWgt; }
     ModelBtnWgt* modelBtnWgt() { return &m_modelBtnWgt; }
     ModelListWgt* modelListWgt() { return &m_modelListWgt; }
 

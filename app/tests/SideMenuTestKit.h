@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "SliceTestKit.h"
 #include "Standins.h"
 #include "SupportFixture.h"
 #include "ViewTestKit.h"
@@ -17,7 +18,36 @@
 #include "SlcData.h"
 #include "back/core/UiStateMgr.h"
 #include "back/tasks/FileTasks.h"
+#include "back/tasks/TaskSlice.h"
 #include "sidemenu/MainSideMenu.h"
+
+// A real slice held running: its engine is a script that sleeps until the
+// slice is stopped.
+class RunningSlice {
+public:
+    bool start()
+    {
+        m_task.setArgs(cubeModels(m_dir.path()),
+                       defaultSliceProfile(m_dir.path(), scriptEngine(m_dir.path(), "sleep 30\n")),
+                       graph::GTimeParam(), m_dir.filePath("out.gx"), nullptr, nullptr);
+        return Singleton<TaskMgr>::instance()->doTask(&m_task);
+    }
+    // Stops the slice and waits until its stop has reached the GUI thread's
+    // receivers (those connected earlier are served first).
+    void stop()
+    {
+        QObject receiver;
+        bool stopped = false;
+        QObject::connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskStoped, &receiver,
+                         [&stopped](TaskBase*) { stopped = true; });
+        Singleton<TaskMgr>::instance()->abortTask();
+        ASSERT_TRUE(spinUntil([&stopped] { return stopped; }, 20000));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    TaskSlice m_task;
+};
 
 class PanelTest : public ViewTest {
 protected:
@@ -104,16 +134,6 @@ protected:
         return p;
     }
     static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
-    // Lets a held slice end and waits until its stop has reached the GUI
-    // thread's receivers (those connected earlier are served first).
-    static void endSlice(TaskSlice& slice)
-    {
-        QObject receiver;
-        bool stopped = false;
-        QObject::connect(tasks(), &TaskMgr::taskStoped, &receiver, [&stopped](TaskBase*) { stopped = true; });
-        slice.release();
-        ASSERT_TRUE(spinUntil([&stopped] { return stopped; }));
-    }
     // A click as the user makes it, then the queued reactions.
     static void click(QAbstractButton* b)
     {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ComTestKit.h"
+#include "TaskTestKit.h"
 #include "OverlayMenu.h"
 #include "SideMenuTestKit.h"
 #include "back/base/PathMgr.h"
@@ -66,7 +67,7 @@ TEST_F(OverlayTest, WidgetsSitTwentyPixelsFromTheEdgesOfAnyOverlaySize)
         expectAt(o.gPreviewDetailWgt(), 20, 116);
         expectAt(o.gPreviewWgt(), (W - 600) / 2, H - o.gPreviewWgt()->height() - 20);
         expectAt(o.gInfoWgt(), W - o.gInfoWgt()->width() - 20, 20);
-        expectAt(o.gCtrlWgt(), (W - o.gCtrlWgt()->width()) / 2, 20);
+        expectAt(o.gcodeCtrl(), (W - o.gcodeCtrl()->width()) / 2, 20);
 
         mode(UiModeSupport);
         expectAt(o.supportDlg(), 20, 20);
@@ -93,7 +94,7 @@ TEST_F(OverlayTest, EachModeShowsItsWidgets)
         {"layer panel", o.gPreviewWgt(), {false, true, false, false}},
         {"legend panel", o.gPreviewDetailWgt(), {false, true, false, false}},
         {"information panel", o.gInfoWgt(), {false, true, false, false}},
-        {"control panel", o.gCtrlWgt(), {false, true, false, false}},
+        {"control panel", o.gcodeCtrl(), {false, true, false, false}},
         {"support panel", o.supportDlg(), {false, false, true, false}},
         {"height clip", o.hideHeightWgt(), {false, false, true, false}},
         {"wiping tower panel", o.primeTowerDlg(), {false, false, false, true}},
@@ -145,9 +146,9 @@ TEST_F(OverlayTest, SliceButtonFollowsModeHeldFileModelsAndPillars)
         o.resetSliceGCtrlState();
         EXPECT_EQ(o.sliceBtn()->isVisible(), c.visible);
         EXPECT_EQ(o.sliceBtn()->isEnabled(), c.enabled);
-        EXPECT_TRUE(c.ctrl ? shown(o.gCtrlWgt()) : hidden(o.gCtrlWgt()));
+        EXPECT_TRUE(c.ctrl ? shown(o.gcodeCtrl()) : hidden(o.gcodeCtrl()));
         if (c.ctrl) {
-            EXPECT_EQ(o.gCtrlWgt()->pos(), QPoint((o.width() - o.gCtrlWgt()->width()) / 2, 20));
+            EXPECT_EQ(o.gcodeCtrl()->pos(), QPoint((o.width() - o.gcodeCtrl()->width()) / 2, 20));
         }
     }
 }
@@ -235,11 +236,124 @@ TEST_F(OverlayTest, TasksHideTheLayerPanelWhileTheyRunInThePreview)
 {
     mode(UiModeGcode);
     ASSERT_TRUE(m_overlay->gPreviewWgt()->isVisible());
-    TaskSlice slice;
-    ASSERT_TRUE(tasks()->doTask(&slice));
+    RunningSlice slice;
+    ASSERT_TRUE(slice.start());
     ASSERT_TRUE(spinUntil([&] { return !m_overlay->gPreviewWgt()->isVisible(); }));
-    endSlice(slice);
+    slice.stop();
     EXPECT_TRUE(m_overlay->gPreviewWgt()->isVisible());
+}
+
+// The overlay on its own, at sizes of the test's choosing.
+class OverlayAloneTest : public ViewTest {
+protected:
+    static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
+    // The overlay at a size of its own, shown (placements follow resizes).
+    void showAt(OverlayMenu& overlay, QSize size)
+    {
+        overlay.resize(size);
+        overlay.show();
+        ASSERT_TRUE(spinUntil([&overlay, size] { return overlay.isVisible() && overlay.size() == size; }));
+    }
+};
+
+TEST_F(OverlayAloneTest, PanelsAreShownByModeAndPlacedFromTheEdges)
+{
+    OverlayMenu overlay;
+    showAt(overlay, QSize(800, 600));
+    QWidget* side = overlay.sideMenu();
+    QWidget* ctrl = overlay.gcodeCtrl();
+    struct Case {
+        int mode;
+        bool side;
+        bool ctrl;
+    };
+    const Case cases[] = {{UiModeGcode, false, true}, {UiModeSupport, false, false},
+                          {UiModePrimeTower, false, false}, {UiModeModel, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ui()->setUiMode(c.mode, nullptr);
+        EXPECT_EQ(side->isVisible(), c.side);
+        EXPECT_EQ(side->isEnabled(), c.side);
+        EXPECT_EQ(ctrl->isVisible(), c.ctrl);
+        EXPECT_EQ(ctrl->isEnabled(), c.ctrl);
+        if (c.side) {
+            EXPECT_EQ(side->pos(), QPoint(800 - side->width() - 20, (600 - side->height()) / 2));
+        }
+        if (c.ctrl) {
+            EXPECT_EQ(ctrl->pos(), QPoint((800 - ctrl->width()) / 2, 20));
+        }
+    }
+    // Narrower than the side menu: placed at a negative x, not clamped.
+    overlay.resize(side->width() / 2, 300);
+    ASSERT_TRUE(spinUntil([&overlay, side] { return overlay.width() == side->width() / 2; }));
+    EXPECT_EQ(side->pos(), QPoint(side->width() / 2 - side->width() - 20, (300 - side->height()) / 2));
+    EXPECT_LT(side->x(), 0);
+}
+
+TEST_F(OverlayAloneTest, FinishedLoadsOfPreviewFilesEnterThePreview)
+{
+    OverlayMenu overlay;
+    struct Case {
+        const char* name;
+        QStringList files;
+        int mode;
+    };
+    const Case cases[] = {
+        {"G-code in capitals", {"/x/part.GCODE", "/x/b.stl"}, UiModeGcode},
+        {"short G-code", {"/x/part.g"}, UiModeGcode},
+        {"sliced file", {"/x/part.gx"}, UiModeGcode},
+        {"X3G file", {"/x/part.x3g"}, UiModeGcode},
+        {"mesh", {"/x/part.stl", "/x/p.gcode"}, UiModeModel},
+        {"no suffix", {"/x/part"}, UiModeModel},
+        {"nothing to load", {}, UiModeModel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui()->setUiMode(UiModeModel, nullptr);
+        TaskLoadFile load;
+        load.setArgs(c.files, graph::GTimeParam(), false);
+        overlay.onTaskFinished(&load);
+        EXPECT_EQ(ui()->uiMode(), c.mode);
+    }
+    // Other tasks leave the mode alone.
+    ui()->setUiMode(UiModeModel, nullptr);
+    FnTask other(tasks());
+    overlay.onTaskFinished(&other);
+    EXPECT_EQ(ui()->uiMode(), UiModeModel);
+}
+
+TEST_F(OverlayAloneTest, ClosePreviewReturnsToModelEditingAndTheSideMenuSetsTools)
+{
+    OverlayMenu overlay;
+    showAt(overlay, QSize(800, 600));
+    ui()->setUiMode(UiModeGcode, nullptr);
+    ASSERT_TRUE(overlay.gcodeCtrl()->isVisible());
+    EXPECT_EQ(overlay.gcodeCtrl()->closeButton()->text(), "Close Preview");
+    overlay.gcodeCtrl()->closeButton()->click();
+    EXPECT_EQ(ui()->uiMode(), UiModeModel);
+    EXPECT_TRUE(overlay.sideMenu()->isVisible());
+
+    // With a model to edit, the tools take their clicks.
+    TaskLoadFile load;
+    load.setArgs({cube("a.stl")}, graph::GTimeParam(), false);
+    ASSERT_TRUE(tasks()->doTask(&load));
+    ASSERT_TRUE(settle());
+    struct Case {
+        MainSideMenu::Button button;
+        int mode;
+    };
+    const Case cases[] = {{MainSideMenu::Move, EditMove},
+                          {MainSideMenu::Rotate, EditRotate},
+                          {MainSideMenu::Scale, EditScale},
+                          {MainSideMenu::Cut, EditCut},
+                          {MainSideMenu::View, EditView}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QAbstractButton* b = overlay.sideMenu()->button(c.button);
+        b->click();
+        EXPECT_EQ(ui()->modelEditMode(), c.mode);
+        EXPECT_TRUE(b->isChecked());
+    }
 }
 
 }  // namespace

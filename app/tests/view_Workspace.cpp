@@ -205,10 +205,10 @@ TEST_F(WorkspaceTest, LoadedGcodeSwitchesTheOverlayToThePreview)
     EXPECT_FALSE(overlay()->sideMenu()->isVisible());
     EXPECT_FALSE(overlay()->sideMenu()->scaleDlg()->isVisible());
     EXPECT_FALSE(overlay()->sliceBtn()->isVisible());
-    ASSERT_TRUE(overlay()->gCtrlWgt()->isVisible());
+    ASSERT_TRUE(overlay()->gcodeCtrl()->isVisible());
 
     // "Close Preview" returns to the models with the open panel.
-    clickThroughView(overlay()->gCtrlWgt()->closeButton());
+    clickThroughView(overlay()->gcodeCtrl()->closeButton());
     EXPECT_EQ(ui()->uiMode(), UiModeModel);
     EXPECT_EQ(ui()->modelEditMode(), EditScale);
     EXPECT_TRUE(overlay()->sideMenu()->scaleDlg()->isVisible());

@@ -173,11 +173,11 @@ TEST_F(CutPanelTest, LeavingTheToolOrUnpickingTakesThePlaneAway)
 TEST_F(CutPanelTest, BusyWorkerRefusesTheCutAndKeepsThePlane)
 {
     boxInCutTool();
-    TaskSlice slice;
-    ASSERT_TRUE(tasks()->doTask(&slice));
+    RunningSlice slice;
+    ASSERT_TRUE(slice.start());
     EXPECT_EQ(startCut(), TextMgr::text(Tx668_LastTaskIsIn));
     EXPECT_NEAR(shownPlane().dist, 10.0f, 1e-3f);
-    endSlice(slice);
+    slice.stop();
     EXPECT_EQ(graph()->getModelCnt(), 1);
 }
 

@@ -32,11 +32,11 @@ TEST_F(SideMenuTest, ToolsFollowModelsSupportsContourSlicesAndSlicing)
     EXPECT_EQ(enabledTools(*m_menu), "11110111111");
 
     // A slice running: only View, Multi-Machine Control and Connect Machine.
-    TaskSlice slice;
-    ASSERT_TRUE(tasks()->doTask(&slice));
+    RunningSlice slice;
+    ASSERT_TRUE(slice.start());
     ASSERT_TRUE(spinUntil([&] { return !btn(B::Move)->isEnabled(); }));
     EXPECT_EQ(enabledTools(*m_menu), "10000000011");
-    endSlice(slice);
+    slice.stop();
     EXPECT_EQ(enabledTools(*m_menu), "11110111111");
 }
 
@@ -153,15 +153,15 @@ TEST_F(SideMenuTest, SliceStartClosesEveryPanel)
         click(btn(c.button));
         ASSERT_TRUE(m_menu->panel(c.panel)->isVisible());
 
-        TaskSlice slice;
-        ASSERT_TRUE(tasks()->doTask(&slice));
+        RunningSlice slice;
+        ASSERT_TRUE(slice.start());
         ASSERT_TRUE(spinUntil([&] { return !m_menu->panel(c.panel)->isVisible(); }));
         EXPECT_FALSE(btn(B::Duplicate)->isChecked());
         EXPECT_FALSE(static_cast<SideMenuRadioBtn*>(btn(B::Move))->isExpand());
         // View stays usable and opens its panel while the slice runs.
         click(btn(B::View));
         EXPECT_TRUE(m_menu->viewDlg()->isVisible());
-        endSlice(slice);
+        slice.stop();
         click(btn(B::View));
         EXPECT_FALSE(m_menu->viewDlg()->isVisible());
     }
