@@ -18,12 +18,15 @@
 
 #include "OverlayMenu.h"
 #include "back/core/UiStateMgr.h"
+#include "BoxTestKit.h"
 #include "files/LoadDlgMgr.h"
 #include "MainWindow.h"
 #include "back/core/MainWndAid.h"
 #include "back/base/PathMgr.h"
 #include "ProcessKit.h"
 #include "back/printer/MultiComMgr.h"
+#include "back/online/AdMgr.h"
+#include "back/online/FirmwareMgr.h"
 #include "Standins.h"
 #include "TaskTestKit.h"
 #include "back/base/Utils.h"
@@ -103,12 +106,20 @@ TEST_F(MainWindowTest, TitleShowsTheUnsavedMarkOfTheProject)
 TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
 {
     ASSERT_TRUE(Singleton<ConfigMgr>::instance()->versionChanged());
+    auto* choice = window()->findChild<MSelectDlg*>();
+    ASSERT_NE(choice, nullptr);
+    bool startedBeforeChoice = true;
+    // Connected before the window's own reaction to the choice, so it sees the
+    // threads as the choice ends.
+    QObject::connect(choice, &QDialog::finished, [&startedBeforeChoice]() {
+        startedBeforeChoice = Singleton<AdMgr>::instance()->isRunning() || Singleton<FirmwareMgr>::instance()->isRunning();
+    });
     showWindow();
-    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("AdMgr::doProcess"); }));
-    const QStringList calls = callsFrom("MSelectDlg::exec");
-    ASSERT_FALSE(calls.isEmpty()) << StandinLog::calls().join(' ').toStdString();
-    EXPECT_TRUE(calls.contains("FirmwareMgr::start"));
-    EXPECT_TRUE(calls.contains("AdMgr::doProcess"));
+    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("MSelectDlg::exec"); }));
+    EXPECT_FALSE(startedBeforeChoice);
+    EXPECT_TRUE(spinUntil([] {
+        return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
+    }));
     // A second show starts nothing again.
     window()->hide();
     StandinLog::clear();
@@ -130,8 +141,9 @@ TEST(MainWindowStartTest, LaterStartStartsFirmwareAndAdvertsAtOnce)
     StandinLog::clear();
     MainWindow window;
     window.show();
-    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("AdMgr::doProcess"); }));
-    EXPECT_TRUE(StandinLog::calls().contains("FirmwareMgr::start"));
+    EXPECT_TRUE(spinUntil([] {
+        return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
+    }));
     EXPECT_FALSE(StandinLog::calls().contains("MSelectDlg::exec"));
     window.close();
 }
@@ -145,9 +157,10 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     StandinLog::clear();
     EXPECT_TRUE(window()->close());
     EXPECT_EQ(StandinLog::calls(),
-              (QStringList{"MultiCtrlProDlg::abortMultiSend", "FirmwareMgr::exit(100)",
-                           "AdMgr::exit(100)", "CheckUpdateDlg::exit(100)", "SliceDlgAid::cleanTmpGcode",
-                           "MultiCtrlProDlg::close", "CtrlPanelDlg::close"}));
+              (QStringList{"MultiCtrlProDlg::abortMultiSend", "CheckUpdateDlg::exit(100)",
+                           "SliceDlgAid::cleanTmpGcode", "MultiCtrlProDlg::close", "CtrlPanelDlg::close"}));
+    EXPECT_FALSE(Singleton<FirmwareMgr>::instance()->isRunning());
+    EXPECT_FALSE(Singleton<AdMgr>::instance()->isRunning());
     EXPECT_TRUE(Singleton<MultiComMgr>::instance()->isCloseAll());
     EXPECT_FALSE(Singleton<TaskMgr>::instance()->isRunning());
     EXPECT_EQ(Singleton<ConfigMgr>::instance()->windowRect, before);
@@ -169,8 +182,10 @@ TEST_F(MainWindowTest, MaximisedCloseKeepsTheStoredRectangle)
 TEST_F(MainWindowTest, CloseLetsTheRunningTaskEndBeforeStoppingTheWorker)
 {
     showWindow();
-    std::atomic<bool> ended{false};
-    FnTask slow(Singleton<TaskMgr>::instance(), [&ended](FnTask&) {
+    // Static, as the application's tasks are: the window reads the last task
+    // handed over even after the worker has stopped.
+    static std::atomic<bool> ended{false};
+    static FnTask slow(Singleton<TaskMgr>::instance(), [](FnTask&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         ended = true;
     });
@@ -255,9 +270,13 @@ TEST_F(MainWindowTest, FailedGcodeLoadStaysInModelEditing)
     showWindow();
     QSignalSpy errors(Singleton<TaskMgr>::instance(), &TaskMgr::taskErrored);
     const QString missing = QDir(m_dir.path()).filePath("missing.gcode");
+    // The failure comes in an error box naming the file.
+    BoxAnswerer answers({{"", "OK"}});
     ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(QStringList{missing}));
     ASSERT_TRUE(spinUntil([&errors] { return errors.count() == 1; }));
     EXPECT_EQ(errors.first()[1].value<TaskError>().code, 5);
+    ASSERT_TRUE(spinUntil([&answers] { return !answers.boxes.isEmpty(); }));
+    EXPECT_EQ(answers.boxes, QStringList{"Error|" + TextMgr::text(Tx617_LoadFileFailed) + " " + missing});
     spinUntil([] { return false; }, 100);
     EXPECT_EQ(Singleton<UiStateMgr>::instance()->uiMode(), UiModeModel);
     EXPECT_EQ(window()->windowTitle(), "Tessor Duvire - untitled.kvx");
