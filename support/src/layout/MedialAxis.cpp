@@ -83,6 +83,9 @@ void MedialAxis::construct(const ClipperLib::Paths& part, int pruneLength, Clipp
         });
         if (std::unique(distinct.begin(), distinct.end()) - distinct.begin() < 3)
             return;
+        // Collinear corners overlap their own edges, which the builder cannot take.
+        if (ClipperLib::Area(part[0]) == 0.0)
+            return;
     }
     makeVoronoi(part);
     markOutside();

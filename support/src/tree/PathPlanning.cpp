@@ -208,6 +208,11 @@ void PathPlanning::generateMiddlePaths(const std::vector<SupportPath>& paths, zq
         }
     }
 
+    finishPaths(working);
+}
+
+void PathPlanning::finishPaths(const PathNodes& working)
+{
     int32_t id = 0;
     for (const std::shared_ptr<PathNode>& node : working) {
         const SupportPoint last = node->points.back();

@@ -59,6 +59,9 @@ public:
     void generateTopPaths(std::vector<SupportPath>& paths);
     void generateMiddlePaths(const std::vector<SupportPath>& paths, zqmesh::ProgressCallback callback, void* userData,
                              int start, int end);
+    // The end of the layer walk: every branch still above the plate goes on
+    // to layer 0 (or down onto the model), and the branches become roots.
+    void finishPaths(const PathNodes& working);
     void optimizePaths();
     void generateBottomPaths();
     void growPaths(PathNodes& nodes, int layer);

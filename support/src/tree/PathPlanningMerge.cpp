@@ -300,8 +300,9 @@ void PathPlanning::optimizePath(const std::shared_ptr<PathNode>& root)
     }
 }
 
-bool PathPlanning::backAdjustPath(const std::shared_ptr<PathNode>& node, const SupportPoint& P, int a)
+bool PathPlanning::backAdjustPath(const std::shared_ptr<PathNode>& node, const SupportPoint& bottom, int a)
 {
+    const SupportPoint P = bottom;  // may be the node's own last point, which changes below
     const int d = P.layer + a;
     if (node->points.empty())
         return false;
