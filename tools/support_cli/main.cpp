@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <QImage>
 #include <QString>
 
@@ -172,6 +174,14 @@ int main(int argc, char** argv)
     Options o;
     if (!parse(argc, argv, o))
         return usage(argv[0]);
+    // Standard output carries the "name value" lines only: the libraries'
+    // own log lines go to standard error.
+    std::fflush(stdout);
+    const int resultFd = dup(1);
+    dup2(2, 1);
+    std::FILE* out = fdopen(resultFd, "w");
+    if (!out)
+        return 1;
     std::shared_ptr<zqmesh::Mesh> mesh = zqmesh::MeshLoader::loadMesh(o.in, nullptr, nullptr);
     if (!mesh) {
         std::fprintf(stderr, "cannot read %s\n", o.in.c_str());
@@ -203,11 +213,11 @@ int main(int argc, char** argv)
         pieces += s->pieces.size();
         placed.insert(placed.end(), s->pieces.begin(), s->pieces.end());
     });
-    std::printf("roots %zu\nstructures %zu\npieces %zu\nprogress", roots.size(), structures, pieces);
+    std::fprintf(out, "roots %zu\nstructures %zu\npieces %zu\nprogress", roots.size(), structures, pieces);
     for (int p : progress)
-        std::printf(" %d", p);
-    std::printf("\nms %.1f\n", ms);
-    std::fflush(stdout);
+        std::fprintf(out, " %d", p);
+    std::fprintf(out, "\nms %.1f\n", ms);
+    std::fflush(out);
 
     if (!o.out.empty() && zqmesh::MeshLoader::saveMesh(o.out, placed, true, nullptr, nullptr) != 0) {
         std::fprintf(stderr, "cannot write %s\n", o.out.c_str());
