@@ -8,16 +8,16 @@
 
 #include <climits>
 
-#include "ConfigMgr.h"
-#include "GraphMgr.h"
-#include "GraphicsView.h"
-#include "LoadDlgMgr.h"
-#include "MainWndAid.h"
-#include "MultiComMgr.h"
-#include "MultiSendMgr.h"
+#include "back/core/ConfigMgr.h"
+#include "back/core/GraphMgr.h"
+#include "view/GraphicsView.h"
+#include "files/LoadDlgMgr.h"
+#include "back/core/MainWndAid.h"
+#include "back/printer/MultiComMgr.h"
+#include "back/printer/MultiSendMgr.h"
 #include "Standins.h"
-#include "TaskMgr.h"
-#include "TextMgr.h"
+#include "back/base/TaskMgr.h"
+#include "back/base/TextMgr.h"
 
 namespace {
 

@@ -66,6 +66,17 @@ void SliceDlgAid::cleanTmpGcode()
     StandinLog::record("SliceDlgAid::cleanTmpGcode");
 }
 
+void CutDlgAid::setReadyDrawPlane(bool ready)
+{
+    StandinLog::record(QStringLiteral("CutDlgAid::setReadyDrawPlane(%1)").arg(ready ? "true" : "false"));
+    m_readyDrawPlane = ready;
+}
+
+void CutDlgAid::processStartCut()
+{
+    StandinLog::record("CutDlgAid::processStartCut");
+}
+
 void ConnectMgr::setDlg(ConnectMachineDlg*, SetCurrentDlg*, QDialog*)
 {
     StandinLog::record("ConnectMgr::setDlg");

@@ -17,7 +17,7 @@
 
 #include <atomic>
 
-#include "Singleton.h"
+#include "back/base/Singleton.h"
 
 class StandinLog {
 public:
@@ -72,6 +72,21 @@ public:
     explicit SliceDlgExpert(QWidget* parent) : QDialog(parent) {}
 signals:
     void setSimpleMode();
+};
+
+// ---- workspace ------------------------------------------------------------
+
+// The cut workflow's hub as the 3D view reaches it: records the readiness of
+// a hand-drawn plane and each request to start a cut.
+class CutDlgAid : public QObject, public Singleton<CutDlgAid> {
+    Q_OBJECT
+public:
+    void setReadyDrawPlane(bool ready);
+    bool readyDrawPlane() const { return m_readyDrawPlane; }
+public slots:
+    void processStartCut();
+private:
+    bool m_readyDrawPlane = false;
 };
 
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.

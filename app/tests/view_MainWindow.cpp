@@ -6,15 +6,15 @@
 #include <atomic>
 #include <thread>
 
-#include "LoadDlgMgr.h"
+#include "files/LoadDlgMgr.h"
 #include "MainWindow.h"
-#include "MainWndAid.h"
-#include "PathMgr.h"
+#include "back/core/MainWndAid.h"
+#include "back/base/PathMgr.h"
 #include "ProcessKit.h"
-#include "MultiComMgr.h"
+#include "back/printer/MultiComMgr.h"
 #include "Standins.h"
 #include "TaskTestKit.h"
-#include "Utils.h"
+#include "back/base/Utils.h"
 #include "ViewTestKit.h"
 
 namespace {

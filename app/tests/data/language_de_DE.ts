@@ -28,6 +28,10 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>Center Selected Models</source>
+        <translation>Gewählte Modelle zentrieren</translation>
+    </message>
+    <message>
         <source>Save Configuration</source>
         <translation>Einstellungen speichern</translation>
     </message>
