@@ -356,6 +356,27 @@ TEST_F(Planner, NodesThatJoinAreAppendedInOrderOfArrival)
     }
 }
 
+TEST_F(Planner, BranchesOfAMergeThatMeetsTheModelBecomeRootsOnce)
+{
+    // A merge node just joined on layer 60, straight above the plate's top
+    // layer: its first step hits the plate, so both branches end there, also
+    // the one still on its way to it.
+    slice(fixture::models({fixture::meshEntry(fixture::floatingPlate())}));
+    auto target = node({{0, 0, 40}});
+    auto merge = node({{0, 0, 60}});
+    auto arrived = node({{-800, 0, 70}, {0, 0, 60}}), coming = node({{800, 0, 65}});
+    merge->topContact = target->topContact = false;
+    link(target, merge);
+    link(merge, arrived, coming);
+    PathNodes working{merge, coming};
+    planner.growPaths(working, 60);
+    ASSERT_EQ(planner.m_nodes.size(), 2u);
+    EXPECT_EQ(planner.m_nodes[0], arrived);
+    EXPECT_EQ(planner.m_nodes[1], coming);
+    EXPECT_TRUE(coming->bottomContact);
+    EXPECT_TRUE(working.empty()) << "a branch that became a root grows no further";
+}
+
 std::vector<SupportPath> seedsUnder(const std::shared_ptr<zqmesh::Mesh>& plate)
 {
     (void)plate;
