@@ -87,17 +87,14 @@ void StlDuvire::setProgressCallback(zqmesh::ProgressCallback callback, void* use
 void StlDuvire::doSlice(const std::vector<TriMesh>& meshes, float layerHeight, SliceData& out)
 {
     int64_t top = std::numeric_limits<int32_t>::min();
-    bool anyFacet = false;
     for (const TriMesh& mesh : meshes)
-        if (mesh.valid && !mesh.vertices.empty()) {
+        if (mesh.valid)
             top = std::max<int64_t>(top, mesh.max.z);
-            anyFacet = anyFacet || !mesh.facets.empty();
-        }
     const float bf = 1000.0f * layerHeight + 0.5f;
     // A layer height below a micrometre, or not finite, cuts nothing.
     const int64_t b = (bf >= 1.0f && bf < 1e9f) ? static_cast<int64_t>(bf) : 0;
     int64_t n = 0;
-    if (b > 0 && anyFacet) {
+    if (b > 0) {
         const float count = (0.5f * static_cast<float>(b) + static_cast<float>(top)) / static_cast<float>(b);
         // A mesh set wholly below the plate gives a negative count: no layers.
         n = count >= 1.0f ? static_cast<int64_t>(count) : 0;
