@@ -108,6 +108,18 @@ TEST(MeshSlicing, FacetsInOrOnThePlane)
     EXPECT_EQ(map[1], 0);
 }
 
+TEST(MeshSlicing, CutsOfFacetsSpanningKilometresStayOnTheirEdges)
+{
+    // Coordinates near the 32-bit micrometre limit: differences need 64 bits
+    // and their products more.
+    StlDuvire::Segment s;
+    const support::Point3i P{-2000000000, -2000000000, -2000000000}, A{2000000000, -2000000000, 2000000000},
+        B{2000000000, 2000000000, 2000000000};
+    StlDuvire().instrectFace(P, A, B, 0, s);
+    EXPECT_EQ(s.start, IntPoint(0, -2000000000));
+    EXPECT_EQ(s.end, IntPoint(0, 0));
+}
+
 // Facets become neighbours through edges walked the other way; the earliest
 // unmatched registration is matched and slots fill in the order found.
 std::vector<std::vector<int32_t>> referenceAdjacency(const std::vector<uint32_t>& indices)
