@@ -172,12 +172,14 @@ TEST_F(SupportCli, WritesPiecesLinesAndProjectTheSameEveryRun)
         EXPECT_EQ(supports, static_cast<size_t>(std::stoi(f["structures"])));
         EXPECT_NE(listing.find("name=\"tee.stl\""), std::string::npos);
 
-        const std::string files[3] = {readFile(stl), readFile(lines), readFile(project)};
+        // Byte for byte, but for the save time the STL and project writers
+        // stamp into their headers (the first 80 and 64 bytes).
+        const std::string files[3] = {readFile(stl).substr(80), readFile(lines), readFile(project).substr(64)};
         for (int k = 0; k < 3; ++k) {
             if (pass == 0)
                 first[k] = files[k];
             else
-                EXPECT_EQ(files[k], first[k]) << "file " << k << " differs between two runs";
+                EXPECT_TRUE(files[k] == first[k]) << "file " << k << " differs between two runs";
         }
     }
 }
