@@ -13,7 +13,7 @@ PKGS=(
   iproute2 util-linux
   libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri mesa-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool
   avrdude
   clang libclang-rt-dev
 )

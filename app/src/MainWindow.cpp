@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QGraphicsScene>
 #include <QMetaObject>
+#include <QResizeEvent>
 
 #include <climits>
 
@@ -15,6 +17,9 @@
 #include "back/core/MainWndAid.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
+#include "OverlayMenu.h"
+#include "back/online/AdMgr.h"
+#include "back/online/FirmwareMgr.h"
 #include "Standins.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
@@ -34,6 +39,7 @@ MainWindow::MainWindow()
     : QMainWindow(nullptr)
     , m_aid(registerWindow(this))
     , m_view(new GraphicsView)
+    , m_overlay(new OverlayMenu)
     , m_connectDlg(new ConnectMachineDlg(this))
     , m_sliceDlgSimple(new SliceDlgSimple(this))
     , m_sliceDlgExpert(new SliceDlgExpert(this))
@@ -51,7 +57,7 @@ MainWindow::MainWindow()
     , m_setCurrentDlg(new SetCurrentDlg(this))
     , m_firstShow(true)
 {
-    qRegisterMetaType<AdDlg*>("AdDlg*");
+    qRegisterMetaType<AdPresenter*>("AdPresenter*");
     qRegisterMetaType<MultiCmdExecInfo>("MultiCmdExecInfo");
     Singleton<ConnectMgr>::instance()->setDlg(m_connectDlg, m_setCurrentDlg, m_multiCtrlDlg);
     translate();
@@ -90,6 +96,8 @@ void MainWindow::setupLayout()
     setMinimumSize(1200, 800);
     setWindowIcon(QIcon(":/logo"));
     setCentralWidget(m_view);
+    // The overlay floats over the 3D view as an item of its scene.
+    m_view->scene()->addWidget(m_overlay);
     setGeometry(Singleton<ConfigMgr>::instance()->windowRect);
 }
 
@@ -125,6 +133,12 @@ void MainWindow::loadArgFile()
         loader->loadFile(accepted);
 }
 
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    m_overlay->setFixedSize(m_view->width(), m_view->height());
+    QMainWindow::resizeEvent(event);
+}
+
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -142,12 +156,12 @@ void MainWindow::showEvent(QShowEvent* event)
     FirmwareMgr* firmware = Singleton<FirmwareMgr>::instance();
     if (Singleton<ConfigMgr>::instance()->versionChanged()) {
         QMetaObject::invokeMethod(m_mSelectDlg, "exec", Qt::QueuedConnection);
-        AdDlg* adDlg = m_adDlg;
+        AdPresenter* adDlg = m_adDlg;
         connect(m_mSelectDlg, &QDialog::finished, ad, [ad, adDlg]() { ad->doProcess(adDlg); });
         connect(m_mSelectDlg, &QDialog::finished, this, [firmware]() { firmware->start(); }, Qt::DirectConnection);
     } else {
         firmware->start();
-        QMetaObject::invokeMethod(ad, "doProcess", Qt::QueuedConnection, Q_ARG(AdDlg*, m_adDlg));
+        QMetaObject::invokeMethod(ad, "doProcess", Qt::QueuedConnection, Q_ARG(AdPresenter*, m_adDlg));
     }
 }
 

@@ -16,6 +16,7 @@ class MainWndAid;
 class MInfoDlg;
 class MSelectDlg;
 class MultiCtrlProDlg;
+class OverlayMenu;
 class ResetPrinterDlg;
 class SetCurrentDlg;
 class SliceDlgExpert;
@@ -31,6 +32,7 @@ public:
     ~MainWindow() override;
 
     GraphicsView* view() const { return m_view; }
+    OverlayMenu* overlay() const { return m_overlay; }
 
     void translate();
     void updateTitle();
@@ -41,6 +43,7 @@ public slots:
     void onProjStateUpdated();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -52,6 +55,7 @@ private:
 
     MainWndAid* m_aid;
     GraphicsView* m_view;
+    OverlayMenu* m_overlay;
     ConnectMachineDlg* m_connectDlg;
     SliceDlgSimple* m_sliceDlgSimple;
     SliceDlgExpert* m_sliceDlgExpert;

@@ -1,7 +1,13 @@
 #include "Standins.h"
 
 #include <QCloseEvent>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QMutexLocker>
+#include <QVBoxLayout>
+
+#include "back/base/TextMgr.h"
+#include "back/core/UiStateMgr.h"
 
 namespace {
 
@@ -66,6 +72,80 @@ void SliceDlgAid::cleanTmpGcode()
     StandinLog::record("SliceDlgAid::cleanTmpGcode");
 }
 
+namespace {
+
+const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};
+
+}  // namespace
+
+MainSideMenu::MainSideMenu(QWidget* parent)
+    : QWidget(parent)
+    , m_group(new QButtonGroup(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int mode : kSideModes) {
+        auto* b = new QPushButton(this);
+        b->setCheckable(true);
+        m_group->addButton(b, mode);
+        layout->addWidget(b);
+    }
+    UiStateMgr* ui = Singleton<UiStateMgr>::instance();
+    if (QAbstractButton* current = m_group->button(ui->modelEditMode()))
+        current->setChecked(true);
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int mode) {
+        Singleton<UiStateMgr>::instance()->setModelEditMode(mode, this);
+    });
+    connect(ui, &UiStateMgr::modelEditModeChanged, this, [this](int mode, QObject* source) {
+        if (source == this)
+            return;
+        if (QAbstractButton* b = m_group->button(mode))
+            b->setChecked(true);
+    });
+    translate();
+    adjustSize();
+}
+
+QAbstractButton* MainSideMenu::button(int editMode) const
+{
+    return m_group->button(editMode);
+}
+
+void MainSideMenu::translate()
+{
+    m_group->button(EditMove)->setText(TextMgr::text(Tx103_Move));
+    m_group->button(EditRotate)->setText(TextMgr::text(Tx104_Rotate));
+    m_group->button(EditScale)->setText(TextMgr::text(Tx105_Scale));
+    m_group->button(EditView)->setText(TextMgr::text(Tx102_View));
+}
+
+void MainSideMenu::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translate();
+    QWidget::changeEvent(event);
+}
+
+GCtrlWgt::GCtrlWgt(QWidget* parent)
+    : QWidget(parent)
+    , m_close(new QPushButton(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_close);
+    m_close->setText(TextMgr::text(Tx548_ClosePreview));
+    connect(m_close, &QPushButton::clicked, this,
+            [this] { Singleton<UiStateMgr>::instance()->setUiMode(UiModeModel, this); });
+    adjustSize();
+}
+
+void GCtrlWgt::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_close->setText(TextMgr::text(Tx548_ClosePreview));
+    QWidget::changeEvent(event);
+}
+
 void CutDlgAid::setReadyDrawPlane(bool ready)
 {
     StandinLog::record(QStringLiteral("CutDlgAid::setReadyDrawPlane(%1)").arg(ready ? "true" : "false"));
@@ -122,12 +202,4 @@ CheckUpdateDlg::~CheckUpdateDlg()
 void CheckUpdateDlg::exitThread(int ms)
 {
     m_thread.exit(ms);
-}
-
-void AdMgr::doProcess(AdDlg* adDlg)
-{
-    Q_UNUSED(adDlg);
-    StandinLog::record("AdMgr::doProcess");
-    if (!isRunning())
-        start(QThread::InheritPriority);
 }

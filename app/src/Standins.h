@@ -7,7 +7,12 @@
 // every call is recorded in StandinLog so that start-up and close orders can
 // be checked.
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDialog>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWheelEvent>
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
@@ -18,6 +23,7 @@
 #include <atomic>
 
 #include "back/base/Singleton.h"
+#include "back/online/AdMgr.h"
 
 class StandinLog {
 public:
@@ -75,6 +81,37 @@ signals:
 };
 
 // ---- workspace ------------------------------------------------------------
+
+// The side menu as far as the 3D view needs it: four checkable tools, Move,
+// Rotate, Scale and View, setting model edit modes 0, 1, 2 and 5.
+class MainSideMenu : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainSideMenu(QWidget* parent);
+    QAbstractButton* button(int editMode) const;
+protected:
+    void changeEvent(QEvent* event) override;
+private:
+    void translate();
+    QButtonGroup* m_group;
+};
+
+// The G-code control panel as far as the preview needs it: "Close Preview"
+// returns to model editing.
+class GCtrlWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GCtrlWgt(QWidget* parent);
+    QPushButton* closeButton() const { return m_close; }
+protected:
+    void changeEvent(QEvent* event) override;
+    // Clicks on the panel stay on the panel.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+private:
+    QPushButton* m_close;
+};
 
 // The cut workflow's hub as the 3D view reaches it: records the readiness of
 // a hand-drawn plane and each request to start a cut.
@@ -160,12 +197,12 @@ public slots:
 
 // ---- online services -------------------------------------------------------
 
-class AdDlg : public QDialog {
+class AdDlg : public QDialog, public AdPresenter {
     Q_OBJECT
 public:
     explicit AdDlg(QWidget* parent) : QDialog(parent) {}
+    int exec(const AdItem&) override { return 0; }
 };
-Q_DECLARE_METATYPE(AdDlg*)
 
 class AboutDlg : public QDialog {
     Q_OBJECT
@@ -193,21 +230,6 @@ public:
     void exitThread(int ms);
 private:
     IdleThread m_thread{"CheckUpdateDlg"};
-};
-
-class AdMgr : public IdleThread, public Singleton<AdMgr> {
-    Q_OBJECT
-public:
-    AdMgr() : IdleThread("AdMgr") {}
-    Q_INVOKABLE void doProcess(AdDlg* adDlg);
-};
-
-class FirmwareMgr : public IdleThread, public Singleton<FirmwareMgr> {
-    Q_OBJECT
-public:
-    FirmwareMgr() : IdleThread("FirmwareMgr") {}
-signals:
-    void machineDetectFinished(int machineId, bool isDetected);
 };
 
 #endif
