@@ -1,21 +1,20 @@
 // A project with tree supports, as a user makes and opens one: support_cli
-// writes the project for a T whose arms overhang, the application opens it,
-// and the window shows supports under the arms that the same project without
-// supports (written with a layer height of 0) lacks.
+// writes the project for a T whose arms overhang, the application opens it
+// with a fresh HOME and TMPDIR on an X server of the test's own, and the
+// window shows supports under the arms that the same project without supports
+// (written with a layer height of 0) lacks.
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
-#include <QScreen>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <array>
 #include <cstdlib>
 #include <vector>
 
-#include "ProcessKit.h"
-#include "ViewTestKit.h"
+#include "DisplayKit.h"
 
 namespace {
 
@@ -69,30 +68,23 @@ int writeProject(const QString& stl, const QString& project, const QStringList& 
     return -1;
 }
 
-// The whole screen once the application has opened `project` and drawn it,
-// and the window titles of the screen then.
-QImage openAndGrab(const QString& project, QStringList& titles)
+// The screen once the application has opened `project` on a display of its
+// own and drawn it; null when its window never showed the project's name.
+QImage openAndShoot(const QString& project)
 {
-    ProcessRun run;
-    run.env.insert("QT_QPA_PLATFORM", "xcb");
-    QProcess app;
-    app.setProcessEnvironment(run.env);
-    app.start(TESSOR_DUVIRE_EXE, {project});
-    EXPECT_TRUE(app.waitForStarted(5000));
-    const QString title = "Tessor Duvire - " + project;
-    auto windowTitles = [] {
-        QProcess windows;
-        windows.start("xwininfo", {"-root", "-tree"});
-        windows.waitForFinished(5000);
-        return QString::fromUtf8(windows.readAllStandardOutput()).split('\n');
-    };
-    spinUntil([&] { return !windowTitles().filter(title).isEmpty(); }, 20000);
-    spinUntil([] { return false; }, 1500);  // the frames after the load
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    titles = windowTitles();
-    app.kill();
-    app.waitForFinished(3000);
-    return shot;
+    PrivateDisplay x;
+    EXPECT_FALSE(x.name().isEmpty()) << "no X server";
+    RunningApp app(x, {project});
+    if (waitWindow(x, "^Tessor Duvire - " + QRegularExpression::escape(project) + "$", 20000).isEmpty()) {
+        QStringList names;
+        for (const QString& id : x.xdo({"search", "--onlyvisible", "--name", "."}).split('\n', Qt::SkipEmptyParts))
+            names << x.xdo({"getwindowname", id});
+        ADD_FAILURE() << "windows on the display " << x.name().toStdString() << ": "
+                      << names.join(", ").toStdString() << "; the application printed:\n"
+                      << app.output().toStdString();
+        return QImage();
+    }
+    return settledShot(x, QRect(0, 0, 1280, 1024));
 }
 
 TEST(SupportProjectWindow, OpenedProjectShowsTreeSupportsUnderTheArms)
@@ -105,11 +97,10 @@ TEST(SupportProjectWindow, OpenedProjectShowsTreeSupportsUnderTheArms)
     ASSERT_GT(writeProject(stl, supported, {}), 0);
     ASSERT_EQ(writeProject(stl, bare, {"--layer", "0"}), 0) << "no layers, no supports";
 
-    QStringList titles;
-    const QImage without = openAndGrab(bare, titles);
-    ASSERT_FALSE(titles.filter("Tessor Duvire - " + bare).isEmpty()) << titles.join('\n').toStdString();
-    const QImage with = openAndGrab(supported, titles);
-    ASSERT_FALSE(titles.filter("Tessor Duvire - " + supported).isEmpty()) << titles.join('\n').toStdString();
+    const QImage without = openAndShoot(bare);
+    ASSERT_FALSE(without.isNull()) << "the window names the project without supports";
+    const QImage with = openAndShoot(supported);
+    ASSERT_FALSE(with.isNull()) << "the window names the project with supports";
     ASSERT_EQ(with.size(), without.size());
 
     // What the supports add: the pixels that differ, and their columns.
