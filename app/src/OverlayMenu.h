@@ -5,6 +5,8 @@
 
 class GCtrlWgt;
 class MainSideMenu;
+class SliceBtn;
+class StatusBar;
 class TaskBase;
 
 // The layer of panels floating over the 3D view, kept at the view's size by
@@ -16,13 +18,18 @@ class OverlayMenu : public QWidget {
 public:
     OverlayMenu();
 
+    SliceBtn* sliceBtn() const { return m_sliceBtn; }
     MainSideMenu* sideMenu() const { return m_sideMenu; }
+    StatusBar* statusBar() const { return m_statusBar; }
     GCtrlWgt* gcodeCtrl() const { return m_gcodeCtrl; }
 
     void onUiModeChanged(int mode);
     void onTaskFinished(TaskBase* task);
-    // Shows the G-code control panel in the preview.
+    // The slice button (shown and enabled for a scene to slice in model
+    // editing) and the G-code control panel (in the preview).
     void resetSliceGCtrlState();
+    // The slice button's enabled state after a change of the project.
+    void onProjStateUpdated();
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -33,8 +40,12 @@ private:
     void connectEvent();
     void updateNormalWidgets();
     void placeGcodeCtrl();
+    void placeSliceBtn();
+    void placeStatusBar();
 
+    SliceBtn* m_sliceBtn;
     MainSideMenu* m_sideMenu;
+    StatusBar* m_statusBar;
     GCtrlWgt* m_gcodeCtrl;
 };
 

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWheelEvent>
@@ -24,6 +25,9 @@
 
 #include "back/base/Singleton.h"
 #include "back/online/AdMgr.h"
+#include "back/tasks/FileTasks.h"
+#include "back/tasks/PrinterTasks.h"
+#include "back/tasks/TaskSlice.h"
 
 class StandinLog {
 public:
@@ -54,20 +58,40 @@ private:
 
 // ---- slice settings --------------------------------------------------------
 
+// Slices the scene with the engine's default configuration: the scene's
+// models, the machine's time parameters and a 256 x 256 thumbnail into
+// "<private tmp>/<scene base name>.gx"; with preview, the finished output is
+// loaded (G-code preview) before sliceProcFinished.
 class SliceDlgAid : public QObject, public Singleton<SliceDlgAid> {
     Q_OBJECT
 public:
+    SliceDlgAid();
+    // False (with the busy notice) when the worker refuses the slice.
+    bool doSlice(bool preview);
+    // Removes the last output.
     void cleanTmpGcode();
     bool tmpGcodeValid() const { return false; }
+    TaskSlice& taskSlice() { return m_taskSlice; }
+    const QString& outFile() const { return m_outFile; }
 signals:
     void sliceProcFinished();
     void tmpGcodeRemoved();
+private slots:
+    void onTaskFinished(TaskBase* task);
+private:
+    TaskSlice m_taskSlice;
+    TaskLoadFile m_loadTask;
+    graph::GTimeParam m_timeParam;
+    QString m_outFile;
+    bool m_preview = false;
 };
 
+// The simple slice dialog's one button "Start Slicing": closes the dialog and
+// slices with preview.
 class SliceDlgSimple : public QDialog {
     Q_OBJECT
 public:
-    explicit SliceDlgSimple(QWidget* parent) : QDialog(parent) {}
+    explicit SliceDlgSimple(QWidget* parent);
 signals:
     void setExpertMode();
 };
@@ -148,6 +172,13 @@ class ConnectMgr : public QObject, public Singleton<ConnectMgr> {
     Q_OBJECT
 public:
     void setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg* setCurrentDlg, QDialog* multiCtrlDlg);
+    // Runs the (empty) connect dialog over parent; 0 without one.
+    int connectNew(QWidget* parent, const QString& address);
+public slots:
+    // Asks TaskAbortMgr::abortCom first; whether it went ahead.
+    bool disconnectAll();
+private:
+    ConnectMachineDlg* m_connectDlg = nullptr;
 };
 
 class MultiCtrlProDlg : public QDialog {
@@ -156,6 +187,8 @@ public:
     MultiCtrlProDlg() : QDialog(nullptr) {}
     // True while no multi-printer send runs (none ever does here).
     static bool abortMultiSend();
+    // Recorded (the real one refreshes its marks first).
+    void activateWindow();
 protected:
     void closeEvent(QCloseEvent* event) override;
 };
@@ -172,12 +205,15 @@ class ResetPrinterDlg : public QDialog {
     Q_OBJECT
 public:
     explicit ResetPrinterDlg(QWidget* parent) : QDialog(parent) {}
+    static TaskResetPrinter s_taskResetPrinter;
 };
 
 class BoardPrefDlg : public QDialog {
     Q_OBJECT
 public:
     explicit BoardPrefDlg(QWidget* parent) : QDialog(parent) {}
+    // Recorded with the connection id, then the (empty) dialog runs.
+    int exec(int connectionId);
 };
 
 class MInfoDlg : public QDialog {
@@ -193,6 +229,46 @@ public:
     explicit MSelectDlg(QWidget* parent) : QDialog(parent) {}
 public slots:
     int exec() override;
+};
+
+// ---- workspace ---------------------------------------------------------------
+
+class PrefDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrefDlg(QWidget* parent) : QDialog(parent) {}
+};
+
+class OverhangPrefDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit OverhangPrefDlg(QWidget* parent) : QDialog(parent) {}
+};
+
+class Img2StlDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit Img2StlDlg(QWidget* parent) : QDialog(parent) {}
+};
+
+// Empty; records the files it is told about.
+class RecentFileMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit RecentFileMenu(QWidget* parent) : QMenu(parent) {}
+public slots:
+    void addFile(const QString& fileName);
+};
+
+// Empty; records the addresses it is told about.
+class RecentIPPortMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit RecentIPPortMenu(QWidget* parent) : QMenu(parent) {}
+public slots:
+    void addIpPort(const QString& ipPort);
+signals:
+    void ipPortClicked(const QString& ipPort);
 };
 
 // ---- online services -------------------------------------------------------
@@ -220,6 +296,7 @@ class FirmwareDlg : public QDialog {
     Q_OBJECT
 public:
     explicit FirmwareDlg(QWidget* parent) : QDialog(parent) {}
+    static TaskFirmware s_firmwareTask;
 };
 
 class CheckUpdateDlg : public QDialog {

@@ -18,6 +18,7 @@
 
 #include "OverlayMenu.h"
 #include "back/core/UiStateMgr.h"
+#include "BoxTestKit.h"
 #include "files/LoadDlgMgr.h"
 #include "MainWindow.h"
 #include "back/core/MainWndAid.h"
@@ -181,8 +182,10 @@ TEST_F(MainWindowTest, MaximisedCloseKeepsTheStoredRectangle)
 TEST_F(MainWindowTest, CloseLetsTheRunningTaskEndBeforeStoppingTheWorker)
 {
     showWindow();
-    std::atomic<bool> ended{false};
-    FnTask slow(Singleton<TaskMgr>::instance(), [&ended](FnTask&) {
+    // Static, as the application's tasks are: the window reads the last task
+    // handed over even after the worker has stopped.
+    static std::atomic<bool> ended{false};
+    static FnTask slow(Singleton<TaskMgr>::instance(), [](FnTask&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         ended = true;
     });
@@ -267,9 +270,13 @@ TEST_F(MainWindowTest, FailedGcodeLoadStaysInModelEditing)
     showWindow();
     QSignalSpy errors(Singleton<TaskMgr>::instance(), &TaskMgr::taskErrored);
     const QString missing = QDir(m_dir.path()).filePath("missing.gcode");
+    // The failure comes in an error box naming the file.
+    BoxAnswerer answers({{"", "OK"}});
     ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(QStringList{missing}));
     ASSERT_TRUE(spinUntil([&errors] { return errors.count() == 1; }));
     EXPECT_EQ(errors.first()[1].value<TaskError>().code, 5);
+    ASSERT_TRUE(spinUntil([&answers] { return !answers.boxes.isEmpty(); }));
+    EXPECT_EQ(answers.boxes, QStringList{"Error|" + TextMgr::text(Tx617_LoadFileFailed) + " " + missing});
     spinUntil([] { return false; }, 100);
     EXPECT_EQ(Singleton<UiStateMgr>::instance()->uiMode(), UiModeModel);
     EXPECT_EQ(window()->windowTitle(), "Tessor Duvire - untitled.kvx");
