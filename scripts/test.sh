@@ -63,6 +63,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # One X server for every test that draws, started here rather than per test run: the
 # server picks a free display and names it only once it accepts connections; it admits
 # more clients than any parallel run opens, and a cookie keeps other users out.
+# -noreset: the server would otherwise reset whenever its last client leaves, and a
+# test connecting meanwhile (with -j, often) would fail to open the display.
 start_xserver() {
   local dir="$scratch/x11" cookie n waited=0
   mkdir -p "$dir"
@@ -70,7 +72,8 @@ start_xserver() {
   : >"$dir/server"
   : >"$dir/client"
   xauth -q -f "$dir/server" add :0 . "$cookie"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -maxclients 512 -auth "$dir/server" \
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp -maxclients 512 \
+    -auth "$dir/server" \
     3>"$dir/display" >"$dir/log" 2>&1 &
   xserver_pid=$!
   until [ -s "$dir/display" ]; do
