@@ -104,6 +104,8 @@ configure() { # dir, extra cmake args...
   fi
 }
 
+# One test per core: several tests bound their waits on threads, printers and windows in
+# a way a starved core can overrun.
 run_ctest() { # dir, extra ctest args...
   local dir=$1; shift
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "$@"
@@ -114,7 +116,8 @@ start_xserver
 end_phase
 
 begin_phase "Release build (build/)"
-configure build -DCMAKE_BUILD_TYPE=Release
+# The benchmarks are only compiled here (little optimisation, as the tests): run by hand.
+configure build -DCMAKE_BUILD_TYPE=Release -DQUILLON_QUICK_BENCH=ON
 cmake --build build -j "$jobs"
 end_phase
 
@@ -124,14 +127,17 @@ end_phase
 
 # The instrumented builds compile everything again: -O1 with line tables keeps their
 # compile time down and still gives reports with lines; test programs are at -O0.
-quick_debug=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
-             -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DBUILD_BENCH=OFF -DLIBS_ONLY=OFF)
+instrumented() { # optimisation; sets the array `flags`
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$1 -g1"
+         "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$1 -g1" -DBUILD_BENCH=OFF -DLIBS_ONLY=OFF)
+}
 export CC=clang CXX=clang++
 
 # One build serves the sanitizer tests and the fuzzers: the fuzzers' coverage costs the
 # tests little, and the libraries are compiled once for both.
 begin_phase "Sanitizer and fuzzer build (build-asan/, clang)"
-configure build-asan "${quick_debug[@]}" -DSANITIZE=ON -DFUZZ=ON
+instrumented -O1
+configure build-asan "${flags[@]}" -DSANITIZE=ON -DFUZZ=ON
 cmake --build build-asan -j "$jobs"
 end_phase
 
@@ -182,19 +188,25 @@ thread_suites=(
   Commands Exchange FileList LineSplitting Log Queries Simulator Tcp Thumbnail      # TCP printers
   SerialTest UsbTest                                                               # devices
 )
+# At -O0: the threaded tests wait rather than compute.
 begin_phase "ThreadSanitizer build (build-tsan/, clang)"
-configure build-tsan "${quick_debug[@]}" -DSANITIZE_THREAD=ON
+instrumented -O0
+configure build-tsan "${flags[@]}" -DSANITIZE_THREAD=ON
 cmake --build build-tsan -j "$jobs" --target "${thread_targets[@]}"
 end_phase
 
 begin_phase "Threaded tests under ThreadSanitizer (build-tsan/)"
+listed=$(ctest --test-dir build-tsan -N)
 for suite in "${thread_suites[@]}"; do
-  if ! ctest --test-dir build-tsan -N -R "^$suite\." | grep -q "Test *#"; then
+  if ! grep -q "Test *#[0-9]*: $suite\." <<<"$listed"; then
     echo "no test of suite $suite in build-tsan"
     exit 1
   fi
 done
 regex="^($(IFS='|'; echo "${thread_suites[*]}"))\."
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp" \
+# Qt's, Mesa's and the system's libraries are not instrumented: their memory accesses
+# (through the allocator and memcpy) are left out, and Qt's synchronisation is made
+# visible by testkit/TsanQtSync.cpp; what remains suppressed is in scripts/tsan.supp.
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$PWD/scripts/tsan.supp" \
   run_ctest build-tsan -R "$regex"
 end_phase
