@@ -13,11 +13,45 @@
 #include <cstring>
 #include <memory>
 
+#include "DisplayKit.h"
 #include "ProcessKit.h"
 #include "ViewTestKit.h"
-#include "XDisplayKit.h"
 
 namespace {
+
+int visibleWindows(const PrivateDisplay& x)
+{
+    const QString ids = x.xdo({"search", "--onlyvisible", "--class", "TessorDuvire"});
+    return ids.isEmpty() ? 0 : ids.split('\n').size();
+}
+
+int brightness(const QImage& shot, QPoint centre)
+{
+    int sum = 0, n = 0;
+    for (int y = centre.y() - 8; y <= centre.y() + 8; y += 2)
+        for (int x = centre.x() - 8; x <= centre.x() + 8; x += 2, ++n)
+            sum += qGray(shot.pixel(x, y));
+    return sum / n;
+}
+
+// A window's rectangle on the screen.
+QRect windowRect(const PrivateDisplay& x, const QString& id)
+{
+    QRect r;
+    for (const QString& line : x.xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
+        const QString key = line.section('=', 0, 0);
+        const int value = line.section('=', 1).toInt();
+        if (key == "X")
+            r.moveLeft(value);
+        else if (key == "Y")
+            r.moveTop(value);
+        else if (key == "WIDTH")
+            r.setWidth(value);
+        else if (key == "HEIGHT")
+            r.setHeight(value);
+    }
+    return r;
+}
 
 void mouseDrag(const PrivateDisplay& x, int button, QPoint from, QPoint to)
 {

@@ -8,9 +8,34 @@
 
 #include <functional>
 
-#include "XDisplayKit.h"
+#include "DisplayKit.h"
 
 namespace {
+
+int visibleWindows(const PrivateDisplay& x)
+{
+    const QString ids = x.xdo({"search", "--onlyvisible", "--class", "TessorDuvire"});
+    return ids.isEmpty() ? 0 : ids.split('\n').size();
+}
+
+// A window's rectangle on the screen.
+QRect windowRect(const PrivateDisplay& x, const QString& id)
+{
+    QRect r;
+    for (const QString& line : x.xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
+        const QString key = line.section('=', 0, 0);
+        const int value = line.section('=', 1).toInt();
+        if (key == "X")
+            r.moveLeft(value);
+        else if (key == "Y")
+            r.moveTop(value);
+        else if (key == "WIDTH")
+            r.setWidth(value);
+        else if (key == "HEIGHT")
+            r.setHeight(value);
+    }
+    return r;
+}
 
 bool near(QRgb pixel, const QColor& colour, int tolerance = 12)
 {

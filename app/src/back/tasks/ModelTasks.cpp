@@ -106,3 +106,36 @@ void TaskLoadAnaglyph::run()
         emit errored(TaskError{6, failureText(Tx602_ConvertImageToStl, ret)});
     m_image.reset();
 }
+
+void TaskCut::setArgs(const graph::ModelPtrs& models, bool keepPosition)
+{
+    m_models = models;
+    m_keepPosition = keepPosition;
+    m_hasPlane = Singleton<GraphMgr>::instance()->getCutPlaneInfo(m_plane);
+}
+
+QString TaskCut::description()
+{
+    return TextMgr::text(Tx171_CuttingModel);
+}
+
+void TaskCut::updateCall(int percent, void* task)
+{
+    auto* self = static_cast<TaskCut*>(task);
+    emit self->updated(TaskStatus{percent, self->description()});
+}
+
+void TaskCut::run()
+{
+    updateCall(0, this);
+    GraphMgr* graph = Singleton<GraphMgr>::instance();
+    const int ret = m_hasPlane ? graph->cutPickedModel(m_models, m_plane, m_keepPosition, updateCall, this)
+                               : graph->cutPickedModel(m_models, m_keepPosition, updateCall, this);
+    if (ret != 0) {
+        QString message = TextMgr::text(Tx603_SomethingWentWrongDuring);
+        if (ret == 2)
+            message += "\n" + TextMgr::text(Tx642_OutOfMemoryYou);
+        emit errored(TaskError{11, message});
+    }
+    m_models.clear();
+}

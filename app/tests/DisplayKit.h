@@ -1,14 +1,17 @@
-#ifndef APP_TESTS_XDISPLAYKIT_H
-#define APP_TESTS_XDISPLAYKIT_H
+#ifndef APP_TESTS_DISPLAYKIT_H
+#define APP_TESTS_DISPLAYKIT_H
 
-// The executable on an X server of the test's own, driven by synthetic X
-// input (xdotool) and judged by the server's frame buffer and its windows.
+// The executable on an X server of the test's own: the display, the
+// application on it, its windows and its screen as the frame buffer holds it.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -24,24 +27,27 @@ class PrivateDisplay {
 public:
     PrivateDisplay()
     {
-        m_server.setProcessChannelMode(QProcess::SeparateChannels);
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-fbdir", m_fb.path(),
-                                "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(5000))
-            return;
-        spinUntil([this] { return m_server.canReadLine(); }, 10000);
-        const QString number = QString::fromLatin1(m_server.readLine()).trimmed();
-        if (!number.isEmpty())
+        // Display numbers far above the usual ones: on a shared machine the low
+        // numbers may belong to servers of other sessions (a socket whose
+        // owner's lock file is gone). A number found taken, or a server that
+        // then refuses clients, is given up for the next one.
+        const int first = 400 + int(QCoreApplication::applicationPid() % 2000) * 2;
+        for (int attempt = 0; attempt < 5 && m_name.isEmpty(); ++attempt) {
+            const QString number = QString::number(first + attempt * 7);
+            if (QFile::exists("/tmp/.X11-unix/X" + number) || QFile::exists("/tmp/.X" + number + "-lock") ||
+                !start(":" + number))
+                continue;
             m_name = ":" + number;
-    }
-    ~PrivateDisplay()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(3000)) {
-            m_server.kill();
-            m_server.waitForFinished(1000);
+            // Our own server, still running, answering: not another one of that number.
+            if (!spinUntil([this] { return m_server.state() == QProcess::Running &&
+                                           !xdo({"getdisplaygeometry"}).isEmpty(); }, 5000) ||
+                m_server.state() != QProcess::Running) {
+                stop();
+                m_name.clear();
+            }
         }
     }
+    ~PrivateDisplay() { stop(); }
     const QString& name() const { return m_name; }
 
     // Runs xdotool on this display; its standard output (empty on failure).
@@ -85,6 +91,26 @@ public:
     }
 
 private:
+    bool start(const QString& name)
+    {
+        m_server.setProcessChannelMode(QProcess::SeparateChannels);
+        // -noreset: a server that resets when its last client leaves (the check
+        // below) refuses the clients that come during the reset.
+        m_server.start("Xvfb", {name, "-screen", "0", "1280x1024x24", "-fbdir", m_fb.path(), "-nolisten", "tcp",
+                                "-noreset"});
+        return m_server.waitForStarted(5000);
+    }
+    void stop()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate();
+        if (!m_server.waitForFinished(3000)) {
+            m_server.kill();
+            m_server.waitForFinished(1000);
+        }
+    }
+
     QTemporaryDir m_fb;
     QProcess m_server;
     QString m_name;
@@ -104,12 +130,6 @@ inline QString waitWindow(const PrivateDisplay& x, const QString& namePattern, i
     return id;
 }
 
-inline int visibleWindows(const PrivateDisplay& x)
-{
-    const QString ids = x.xdo({"search", "--onlyvisible", "--class", "TessorDuvire"});
-    return ids.isEmpty() ? 0 : ids.split('\n').size();
-}
-
 // Pixels that differ between two shots inside the rectangle.
 inline int changedPixels(const QImage& a, const QImage& b, const QRect& r)
 {
@@ -118,15 +138,6 @@ inline int changedPixels(const QImage& a, const QImage& b, const QRect& r)
         for (int x = r.left(); x <= r.right(); x += 2)
             n += a.pixel(x, y) != b.pixel(x, y);
     return n;
-}
-
-inline int brightness(const QImage& shot, QPoint centre)
-{
-    int sum = 0, n = 0;
-    for (int y = centre.y() - 8; y <= centre.y() + 8; y += 2)
-        for (int x = centre.x() - 8; x <= centre.x() + 8; x += 2, ++n)
-            sum += qGray(shot.pixel(x, y));
-    return sum / n;
 }
 
 // A screenshot once two in a row, 150 ms apart, agree inside the rectangle.
@@ -151,9 +162,12 @@ public:
         m_run.env.insert("QT_QPA_PLATFORM", "xcb");
         m_run.env.insert("DISPLAY", x.name());
         m_process.setProcessEnvironment(m_run.env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(TESSOR_DUVIRE_EXE, args);
         m_process.waitForStarted(5000);
     }
+    // What the application printed so far, standard output and error merged.
+    QString output() { return QString::fromUtf8(m_process.readAll()); }
     ~RunningApp()
     {
         m_process.kill();
@@ -164,24 +178,5 @@ private:
     ProcessRun m_run;
     QProcess m_process;
 };
-
-// A window's rectangle on the screen.
-inline QRect windowRect(const PrivateDisplay& x, const QString& id)
-{
-    QRect r;
-    for (const QString& line : x.xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
-        const QString key = line.section('=', 0, 0);
-        const int value = line.section('=', 1).toInt();
-        if (key == "X")
-            r.moveLeft(value);
-        else if (key == "Y")
-            r.moveTop(value);
-        else if (key == "WIDTH")
-            r.setWidth(value);
-        else if (key == "HEIGHT")
-            r.setHeight(value);
-    }
-    return r;
-}
 
 #endif
