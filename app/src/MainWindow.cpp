@@ -16,6 +16,9 @@
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
 #include "Standins.h"
+#include "printer/ConnectMachineDlg.h"
+#include "printer/ConnectMgr.h"
+#include "printer/SetCurrentDlg.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 

@@ -66,11 +66,6 @@ void SliceDlgAid::cleanTmpGcode()
     StandinLog::record("SliceDlgAid::cleanTmpGcode");
 }
 
-void ConnectMgr::setDlg(ConnectMachineDlg*, SetCurrentDlg*, QDialog*)
-{
-    StandinLog::record("ConnectMgr::setDlg");
-}
-
 bool MultiCtrlProDlg::abortMultiSend()
 {
     StandinLog::record("MultiCtrlProDlg::abortMultiSend");

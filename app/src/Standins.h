@@ -76,27 +76,19 @@ signals:
 
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.
 
+// Whether printer work may be interrupted now. Only a running firmware update
+// forbids it, and no task updates firmware yet.
+class TaskAbortMgr : public QObject, public Singleton<TaskAbortMgr> {
+    Q_OBJECT
+public:
+    bool abortCom(int id)
+    {
+        Q_UNUSED(id);
+        return true;
+    }
+};
+
 // ---- printer control -------------------------------------------------------
-
-class ConnectMachineDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit ConnectMachineDlg(QWidget* parent) : QDialog(parent) {}
-signals:
-    void ipPortConnected(const QString& ipPort);
-};
-
-class SetCurrentDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit SetCurrentDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-class ConnectMgr : public QObject, public Singleton<ConnectMgr> {
-    Q_OBJECT
-public:
-    void setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg* setCurrentDlg, QDialog* multiCtrlDlg);
-};
 
 class MultiCtrlProDlg : public QDialog {
     Q_OBJECT
