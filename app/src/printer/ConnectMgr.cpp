@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Standins.h"
+#include "TaskAbortMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/printer/MultiComMgr.h"

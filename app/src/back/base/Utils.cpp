@@ -117,8 +117,12 @@ int matchLanIndex(const QStringList& names, const QString& prefix, const QString
 QString Utils::matchLanFile(const QString& dir, QString prefix, const QString& lan,
                             const QString& suffix)
 {
-    const QDir folder(dir, prefix + '*' + suffix, QDir::Name | QDir::IgnoreCase,
-                      QDir::AllEntries);
+    // One filter: QDir's filter string would split a prefix at its blanks
+    // (firmware names carry the machine's name, "Tessor Dunmar 3D...").
+    QDir folder(dir);
+    folder.setNameFilters({prefix + '*' + suffix});
+    folder.setSorting(QDir::Name | QDir::IgnoreCase);
+    folder.setFilter(QDir::AllEntries);
     const QFileInfoList entries = folder.entryInfoList();
     QStringList names;
     names.reserve(entries.size());

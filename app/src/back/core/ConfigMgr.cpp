@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 #include "back/profile/DataMgr.h"
 #include "back/base/PathMgr.h"
@@ -39,6 +40,29 @@ void screenMetrics(QRect& available, int& titleBar)
     titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
 }
 
+// A stored number the editors could not have produced (outside [low, high], or
+// not finite) reads as the default: the scene and the support generator would
+// otherwise get sizes no dialog allows.
+double inRange(const QVariant& stored, double low, double high, double fallback)
+{
+    const double value = stored.toDouble();
+    return std::isfinite(value) && value >= low && value <= high ? value : fallback;
+}
+
+int inRange(const QVariant& stored, int low, int high, int fallback)
+{
+    // Through double, so "1.5" or "inf" is not silently truncated into range.
+    const double value = stored.toDouble();
+    return std::isfinite(value) && value == std::floor(value) && value >= low && value <= high ? int(value)
+                                                                                            : fallback;
+}
+
+double finiteOr(const QVariant& stored, double fallback)
+{
+    const double value = stored.toDouble();
+    return std::isfinite(value) ? value : fallback;
+}
+
 }  // namespace
 
 ConfigMgr::ConfigMgr()
@@ -62,7 +86,11 @@ void ConfigMgr::open()
     initAd();
     checkValid();
     checkResetConfig();
-    // The groups of the tool and slice settings follow here once they exist.
+    // After the reset: a new version starts these from their defaults.
+    initSupport();
+    initPrimeTower();
+    initImg2Stl();
+    initSliceSimple();
 }
 
 void ConfigMgr::initGeneral()
@@ -233,4 +261,133 @@ QRect ConfigMgr::defaultWindowRect()
     const int w = std::min(available.width(), 1456);
     const int h = std::min(available.height() - 2 * titleBar, 1080);
     return QRect((available.width() - w + 16) / 2, (available.height() - h) / 2, w - 16, h);
+}
+
+void ConfigMgr::initSupport()
+{
+    const CfgSupport& def = Singleton<DataMgr>::instance()->m_supportCfg;
+    m_settings.beginGroup("support");
+    support.type = inRange(m_settings.value("type", def.type), 0, 1, def.type);
+    support.overhagThresh = inRange(m_settings.value("overhagThresh", def.overhagThresh), 20.0, 85.0,
+                                    def.overhagThresh);
+    support.treePostSize = inRange(m_settings.value("treePostSize", def.treePostSize), 1.0, 6.0, def.treePostSize);
+    support.treeBaseSize = inRange(m_settings.value("treeBaseSize", def.treeBaseSize), 3.0, 10.0, def.treeBaseSize);
+    support.treeBaseHeight =
+        inRange(m_settings.value("treeBaseHeight", def.treeBaseHeight), 0.0, 10.0, def.treeBaseHeight);
+    support.linePillarSize =
+        inRange(m_settings.value("linePillarSize", def.linePillarSize), 1.0, 8.0, def.linePillarSize);
+    support.touchPlatOnly = m_settings.value("touchPlatOnly", def.touchPlatOnly).toBool();
+    m_settings.endGroup();
+}
+
+void ConfigMgr::initPrimeTower()
+{
+    const CfgPrimeTower& def = Singleton<DataMgr>::instance()->m_primeTowerCfg;
+    m_settings.beginGroup("primeTower");
+    primeTower.number = inRange(m_settings.value("number", def.number), 1, 2, def.number);
+    primeTower.size = inRange(m_settings.value("size", def.size), 10.0, 100.0, def.size);
+    primeTower.baseSize = inRange(m_settings.value("baseSize", def.baseSize), 10.0, 100.0, def.baseSize);
+    primeTower.thickness = inRange(m_settings.value("thickness", def.thickness), 1.0, 5.0, def.thickness);
+    m_settings.endGroup();
+}
+
+void ConfigMgr::initImg2Stl()
+{
+    const CfgImg2Stl def;
+    m_settings.beginGroup("img2stl");
+    img2stl.shape = inRange(m_settings.value("shape", def.shape), 0, 5, def.shape);
+    img2stl.baseThickness = finiteOr(m_settings.value("baseThickness", def.baseThickness), def.baseThickness);
+    img2stl.maxThickness = finiteOr(m_settings.value("maxThickness", def.maxThickness), def.maxThickness);
+    img2stl.patternThickness =
+        finiteOr(m_settings.value("patternThickness", def.patternThickness), def.patternThickness);
+    img2stl.topThickness = finiteOr(m_settings.value("topThickness", def.topThickness), def.topThickness);
+    img2stl.bottomThickness =
+        finiteOr(m_settings.value("bottomThickness", def.bottomThickness), def.bottomThickness);
+    img2stl.darkBulge = m_settings.value("darkBulge", def.darkBulge).toBool();
+    img2stl.enableEllipsoid = m_settings.value("enableEllipsoid", def.enableEllipsoid).toBool();
+    m_settings.endGroup();
+}
+
+QString ConfigMgr::machineNozzleSuffix(int machineId, float nozzleSize)
+{
+    return QStringLiteral("%1_%2").arg(machineId).arg(double(nozzleSize));
+}
+
+void ConfigMgr::initSliceSimple()
+{
+    const CfgSliceSimple def;
+    m_sliceSimple.clear();
+    for (const DatMachine& machine : Singleton<DataMgr>::instance()->m_machines) {
+        std::map<float, CfgSliceSimple>& byNozzle = m_sliceSimple[machine.id];
+        for (float nozzle : machine.nozzleSizes) {
+            CfgSliceSimple& cfg = byNozzle[nozzle];
+            m_settings.beginGroup("sliceSimple_" + machineNozzleSuffix(machine.id, nozzle));
+            cfg.material0 = m_settings.value("material0", def.material0).toInt();
+            cfg.material1 = m_settings.value("material1", def.material1).toInt();
+            cfg.filamentSize0 = m_settings.value("filamentSize0", def.filamentSize0).toFloat();
+            cfg.filamentSize1 = m_settings.value("filamentSize1", def.filamentSize1).toFloat();
+            cfg.supportExtruder = m_settings.value("supportExtruder", def.supportExtruder).toInt();
+            cfg.qualityName = m_settings.value("qualityName", def.qualityName).toString();
+            m_settings.endGroup();
+        }
+    }
+}
+
+CfgSliceSimple& ConfigMgr::sliceSimple(int machineId, float nozzleSize)
+{
+    return m_sliceSimple.at(machineId).at(nozzleSize);
+}
+
+void ConfigMgr::writeSupport()
+{
+    m_settings.beginGroup("support");
+    m_settings.setValue("type", support.type);
+    m_settings.setValue("overhagThresh", support.overhagThresh);
+    m_settings.setValue("treePostSize", support.treePostSize);
+    m_settings.setValue("treeBaseSize", support.treeBaseSize);
+    m_settings.setValue("treeBaseHeight", support.treeBaseHeight);
+    m_settings.setValue("linePillarSize", support.linePillarSize);
+    m_settings.setValue("touchPlatOnly", support.touchPlatOnly);
+    m_settings.endGroup();
+    m_settings.sync();
+}
+
+void ConfigMgr::writePrimeTower()
+{
+    m_settings.beginGroup("primeTower");
+    m_settings.setValue("number", primeTower.number);
+    m_settings.setValue("size", primeTower.size);
+    m_settings.setValue("baseSize", primeTower.baseSize);
+    m_settings.setValue("thickness", primeTower.thickness);
+    m_settings.endGroup();
+    m_settings.sync();
+}
+
+void ConfigMgr::writeImg2Stl()
+{
+    m_settings.beginGroup("img2stl");
+    m_settings.setValue("shape", img2stl.shape);
+    m_settings.setValue("baseThickness", img2stl.baseThickness);
+    m_settings.setValue("maxThickness", img2stl.maxThickness);
+    m_settings.setValue("patternThickness", img2stl.patternThickness);
+    m_settings.setValue("topThickness", img2stl.topThickness);
+    m_settings.setValue("bottomThickness", img2stl.bottomThickness);
+    m_settings.setValue("darkBulge", img2stl.darkBulge);
+    m_settings.setValue("enableEllipsoid", img2stl.enableEllipsoid);
+    m_settings.endGroup();
+    m_settings.sync();
+}
+
+void ConfigMgr::writeSliceSimple(int machineId, float nozzleSize)
+{
+    const CfgSliceSimple& cfg = sliceSimple(machineId, nozzleSize);
+    m_settings.beginGroup("sliceSimple_" + machineNozzleSuffix(machineId, nozzleSize));
+    m_settings.setValue("material0", cfg.material0);
+    m_settings.setValue("material1", cfg.material1);
+    m_settings.setValue("filamentSize0", cfg.filamentSize0);
+    m_settings.setValue("filamentSize1", cfg.filamentSize1);
+    m_settings.setValue("supportExtruder", cfg.supportExtruder);
+    m_settings.setValue("qualityName", cfg.qualityName);
+    m_settings.endGroup();
+    m_settings.sync();
 }

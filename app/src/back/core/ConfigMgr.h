@@ -11,6 +11,29 @@
 #include <map>
 
 #include "back/base/Singleton.h"
+#include "back/profile/CfgTypes.h"
+
+// The image-to-relief dialog's settings ("img2stl").
+struct CfgImg2Stl {
+    int shape = 0;
+    double baseThickness = 0.6;
+    double maxThickness = 4;
+    double patternThickness = 1.5;
+    double topThickness = 2;
+    double bottomThickness = 2;
+    bool darkBulge = true;
+    bool enableEllipsoid = false;
+};
+
+// The simple slice dialog's choices for one machine and nozzle size.
+struct CfgSliceSimple {
+    int material0 = 1;
+    int material1 = 1;
+    float filamentSize0 = 1.75f;
+    float filamentSize1 = 1.75f;
+    int supportExtruder = 0;
+    QString qualityName = QStringLiteral("Standard");
+};
 
 // The settings store over the INI file "config" in the user folder: read once
 // at creation, checked, reset when another version wrote it, and written back
@@ -29,9 +52,32 @@ public:
     static void syncGeneral() { Singleton<ConfigMgr>::instance()->writeGeneral(); }
     static void syncHistory() { Singleton<ConfigMgr>::instance()->writeHistory(); }
     static void syncAd() { Singleton<ConfigMgr>::instance()->writeAd(); }
+    static void syncSupport() { Singleton<ConfigMgr>::instance()->writeSupport(); }
+    static void syncPrimeTower() { Singleton<ConfigMgr>::instance()->writePrimeTower(); }
+    static void syncImg2Stl() { Singleton<ConfigMgr>::instance()->writeImg2Stl(); }
+    // Throws std::out_of_range for a machine or nozzle size of no table row.
+    static void syncSliceSimple(int machineId, float nozzleSize)
+    {
+        Singleton<ConfigMgr>::instance()->writeSliceSimple(machineId, nozzleSize);
+    }
     void writeGeneral();
     void writeHistory();
     void writeAd();
+    void writeSupport();
+    void writePrimeTower();
+    void writeImg2Stl();
+    void writeSliceSimple(int machineId, float nozzleSize);
+
+    // The record of a machine and nozzle size of the machine table (throws
+    // std::out_of_range for others); change it, then write it with syncSliceSimple.
+    static CfgSliceSimple& cfgSliceSimple(int machineId, float nozzleSize)
+    {
+        return Singleton<ConfigMgr>::instance()->sliceSimple(machineId, nozzleSize);
+    }
+    CfgSliceSimple& sliceSimple(int machineId, float nozzleSize);
+    // "%1_%2" of the per-machine group names: the id, the nozzle size with six
+    // significant digits (0.4, 0.35).
+    static QString machineNozzleSuffix(int machineId, float nozzleSize);
 
     // The code of the language table closest to the system locale.
     static QString defaultLanguage();
@@ -75,6 +121,11 @@ public:
     std::map<int, QDateTime> lastShowTimeMap;
     QList<int> disabledList;
 
+    // "support", "primeTower" (defaults from the data tables), "img2stl".
+    CfgSupport support;
+    CfgPrimeTower primeTower;
+    CfgImg2Stl img2stl;
+
 private:
     void open();
     void initGeneral();
@@ -82,10 +133,16 @@ private:
     void initAd();
     void checkValid();
     void checkResetConfig();
+    void initSupport();
+    void initPrimeTower();
+    void initImg2Stl();
+    void initSliceSimple();
 
     QString m_version;
     bool m_versionChanged = false;
     QSettings m_settings;
+    // Machine id, then nozzle size (compared exactly): one entry for each.
+    std::map<int, std::map<float, CfgSliceSimple>> m_sliceSimple;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "back/core/GraphMgr.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "back/core/ConfigMgr.h"
@@ -50,8 +51,21 @@ GraphMgr::GraphMgr()
     m_material->setModelOutlineColor(1.0f, 1.0f, 0.0f, 1.0f);
     m_material->setSteepSurfaceColor(0.9f, 0.29f, 0.35f, 1.0f);
 
+    connect(this, &GraphMgr::_modelCuted, this, &GraphMgr::onCutModel);
+    connect(this, &GraphMgr::_gcodeLoaded, this, &GraphMgr::onLoadGcode);
     connect(this, &GraphMgr::_modelLoaded, this, &GraphMgr::onLoadModel);
+    connect(this, &GraphMgr::_modelRepaired, this, &GraphMgr::onRepairModel);
     connect(this, &GraphMgr::_projectLoaded, this, &GraphMgr::onLoadProject);
+    connect(this, &GraphMgr::_cutMissed, this, &GraphMgr::onCutMissed);
+}
+
+void GraphMgr::emitBound()
+{
+    emit projStateUpdated();
+    emit projEdited();
+    emit sceneUpdated();
+    emit modelCntChanged();
+    emit pickedModelChanged();
 }
 
 void GraphMgr::emitEdited()
@@ -80,6 +94,79 @@ int GraphMgr::loadProj(const QString& path, Progress callback, void* user)
     if (ret == 0)
         emit _projectLoaded(project);
     return ret;
+}
+
+int GraphMgr::loadGcode(const QString& path, const QString& name, const graph::GTimeParam& timeParam,
+                        Progress callback, void* user)
+{
+    graph::GcodeId id;
+    const int ret = m_model->loadGcode(id, path, timeParam, name, callback, user);
+    if (ret == 0)
+        emit _gcodeLoaded(id);
+    return ret;
+}
+
+int GraphMgr::loadAnaglyphImage(const QImage& image, const QString& name, const graph::AnaglyphParam& param)
+{
+    graph::ModelPtr model;
+    bool hasError = false;
+    const int ret = m_model->loadAnaglyphImage(model, hasError, image, name, param, nullptr, nullptr);
+    if (ret == 0)
+        emit _modelLoaded(graph::ModelPtrs{model});
+    return ret;
+}
+
+int GraphMgr::repairModel(const graph::ModelPtrs& models, Progress callback, void* user)
+{
+    const int ret = m_model->repairMesh(models, callback, user);
+    if (ret == 0)
+        emit _modelRepaired(models);
+    return ret;
+}
+
+int GraphMgr::generateSupport(const graph::ModelPtrs& models, const support::SupportParam& param,
+                              Progress callback, void* user)
+{
+    Q_UNUSED(models);
+    Q_UNUSED(param);
+    Q_UNUSED(callback);
+    Q_UNUSED(user);
+    return 1;
+}
+
+int GraphMgr::cutPickedModel(const graph::ModelPtrs& models, bool keepPosition, Progress callback, void* user)
+{
+    graph::ModelPtrs pieces;
+    graph::ModelPtrs replaced;
+    const int ret = m_edit->cutModel(pieces, replaced, models, keepPosition, callback, user);
+    return handOverCut(ret, replaced, pieces);
+}
+
+int GraphMgr::cutPickedModel(const graph::ModelPtrs& models, const CutPlaneInfo& plane, bool keepPosition,
+                             Progress callback, void* user)
+{
+    graph::ModelPtrs pieces;
+    graph::ModelPtrs replaced;
+    const int ret = m_edit->cutModel(pieces, replaced, models, plane.nx, plane.ny, plane.nz, plane.dist,
+                                     keepPosition, callback, user);
+    return handOverCut(ret, replaced, pieces);
+}
+
+int GraphMgr::handOverCut(int ret, const graph::ModelPtrs& replaced, const graph::ModelPtrs& pieces)
+{
+    if (ret != 0)
+        return ret;
+    if (pieces.empty()) {
+        // The selection belongs to the GUI thread, which may be drawing or
+        // picking right now: it is cleared there, still ahead of the run's end.
+        emit _cutMissed();
+        return 0;
+    }
+    // Records each piece's mesh-error state while still on the worker.
+    for (const graph::ModelPtr& piece : pieces)
+        m_model->isMeshError(piece);
+    emit _modelCuted(replaced, pieces);
+    return 0;
 }
 
 bool GraphMgr::saveModel(const QString& path, Progress callback, void* user)
@@ -131,6 +218,38 @@ void GraphMgr::onLoadProject(graph::ProjectPtr project)
     emit frameModeChanged();
     emit projLoaded();
     emit modelCntChanged();
+    emit pickedModelChanged();
+    emitEdited();
+}
+
+void GraphMgr::onLoadGcode(graph::GcodeId id)
+{
+    m_scene->clearGcodeModel();
+    m_scene->addGcodeModel(id);
+    emit gcodeLoaded();
+    emit projStateUpdated();
+    emit sceneUpdated();
+}
+
+void GraphMgr::onCutModel(graph::ModelPtrs replaced, graph::ModelPtrs pieces)
+{
+    m_edit->replaceModel(pieces, replaced);
+    m_scene->clearPickedModels();
+    emit modelCntChanged();
+    emit pickedModelChanged();
+    emitEdited();
+}
+
+void GraphMgr::onCutMissed()
+{
+    m_scene->clearPickedModels();
+    emit pickedModelChanged();
+}
+
+void GraphMgr::onRepairModel(graph::ModelPtrs models)
+{
+    m_model->updateMesh(models);
+    emit modelRepaired();
     emit pickedModelChanged();
     emitEdited();
 }
@@ -767,3 +886,245 @@ int GraphMgr::sortModels(graph::ModelPtrs& models, float& value, float clearance
 
 support::SupportType GraphMgr::getCurrentSupportType() { return m_edit->getCurrentSupportType(); }
 int GraphMgr::getModelSupportCnt() { return m_scene->getSupportCount(); }
+
+int GraphMgr::getPickedModelSupportCnt() { return m_edit->getPickedModelSupportCount(); }
+
+// ---- G-code preview --------------------------------------------------------
+
+int GraphMgr::getGcodeType() { return m_scene->getGcodeModelType(); }
+void GraphMgr::getGcodeCommentValue(graph::GcodeCommentValue& values) { m_scene->getGcodeCommentValues(values); }
+
+void GraphMgr::getGcodeEstimated(float& time, float& rightMaterial, float& leftMaterial, float switchTime)
+{
+    time = m_model->getGcodePrintTime(switchTime);
+    rightMaterial = m_model->getGcodePrintMaterial(graph::_ET_RIGHT);
+    leftMaterial = m_model->getGcodePrintMaterial(graph::_ET_LEFT);
+}
+
+float GraphMgr::getGcodeEstimatedMaterial(graph::ExtruderType extruder)
+{
+    return m_model->getGcodePrintMaterial(extruder);
+}
+
+int GraphMgr::getGcodeLayerCnt() { return m_model->getGcodeLayerCount(); }
+QString GraphMgr::getGcodeFileName() { return m_model->getGcodeFilePath(); }
+
+void GraphMgr::setGcodeCurLayer(int layer)
+{
+    // A negative layer would become a huge unsigned index.
+    const int last = m_model->getGcodeLayerCount() - 1;
+    m_model->setGcodeCurrentLayer(unsigned(std::max(0, std::min(layer, last))));
+}
+
+float GraphMgr::getGcodeCurHeight() { return m_model->getGcodeCurrentHeight(); }
+unsigned int GraphMgr::getGcodeCurrentLayerPathCount() { return m_model->getGcodeCurrentLayerPathCount(); }
+unsigned int GraphMgr::getGcodeCurrentLayerPath() { return m_model->getGcodeCurrentLayerPath(); }
+void GraphMgr::setGcodeCurrentLayerPath(unsigned int count) { m_model->setGcodeCurrentLayerPath(count); }
+void GraphMgr::setGcodeCurrentLayerOnly(bool only) { m_model->setGcodeCurrentLayerOnly(only); }
+bool GraphMgr::isGcodeCurrentLayerOnly() { return m_model->isGcodeCurrentLayerOnly(); }
+void GraphMgr::setGcodeRetractionVisible(bool visible) { m_model->setGcodeRetractionVisible(visible); }
+bool GraphMgr::isGcodeRetractionVisible() { return m_model->isGcodeRetractionVisible(); }
+void GraphMgr::setGcodeTravelVisible(bool visible) { m_model->setGcodeTravelVisible(visible); }
+bool GraphMgr::isGcodeTravelVisible() { return m_model->isGcodeTravelVisible(); }
+void GraphMgr::setGcodeRenderMode(graph::GcodeRenderMode mode) { m_model->setGcodeRenderMode(mode); }
+graph::GcodeRenderMode GraphMgr::getGcodeRenderMode() { return m_model->getGcodeRenderMode(); }
+void GraphMgr::getGcodeHeightRange(float& low, float& high) { m_model->getGcodeLayerHeightRange(low, high); }
+void GraphMgr::setGcodeHeightRange(float low, float high) { m_material->setGcodeLayerHeightRange(low, high); }
+
+bool GraphMgr::isGcodeInFrame()
+{
+    bool centred = false;
+    return m_scene->isGcodeInFrame(centred);
+}
+
+// ---- supports --------------------------------------------------------------
+// The edit manager has no hand-placed supports yet: nothing changes, nothing
+// is announced.
+
+bool GraphMgr::hasSupportPicked() { return false; }
+
+void GraphMgr::addSupport(int x, int y, const support::SupportParam& param, bool preview)
+{
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    Q_UNUSED(param);
+    Q_UNUSED(preview);
+}
+
+bool GraphMgr::beginAddSupport(int x, int y)
+{
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    return false;
+}
+
+void GraphMgr::dragPreviewSupport(int x, int y, const support::SupportParam& param)
+{
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    Q_UNUSED(param);
+}
+
+void GraphMgr::endAddSupport(int x, int y, const support::SupportParam& param)
+{
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    Q_UNUSED(param);
+}
+
+void GraphMgr::mouseMoveForSupport(int x, int y, const support::SupportParam& param, bool heightColour,
+                                   bool preview)
+{
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    Q_UNUSED(param);
+    Q_UNUSED(heightColour);
+    Q_UNUSED(preview);
+}
+
+void GraphMgr::resetPreviewedSupport() {}
+
+bool GraphMgr::deleteSupport(int x, int y)
+{
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    return false;
+}
+
+void GraphMgr::deletePickedSupport() {}
+
+void GraphMgr::removePickedModelSupport(bool undoable) { Q_UNUSED(undoable); }
+void GraphMgr::removeModelSupport(bool undoable) { Q_UNUSED(undoable); }
+
+// ---- wiping towers ---------------------------------------------------------
+
+void GraphMgr::addPrimeTower(graph::ExtruderType extruder, int x, int y, const graph::PrimeTowerParam& param,
+                             bool preview)
+{
+    if (!m_edit->addPrimeTower(extruder, x, y, param, preview))
+        return;
+    if (preview)
+        emit sceneUpdated();
+    else
+        emitEdited();
+}
+
+void GraphMgr::resetPreviewedPrimeTower()
+{
+    m_edit->resetPreviewPrimeTower();
+    emit sceneUpdated();
+}
+
+void GraphMgr::deletePrimeTower(int x, int y)
+{
+    if (m_edit->removePrimeTower(x, y))
+        emitEdited();
+}
+
+void GraphMgr::clearPrimeTower(bool undoable)
+{
+    const int before = m_edit->primeTowerCount();
+    m_edit->clearPrimeTowers(undoable);
+    if (before != 0)
+        emitEdited();
+}
+
+int GraphMgr::getPrimeTowerCnt() { return m_edit->primeTowerCount(); }
+
+void GraphMgr::getPrimeTowerPosition(graph::ExtruderType extruder, float& x, float& y)
+{
+    m_edit->primeTowerPosition(extruder, x, y);
+}
+
+void GraphMgr::getPrimeTowerParam(graph::ExtruderType extruder, graph::PrimeTowerParam& param)
+{
+    m_edit->primeTowerParam(extruder, param);
+}
+
+bool GraphMgr::isDoublePrimeTower() { return m_edit->isDoublePrimeTower(); }
+
+void GraphMgr::setDoublePrimeTower(bool two)
+{
+    const bool wasDouble = m_edit->isDoublePrimeTower();
+    m_edit->setDoublePrimeTower(two);
+    if (!wasDouble)
+        emitEdited();
+}
+
+bool GraphMgr::isPrimeTowerOutOfPlatform() { return m_scene->isPrimeTowerOutofFrame(); }
+
+// ---- cut plane -------------------------------------------------------------
+
+void GraphMgr::addCutPlane(graph::CutPlaneType type)
+{
+    m_edit->addCutPlane(type);
+    emit cutPosChanged();
+    emit sceneUpdated();
+}
+
+void GraphMgr::addCutPlane(float x0, float y0, float x1, float y1)
+{
+    m_edit->addCutPlane(x0, y0, x1, y1);
+    emit cutPosChanged();
+    emit sceneUpdated();
+}
+
+bool GraphMgr::beginDragCutPlane(float x, float y) { return m_edit->beginDragCutPlane(x, y); }
+
+void GraphMgr::dragCutPlane(float x, float y)
+{
+    m_edit->dragCutPlane(x, y);
+    emit cutPosChanged();
+    emit sceneUpdated();
+}
+
+void GraphMgr::endDragCutPlane()
+{
+    m_edit->endDragCutPlane();
+    emit sceneUpdated();
+}
+
+void GraphMgr::setCutPlaneDist(float dist)
+{
+    m_edit->setCutPlaneDistance(dist);
+    emit cutPosChanged();
+    emit sceneUpdated();
+}
+
+float GraphMgr::getCutPlaneDist()
+{
+    float a = 0, b = 0, c = 0, dist = 0;
+    m_edit->getCutPlaneInfo(a, b, c, dist);
+    return dist;
+}
+
+bool GraphMgr::getCutPlaneInfo(CutPlaneInfo& plane)
+{
+    CutPlaneInfo read;
+    if (!m_edit->getCutPlaneInfo(read.nx, read.ny, read.nz, read.dist))
+        return false;
+    plane = read;
+    return true;
+}
+
+void GraphMgr::removeCutPlane()
+{
+    m_edit->removeCutPlane();
+    emit sceneUpdated();
+}
+
+// ---- model groups ----------------------------------------------------------
+
+void GraphMgr::bindPickedModels()
+{
+    if (m_edit->bindModels(m_scene->getPickedModel()))
+        emitBound();
+}
+
+void GraphMgr::unbindPickedModels()
+{
+    if (m_edit->unbindModels(m_scene->getPickedModel()))
+        emitBound();
+}
+
+bool GraphMgr::hasBindModelPicked() { return m_edit->hasBindModelPicked(); }

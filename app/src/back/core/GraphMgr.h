@@ -26,6 +26,14 @@ class ProjectManager;
 class SceneManager;
 }  // namespace graph
 
+// A cut plane as the edit manager reports it: the points p with n · p = dist.
+struct CutPlaneInfo {
+    float nx = 0.0f;
+    float ny = 0.0f;
+    float nz = 0.0f;
+    float dist = 0.0f;
+};
+
 Q_DECLARE_METATYPE(graph::ModelPtr)
 Q_DECLARE_METATYPE(graph::ModelPtrs)
 Q_DECLARE_METATYPE(graph::GcodeId)
@@ -49,6 +57,25 @@ public:
     // Worker side: 0 success, 2 out of memory, any other value failure.
     int loadModel(const QString& path, Progress callback, void* user);
     int loadProj(const QString& path, Progress callback, void* user);
+    // A G-code, ".gx" or X3G file as the preview model, shown under name.
+    int loadGcode(const QString& path, const QString& name, const graph::GTimeParam& timeParam,
+                  Progress callback, void* user);
+    // One relief model from the image, named name.
+    int loadAnaglyphImage(const QImage& image, const QString& name, const graph::AnaglyphParam& param);
+    // Repaired meshes are computed here and put into the models on the GUI thread.
+    int repairModel(const graph::ModelPtrs& models, Progress callback, void* user);
+    // The edit manager generates no supports yet: 1 (failure) without touching
+    // the scene.
+    int generateSupport(const graph::ModelPtrs& models, const support::SupportParam& param,
+                        Progress callback, void* user);
+    // Cuts the models by the cut plane; the pieces replace them on the GUI
+    // thread. A plane that misses every model clears the pick (also on the GUI
+    // thread) and succeeds.
+    int cutPickedModel(const graph::ModelPtrs& models, bool keepPosition, Progress callback, void* user);
+    // The same by a plane read on the GUI thread before the hand-over, so
+    // moving or replacing the shown plane meanwhile leaves this cut alone.
+    int cutPickedModel(const graph::ModelPtrs& models, const CutPlaneInfo& plane, bool keepPosition,
+                       Progress callback, void* user);
 
     // Worker side; true on success.
     bool saveModel(const QString& path, Progress callback, void* user);
@@ -156,9 +183,77 @@ public:
     int sortModels(graph::ModelPtrs& models, float& value, float clearanceX, float clearanceY,
                    float heightLimit);
 
-    // Supports (what saving needs).
+    // G-code preview: the preview model of the scene; neutral values without one.
+    int getGcodeType();
+    void getGcodeCommentValue(graph::GcodeCommentValue& values);
+    void getGcodeEstimated(float& time, float& rightMaterial, float& leftMaterial, float switchTime);
+    float getGcodeEstimatedMaterial(graph::ExtruderType extruder);
+    int getGcodeLayerCnt();
+    QString getGcodeFileName();
+    // Clamped to the layers there are (0 without any).
+    void setGcodeCurLayer(int layer);
+    float getGcodeCurHeight();
+    unsigned int getGcodeCurrentLayerPathCount();
+    unsigned int getGcodeCurrentLayerPath();
+    void setGcodeCurrentLayerPath(unsigned int count);
+    void setGcodeCurrentLayerOnly(bool only);
+    bool isGcodeCurrentLayerOnly();
+    void setGcodeRetractionVisible(bool visible);
+    bool isGcodeRetractionVisible();
+    void setGcodeTravelVisible(bool visible);
+    bool isGcodeTravelVisible();
+    void setGcodeRenderMode(graph::GcodeRenderMode mode);
+    graph::GcodeRenderMode getGcodeRenderMode();
+    void getGcodeHeightRange(float& low, float& high);
+    void setGcodeHeightRange(float low, float high);
+    bool isGcodeInFrame();
+
+    // Supports. The edit manager does not place supports yet: the placing and
+    // removing operations report no change and emit nothing.
     support::SupportType getCurrentSupportType();
     int getModelSupportCnt();
+    int getPickedModelSupportCnt();
+    bool hasSupportPicked();
+    void addSupport(int x, int y, const support::SupportParam& param, bool preview);
+    bool beginAddSupport(int x, int y);
+    void dragPreviewSupport(int x, int y, const support::SupportParam& param);
+    void endAddSupport(int x, int y, const support::SupportParam& param);
+    void mouseMoveForSupport(int x, int y, const support::SupportParam& param, bool heightColour, bool preview);
+    void resetPreviewedSupport();
+    bool deleteSupport(int x, int y);
+    void removePickedModelSupport(bool undoable);
+    void removeModelSupport(bool undoable);
+
+    // Wiping towers.
+    void addPrimeTower(graph::ExtruderType extruder, int x, int y, const graph::PrimeTowerParam& param,
+                       bool preview);
+    void resetPreviewedPrimeTower();
+    void deletePrimeTower(int x, int y);
+    void clearPrimeTower(bool undoable);
+    int getPrimeTowerCnt();
+    void getPrimeTowerPosition(graph::ExtruderType extruder, float& x, float& y);
+    void getPrimeTowerParam(graph::ExtruderType extruder, graph::PrimeTowerParam& param);
+    bool isDoublePrimeTower();
+    void setDoublePrimeTower(bool two);
+    bool isPrimeTowerOutOfPlatform();
+
+    // Cut plane.
+    void addCutPlane(graph::CutPlaneType type);
+    void addCutPlane(float x0, float y0, float x1, float y1);
+    bool beginDragCutPlane(float x, float y);
+    void dragCutPlane(float x, float y);
+    void endDragCutPlane();
+    void setCutPlaneDist(float dist);
+    // 0 while there is no plane.
+    float getCutPlaneDist();
+    // False, and plane untouched, while no plane is shown.
+    bool getCutPlaneInfo(CutPlaneInfo& plane);
+    void removeCutPlane();
+
+    // Model groups.
+    void bindPickedModels();
+    void unbindPickedModels();
+    bool hasBindModelPicked();
 
 public slots:
     void newProj();
@@ -187,6 +282,7 @@ public slots:
     void resetModelExtruder();
     void undoEdit();
     void redoEdit();
+    void deletePickedSupport();
 
 signals:
     void sceneUpdated();
@@ -209,15 +305,31 @@ signals:
     // Worker to GUI thread.
     void _modelLoaded(graph::ModelPtrs idList);
     void _projectLoaded(graph::ProjectPtr ptr);
+    void _gcodeLoaded(graph::GcodeId id);
+    void _modelCuted(graph::ModelPtrs idList, graph::ModelPtrs retList);
+    void _modelRepaired(graph::ModelPtrs idList);
+    // Declared for the support generator's hand-over; nothing emits it while
+    // the edit manager cannot add generated supports.
+    void _supportGenerated(graph::SupportPtrs idList);
+    // A cut that produced no piece: the pick is cleared on the GUI thread.
+    void _cutMissed();
 
 private slots:
     void onLoadModel(graph::ModelPtrs models);
     void onLoadProject(graph::ProjectPtr project);
+    void onLoadGcode(graph::GcodeId id);
+    void onCutModel(graph::ModelPtrs replaced, graph::ModelPtrs pieces);
+    void onRepairModel(graph::ModelPtrs models);
+    void onCutMissed();
 
 private:
     void setView(graph::ViewMode mode);
     // The usual tail of an edit: projEdited, projStateUpdated, sceneUpdated.
     void emitEdited();
+    // Worker side, after a cut: its pieces (or its miss) to the GUI thread.
+    int handOverCut(int ret, const graph::ModelPtrs& replaced, const graph::ModelPtrs& pieces);
+    // Both bind and unbind: projStateUpdated first, unlike the other edits.
+    void emitBound();
 
     graph::GraphFactory* m_factory = nullptr;
     graph::SceneManager* m_scene = nullptr;

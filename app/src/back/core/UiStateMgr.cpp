@@ -9,6 +9,7 @@
 
 UiStateMgr::UiStateMgr()
 {
+    qRegisterMetaType<graph::GcodeRenderMode>("graph::GcodeRenderMode");
     ConfigMgr* config = Singleton<ConfigMgr>::instance();
     m_fontSize = FontSize(config->fontSize);
     m_machineId = config->machineId;
@@ -142,6 +143,64 @@ void UiStateMgr::setUiMode(int mode, QObject* source)
     const int lastMode = m_uiMode;
     m_uiMode = mode;
     emit uiModeChanged(mode, lastMode, source);
+}
+
+void UiStateMgr::setSupportEditMode(int mode, QObject* source)
+{
+    if (mode == m_supportEditMode)
+        return;
+    GraphMgr* graph = Singleton<GraphMgr>::instance();
+    if (mode != SupportAdd) {
+        graph->resetPreviewedSupport();
+        graph->clearVisualSlice();
+    } else {
+        graph->clearSupportPickState();
+    }
+    if (m_uiMode == UiModeModel || (mode == SupportPick && m_uiMode == UiModeSupport)) {
+        graph->setHighlightType(graph::HighlightType(1));
+        graph->clearPickedSupports();
+    } else if (mode == SupportRemove && m_uiMode == UiModeSupport) {
+        // Supports picked for removal stay picked.
+        graph->setHighlightType(graph::HighlightType(3));
+    } else {
+        graph->setHighlightType(graph::HighlightType(0));
+        graph->clearPickedSupports();
+    }
+    m_supportEditMode = mode;
+    emit supportEditModeChanged(mode, source);
+}
+
+void UiStateMgr::setPrimeTowerEditMode(int mode, QObject* source)
+{
+    if (mode == m_primeTowerEditMode)
+        return;
+    if (mode == TowerDelete)
+        Singleton<GraphMgr>::instance()->resetPreviewedPrimeTower();
+    m_primeTowerEditMode = mode;
+    emit primeTowerEditModeChanged(mode, source);
+}
+
+void UiStateMgr::setGcodeShowMode(graph::GcodeRenderMode mode)
+{
+    m_gcodeShowMode = mode;
+    Singleton<GraphMgr>::instance()->setGcodeRenderMode(mode);
+    emit gcodeShowModeChanged(mode);
+}
+
+void UiStateMgr::setGcodeRetractionVisible(bool visible)
+{
+    if (visible == m_gcodeRetractionVisible)
+        return;
+    m_gcodeRetractionVisible = visible;
+    Singleton<GraphMgr>::instance()->setGcodeRetractionVisible(visible);
+}
+
+void UiStateMgr::setGcodeTravelVisible(bool visible)
+{
+    if (visible == m_gcodeTravelVisible)
+        return;
+    m_gcodeTravelVisible = visible;
+    Singleton<GraphMgr>::instance()->setGcodeTravelVisible(visible);
 }
 
 void UiStateMgr::initFontSize(FontSize size, int* pixels)

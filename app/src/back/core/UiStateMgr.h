@@ -1,6 +1,7 @@
 #ifndef APP_UISTATEMGR_H
 #define APP_UISTATEMGR_H
 
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -24,6 +25,8 @@ enum SupportEditMode { SupportAdd = 0, SupportRemove = 1, SupportPick = 2 };
 // 0 add, 1 add for the right extruder, 2 for the left, 3 delete.
 enum PrimeTowerEditMode { TowerAdd = 0, TowerAddRight = 1, TowerAddLeft = 2, TowerDelete = 3 };
 typedef int DMachineId;
+
+Q_DECLARE_METATYPE(graph::GcodeRenderMode)
 
 // The observable state of the user interface. Every setter does nothing for an
 // unchanged value; otherwise it applies its effects to the scene through
@@ -63,6 +66,13 @@ public:
     void setModelRotateMode(int mode, QObject* source);
     void setModelCutDir(int dir, QObject* source);
     void setUiMode(int mode, QObject* source);
+    void setSupportEditMode(int mode, QObject* source);
+    void setPrimeTowerEditMode(int mode, QObject* source);
+    // The preview panels set these; the show mode is forwarded and announced
+    // on every call, equal or not.
+    void setGcodeShowMode(graph::GcodeRenderMode mode);
+    void setGcodeRetractionVisible(bool visible);
+    void setGcodeTravelVisible(bool visible);
 
     // The five pixel sizes of a level (any value but 0 and 1 is the largest).
     static void initFontSize(FontSize size, int* pixels);
@@ -78,6 +88,9 @@ signals:
     void modelRotateModeChanged(int mode, QObject* source);
     void modelCutModeChanged(int mode, QObject* source);
     void uiModeChanged(int mode, int lastMode, QObject* source);
+    void supportEditModeChanged(int mode, QObject* source);
+    void primeTowerEditModeChanged(int mode, QObject* source);
+    void gcodeShowModeChanged(graph::GcodeRenderMode mode);
 
 private:
     void storeNozzleSize(float size);

@@ -478,6 +478,37 @@ void DataMgr::addMachineForTest(const DatMachine& machine)
     appendForTest(self().m_machines, machine);
 }
 
+void DataMgr::addTestMachines()
+{
+    const auto has = [](int id) {
+        for (const DatMachine& m : self().m_machines)
+            if (m.id == id)
+                return true;
+        return false;
+    };
+    if (!has(5)) {
+        DatMachine x3g = machine(212);
+        x3g.id = 5;
+        x3g.name = QStringLiteral("Tessor X3G Test");
+        x3g.shortName = QStringLiteral("X3G Test");
+        x3g.usbPid = 5;
+        x3g.networkLink1 = false;
+        x3g.networkLink2 = false;
+        addMachineForTest(x3g);
+    }
+    if (!has(7)) {
+        DatMachine twin = machine(212);
+        twin.id = 7;
+        twin.name = QStringLiteral("Tessor Twin Test");
+        twin.shortName = QStringLiteral("Twin Test");
+        twin.usbPid = 7;
+        twin.dualExtruder = true;
+        twin.independentDual = true;
+        twin.dittoExtruderGap = 10;
+        addMachineForTest(twin);
+    }
+}
+
 void DataMgr::addMaterialForTest(const DatMaterial& material)
 {
     appendForTest(self().m_materials, material);

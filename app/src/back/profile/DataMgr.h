@@ -14,30 +14,12 @@
 
 #include "GraphTypes.h"
 #include "back/base/Singleton.h"
+#include "back/profile/CfgTypes.h"
 #include "back/profile/SliceProfile.h"
 
 class ProfileDatLoader;
 
 using DMachineId = int;
-
-// Default support settings; the settings store's "support" group falls back to them.
-struct CfgSupport {
-    int type = 0;  // a support::SupportType value
-    double overhagThresh = 0;
-    double treePostSize = 0;
-    double treeBaseSize = 0;
-    double treeBaseHeight = 0;
-    double linePillarSize = 0;
-    bool touchPlatOnly = false;
-};
-
-// Default wiping-tower settings; the "primeTower" group falls back to them.
-struct CfgPrimeTower {
-    int number = 0;
-    double size = 0;
-    double baseSize = 0;
-    double thickness = 0;
-};
 
 struct DatLanguage {
     QString code;  // the %1 of "language_%1.qm" and the stored setting
@@ -184,6 +166,10 @@ public:
     static void addMachineForTest(const DatMachine& machine);
     static void addMaterialForTest(const DatMaterial& material);
     static void addLanguageForTest(const DatLanguage& language);
+    // Test-only: two rows made from machine 212, added unless there: id 5, the
+    // machine printed through X3G files, and id 7, two independent extruders.
+    // Before the settings store is first used, so it keeps their settings too.
+    static void addTestMachines();
 
     // Parses a JSON document of the archive into variants (objects as maps,
     // arrays as lists); throws the parser's message for anything else.

@@ -77,7 +77,7 @@ void TaskLoadFile::run()
         else if (model.contains(suffix))
             checkRet(graph->loadModel(file, updateCall, this));
         else if (gcode.contains(suffix))
-            checkRet(1);  // the G-code preview is not part of the application yet
+            checkRet(graph->loadGcode(file, m_displayNames.value(m_current), m_timeParam, updateCall, this));
     }
 }
 

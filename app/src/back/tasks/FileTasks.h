@@ -20,6 +20,7 @@ public:
     // GUI thread, before the hand-over. With sceneNamed, G-code files are
     // shown under the scene's base name.
     void setArgs(const QStringList& files, const graph::GTimeParam& timeParam, bool sceneNamed);
+    const QStringList& files() const { return m_files; }
     const QStringList& displayNames() const { return m_displayNames; }
 
     bool isModelTask() override { return true; }

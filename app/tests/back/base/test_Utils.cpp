@@ -125,6 +125,16 @@ TEST(UtilsTest, LanguageVariantFollowsTheFourRulesInOrder)
     }
     EXPECT_TRUE(Utils::matchLanFile("/no/such/folder", "G-", "en_US", ".pdf").isEmpty());
 
+    // A prefix with blanks (a machine's name) is one name, not several filters.
+    QTemporaryDir named;
+    for (const char* name : {"Model 3D_v1_de_DE.intro", "3D_v1_en_US.intro"}) {
+        QFile f(QDir(named.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(Utils::matchLanFile(named.path(), "Model 3D_v1_", "de_DE", ".intro"),
+              QDir(named.path()).absoluteFilePath("Model 3D_v1_de_DE.intro"));
+    EXPECT_TRUE(Utils::matchLanFile(named.path(), "Model 3D_v1_", "en_US", ".intro").isEmpty());
+
     // The settings store's use: bare codes, no prefix or suffix.
     const QStringList codes{"de_DE", "en_US", "pt_BR"};
     EXPECT_EQ(Utils::matchLanStr(codes, "", "pt_PT", ""), "pt_BR");

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "back/base/PathMgr.h"
+#include "back/profile/DataMgr.h"
 
 namespace {
 
@@ -252,6 +253,201 @@ TEST_F(ConfigMgrTest, EachSyncWritesItsWholeGroup)
     EXPECT_EQ(again.lastShowTimeMap.size(), 2u);
     EXPECT_EQ(again.lastShowTimeMap.at(7), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
     EXPECT_EQ(again.disabledList, (QList<int>{12, 3}));
+}
+
+bool sameSupport(const CfgSupport& a, const CfgSupport& b)
+{
+    return a.type == b.type && a.overhagThresh == b.overhagThresh && a.treePostSize == b.treePostSize &&
+           a.treeBaseSize == b.treeBaseSize && a.treeBaseHeight == b.treeBaseHeight &&
+           a.linePillarSize == b.linePillarSize && a.touchPlatOnly == b.touchPlatOnly;
+}
+
+TEST_F(ConfigMgrTest, ToolSettingsStartFromTheDataTablesAndTheReliefDefaults)
+{
+    ConfigMgr config(file());
+    const DataMgr* data = Singleton<DataMgr>::instance();
+    EXPECT_TRUE(sameSupport(config.support, data->m_supportCfg));
+    EXPECT_EQ(config.support.type, 1);
+    EXPECT_EQ(config.support.overhagThresh, 55);
+    EXPECT_EQ(config.primeTower.number, 2);
+    EXPECT_EQ(config.primeTower.size, 15);
+    EXPECT_EQ(config.primeTower.baseSize, 25);
+    EXPECT_EQ(config.primeTower.thickness, 2.5);
+    EXPECT_EQ(config.img2stl.shape, 0);
+    EXPECT_EQ(config.img2stl.baseThickness, 0.6);
+    EXPECT_EQ(config.img2stl.maxThickness, 4);
+    EXPECT_EQ(config.img2stl.patternThickness, 1.5);
+    EXPECT_TRUE(config.img2stl.darkBulge);
+    EXPECT_FALSE(config.img2stl.enableEllipsoid);
+    // One simple-slice record for every nozzle size of every machine.
+    for (const DatMachine& machine : data->m_machines) {
+        for (float nozzle : machine.nozzleSizes) {
+            const CfgSliceSimple& simple = config.sliceSimple(machine.id, nozzle);
+            EXPECT_EQ(simple.material0, 1);
+            EXPECT_EQ(simple.material1, 1);
+            EXPECT_EQ(simple.filamentSize0, 1.75f);
+            EXPECT_EQ(simple.supportExtruder, 0);
+            EXPECT_EQ(simple.qualityName, "Standard");
+        }
+    }
+    EXPECT_THROW(config.sliceSimple(212, 0.45f), std::out_of_range);
+    EXPECT_THROW(config.sliceSimple(-5, 0.4f), std::out_of_range);
+    // Nothing of them is written until asked.
+    QSettings s(file(), QSettings::IniFormat);
+    EXPECT_EQ(s.childGroups(), (QStringList{"ad", "general_", "history"}));
+}
+
+TEST_F(ConfigMgrTest, PerMachineGroupsAreNamedByIdAndNozzle)
+{
+    struct Case {
+        int machine;
+        float nozzle;
+        const char* suffix;
+    };
+    const Case cases[] = {{212, 0.4f, "212_0.4"}, {212, 0.35f, "212_0.35"}, {7, 0.6f, "7_0.6"},
+                          {212, 1.0f, "212_1"}, {212, 0.123456789f, "212_0.123457"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ConfigMgr::machineNozzleSuffix(c.machine, c.nozzle), c.suffix);
+
+    ConfigMgr config(file());
+    CfgSliceSimple& simple = config.sliceSimple(212, 0.4f);
+    simple.material0 = 3;
+    simple.filamentSize1 = 2.85f;
+    simple.supportExtruder = 1;
+    simple.qualityName = "Fine";
+    config.writeSliceSimple(212, 0.4f);
+    QSettings s(file(), QSettings::IniFormat);
+    EXPECT_TRUE(s.childGroups().contains("sliceSimple_212_0.4"));
+    EXPECT_EQ(keysOf("sliceSimple_212_0.4"), sorted({"material0", "material1", "filamentSize0", "filamentSize1",
+                                                     "supportExtruder", "qualityName"}));
+
+    ConfigMgr again(file());
+    const CfgSliceSimple& read = again.sliceSimple(212, 0.4f);
+    EXPECT_EQ(read.material0, 3);
+    EXPECT_EQ(read.material1, 1);
+    EXPECT_EQ(read.filamentSize1, 2.85f);
+    EXPECT_EQ(read.supportExtruder, 1);
+    EXPECT_EQ(read.qualityName, "Fine");
+    // The other nozzle sizes keep their defaults.
+    for (float nozzle : DataMgr::machine(212).nozzleSizes) {
+        if (nozzle != 0.4f) {
+            EXPECT_EQ(again.sliceSimple(212, nozzle).qualityName, "Standard");
+        }
+    }
+}
+
+TEST_F(ConfigMgrTest, ToolSettingsSurviveTheirSyncs)
+{
+    {
+        ConfigMgr config(file());
+        config.support = CfgSupport{0, 60, 2.5, 8, 1.2, 3, true};
+        config.primeTower = CfgPrimeTower{1, 20, 30, 4};
+        config.img2stl.shape = 3;
+        config.img2stl.topThickness = 2.5;
+        config.img2stl.darkBulge = false;
+        config.writeSupport();
+        config.writePrimeTower();
+        config.writeImg2Stl();
+        EXPECT_EQ(keysOf("support"), sorted({"type", "overhagThresh", "treePostSize", "treeBaseSize",
+                                             "treeBaseHeight", "linePillarSize", "touchPlatOnly"}));
+        EXPECT_EQ(keysOf("primeTower"), sorted({"number", "size", "baseSize", "thickness"}));
+        EXPECT_EQ(keysOf("img2stl").size(), 8);
+    }
+    ConfigMgr config(file());
+    EXPECT_TRUE(sameSupport(config.support, CfgSupport{0, 60, 2.5, 8, 1.2, 3, true}));
+    EXPECT_EQ(config.primeTower.number, 1);
+    EXPECT_EQ(config.primeTower.size, 20);
+    EXPECT_EQ(config.primeTower.baseSize, 30);
+    EXPECT_EQ(config.primeTower.thickness, 4);
+    EXPECT_EQ(config.img2stl.shape, 3);
+    EXPECT_EQ(config.img2stl.topThickness, 2.5);
+    EXPECT_FALSE(config.img2stl.darkBulge);
+}
+
+TEST_F(ConfigMgrTest, AnotherVersionsToolSettingsAreDropped)
+{
+    write([](QSettings& s) {
+        s.setValue("version", "5.2.0");
+        s.setValue("support/type", 0);
+        s.setValue("primeTower/number", 1);
+        s.setValue("img2stl/shape", 4);
+        s.setValue("sliceSimple_212_0.4/qualityName", "Fine");
+    });
+    ConfigMgr config(file());
+    EXPECT_EQ(config.support.type, 1);
+    EXPECT_EQ(config.primeTower.number, 2);
+    EXPECT_EQ(config.img2stl.shape, 0);
+    EXPECT_EQ(config.sliceSimple(212, 0.4f).qualityName, "Standard");
+}
+
+TEST_F(ConfigMgrTest, StoredToolValuesOutsideTheirEditorsRangeReadAsTheDefault)
+{
+    struct Case {
+        const char* key;
+        QVariant stored;
+        std::function<double(const ConfigMgr&)> read;
+        double expected;
+    };
+    const auto type = [](const ConfigMgr& c) { return double(c.support.type); };
+    const auto overhang = [](const ConfigMgr& c) { return c.support.overhagThresh; };
+    const auto post = [](const ConfigMgr& c) { return c.support.treePostSize; };
+    const auto base = [](const ConfigMgr& c) { return c.support.treeBaseSize; };
+    const auto baseHeight = [](const ConfigMgr& c) { return c.support.treeBaseHeight; };
+    const auto pillar = [](const ConfigMgr& c) { return c.support.linePillarSize; };
+    const auto number = [](const ConfigMgr& c) { return double(c.primeTower.number); };
+    const auto size = [](const ConfigMgr& c) { return c.primeTower.size; };
+    const auto baseSize = [](const ConfigMgr& c) { return c.primeTower.baseSize; };
+    const auto thickness = [](const ConfigMgr& c) { return c.primeTower.thickness; };
+    const auto shape = [](const ConfigMgr& c) { return double(c.img2stl.shape); };
+    const auto maxThick = [](const ConfigMgr& c) { return c.img2stl.maxThickness; };
+    const Case cases[] = {
+        {"support/type", 0, type, 0},
+        {"support/type", 2, type, 1},
+        {"support/type", -1, type, 1},
+        {"support/type", "0.5", type, 1},
+        {"support/overhagThresh", 20, overhang, 20},
+        {"support/overhagThresh", 85, overhang, 85},
+        {"support/overhagThresh", 19.9, overhang, 55},
+        {"support/overhagThresh", 85.1, overhang, 55},
+        {"support/overhagThresh", "nan", overhang, 55},
+        {"support/overhagThresh", "inf", overhang, 55},
+        {"support/treePostSize", 1, post, 1},
+        {"support/treePostSize", 6.5, post, 3},
+        {"support/treePostSize", 0, post, 3},
+        {"support/treeBaseSize", 10, base, 10},
+        {"support/treeBaseSize", 2.9, base, 6},
+        {"support/treeBaseHeight", 0, baseHeight, 0},
+        {"support/treeBaseHeight", -0.1, baseHeight, 6},
+        {"support/treeBaseHeight", 10.5, baseHeight, 6},
+        {"support/linePillarSize", 8, pillar, 8},
+        {"support/linePillarSize", 0.9, pillar, 1.5},
+        {"support/linePillarSize", "-inf", pillar, 1.5},
+        {"primeTower/number", 1, number, 1},
+        {"primeTower/number", 3, number, 2},
+        {"primeTower/number", 0, number, 2},
+        {"primeTower/size", 100, size, 100},
+        {"primeTower/size", 9.5, size, 15},
+        {"primeTower/baseSize", 10, baseSize, 10},
+        {"primeTower/baseSize", 1e9, baseSize, 25},
+        {"primeTower/thickness", 1, thickness, 1},
+        {"primeTower/thickness", 5.01, thickness, 2.5},
+        {"primeTower/thickness", "nan", thickness, 2.5},
+        {"img2stl/shape", 5, shape, 5},
+        {"img2stl/shape", 6, shape, 0},
+        {"img2stl/shape", -1, shape, 0},
+        {"img2stl/maxThickness", "inf", maxThick, 4},
+        {"img2stl/maxThickness", 7, maxThick, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 = %2").arg(c.key, c.stored.toString()).toStdString());
+        QFile::remove(file());
+        write([&c](QSettings& s) {
+            s.setValue("version", "5.3.1");
+            s.setValue(c.key, c.stored);
+        });
+        ConfigMgr config(file());
+        EXPECT_EQ(c.read(config), c.expected);
+    }
 }
 
 }  // namespace

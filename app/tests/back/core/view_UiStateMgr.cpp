@@ -1,5 +1,7 @@
 #include <QSignalSpy>
 
+#include <functional>
+
 #include "back/profile/DataMgr.h"
 #include "EditManager.h"
 #include "back/tasks/FileTasks.h"
@@ -100,8 +102,9 @@ TEST_F(UiStateTest, EditAndRotateModesChooseTheDraggingMode)
         SCOPED_TRACE(QString("rotate %1 edit %2").arg(c.rotateMode).arg(c.editMode).toStdString());
         ui()->setModelRotateMode(c.rotateMode, nullptr);
         ui()->setModelEditMode(c.editMode, nullptr);
-        if (c.dragging != 0)
+        if (c.dragging != 0) {
             EXPECT_EQ(draggingModeSeen(), c.dragging);
+        }
     }
 }
 
@@ -150,6 +153,94 @@ TEST_F(UiStateTest, MachineChangeResizesTheFrameAndAnnouncesANewNozzleFirst)
 
     EXPECT_THROW(ui()->setMachineId(-77, &caller), std::runtime_error);
     EXPECT_EQ(ui()->machineId(), 9003);
+}
+
+TEST_F(UiStateTest, ToolModeSettersSignalOnlyOnChange)
+{
+    QObject source;
+    QSignalSpy support(ui(), &UiStateMgr::supportEditModeChanged);
+    QSignalSpy tower(ui(), &UiStateMgr::primeTowerEditModeChanged);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::function<int()> read;
+        QSignalSpy* spy;
+        int value;
+        int emitted;
+    };
+    const Case cases[] = {
+        {"support remove", [&] { ui()->setSupportEditMode(SupportRemove, &source); },
+         [] { return ui()->supportEditMode(); }, &support, SupportRemove, 1},
+        {"support remove again", [&] { ui()->setSupportEditMode(SupportRemove, &source); },
+         [] { return ui()->supportEditMode(); }, &support, SupportRemove, 0},
+        {"support pick", [&] { ui()->setSupportEditMode(SupportPick, &source); },
+         [] { return ui()->supportEditMode(); }, &support, SupportPick, 1},
+        {"support add", [&] { ui()->setSupportEditMode(SupportAdd, &source); },
+         [] { return ui()->supportEditMode(); }, &support, SupportAdd, 1},
+        {"tower left", [&] { ui()->setPrimeTowerEditMode(TowerAddLeft, &source); },
+         [] { return ui()->primeTowerEditMode(); }, &tower, TowerAddLeft, 1},
+        {"tower left again", [&] { ui()->setPrimeTowerEditMode(TowerAddLeft, &source); },
+         [] { return ui()->primeTowerEditMode(); }, &tower, TowerAddLeft, 0},
+        {"tower delete", [&] { ui()->setPrimeTowerEditMode(TowerDelete, &source); },
+         [] { return ui()->primeTowerEditMode(); }, &tower, TowerDelete, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spy->clear();
+        c.set();
+        EXPECT_EQ(c.read(), c.value);
+        ASSERT_EQ(c.spy->count(), c.emitted);
+        if (c.emitted) {
+            EXPECT_EQ(c.spy->first()[0].toInt(), c.value);
+            EXPECT_EQ(c.spy->first()[1].value<QObject*>(), &source);
+        }
+    }
+}
+
+TEST_F(UiStateTest, TheDeleteTowerToolDropsThePreviewedTowerFirst)
+{
+    ui()->setUiMode(UiModePrimeTower, nullptr);
+    QObject probe;
+    QStringList order;
+    QObject::connect(graph(), &GraphMgr::sceneUpdated, &probe, [&] { order << "sceneUpdated"; });
+    QObject::connect(ui(), &UiStateMgr::primeTowerEditModeChanged, &probe,
+                     [&](int mode, QObject*) { order << QString("mode %1").arg(mode); });
+    for (int mode : {TowerAdd, TowerAddLeft, TowerDelete, TowerAddRight})
+        ui()->setPrimeTowerEditMode(mode, nullptr);
+    EXPECT_EQ(order, (QStringList{"mode 0", "mode 2", "sceneUpdated", "mode 3", "mode 1"}));
+}
+
+TEST_F(UiStateTest, PreviewDisplaySettersReachThePreviewModel)
+{
+    const QString file = path("p.gcode");
+    writeGcode(file, 2);
+    TaskLoadFile load;
+    load.setArgs({file}, graph::GTimeParam(), false);
+    ASSERT_TRUE(tasks()->doTask(&load));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(graph()->getGcodeLayerCnt(), 2);
+
+    // The show mode is stored, forwarded and announced on every call.
+    QSignalSpy shown(ui(), &UiStateMgr::gcodeShowModeChanged);
+    ui()->setGcodeShowMode(graph::_GRM_SPEED);
+    ui()->setGcodeShowMode(graph::_GRM_SPEED);
+    EXPECT_EQ(shown.count(), 2);
+    EXPECT_EQ(ui()->gcodeShowMode(), graph::_GRM_SPEED);
+    EXPECT_EQ(graph()->getGcodeRenderMode(), graph::_GRM_SPEED);
+
+    ui()->setGcodeRetractionVisible(true);
+    ui()->setGcodeTravelVisible(true);
+    EXPECT_TRUE(ui()->gcodeRetractionVisible());
+    EXPECT_TRUE(graph()->isGcodeRetractionVisible());
+    EXPECT_TRUE(graph()->isGcodeTravelVisible());
+    // An equal value is not forwarded: the scene keeps what it was given since.
+    graph()->setGcodeTravelVisible(false);
+    ui()->setGcodeTravelVisible(true);
+    EXPECT_FALSE(graph()->isGcodeTravelVisible());
+    ui()->setGcodeTravelVisible(false);
+    ui()->setGcodeRetractionVisible(false);
+    EXPECT_FALSE(graph()->isGcodeRetractionVisible());
+    EXPECT_EQ(shown.count(), 2);
 }
 
 }  // namespace

@@ -174,4 +174,24 @@ TEST(DataMgrTables, TestRowsJoinWithoutMovingEarlierRows)
     EXPECT_EQ(&DataMgr::language("en_US"), english);
 }
 
+TEST(DataMgrTables, TestMachinesAreTheX3gAndTheIndependentTwinMachines)
+{
+    const size_t before = Singleton<DataMgr>::instance()->m_machines.size();
+    DataMgr::addTestMachines();
+    DataMgr::addTestMachines();
+    EXPECT_EQ(Singleton<DataMgr>::instance()->m_machines.size(), before + 2);
+    const DatMachine& x3g = DataMgr::machine(5);
+    EXPECT_FALSE(x3g.dualExtruder);
+    EXPECT_FALSE(x3g.networkLink1 || x3g.networkLink2);
+    const DatMachine& twin = DataMgr::machine(7);
+    EXPECT_TRUE(twin.dualExtruder);
+    EXPECT_TRUE(twin.independentDual);
+    EXPECT_GT(twin.dittoExtruderGap, 0.0f);
+    // Both print with the standard profiles of the shipped machine.
+    for (const DatMachine* m : {&x3g, &twin}) {
+        EXPECT_EQ(m->nozzleSizes, DataMgr::machine(212).nozzleSizes);
+        EXPECT_EQ(m->solutions.size(), DataMgr::machine(212).solutions.size());
+    }
+}
+
 }  // namespace

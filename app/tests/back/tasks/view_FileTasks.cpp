@@ -93,14 +93,10 @@ TEST_F(FileTaskTest, FailedLoadsReportCodeFiveWithTheLastFailedFile)
     };
     const QString missing = path("y.obj");
     const QString gcode = path("slice.gcode");
-    QFile g(gcode);
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write("G1 X1 Y1\n");
-    g.close();
     const QString good = cube("good.stl");
     const Case cases[] = {
         {"missing model", {missing}, "errored 5 Load file failed " + missing, 0},
-        {"G-code is not loaded yet", {gcode}, "errored 5 Load file failed " + gcode, 0},
+        {"missing G-code", {gcode}, "errored 5 Load file failed " + gcode, 0},
         {"two failures, one good", {missing, good, gcode}, "errored 5 Load file failed " + gcode, 1},
     };
     for (const Case& c : cases) {
@@ -113,6 +109,26 @@ TEST_F(FileTaskTest, FailedLoadsReportCodeFiveWithTheLastFailedFile)
         EXPECT_FALSE(lines.contains("finished"));
         EXPECT_EQ(graph()->getModelCnt(), c.models);
     }
+}
+
+TEST_F(FileTaskTest, GcodeFilesLoadAsThePreviewUnderTheirDisplayName)
+{
+    const QString scene = cube("part.stl");
+    TaskLoadFile load;
+    load.setArgs({scene}, graph::GTimeParam(), false);
+    run(&load);
+    const QString sliced = path("slice_1.GCODE");
+    writeGcode(sliced, 2);
+
+    TaskLoadFile task;
+    task.setArgs({sliced}, graph::GTimeParam(), true);
+    const QStringList lines = run(&task);
+
+    EXPECT_TRUE(lines.contains("updated -1 Loading file part.gcode"));
+    EXPECT_TRUE(lines.contains("finished"));
+    EXPECT_EQ(graph()->getGcodeLayerCnt(), 2);
+    EXPECT_EQ(graph()->getGcodeFileName(), sliced);
+    EXPECT_EQ(task.files(), QStringList{sliced});
 }
 
 TEST_F(FileTaskTest, SceneNamedGcodeIsShownUnderTheScenesName)
