@@ -99,6 +99,27 @@ inline void whenTrue(std::function<bool()> cond, std::function<void()> act, int 
     timer->start(10);
 }
 
+// The command lines the simulator received, without the connection's polls
+// (status, temperatures, print progress).
+inline std::vector<std::string> commandLines(const sim::PrinterSim& sim)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : sim.lines()) {
+        if (line != "~M119\r\n" && line != "~M105\r\n" && line != "~M27\r\n")
+            out.push_back(line);
+    }
+    return out;
+}
+
+// Waits until the simulator has received at least n command lines beyond the
+// polls, then lets a moment pass for any that would follow; the lines.
+inline std::vector<std::string> awaitLines(const sim::PrinterSim& sim, size_t n, int settleMs = 150)
+{
+    waitUntil([&] { return commandLines(sim).size() >= n; }, 10000);
+    pumpFor(settleMs);
+    return commandLines(sim);
+}
+
 // Asks every connection to stop and waits until the registry is empty.
 inline void closeAllAndWait()
 {
