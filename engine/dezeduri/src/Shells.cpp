@@ -1,0 +1,134 @@
+#include "Shells.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dezeduri {
+
+namespace {
+
+// Shortens an open path by `trimMm` at both ends; false when nothing is left.
+bool trimEnds(WidthPath& p, double trimMm)
+{
+    if (p.closed || trimMm <= 0.0) return p.pts.size() >= 2;
+    auto cut = [&](bool front) {
+        double left = trimMm * kScale;
+        while (p.pts.size() >= 2) {
+            const size_t a = front ? 0 : p.pts.size() - 1;
+            const size_t b = front ? 1 : p.pts.size() - 2;
+            const double len = dist(p.pts[a], p.pts[b]);
+            if (len > left) {
+                const double f = left / len;
+                p.pts[a] = IntPoint(p.pts[a].X + cInt(std::llround(f * double(p.pts[b].X - p.pts[a].X))),
+                                    p.pts[a].Y + cInt(std::llround(f * double(p.pts[b].Y - p.pts[a].Y))));
+                p.widths[a] = p.widths[a] + f * (p.widths[b] - p.widths[a]);
+                return true;
+            }
+            left -= len;
+            p.pts.erase(p.pts.begin() + long(a));
+            p.widths.erase(p.widths.begin() + long(a));
+        }
+        return false;
+    };
+    if (lengthMm(p.pts, false) <= 2.0 * trimMm) return false;
+    return cut(true) && cut(false) && p.pts.size() >= 2;
+}
+
+} // namespace
+
+Paths wallPieces(const Paths& narrow, double minWidth, double minArea)
+{
+    // Slivers the offsets leave along a curved outline are no wall: only parts with some
+    // area and, on average, at least half the least width count.
+    Paths walls;
+    for (Paths& piece : islands(narrow)) {
+        const double area = areaMm2(piece);
+        double perimeter = 0.0;
+        for (const Path& c : piece) perimeter += lengthMm(c, true);
+        if (area >= minArea && 2.0 * area / std::max(1e-9, perimeter) >= minWidth / 2.0)
+            walls.insert(walls.end(), piece.begin(), piece.end());
+    }
+    return walls;
+}
+
+std::vector<WidthPath> thinLines(const Paths& region, double minWidth, double maxSingle, double trim)
+{
+    std::vector<WidthPath> out;
+    // Narrow parts are at most about twice the widest single line wide.
+    for (WidthPath& c : centreLines(region, minWidth, 2.5 * maxSingle)) {
+        // Runs of one class: single lines, or pairs of half-width lines.
+        const size_t n = c.pts.size();
+        size_t i = 0;
+        while (i < n) {
+            const bool wide = c.widths[i] > maxSingle;
+            WidthPath run;
+            run.closed = false;
+            size_t j = i;
+            while (j < n && (c.widths[j] > maxSingle) == wide) {
+                run.pts.push_back(c.pts[j]);
+                run.widths.push_back(c.widths[j]);
+                ++j;
+            }
+            // Neighbouring runs share their end point, so a line has no gap where its class
+            // changes.
+            if (j < n) {
+                run.pts.push_back(c.pts[j]);
+                run.widths.push_back(c.widths[j]);
+            }
+            const bool whole = i == 0 && j == n && c.closed;
+            i = j;
+            if (run.pts.size() < 2) continue;
+            if (!wide) {
+                run.closed = whole;
+                if (whole || trimEnds(run, trim)) out.push_back(std::move(run));
+                continue;
+            }
+            double mean = 0.0;
+            for (double w : run.widths) mean += w;
+            mean /= double(run.widths.size());
+            for (Path& loop : offsetLines(Paths{run.pts}, mean / 4.0, whole)) {
+                WidthPath half;
+                half.pts = std::move(loop);
+                half.widths.assign(half.pts.size(), mean / 2.0);
+                half.closed = true;
+                out.push_back(std::move(half));
+            }
+        }
+    }
+    return out;
+}
+
+ShellSet makeShells(const Paths& island, const ShellParams& p)
+{
+    ShellSet set;
+    Paths region = island;
+    for (int k = 0; k < p.count && !region.empty(); ++k) {
+        const double bead = k == 0 ? p.width : p.innerSpacing;
+        // What is left inside a whole bead, the loop's centre half a bead out from it, and
+        // what that loop covers; the rest of this depth is too narrow for two beads.
+        Paths inside = offset(region, -bead);
+        Paths loops = offset(inside, bead / 2.0);
+        if (k > 0 && p.minInnerArea > 0.0) {
+            Paths kept;
+            for (Paths& piece : islands(loops))
+                if (areaMm2(piece) >= p.minInnerArea) kept.insert(kept.end(), piece.begin(), piece.end());
+                else inside = difference(inside, piece);
+            loops = std::move(kept);
+        }
+        const Paths covered = offset(inside, bead);
+        // Where the loops cover (nearly) all, there is no narrow part to look for.
+        const bool some = areaMm2(region) - areaMm2(covered) >= p.minThin * p.width;
+        const Paths narrow = some ? difference(region, covered) : Paths();
+        if (!narrow.empty()) {
+            const Paths walls = wallPieces(narrow, p.minThin, p.minThin * p.width);
+            for (WidthPath& w : thinLines(walls, p.minThin, p.maxSingle, p.trim))
+                set.thin.push_back(ThinLine{std::move(w), k});
+        }
+        set.loops.push_back(std::move(loops));
+        region = std::move(inside);
+    }
+    set.inner = std::move(region);
+    return set;
+}
+
+} // namespace dezeduri

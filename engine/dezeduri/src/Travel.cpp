@@ -1,0 +1,181 @@
+#include "Travel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dezeduri {
+
+namespace {
+
+double cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
+{
+    return double(a.X - o.X) * double(b.Y - o.Y) - double(a.Y - o.Y) * double(b.X - o.X);
+}
+
+bool boxesMeet(const std::array<cInt, 4>& box, const IntPoint& a, const IntPoint& b)
+{
+    return std::max(a.X, b.X) >= box[0] && std::min(a.X, b.X) <= box[2] &&
+           std::max(a.Y, b.Y) >= box[1] && std::min(a.Y, b.Y) <= box[3];
+}
+
+struct Crossing {
+    double t;       // along a-b
+    size_t contour;
+    size_t edge;    // from vertex edge to edge + 1
+    IntPoint at;
+};
+
+} // namespace
+
+CombRegion makeCombRegion(const Paths& region)
+{
+    CombRegion r;
+    r.paths = region;
+    r.box = {std::numeric_limits<cInt>::max(), std::numeric_limits<cInt>::max(),
+             std::numeric_limits<cInt>::min(), std::numeric_limits<cInt>::min()};
+    for (const Path& p : region) {
+        std::array<cInt, 4> b = {std::numeric_limits<cInt>::max(), std::numeric_limits<cInt>::max(),
+                                 std::numeric_limits<cInt>::min(), std::numeric_limits<cInt>::min()};
+        for (const IntPoint& q : p) {
+            b[0] = std::min(b[0], q.X), b[1] = std::min(b[1], q.Y);
+            b[2] = std::max(b[2], q.X), b[3] = std::max(b[3], q.Y);
+        }
+        r.boxes.push_back(b);
+        r.box[0] = std::min(r.box[0], b[0]), r.box[1] = std::min(r.box[1], b[1]);
+        r.box[2] = std::max(r.box[2], b[2]), r.box[3] = std::max(r.box[3], b[3]);
+    }
+    return r;
+}
+
+bool insideComb(const CombRegion& r, const IntPoint& p)
+{
+    if (r.paths.empty() || p.X < r.box[0] || p.X > r.box[2] || p.Y < r.box[1] || p.Y > r.box[3])
+        return false;
+    int winding = 0;
+    for (size_t i = 0; i < r.paths.size(); ++i) {
+        const auto& b = r.boxes[i];
+        if (p.X < b[0] || p.X > b[2] || p.Y < b[1] || p.Y > b[3]) continue;
+        const int in = ClipperLib::PointInPolygon(p, r.paths[i]);
+        if (in == -1) return true;
+        if (in == 1) winding += ClipperLib::Orientation(r.paths[i]) ? 1 : -1;
+    }
+    return winding != 0;
+}
+
+bool segmentInsideComb(const CombRegion& r, const IntPoint& a, const IntPoint& b)
+{
+    if (!insideComb(r, a)) return false;
+    for (size_t i = 0; i < r.paths.size(); ++i) {
+        if (!boxesMeet(r.boxes[i], a, b)) continue;
+        const Path& path = r.paths[i];
+        const size_t n = path.size();
+        for (size_t k = 0; k < n; ++k) {
+            const IntPoint& c = path[k];
+            const IntPoint& d = path[(k + 1) % n];
+            const double d1 = cross(c, d, a), d2 = cross(c, d, b);
+            const double d3 = cross(a, b, c), d4 = cross(a, b, d);
+            if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+                return false;
+        }
+    }
+    return insideComb(r, IntPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2));
+}
+
+bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& route)
+{
+    route.clear();
+    if (segmentInsideComb(r, a, b)) {
+        route = {a, b};
+        return true;
+    }
+    if (!insideComb(r, a) || !insideComb(r, b)) return false;
+    std::vector<Crossing> crossings;
+    for (size_t i = 0; i < r.paths.size(); ++i) {
+        if (!boxesMeet(r.boxes[i], a, b)) continue;
+        const Path& path = r.paths[i];
+        const size_t n = path.size();
+        for (size_t k = 0; k < n; ++k) {
+            const IntPoint& c = path[k];
+            const IntPoint& d = path[(k + 1) % n];
+            const double d1 = cross(c, d, a), d2 = cross(c, d, b);
+            const double d3 = cross(a, b, c), d4 = cross(a, b, d);
+            if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) {
+                const double t = d1 / (d1 - d2);
+                const double u = d3 / (d3 - d4);
+                const IntPoint at(c.X + cInt(std::llround(u * double(d.X - c.X))),
+                                  c.Y + cInt(std::llround(u * double(d.Y - c.Y))));
+                crossings.push_back({t, i, k, at});
+            }
+        }
+    }
+    if (crossings.empty() || crossings.size() % 2 != 0) return false;
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& x, const Crossing& y) { return x.t < y.t; });
+    Path raw{a};
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+        const Crossing& out = crossings[k];
+        const Crossing& in = crossings[k + 1];
+        if (out.contour != in.contour) return false;
+        const Path& path = r.paths[out.contour];
+        const size_t n = path.size();
+        // Forward: from the exit edge's end vertex on to the entry edge's start vertex.
+        Path fwd{out.at}, back{out.at};
+        double fwdLen = 0.0, backLen = 0.0;
+        for (size_t v = (out.edge + 1) % n;; v = (v + 1) % n) {
+            fwdLen += dist(fwd.back(), path[v]);
+            fwd.push_back(path[v]);
+            if (v == in.edge) break;
+        }
+        fwdLen += dist(fwd.back(), in.at);
+        for (size_t v = out.edge;; v = (v + n - 1) % n) {
+            backLen += dist(back.back(), path[v]);
+            back.push_back(path[v]);
+            if (v == (in.edge + 1) % n) break;
+        }
+        backLen += dist(back.back(), in.at);
+        const Path& way = fwdLen <= backLen ? fwd : back;
+        raw.insert(raw.end(), way.begin(), way.end());
+        raw.push_back(in.at);
+    }
+    raw.push_back(b);
+    // Pull the way straight wherever a shortcut stays inside.
+    route.push_back(raw[0]);
+    size_t i = 0;
+    while (i + 1 < raw.size()) {
+        size_t j = std::min(raw.size() - 1, i + 48);
+        while (j > i + 1 && !segmentInsideComb(r, raw[i], raw[j])) --j;
+        if (j == i + 1 && !segmentInsideComb(r, raw[i], raw[j])) {
+            // The way runs along the boundary; rounding may put a point a unit outside.
+            if (dist(raw[i], raw[j]) > 0.0 && !insideComb(r, raw[j])) {
+                route.clear();
+                return false;
+            }
+        }
+        route.push_back(raw[j]);
+        i = j;
+    }
+    return true;
+}
+
+IntPoint nearestOnBoundary(const CombRegion& r, const IntPoint& p)
+{
+    IntPoint best = p;
+    double bestD = std::numeric_limits<double>::max();
+    for (const Path& path : r.paths) {
+        const size_t n = path.size();
+        for (size_t k = 0; k < n; ++k) {
+            const IntPoint& c = path[k];
+            const IntPoint& d = path[(k + 1) % n];
+            const double dx = double(d.X - c.X), dy = double(d.Y - c.Y);
+            const double len2 = dx * dx + dy * dy;
+            double t = len2 > 0 ? (double(p.X - c.X) * dx + double(p.Y - c.Y) * dy) / len2 : 0.0;
+            t = std::clamp(t, 0.0, 1.0);
+            const IntPoint q(c.X + cInt(std::llround(t * dx)), c.Y + cInt(std::llround(t * dy)));
+            const double dd = dist(p, q);
+            if (dd < bestD) bestD = dd, best = q;
+        }
+    }
+    return best;
+}
+
+} // namespace dezeduri
