@@ -22,8 +22,9 @@ const char* infillShapeName(int shape)
 
 namespace {
 
-// Travels and retraction thresholds are given as ratios of this distance (mm).
-constexpr double kRetractDistUnit = 5.0;
+// The retraction's least travel is given as a ratio of this distance (mm): a travel that stays
+// inside the part oozes where nobody sees it, so short hops go without.
+constexpr double kRetractDistUnit = 10.0;
 
 void appendFixed(std::string& out, double v, int decimals)
 {

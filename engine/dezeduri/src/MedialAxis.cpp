@@ -144,9 +144,10 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
         return std::hypot(nodes[size_t(a)].x - nodes[size_t(b)].x, nodes[size_t(a)].y - nodes[size_t(b)].y);
     };
 
-    // Branches from a junction into a convex corner are no centre line: a leaf chain shorter
-    // than about the junction's width is dropped. Two passes catch the branches that the
-    // first one turns into leaves.
+    // Branches from a junction into a convex corner are no centre line: a leaf chain that
+    // runs down to the boundary (its leaf's width a fraction of the junction's) within a few
+    // of the junction's widths is dropped. Two passes catch the branches that the first one
+    // turns into leaves.
     for (int pass = 0; pass < 2; ++pass) {
         for (int leaf = 0; leaf < int(nodes.size()); ++leaf) {
             if (degree(leaf) != 1) continue;
@@ -165,7 +166,8 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
                 n = m;
                 if (degree(n) != 2) break;
             }
-            if (degree(n) >= 3 && len < 1.5 * nodes[size_t(n)].r)
+            const double r = nodes[size_t(n)].r;
+            if (degree(n) >= 3 && nodes[size_t(leaf)].r < 0.5 * r && len < 4.0 * r)
                 for (int e : chain) edges[size_t(e)].alive = false;
         }
     }
@@ -233,7 +235,8 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
         chains.push_back(std::move(c));
     }
 
-    // Keep the runs that are wide enough.
+    // Keep the runs that are wide enough; a run starts or ends where its width passes the
+    // least width, inside the edge that passes it.
     for (WidthPath& c : chains) {
         const size_t n = c.pts.size();
         if (c.closed) {
@@ -249,14 +252,30 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
             if (run.pts.size() >= 2) out.push_back(run);
             run = WidthPath();
         };
+        auto cross = [&](size_t a, size_t b) {
+            const double f = (minWidthMm - c.widths[a]) / (c.widths[b] - c.widths[a]);
+            return IntPoint(c.pts[a].X + cInt(std::llround(f * double(c.pts[b].X - c.pts[a].X))),
+                            c.pts[a].Y + cInt(std::llround(f * double(c.pts[b].Y - c.pts[a].Y))));
+        };
         const size_t count = c.closed ? n + 1 : n;
         for (size_t i = 0; i < count; ++i) {
             const size_t k = i % n;
-            if (c.widths[k] >= minWidthMm) {
+            const bool wide = c.widths[k] >= minWidthMm;
+            if (i > 0) {
+                const size_t prev = (i - 1) % n;
+                const bool prevWide = c.widths[prev] >= minWidthMm;
+                if (wide && !prevWide) {
+                    run.pts.push_back(cross(prev, k));
+                    run.widths.push_back(minWidthMm);
+                } else if (!wide && prevWide) {
+                    run.pts.push_back(cross(prev, k));
+                    run.widths.push_back(minWidthMm);
+                    flush();
+                }
+            }
+            if (wide) {
                 run.pts.push_back(c.pts[k]);
                 run.widths.push_back(c.widths[k]);
-            } else {
-                flush();
             }
         }
         flush();

@@ -275,11 +275,13 @@ double cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
 {
     return double(a.X - o.X) * double(b.Y - o.Y) - double(a.Y - o.Y) * double(b.X - o.X);
 }
+// A point exactly on a line counts as lying on its negative side, so a segment through a
+// vertex where the boundary crosses it meets exactly one of the vertex's edges.
 bool properCross(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
 {
-    const double d1 = cross(c, d, a), d2 = cross(c, d, b);
-    const double d3 = cross(a, b, c), d4 = cross(a, b, d);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+    const bool s1 = cross(c, d, a) > 0, s2 = cross(c, d, b) > 0;
+    const bool s3 = cross(a, b, c) > 0, s4 = cross(a, b, d) > 0;
+    return s1 != s2 && s3 != s4;
 }
 } // namespace
 

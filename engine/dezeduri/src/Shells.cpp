@@ -54,8 +54,44 @@ Paths wallPieces(const Paths& narrow, double minWidth, double minArea)
 std::vector<WidthPath> thinLines(const Paths& region, double minWidth, double maxSingle, double trim)
 {
     std::vector<WidthPath> out;
-    // Narrow parts are at most about twice the widest single line wide.
-    for (WidthPath& c : centreLines(region, minWidth, 2.5 * maxSingle)) {
+    std::vector<WidthPath> lines;
+    for (const Paths& piece : islands(region)) {
+        // Narrow parts are at most about twice the widest single line wide.
+        std::vector<WidthPath> found = centreLines(piece, minWidth, 2.5 * maxSingle);
+        // Lines that would cover much less than the piece (a round blob's axis is a knot of
+        // short spokes) give way to one loop.
+        double covers = 0.0, length = 0.0, widest = 0.0;
+        for (const WidthPath& f : found)
+            for (size_t k = 0; k + 1 < f.pts.size() + (f.closed ? 1 : 0); ++k) {
+                const size_t j = (k + 1) % f.pts.size();
+                const double len = dist(f.pts[k], f.pts[j]) / kScale;
+                covers += len * (f.widths[k] + f.widths[j]) / 2.0;
+                length += len;
+                widest = std::max({widest, f.widths[k], f.widths[j]});
+            }
+        if (covers < 0.5 * areaMm2(piece) || length < 2.0 * widest) found.clear();
+        if (found.empty()) {
+            // A round blob's axis is a point: one loop halfway in, as wide as the blob's
+            // mean half-width, covers it.
+            const double area = areaMm2(piece);
+            double perimeter = 0.0;
+            for (const Path& c : piece) perimeter += lengthMm(c, true);
+            // Only a compact piece is a blob (a disc has P^2 / A = 4 pi); a long thin one just
+            // is too thin.
+            const double r = perimeter > 0.0 ? 2.0 * area / perimeter : 0.0;
+            if (2.0 * r < minWidth || perimeter * perimeter > 25.0 * area) continue;
+            for (Path& loop : offset(piece, -r / 2.0)) {
+                WidthPath wp;
+                wp.pts = std::move(loop);
+                wp.widths.assign(wp.pts.size(), r);
+                wp.closed = true;
+                out.push_back(std::move(wp));
+            }
+            continue;
+        }
+        for (WidthPath& f : found) lines.push_back(std::move(f));
+    }
+    for (WidthPath& c : lines) {
         // Runs of one class: single lines, or pairs of half-width lines.
         const size_t n = c.pts.size();
         size_t i = 0;
@@ -83,9 +119,14 @@ std::vector<WidthPath> thinLines(const Paths& region, double minWidth, double ma
                 if (whole || trimEnds(run, trim)) out.push_back(std::move(run));
                 continue;
             }
-            double mean = 0.0;
-            for (double w : run.widths) mean += w;
-            mean /= double(run.widths.size());
+            // The run's width, weighted by length.
+            double mean = 0.0, total = 0.0;
+            for (size_t k = 0; k + 1 < run.pts.size(); ++k) {
+                const double len = dist(run.pts[k], run.pts[k + 1]);
+                mean += len * (run.widths[k] + run.widths[k + 1]) / 2.0;
+                total += len;
+            }
+            mean = total > 0.0 ? mean / total : run.widths.front();
             for (Path& loop : offsetLines(Paths{run.pts}, mean / 4.0, whole)) {
                 WidthPath half;
                 half.pts = std::move(loop);
@@ -104,10 +145,14 @@ ShellSet makeShells(const Paths& island, const ShellParams& p)
     Paths region = island;
     for (int k = 0; k < p.count && !region.empty(); ++k) {
         const double bead = k == 0 ? p.width : p.innerSpacing;
-        // What is left inside a whole bead, the loop's centre half a bead out from it, and
-        // what that loop covers; the rest of this depth is too narrow for two beads.
-        Paths inside = offset(region, -bead);
-        Paths loops = offset(inside, bead / 2.0);
+        // What is left inside a whole bead, without parts thinner than the least wall (those
+        // go to the wall lines below, together with the bead that would border them), the
+        // loop's centre half a bead out from it, and what that loop covers; the rest of this
+        // depth is too narrow for two beads.
+        const double m = p.minThin / 2.0;
+        const Paths core = offset(region, -bead - m);
+        Paths inside = offset(core, m);
+        Paths loops = offset(core, m + bead / 2.0);
         if (k > 0 && p.minInnerArea > 0.0) {
             Paths kept;
             for (Paths& piece : islands(loops))

@@ -13,6 +13,16 @@ double cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
     return double(a.X - o.X) * double(b.Y - o.Y) - double(a.Y - o.Y) * double(b.X - o.X);
 }
 
+// Whether a-b crosses c-d. A point exactly on a line counts as lying on its negative side
+// (a consistent tie-break), so a way through a vertex crosses exactly one of its two edges
+// where the boundary crosses it, and none where the boundary only touches it.
+bool crosses(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
+{
+    const bool s1 = cross(c, d, a) > 0, s2 = cross(c, d, b) > 0;
+    const bool s3 = cross(a, b, c) > 0, s4 = cross(a, b, d) > 0;
+    return s1 != s2 && s3 != s4;
+}
+
 bool boxesMeet(const std::array<cInt, 4>& box, const IntPoint& a, const IntPoint& b)
 {
     return std::max(a.X, b.X) >= box[0] && std::min(a.X, b.X) <= box[2] &&
@@ -71,12 +81,7 @@ bool segmentInsideComb(const CombRegion& r, const IntPoint& a, const IntPoint& b
         const Path& path = r.paths[i];
         const size_t n = path.size();
         for (size_t k = 0; k < n; ++k) {
-            const IntPoint& c = path[k];
-            const IntPoint& d = path[(k + 1) % n];
-            const double d1 = cross(c, d, a), d2 = cross(c, d, b);
-            const double d3 = cross(a, b, c), d4 = cross(a, b, d);
-            if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
-                return false;
+            if (crosses(a, b, path[k], path[(k + 1) % n])) return false;
         }
     }
     return insideComb(r, IntPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2));
@@ -98,11 +103,11 @@ bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& 
         for (size_t k = 0; k < n; ++k) {
             const IntPoint& c = path[k];
             const IntPoint& d = path[(k + 1) % n];
-            const double d1 = cross(c, d, a), d2 = cross(c, d, b);
-            const double d3 = cross(a, b, c), d4 = cross(a, b, d);
-            if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) {
-                const double t = d1 / (d1 - d2);
-                const double u = d3 / (d3 - d4);
+            if (crosses(a, b, c, d)) {
+                const double d1 = cross(c, d, a), d2 = cross(c, d, b);
+                const double d3 = cross(a, b, c), d4 = cross(a, b, d);
+                const double t = d1 != d2 ? d1 / (d1 - d2) : 0.0;
+                const double u = d3 != d4 ? d3 / (d3 - d4) : 0.0;
                 const IntPoint at(c.X + cInt(std::llround(u * double(d.X - c.X))),
                                   c.Y + cInt(std::llround(u * double(d.Y - c.Y))));
                 crossings.push_back({t, i, k, at});
@@ -143,14 +148,9 @@ bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& 
     size_t i = 0;
     while (i + 1 < raw.size()) {
         size_t j = std::min(raw.size() - 1, i + 48);
+        // Neighbours on the way are kept even when rounding puts a crossing point a unit off
+        // the boundary: the way runs along it by construction.
         while (j > i + 1 && !segmentInsideComb(r, raw[i], raw[j])) --j;
-        if (j == i + 1 && !segmentInsideComb(r, raw[i], raw[j])) {
-            // The way runs along the boundary; rounding may put a point a unit outside.
-            if (dist(raw[i], raw[j]) > 0.0 && !insideComb(r, raw[j])) {
-                route.clear();
-                return false;
-            }
-        }
         route.push_back(raw[j]);
         i = j;
     }
