@@ -845,7 +845,6 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
 
     // Infill reaches overlapRatio of a width into the innermost shell.
     Paths area = sp.count > 0 ? intersection(offset(shells.inner, s.infill.overlapRatio * w), island) : island;
-    if (area.empty()) return;
     const double slow = slowFor(s.infill.decSpeedAreaThreshold);
     const double base = s.baseSpeed * slow;
     Paths solid, sparse;
@@ -1086,6 +1085,10 @@ std::vector<std::vector<Feature>> Planner::layerFeatures(const Group& g, const s
             done[best] = 1;
             islandFeatures(parts[best], li, marker, t, z, density, ctx[li], tool, out, from);
         }
+        // A tool printing over the other tool's material of the layer below slows down there.
+        if (s.speed.decelerateZExtruder && li > 0 && !out.empty() &&
+            areaMm2(intersection(cuts[li].model[tool], cuts[li - 1].model[1 - tool])) > 0.5)
+            for (Feature& f : out) f.speed = std::max(f.speed * s.speed.zExtruderIntfcSpeedRatio, double(s.minSpeed));
     }
     return perTool;
 }

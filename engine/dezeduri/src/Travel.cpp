@@ -170,7 +170,10 @@ IntPoint nearestOnBoundary(const CombRegion& r, const IntPoint& p)
             const double len2 = dx * dx + dy * dy;
             double t = len2 > 0 ? (double(p.X - c.X) * dx + double(p.Y - c.Y) * dy) / len2 : 0.0;
             t = std::clamp(t, 0.0, 1.0);
-            const IntPoint q(c.X + cInt(std::llround(t * dx)), c.Y + cInt(std::llround(t * dy)));
+            // A few units to the edge's left, the region's side, so the point counts as inside.
+            const double len = std::sqrt(len2);
+            const double nx = len > 0 ? -dy / len : 0.0, ny = len > 0 ? dx / len : 0.0;
+            const IntPoint q(c.X + cInt(std::llround(t * dx + 3.0 * nx)), c.Y + cInt(std::llround(t * dy + 3.0 * ny)));
             const double dd = dist(p, q);
             if (dd < bestD) bestD = dd, best = q;
         }

@@ -28,7 +28,7 @@ bool segmentInsideComb(const CombRegion& r, const IntPoint& a, const IntPoint& b
 // then treats the travel as one that leaves the region.
 bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& route);
 
-// The point of the region's boundary nearest to p.
+// The point of the region's boundary nearest to p, just inside the region.
 IntPoint nearestOnBoundary(const CombRegion& r, const IntPoint& p);
 
 } // namespace dezeduri

@@ -191,7 +191,7 @@ double Sections::area(const std::vector<Seg>& cut)
     if (cut.empty()) return 0.0;
     double y0 = 1e300, y1 = -1e300;
     for (const Seg& s : cut) y0 = std::min({y0, s.ay, s.by}), y1 = std::max({y1, s.ay, s.by});
-    const double step = 0.01;
+    const double step = 0.02;
     double sum = 0.0;
     std::vector<std::pair<double, int>> xs;
     for (double y = y0 + step / 2; y < y1; y += step) {
@@ -398,7 +398,7 @@ std::vector<double> doubleCover(const Gcode& g, const Limits& lim)
     std::vector<double> out;
     for (const Layer& L : g.layers) {
         if (L.z < 0) continue;
-        const Raster r = rasterOf(g, L, 0.02, 0.04);
+        const Raster r = rasterOf(g, L, 0.04, 0.04);
         size_t once = 0, twice = 0;
         for (int c : r.count) once += c >= 1, twice += c >= 2;
         out.push_back(once ? double(twice) / double(once) : 0.0);

@@ -34,14 +34,25 @@ SliceOutcome SliceRun::slice(const std::vector<std::shared_ptr<zqmesh::Mesh>>& m
                              const dezeduri::SliceSettings& s, const dezeduri::EngineArgs& extra,
                              unsigned threads)
 {
+    std::vector<Part> parts;
+    for (const auto& m : meshes) parts.push_back(Part{m});
+    return slice(parts, s, extra, threads);
+}
+
+SliceOutcome SliceRun::slice(const std::vector<Part>& parts, const dezeduri::SliceSettings& s,
+                             const dezeduri::EngineArgs& extra, unsigned threads)
+{
     dezeduri::EngineArgs a = extra;
     a.outputPath = path("out.gcode");
     a.models.clear();
-    for (size_t i = 0; i < meshes.size(); ++i) {
+    for (size_t i = 0; i < parts.size(); ++i) {
         const std::string file = path("m" + std::to_string(i) + ".zqm");
-        EXPECT_TRUE(fixtures::writeZqm(file, *meshes[i]));
+        EXPECT_TRUE(fixtures::writeZqm(file, *parts[i].mesh));
         dezeduri::ModelSpec m;
         m.path = file;
+        m.extruder = parts[i].tool;
+        m.kind = parts[i].kind;
+        m.sequence = parts[i].sequence;
         a.models.push_back(m);
     }
     SliceOutcome r;

@@ -16,6 +16,14 @@ struct SliceOutcome {
     check::Gcode parsed;
 };
 
+// One input file: a mesh for a tool, as a model or a support, in a print sequence.
+struct Part {
+    std::shared_ptr<zqmesh::Mesh> mesh;
+    int tool = 0;
+    dezeduri::ModelKind kind = dezeduri::ModelKind::Model;
+    int sequence = 0;
+};
+
 class SliceRun : public TempDirTest {
 protected:
     // Settings for quality measures: every flow multiplier 1, no priming ring beside the
@@ -25,6 +33,8 @@ protected:
     SliceOutcome slice(const std::vector<std::shared_ptr<zqmesh::Mesh>>& meshes,
                        const dezeduri::SliceSettings& s, const dezeduri::EngineArgs& extra = {},
                        unsigned threads = 2);
+    SliceOutcome slice(const std::vector<Part>& parts, const dezeduri::SliceSettings& s,
+                       const dezeduri::EngineArgs& extra = {}, unsigned threads = 2);
 };
 
 #endif
