@@ -206,15 +206,22 @@ private:
     void emitMove(bool extrude, const double* nx, const double* ny, const double* nz,
                   const double* ne, double speed)
     {
-        std::string line = !extrude && s.travel.useCmdG0 ? "G0" : "G1";
+        // Straight into the buffer: this runs for every move of the print.
+        if (s.lineNumber) {
+            ++st.lineNo;
+            buf += 'N';
+            appendInt(buf, s.lineNumberMod > 0 ? st.lineNo % s.lineNumberMod : st.lineNo);
+            buf += ' ';
+        }
+        buf += !extrude && s.travel.useCmdG0 ? "G0" : "G1";
         const double px = st.x, py = st.y, pz = st.z;
         const double pe = st.tool >= 0 ? st.e[st.tool] : 0.0;
-        if (nx) line += " X", appendFixed(line, *nx + offX, 3), st.x = *nx;
-        if (ny) line += " Y", appendFixed(line, *ny + offY, 3), st.y = *ny;
-        if (nz) line += " Z", appendFixed(line, *nz + offZ, 3), st.z = *nz;
-        if (ne) line += " E", appendFixed(line, *ne, 5);
-        setF(line, speed);
-        command(line);
+        if (nx) buf += " X", appendFixed(buf, *nx + offX, 3), st.x = *nx;
+        if (ny) buf += " Y", appendFixed(buf, *ny + offY, 3), st.y = *ny;
+        if (nz) buf += " Z", appendFixed(buf, *nz + offZ, 3), st.z = *nz;
+        if (ne) buf += " E", appendFixed(buf, *ne, 5);
+        setF(buf, speed);
+        buf += '\n';
         // Time at the commanded speed: the path in space, or the filament for E alone.
         double d = std::sqrt((st.x - px) * (st.x - px) + (st.y - py) * (st.y - py) + (st.z - pz) * (st.z - pz));
         if (d <= 0.0 && ne) d = std::fabs(*ne - pe);

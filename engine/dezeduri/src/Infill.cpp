@@ -299,11 +299,106 @@ void rotateLoop(OrderedPath& p, size_t start)
         std::rotate(p.speedFactors.begin(), p.speedFactors.begin() + long(start), p.speedFactors.end());
 }
 
+namespace {
+
+// Nearest-first order of many paths: their candidate points (open ends, loop vertices) in a
+// uniform grid searched ring by ring, so each pick costs about the points near it.
+struct PointGrid {
+    struct Entry {
+        IntPoint p;
+        uint32_t item, vertex;  // vertex: index in the path (open ends: 0 or the last)
+    };
+    cInt x0 = 0, y0 = 0;
+    double cell = 1.0;
+    long nx = 1, ny = 1;
+    std::vector<std::vector<Entry>> cells;
+
+    void build(const std::vector<Entry>& all)
+    {
+        cInt x1 = std::numeric_limits<cInt>::min(), y1 = x1;
+        x0 = y0 = std::numeric_limits<cInt>::max();
+        for (const Entry& e : all) x0 = std::min(x0, e.p.X), y0 = std::min(y0, e.p.Y), x1 = std::max(x1, e.p.X), y1 = std::max(y1, e.p.Y);
+        const double span = std::max(1.0, std::max(double(x1 - x0), double(y1 - y0)));
+        const long side = std::max(1L, long(std::sqrt(double(all.size()) / 2.0)));
+        cell = std::max(1.0, span / double(side));
+        nx = long(double(x1 - x0) / cell) + 1;
+        ny = long(double(y1 - y0) / cell) + 1;
+        cells.assign(size_t(nx * ny), {});
+        for (const Entry& e : all) cells[size_t(cellY(e.p.Y) * nx + cellX(e.p.X))].push_back(e);
+    }
+    long cellX(cInt x) const { return std::clamp(long(double(x - x0) / cell), 0L, nx - 1); }
+    long cellY(cInt y) const { return std::clamp(long(double(y - y0) / cell), 0L, ny - 1); }
+
+    // The nearest entry whose item is still unused; false when none is left.
+    template <typename Used>
+    bool nearest(const IntPoint& from, const Used& used, Entry& best) const
+    {
+        const long cx = cellX(from.X), cy = cellY(from.Y);
+        double bestD = std::numeric_limits<double>::max();
+        bool found = false;
+        const long maxRing = std::max(nx, ny);
+        for (long ring = 0; ring <= maxRing; ++ring) {
+            // Everything in this ring is at least (ring - 1) cells away.
+            if (found && double(ring - 1) * cell > bestD) break;
+            for (long y = cy - ring; y <= cy + ring; ++y) {
+                if (y < 0 || y >= ny) continue;
+                const bool edgeRow = y == cy - ring || y == cy + ring;
+                for (long x = cx - ring; x <= cx + ring; x += edgeRow ? 1 : 2 * ring) {
+                    if (x >= 0 && x < nx)
+                        for (const Entry& e : cells[size_t(y * nx + x)]) {
+                            if (used(e.item)) continue;
+                            const double d = dist(from, e.p);
+                            if (d < bestD || (d == bestD && (e.item < best.item || (e.item == best.item && e.vertex < best.vertex))))
+                                bestD = d, best = e, found = true;
+                        }
+                    if (ring == 0) break;
+                }
+            }
+        }
+        return found;
+    }
+};
+
+} // namespace
+
 std::vector<OrderedPath> orderPaths(std::vector<OrderedPath> items, IntPoint& from, bool keepLoopStarts)
 {
     std::vector<OrderedPath> out;
     out.reserve(items.size());
     std::vector<char> used(items.size(), 0);
+    auto take = [&](size_t best, size_t vertex, bool reverse) {
+        used[best] = 1;
+        OrderedPath p = std::move(items[best]);
+        if (p.closed) rotateLoop(p, vertex);
+        else if (reverse) reversePath(p);
+        from = p.closed ? p.pts.front() : p.pts.back();
+        out.push_back(std::move(p));
+    };
+    if (items.size() > 48) {
+        std::vector<PointGrid::Entry> all;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const OrderedPath& p = items[i];
+            if (p.pts.size() < 2) {
+                used[i] = 1;
+                continue;
+            }
+            if (p.closed) {
+                const size_t count = keepLoopStarts ? 1 : p.pts.size();
+                for (size_t v = 0; v < count; ++v) all.push_back({p.pts[v], uint32_t(i), uint32_t(v)});
+            } else {
+                all.push_back({p.pts.front(), uint32_t(i), 0});
+                all.push_back({p.pts.back(), uint32_t(i), uint32_t(p.pts.size() - 1)});
+            }
+        }
+        PointGrid grid;
+        grid.build(all);
+        PointGrid::Entry e{};
+        while (grid.nearest(from, [&](uint32_t item) { return used[item] != 0; }, e)) {
+            const OrderedPath& p = items[e.item];
+            take(e.item, e.vertex, !p.closed && e.vertex != 0);
+        }
+        return out;
+    }
     for (size_t n = 0; n < items.size(); ++n) {
         size_t best = items.size(), bestVertex = 0;
         bool reverse = false;
@@ -324,12 +419,7 @@ std::vector<OrderedPath> orderPaths(std::vector<OrderedPath> items, IntPoint& fr
             }
         }
         if (best == items.size()) break;
-        used[best] = 1;
-        OrderedPath p = std::move(items[best]);
-        if (p.closed) rotateLoop(p, bestVertex);
-        else if (reverse) reversePath(p);
-        from = p.closed ? p.pts.front() : p.pts.back();
-        out.push_back(std::move(p));
+        take(best, bestVertex, reverse);
     }
     return out;
 }

@@ -151,10 +151,32 @@ Paths clipOpenFast(const Paths& open, const Paths& region)
     std::vector<uint32_t> seen(edges.size(), 0);
     uint32_t stamp = 0;
     std::vector<double> ts;
+    // Winding number along a ray to +x through the grid row of the point (boundary points
+    // count as inside, as in pointInRegion).
+    auto insideByGrid = [&](const IntPoint& q) {
+        if (q.X < x0 || q.X > x1 || q.Y < y0 || q.Y > y1) return false;
+        long cx0, cy0, cx1, cy1;
+        cellRange(q.X, q.Y, q.X, q.Y, cx0, cy0, cx1, cy1);
+        ++stamp;
+        int winding = 0;
+        for (long cx = cx0; cx < nx; ++cx)
+            for (uint32_t k : grid[size_t(cy0 * nx + cx)]) {
+                if (seen[k] == stamp) continue;
+                seen[k] = stamp;
+                const Edge& e = edges[k];
+                const double c = double(e.b.X - e.a.X) * double(q.Y - e.a.Y) - double(e.b.Y - e.a.Y) * double(q.X - e.a.X);
+                if (c == 0.0 && std::min(e.a.X, e.b.X) <= q.X && q.X <= std::max(e.a.X, e.b.X) &&
+                    std::min(e.a.Y, e.b.Y) <= q.Y && q.Y <= std::max(e.a.Y, e.b.Y))
+                    return true;
+                if (e.a.Y <= q.Y && e.b.Y > q.Y && c > 0) ++winding;
+                else if (e.b.Y <= q.Y && e.a.Y > q.Y && c < 0) --winding;
+            }
+        return winding != 0;
+    };
     Paths out;
     for (const Path& p : open) {
         if (p.size() < 2) continue;
-        bool inside = pointInRegion(region, p[0]);
+        bool inside = insideByGrid(p[0]);
         Path current;
         if (inside) current.push_back(p[0]);
         for (size_t i = 0; i + 1 < p.size(); ++i) {

@@ -145,20 +145,34 @@ ShellSet makeShells(const Paths& island, const ShellParams& p)
     Paths region = island;
     for (int k = 0; k < p.count && !region.empty(); ++k) {
         const double bead = k == 0 ? p.width : p.innerSpacing;
-        // What is left inside a whole bead, without parts thinner than the least wall (those
-        // go to the wall lines below, together with the bead that would border them), the
-        // loop's centre half a bead out from it, and what that loop covers; the rest of this
-        // depth is too narrow for two beads.
-        const double m = p.minThin / 2.0;
-        const Paths core = offset(region, -bead - m);
-        Paths inside = offset(core, m);
-        Paths loops = offset(core, m + bead / 2.0);
+        // What is left inside a whole bead, the loop's centre half a bead out from it, and
+        // what that loop covers; the rest of this depth is too narrow for two beads. A piece
+        // of the inside thinner than the least wall on average goes to the wall lines too,
+        // together with the beads that would border it.
+        Paths inside = offset(region, -bead);
+        {
+            const double least = p.minThin * kScale;
+            inside.erase(std::remove_if(inside.begin(), inside.end(),
+                                        [&](const Path& c) {
+                                            const double a = ClipperLib::Area(c);
+                                            const double len = lengthMm(c, true) * kScale;
+                                            return a > 0.0 && len > 0.0 && 2.0 * a / len < least;
+                                        }),
+                         inside.end());
+        }
+        Paths loops = offset(inside, bead / 2.0);
         if (k > 0 && p.minInnerArea > 0.0) {
-            Paths kept;
-            for (Paths& piece : islands(loops))
-                if (areaMm2(piece) >= p.minInnerArea) kept.insert(kept.end(), piece.begin(), piece.end());
-                else inside = difference(inside, piece);
-            loops = std::move(kept);
+            // Outer contours of loops enclosing too little go, and so does what they enclose.
+            Paths dropped;
+            const double least = p.minInnerArea * kScale * kScale;
+            for (const Path& loop : loops) {
+                const double a = ClipperLib::Area(loop);
+                if (a > 0.0 && a < least) dropped.push_back(loop);
+            }
+            if (!dropped.empty()) {
+                inside = difference(inside, dropped);
+                loops = difference(loops, dropped);
+            }
         }
         const Paths covered = offset(inside, bead);
         // Where the loops cover (nearly) all, there is no narrow part to look for.

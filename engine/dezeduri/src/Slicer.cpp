@@ -86,6 +86,7 @@ struct LayerContext {
     Paths cover;           // covered by the models in every layer within the solid counts
     bool coverAll = false; // no solid counts: everything counts as covered
     Paths below, above;    // the models one layer down and up (empty at the ends)
+    Paths overhang;        // where this layer's models stand over air, when a bridge could fit
     Paths roof;            // covered by the models somewhere above (for hole infill)
     bool insideSolid = false;
     Paths stacked;         // infill a later layer of this layer's stack prints for it
@@ -512,6 +513,10 @@ std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<La
         LayerContext& c = ctx[li];
         if (li > 0) c.below = cuts[li - 1].allModels;
         if (li + 1 < n) c.above = cuts[li + 1].allModels;
+        if (s.bridge.enable && li > 0) {
+            Paths air = difference(cuts[li].allModels, offset(c.below, 0.5 * w));
+            if (areaMm2(air) >= s.bridge.minArea) c.overhang = std::move(air);
+        }
         // Solid wherever one layer within the solid counts above or below lacks model area:
         // sloped and stepped tops get their whole skin.
         c.coverAll = below == 0 && above == 0;
@@ -545,27 +550,29 @@ std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<La
         if (ctx[li].coverAll || li == 0) return;
         core[li] = offset(ctx[li].cover, -shellInset);
     });
-    size_t li = stacking ? 1 : n;  // the first layer stands alone
-    while (li < n) {
+    // The stacks first (cheap), then their common areas on all threads.
+    std::vector<std::pair<size_t, size_t>> stacks;
+    for (size_t li = stacking ? 1 : n; li < n;) {  // the first layer stands alone
         const bool solid = ctx[li].insideSolid;
         const int want = solid ? s.infill.solidCombineCnt : s.infill.sparseCombineCnt;
         size_t end = li + 1;
         while (end < n && int(end - li) < want && ctx[end].insideSolid == solid) ++end;
-        if (end - li >= 2) {
-            Paths common = core[li];
-            for (size_t j = li + 1; j < end && !common.empty(); ++j) common = intersection(common, core[j]);
-            if (areaMm2(common) >= s.infill.minCombineLayerArea && !common.empty()) {
-                double height = 0.0;
-                for (size_t j = li; j < end; ++j) {
-                    height += g.thicknesses[j];
-                    if (j + 1 < end) ctx[j].stacked = common;
-                }
-                ctx[end - 1].stackTop = std::move(common);
-                ctx[end - 1].stackHeight = height;
-            }
-        }
+        if (end - li >= 2) stacks.emplace_back(li, end);
         li = end;
     }
+    parallelFor(stacks.size(), threads, [&](size_t k) {
+        const auto [first, end] = stacks[k];
+        Paths common = core[first];
+        for (size_t j = first + 1; j < end && !common.empty(); ++j) common = intersection(common, core[j]);
+        if (common.empty() || areaMm2(common) < s.infill.minCombineLayerArea) return;
+        double height = 0.0;
+        for (size_t j = first; j < end; ++j) {
+            height += g.thicknesses[j];
+            if (j + 1 < end) ctx[j].stacked = common;
+        }
+        ctx[end - 1].stackTop = std::move(common);
+        ctx[end - 1].stackHeight = height;
+    });
 
     if (s.holeInfill.enable) {
         // Roofs from the top down: what the models cover somewhere above each layer.
@@ -787,6 +794,32 @@ Paths Planner::sparsePattern(const Paths& region, int marker, double z, double d
     return out;
 }
 
+// The direction (degrees) along which a region is longest: its axis of least second moment.
+double principalAngle(const Paths& region)
+{
+    double a = 0, cx = 0, cy = 0;
+    for (const Path& p : region)
+        for (size_t i = 0, n = p.size(); i < n; ++i) {
+            const double x0 = toMm(p[i].X), y0 = toMm(p[i].Y), x1 = toMm(p[(i + 1) % n].X), y1 = toMm(p[(i + 1) % n].Y);
+            const double c = x0 * y1 - x1 * y0;
+            a += c, cx += (x0 + x1) * c, cy += (y0 + y1) * c;
+        }
+    if (std::fabs(a) < 1e-12) return 0.0;
+    cx /= 3.0 * a, cy /= 3.0 * a;
+    double ixx = 0, iyy = 0, ixy = 0;
+    for (const Path& p : region)
+        for (size_t i = 0, n = p.size(); i < n; ++i) {
+            const double x0 = toMm(p[i].X) - cx, y0 = toMm(p[i].Y) - cy;
+            const double x1 = toMm(p[(i + 1) % n].X) - cx, y1 = toMm(p[(i + 1) % n].Y) - cy;
+            const double c = x0 * y1 - x1 * y0;
+            iyy += (x0 * x0 + x0 * x1 + x1 * x1) * c;  // second moment about the y axis
+            ixx += (y0 * y0 + y0 * y1 + y1 * y1) * c;
+            ixy += (x0 * y1 + 2 * x0 * y0 + 2 * x1 * y1 + x1 * y0) * c;
+        }
+    // The long axis: where the moment of the area about the axis is least.
+    return 0.5 * std::atan2(ixy, iyy - ixx) * 180.0 / M_PI;
+}
+
 // Solid lines evenly spread over the region, extruded for their spacing so the region gets
 // its volume; parts too narrow for lines get centre lines of their own width.
 void Planner::solidFill(const Paths& region, double angle, Feature& f, IntPoint& from) const
@@ -809,12 +842,26 @@ void Planner::solidFill(const Paths& region, double angle, Feature& f, IntPoint&
     const bool some = areaMm2(region) - areaMm2(wide) >= minWidth * w;
     const Paths narrow = some ? wallPieces(difference(region, wide), minWidth, minWidth * w) : Paths();
     if (!narrow.empty()) {
-        // Gap-fill widths come in steps of thinwallRatioStep / thinwallStepCnt of a width.
+        // Gap fill: each narrow piece gets lines along its length, as many as its width
+        // holds at up to maxThinwallRatio widths each, so a strip gets one line of its own
+        // width. Widths come in steps of thinwallRatioStep / thinwallStepCnt of a width.
         const double step = s.infill.thinwallRatioStep * w / std::max(1, int(s.infill.thinwallStepCnt));
-        for (WidthPath& wp : thinLines(narrow, minWidth, gap + 1.0,
-                                       s.infill.thinwallTirmRatio * w)) {
-            for (double& x : wp.widths) x = std::max(step, std::round(x / step) * step);
-            paths.push_back(widthPath(wp));
+        const double trim = s.infill.thinwallTirmRatio * w;
+        for (const Paths& piece : islands(narrow)) {
+            double spacing = gap;
+            const Paths lines = fillLinesEven(piece, principalAngle(piece), gap, spacing);
+            const float width = float(std::max(step, std::round(spacing / step) * step));
+            for (const Path& l : lines) {
+                if (l.size() != 2) continue;
+                const double len = dist(l[0], l[1]) / kScale;
+                if (len <= 2.0 * trim) continue;
+                const double f = trim / len;
+                OrderedPath op;
+                op.pts = {IntPoint(l[0].X + cInt(std::llround(f * double(l[1].X - l[0].X))), l[0].Y + cInt(std::llround(f * double(l[1].Y - l[0].Y)))),
+                          IntPoint(l[1].X - cInt(std::llround(f * double(l[1].X - l[0].X))), l[1].Y - cInt(std::llround(f * double(l[1].Y - l[0].Y))))};
+                op.widths.assign(2, width);
+                paths.push_back(std::move(op));
+            }
         }
     }
     std::vector<OrderedPath> ordered = orderPaths(std::move(paths), from, false);
@@ -871,8 +918,8 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
 
     // Bridges: solid regions over air, big enough, printed in the one direction that spans
     // the gap most briefly.
-    if (s.bridge.enable && !first && !solid.empty()) {
-        const Paths air = difference(solid, offset(ctx.below, 0.5 * w));
+    if (!ctx.overhang.empty() && !first && !solid.empty()) {
+        const Paths air = intersection(solid, ctx.overhang);
         Paths bridges;
         for (Paths& piece : islands(air))
             if (areaMm2(piece) >= s.bridge.minArea) bridges.insert(bridges.end(), piece.begin(), piece.end());

@@ -550,7 +550,7 @@ const std::vector<Case>& cases()
         {"infill.topMaxSpeed", "cube", none, SET(s.infill.topMaxSpeed = 20), atMost(F(maxFeed(o, "infill-solid", int(o.parsed.layers.size()) - 1)), 20, "top skin speed")},
         {"infill.solidSpeedRatio", "cube", none, SET(s.infill.solidSpeedRatio = 0.2f), less(F(maxFeed(o, "infill-solid")), "solid speed")},
         {"infill.sparseSpeedRatio", "cube", none, SET(s.infill.sparseSpeedRatio = 0.5f), less(F(maxFeed(o, "infill-sparse")), "sparse speed")},
-        {"infill.solidCombineCnt", "plate", SET(s.infill.insideSolidInterval = 2; s.infill.insideSolidCnt = 4), SET(s.infill.solidCombineCnt = 2), less(F(moves(o, "infill-solid")), "solid infill moves")},
+        {"infill.solidCombineCnt", "plate", SET(s.infill.insideSolidInterval = 2; s.infill.insideSolidCnt = 4), SET(s.infill.solidCombineCnt = 2), more(F(maxWidth(o, "infill-solid")), "solid bead (two layers' height)", 1.5)},
         {"infill.sparseCombineCnt", "plate", none, SET(s.infill.sparseCombineCnt = 1), more(F(moves(o, "infill-sparse")), "sparse infill moves")},
         {"infill.minCombineLayerArea", "plate", none, SET(s.infill.minCombineLayerArea = 10000), more(F(moves(o, "infill-sparse")), "sparse infill moves")},
         {"infill.insideSolidInterval", "cube", none, SET(s.infill.insideSolidInterval = 3), more(F(fil(o, "infill-solid")), "solid infill")},
