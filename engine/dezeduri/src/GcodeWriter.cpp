@@ -24,7 +24,7 @@ namespace {
 
 // The retraction's least travel is given as a ratio of this distance (mm): a travel that stays
 // inside the part oozes where nobody sees it, so short hops go without.
-constexpr double kRetractDistUnit = 10.0;
+constexpr double kRetractDistUnit = 20.0;
 
 void appendFixed(std::string& out, double v, int decimals)
 {

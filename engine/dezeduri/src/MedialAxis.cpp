@@ -68,7 +68,10 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
     std::vector<WidthPath> out;
     std::vector<VSegment> segments;
     std::vector<Site> sites;
-    for (const Path& p : region) {
+    for (Path p : region) {
+        // Curved outlines come as many nearly straight edges, which the exact predicates of
+        // the diagram pay dearly for; a fiftieth of a millimetre changes no line.
+        simplifyClosed(p, 0.02 * kScale);
         const size_t n = p.size();
         if (n < 3) continue;
         for (size_t i = 0; i < n; ++i) {

@@ -247,8 +247,22 @@ double segDistance(const IntPoint& p, const IntPoint& a, const IntPoint& b)
 
 void simplifyClosed(Path& path, double tolerance)
 {
+    if (path.size() <= 4 || tolerance <= 0.0) return;
+    // Points on the straight line between their neighbours go first (a flat face cut across
+    // its two triangles gives one where the diagonal crosses, at a place that moves with the
+    // height): the outline then no longer depends on where its flat faces were split.
+    {
+        Path kept;
+        kept.reserve(path.size());
+        const size_t m = path.size();
+        for (size_t i = 0; i < m; ++i) {
+            const IntPoint& a = kept.empty() ? path[(i + m - 1) % m] : kept.back();
+            if (segDistance(path[i], a, path[(i + 1) % m]) > 2.0) kept.push_back(path[i]);
+        }
+        if (kept.size() >= 3) path.swap(kept);
+    }
     const size_t n = path.size();
-    if (n <= 4 || tolerance <= 0.0) return;
+    if (n <= 4) return;
     // Split the loop at its first point and the point farthest from it, then simplify both
     // halves as open polylines.
     size_t far = 0;

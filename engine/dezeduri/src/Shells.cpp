@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 
 namespace dezeduri {
 
@@ -139,7 +141,9 @@ std::vector<WidthPath> thinLines(const Paths& region, double minWidth, double ma
     return out;
 }
 
-ShellSet makeShells(const Paths& island, const ShellParams& p)
+namespace {
+
+ShellSet computeShells(const Paths& island, const ShellParams& p)
 {
     ShellSet set;
     Paths region = island;
@@ -188,6 +192,72 @@ ShellSet makeShells(const Paths& island, const ShellParams& p)
     }
     set.inner = std::move(region);
     return set;
+}
+
+
+// Layers of upright walls cut to the very same outline; their shells are worked out once.
+// The result depends on the outline and the parameters only, so which thread fills the memo
+// changes nothing in the output.
+class ShellMemo {
+public:
+    bool find(uint64_t key, const Paths& island, const ShellParams& p, ShellSet& out)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Entry& e : m_entries)
+            if (e.key == key && same(e.params, p) && e.island == island) {
+                out = e.shells;
+                return true;
+            }
+        return false;
+    }
+    void add(uint64_t key, const Paths& island, const ShellParams& p, const ShellSet& shells)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_entries.size() >= 64) m_entries.erase(m_entries.begin());
+        m_entries.push_back(Entry{key, island, p, shells});
+    }
+
+private:
+    struct Entry {
+        uint64_t key;
+        Paths island;
+        ShellParams params;
+        ShellSet shells;
+    };
+    static bool same(const ShellParams& a, const ShellParams& b)
+    {
+        return a.count == b.count && a.width == b.width && a.innerSpacing == b.innerSpacing &&
+               a.minThin == b.minThin && a.maxSingle == b.maxSingle && a.trim == b.trim &&
+               a.minInnerArea == b.minInnerArea;
+    }
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+};
+
+uint64_t outlineKey(const Paths& island)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const Path& path : island) {
+        h = (h ^ path.size()) * 0x100000001b3ull;
+        for (const IntPoint& q : path) {
+            h = (h ^ uint64_t(q.X)) * 0x100000001b3ull;
+            h = (h ^ uint64_t(q.Y)) * 0x100000001b3ull;
+        }
+    }
+    return h;
+}
+
+} // namespace
+
+ShellSet makeShells(const Paths& island, const ShellParams& p)
+{
+    static ShellMemo memo;
+    const uint64_t key = outlineKey(island);
+    ShellSet shells;
+    if (memo.find(key, island, p, shells)) return shells;
+    shells = computeShells(island, p);
+    memo.add(key, island, p, shells);
+    return shells;
 }
 
 } // namespace dezeduri

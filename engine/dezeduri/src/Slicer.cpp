@@ -850,7 +850,12 @@ void Planner::solidFill(const Paths& region, double angle, Feature& f, IntPoint&
         for (const Paths& piece : islands(narrow)) {
             double spacing = gap;
             const Paths lines = fillLinesEven(piece, principalAngle(piece), gap, spacing);
-            const float width = float(std::max(step, std::round(spacing / step) * step));
+            // A piece narrowing along its length gets the width that gives it its area.
+            double length = 0.0;
+            for (const Path& l : lines) length += lengthMm(l, false);
+            if (length <= 0.0) continue;
+            const double fit = std::min(spacing, areaMm2(piece) / length);
+            const float width = float(std::max(step, std::round(fit / step) * step));
             for (const Path& l : lines) {
                 if (l.size() != 2) continue;
                 const double len = dist(l[0], l[1]) / kScale;

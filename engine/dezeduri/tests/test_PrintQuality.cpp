@@ -144,7 +144,7 @@ TEST_F(PrintQuality, TravelsInsideTheOutlineCutRetractionsOnAPartWithManyHoles)
             ADD_FAILURE() << f;
     // A travel that stays within the part is retracted only when longer than the
     // retraction's least travel.
-    const double least = s.retract.insideEnableDistRatio * 10.0;
+    const double least = s.retract.insideEnableDistRatio * 20.0;
     for (size_t li = 0; li < combed.parsed.layers.size(); ++li) {
         const check::Layer& L = combed.parsed.layers[li];
         for (size_t i = 0; i + 1 < L.moves.size(); ++i) {
