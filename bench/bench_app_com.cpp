@@ -20,9 +20,9 @@
 #include <memory>
 #include <vector>
 
-#include "MultiComMgr.h"
-#include "MultiSendMgr.h"
-#include "PathMgr.h"
+#include "back/printer/MultiComMgr.h"
+#include "back/printer/MultiSendMgr.h"
+#include "back/base/PathMgr.h"
 
 namespace {
 

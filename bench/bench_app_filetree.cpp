@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "FileTreeMenu.h"
+#include "kit/FileTreeMenu.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "CustomProfileMgr.h"
-#include "DataMgr.h"
-#include "ProfileDatLoader.h"
-#include "SliceProfileLoader.h"
+#include "back/profile/CustomProfileMgr.h"
+#include "back/profile/DataMgr.h"
+#include "back/profile/ProfileDatLoader.h"
+#include "back/profile/SliceProfileLoader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "TaskMgr.h"
+#include "back/base/TaskMgr.h"
 
 namespace {
 

@@ -23,16 +23,16 @@
 #include <cstdlib>
 
 #include "BenchMesh.h"
-#include "ConfigMgr.h"
-#include "FileTasks.h"
+#include "back/core/ConfigMgr.h"
+#include "back/tasks/FileTasks.h"
 #include "GraphFactory.h"
-#include "GraphMgr.h"
-#include "GraphicsView.h"
-#include "LoadDlgMgr.h"
+#include "back/core/GraphMgr.h"
+#include "view/GraphicsView.h"
+#include "files/LoadDlgMgr.h"
 #include "ModelManager.h"
 #include "ProjectManager.h"
 #include "SceneManager.h"
-#include "TaskMgr.h"
+#include "back/base/TaskMgr.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "FuzzFile.h"
-#include "ProfileDatLoader.h"
+#include "back/profile/ProfileDatLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-#include "SliceProfileLoader.h"
+#include "back/profile/SliceProfileLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -34,6 +34,10 @@ report_times() {
 }
 trap report_times EXIT
 
+begin_phase "Layout check (scripts/check_layout.sh)"
+scripts/check_layout.sh
+end_phase
+
 begin_phase "Install (scripts/install-deps.sh)"
 scripts/install-deps.sh
 end_phase

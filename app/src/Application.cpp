@@ -2,12 +2,12 @@
 
 #include <QFileOpenEvent>
 
-#include "LoadDlgMgr.h"
+#include "files/LoadDlgMgr.h"
 
 #include <QMenu>
 #include <QPalette>
 
-#include "UiStateMgr.h"
+#include "back/core/UiStateMgr.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -7,7 +7,13 @@
 // every call is recorded in StandinLog so that start-up and close orders can
 // be checked.
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDialog>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWheelEvent>
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
@@ -17,7 +23,11 @@
 
 #include <atomic>
 
-#include "Singleton.h"
+#include "back/base/Singleton.h"
+#include "back/online/AdMgr.h"
+#include "back/tasks/FileTasks.h"
+#include "back/tasks/PrinterTasks.h"
+#include "back/tasks/TaskSlice.h"
 
 class StandinLog {
 public:
@@ -48,20 +58,40 @@ private:
 
 // ---- slice settings --------------------------------------------------------
 
+// Slices the scene with the engine's default configuration: the scene's
+// models, the machine's time parameters and a 256 x 256 thumbnail into
+// "<private tmp>/<scene base name>.gx"; with preview, the finished output is
+// loaded (G-code preview) before sliceProcFinished.
 class SliceDlgAid : public QObject, public Singleton<SliceDlgAid> {
     Q_OBJECT
 public:
+    SliceDlgAid();
+    // False (with the busy notice) when the worker refuses the slice.
+    bool doSlice(bool preview);
+    // Removes the last output.
     void cleanTmpGcode();
     bool tmpGcodeValid() const { return false; }
+    TaskSlice& taskSlice() { return m_taskSlice; }
+    const QString& outFile() const { return m_outFile; }
 signals:
     void sliceProcFinished();
     void tmpGcodeRemoved();
+private slots:
+    void onTaskFinished(TaskBase* task);
+private:
+    TaskSlice m_taskSlice;
+    TaskLoadFile m_loadTask;
+    graph::GTimeParam m_timeParam;
+    QString m_outFile;
+    bool m_preview = false;
 };
 
+// The simple slice dialog's one button "Start Slicing": closes the dialog and
+// slices with preview.
 class SliceDlgSimple : public QDialog {
     Q_OBJECT
 public:
-    explicit SliceDlgSimple(QWidget* parent) : QDialog(parent) {}
+    explicit SliceDlgSimple(QWidget* parent);
 signals:
     void setExpertMode();
 };
@@ -72,6 +102,52 @@ public:
     explicit SliceDlgExpert(QWidget* parent) : QDialog(parent) {}
 signals:
     void setSimpleMode();
+};
+
+// ---- workspace ------------------------------------------------------------
+
+// The side menu as far as the 3D view needs it: four checkable tools, Move,
+// Rotate, Scale and View, setting model edit modes 0, 1, 2 and 5.
+class MainSideMenu : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainSideMenu(QWidget* parent);
+    QAbstractButton* button(int editMode) const;
+protected:
+    void changeEvent(QEvent* event) override;
+private:
+    void translate();
+    QButtonGroup* m_group;
+};
+
+// The G-code control panel as far as the preview needs it: "Close Preview"
+// returns to model editing.
+class GCtrlWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GCtrlWgt(QWidget* parent);
+    QPushButton* closeButton() const { return m_close; }
+protected:
+    void changeEvent(QEvent* event) override;
+    // Clicks on the panel stay on the panel.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+private:
+    QPushButton* m_close;
+};
+
+// The cut workflow's hub as the 3D view reaches it: records the readiness of
+// a hand-drawn plane and each request to start a cut.
+class CutDlgAid : public QObject, public Singleton<CutDlgAid> {
+    Q_OBJECT
+public:
+    void setReadyDrawPlane(bool ready);
+    bool readyDrawPlane() const { return m_readyDrawPlane; }
+public slots:
+    void processStartCut();
+private:
+    bool m_readyDrawPlane = false;
 };
 
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.
@@ -96,6 +172,13 @@ class ConnectMgr : public QObject, public Singleton<ConnectMgr> {
     Q_OBJECT
 public:
     void setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg* setCurrentDlg, QDialog* multiCtrlDlg);
+    // Runs the (empty) connect dialog over parent; 0 without one.
+    int connectNew(QWidget* parent, const QString& address);
+public slots:
+    // Asks TaskAbortMgr::abortCom first; whether it went ahead.
+    bool disconnectAll();
+private:
+    ConnectMachineDlg* m_connectDlg = nullptr;
 };
 
 class MultiCtrlProDlg : public QDialog {
@@ -104,6 +187,8 @@ public:
     MultiCtrlProDlg() : QDialog(nullptr) {}
     // True while no multi-printer send runs (none ever does here).
     static bool abortMultiSend();
+    // Recorded (the real one refreshes its marks first).
+    void activateWindow();
 protected:
     void closeEvent(QCloseEvent* event) override;
 };
@@ -120,12 +205,15 @@ class ResetPrinterDlg : public QDialog {
     Q_OBJECT
 public:
     explicit ResetPrinterDlg(QWidget* parent) : QDialog(parent) {}
+    static TaskResetPrinter s_taskResetPrinter;
 };
 
 class BoardPrefDlg : public QDialog {
     Q_OBJECT
 public:
     explicit BoardPrefDlg(QWidget* parent) : QDialog(parent) {}
+    // Recorded with the connection id, then the (empty) dialog runs.
+    int exec(int connectionId);
 };
 
 class MInfoDlg : public QDialog {
@@ -143,14 +231,54 @@ public slots:
     int exec() override;
 };
 
+// ---- workspace ---------------------------------------------------------------
+
+class PrefDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrefDlg(QWidget* parent) : QDialog(parent) {}
+};
+
+class OverhangPrefDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit OverhangPrefDlg(QWidget* parent) : QDialog(parent) {}
+};
+
+class Img2StlDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit Img2StlDlg(QWidget* parent) : QDialog(parent) {}
+};
+
+// Empty; records the files it is told about.
+class RecentFileMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit RecentFileMenu(QWidget* parent) : QMenu(parent) {}
+public slots:
+    void addFile(const QString& fileName);
+};
+
+// Empty; records the addresses it is told about.
+class RecentIPPortMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit RecentIPPortMenu(QWidget* parent) : QMenu(parent) {}
+public slots:
+    void addIpPort(const QString& ipPort);
+signals:
+    void ipPortClicked(const QString& ipPort);
+};
+
 // ---- online services -------------------------------------------------------
 
-class AdDlg : public QDialog {
+class AdDlg : public QDialog, public AdPresenter {
     Q_OBJECT
 public:
     explicit AdDlg(QWidget* parent) : QDialog(parent) {}
+    int exec(const AdItem&) override { return 0; }
 };
-Q_DECLARE_METATYPE(AdDlg*)
 
 class AboutDlg : public QDialog {
     Q_OBJECT
@@ -168,6 +296,7 @@ class FirmwareDlg : public QDialog {
     Q_OBJECT
 public:
     explicit FirmwareDlg(QWidget* parent) : QDialog(parent) {}
+    static TaskFirmware s_firmwareTask;
 };
 
 class CheckUpdateDlg : public QDialog {
@@ -178,21 +307,6 @@ public:
     void exitThread(int ms);
 private:
     IdleThread m_thread{"CheckUpdateDlg"};
-};
-
-class AdMgr : public IdleThread, public Singleton<AdMgr> {
-    Q_OBJECT
-public:
-    AdMgr() : IdleThread("AdMgr") {}
-    Q_INVOKABLE void doProcess(AdDlg* adDlg);
-};
-
-class FirmwareMgr : public IdleThread, public Singleton<FirmwareMgr> {
-    Q_OBJECT
-public:
-    FirmwareMgr() : IdleThread("FirmwareMgr") {}
-signals:
-    void machineDetectFinished(int machineId, bool isDetected);
 };
 
 #endif

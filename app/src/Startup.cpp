@@ -8,11 +8,11 @@
 #include <typeinfo>
 #include <unistd.h>
 
-#include "ConfigMgr.h"
-#include "MsgBox.h"
-#include "PathMgr.h"
-#include "TextMgr.h"
-#include "Utils.h"
+#include "back/core/ConfigMgr.h"
+#include "kit/MsgBox.h"
+#include "back/base/PathMgr.h"
+#include "back/base/TextMgr.h"
+#include "back/base/Utils.h"
 
 void onShowMsg(QtMsgType, const QMessageLogContext&, const QString& text)
 {

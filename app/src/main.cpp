@@ -7,8 +7,8 @@
 #include "Application.h"
 #include "MainWindow.h"
 #include "Startup.h"
-#include "TaskMgr.h"
-#include "TextMgr.h"
+#include "back/base/TaskMgr.h"
+#include "back/base/TextMgr.h"
 
 namespace {
 

@@ -32,6 +32,13 @@ int main(int argc, char** argv)
     qputenv("HOME", QFile::encodeName(home));
     qputenv("TMPDIR", QFile::encodeName(tmp));
 
+    // The online services reach nothing but loopback: both mirrors and the mail
+    // server refuse at once unless a test points them at its stand-ins.
+    if (!qEnvironmentVariableIsSet("TESSOR_DUVIRE_MIRRORS"))
+        qputenv("TESSOR_DUVIRE_MIRRORS", "http://127.0.0.1:1/ http://127.0.0.1:1/");
+    if (!qEnvironmentVariableIsSet("TESSOR_DUVIRE_SMTP"))
+        qputenv("TESSOR_DUVIRE_SMTP", "127.0.0.1:1");
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", APP_TEST_PLATFORM);
 #ifdef APP_TEST_APPLICATION

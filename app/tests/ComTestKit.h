@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ComCmd.h"
+#include "back/printer/ComCmd.h"
 #include "PrinterSim.h"
 
 // Runs the event loop until done() holds or ms have passed; returns done().

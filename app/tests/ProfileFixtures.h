@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SliceProfile.h"
+#include "back/profile/SliceProfile.h"
 
 // A record in which every one of the 160 fields differs from its default and
 // from every other field's value, lists included, so that a field read into the

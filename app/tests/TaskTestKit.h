@@ -9,7 +9,7 @@
 #include <atomic>
 #include <functional>
 
-#include "TaskMgr.h"
+#include "back/base/TaskMgr.h"
 
 // A task whose work is given by the test.
 class FnTask : public TaskBase {

@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QStringList>
 
-#include "DataMgr.h"
+#include "back/profile/DataMgr.h"
 
 namespace {
 

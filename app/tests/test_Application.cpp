@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "UiStateMgr.h"
+#include "back/core/UiStateMgr.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <QSaveFile>
 
 #include "ProfileDatPack.h"
-#include "SliceProfile.h"
+#include "back/profile/SliceProfile.h"
 
 namespace {
 

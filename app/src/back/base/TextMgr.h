@@ -1,0 +1,72 @@
+#ifndef APP_TEXTMGR_H
+#define APP_TEXTMGR_H
+
+#include <QObject>
+#include <QReadWriteLock>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+#include "back/base/Singleton.h"
+#include "back/base/TextId.h"
+
+class QTranslator;
+
+// The table of every user-interface text, filled through the translation
+// catalogue "language_<code>.qm" of the current language in the data folder
+// (English sources when there is none) and refilled on a language change.
+// The worker thread reads texts too, so the table is read and replaced under a
+// lock: a reader sees one whole table, old or new, never a mix.
+class TextMgr {
+public:
+    // Reached through Singleton<TextMgr>::instance().
+    TextMgr();
+
+    // (Re)creates the translator and loads the current language's catalogue.
+    void loadQm();
+    // Fills all entries from their contexts and sources.
+    void setupText();
+    // Stops the program when an entry is left null.
+    void assertCheck() const;
+    // Reloads the current language's catalogue and refills the table.
+    static void retranslate();
+
+    // The text of id; any thread.
+    static QString text(TextId id);
+    // The text with ":" appended unless the language takes none.
+    static QString getAppendColon(TextId id);
+    // The text wrapped in <FONT>..</FONT> (so a tool tip wraps) unless the
+    // language is English or Chinese.
+    static QString getRichIf(TextId id);
+    // Whether the language shows tool tips as they are (codes with "en_" or "zh_").
+    static bool isPlainTipLanguage(const QString& code);
+
+    // Never called: names texts of other contexts and of Qt's own widgets so
+    // that the translation tools put them into every catalogue.
+    void showExtraTs();
+
+private:
+    QString entry(TextId id) const;
+
+    QTranslator* m_translator = nullptr;
+    std::array<QString, TextIdCount> m_textTbl;
+    bool m_noColon = false;
+    mutable QReadWriteLock m_lock;
+};
+
+// The text of id, or the fallback when the table cannot be reached (used by the
+// last-resort error box, which must not fail itself).
+QString tryTs(TextId id, const char* fallback);
+// What lookup returns, or the fallback (ASCII; null gives a null string) when
+// it throws anything.
+QString tryText(const std::function<QString()>& lookup, const char* fallback);
+
+// Wraps plain tool tips in rich text so that they wrap, in languages other than
+// English and Chinese. Installed on the application; never stops an event.
+class TooltipEventFilter : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* event) override;
+};
+
+#endif

@@ -1,0 +1,251 @@
+#include "back/base/Utils.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdarg>
+
+QString Utils::toQtFilter(const QStringList& exts)
+{
+    QStringList patterns;
+    patterns.reserve(exts.size());
+    for (const QString& ext : exts)
+        patterns << QStringLiteral("*.") + ext;
+    return patterns.join(' ');
+}
+
+QString Utils::toQtFilter(const QStringList* first, ...)
+{
+    QString filter = toQtFilter(*first);
+    va_list args;
+    va_start(args, first);
+    while (const QStringList* next = va_arg(args, const QStringList*))
+        filter += QStringLiteral(";;") + toQtFilter(*next);
+    va_end(args);
+    return filter;
+}
+
+QString Utils::toQtFilter2(const QStringList& exts)
+{
+    return QStringLiteral("(%1)").arg(toQtFilter(exts));
+}
+
+void Utils::fromQtFilter(const QString& filter, QVector<QStringList>& out)
+{
+    out.clear();
+    const QStringList entries = filter.split(QStringLiteral(";;"), Qt::KeepEmptyParts);
+    for (QString entry : entries) {
+        entry.remove('(');
+        entry.remove(')');
+        QStringList words = entry.split(' ', Qt::KeepEmptyParts);
+        for (QString& word : words)
+            word.remove(QStringLiteral("*."));
+        out.append(words);
+    }
+}
+
+bool Utils::isPathSeparator(char c)
+{
+    return c == '/';
+}
+
+QString Utils::joinPath(const QString& a, const QString& b)
+{
+    if (a.endsWith('/'))
+        return a + b;
+    return a + QDir::separator() + b;
+}
+
+QString Utils::joinPath(const QString& a, const QString& b, const QString& c)
+{
+    return joinPath(a, b) + QDir::separator() + c;
+}
+
+QString Utils::joinPath(const QString* first, ...)
+{
+    QString path = *first;
+    bool plain = path.endsWith('/');
+    va_list args;
+    va_start(args, first);
+    while (const char* part = va_arg(args, const char*)) {
+        if (!plain)
+            path += QDir::separator();
+        plain = false;
+        path += QString::fromUtf8(part);
+    }
+    va_end(args);
+    return path;
+}
+
+namespace {
+
+// The four rules in turn; within a rule the first name in order wins.
+int matchLanIndex(const QStringList& names, const QString& prefix, const QString& lan,
+                  const QString& suffix)
+{
+    const QString ll = lan.left(2);
+    const QString exact = prefix + lan + suffix;
+    const QString own = prefix + ll + '_' + ll.toUpper() + suffix;
+    const QString start = prefix + ll + '_';
+    const QString english = prefix + QStringLiteral("en_US") + suffix;
+    const auto find = [&names](auto&& match) {
+        for (int i = 0; i < names.size(); ++i)
+            if (match(names[i]))
+                return i;
+        return -1;
+    };
+    int found = find([&](const QString& name) { return name == exact; });
+    if (found < 0)
+        found = find([&](const QString& name) { return name == own; });
+    if (found < 0)
+        found = find([&](const QString& name) {
+            return QFileInfo(name).completeBaseName().startsWith(start, Qt::CaseSensitive);
+        });
+    if (found < 0)
+        found = find([&](const QString& name) { return name == english; });
+    return found;
+}
+
+}  // namespace
+
+QString Utils::matchLanFile(const QString& dir, QString prefix, const QString& lan,
+                            const QString& suffix)
+{
+    // One filter: QDir's filter string would split a prefix at its blanks
+    // (firmware names carry the machine's name, "Tessor Dunmar 3D...").
+    QDir folder(dir);
+    folder.setNameFilters({prefix + '*' + suffix});
+    folder.setSorting(QDir::Name | QDir::IgnoreCase);
+    folder.setFilter(QDir::AllEntries);
+    const QFileInfoList entries = folder.entryInfoList();
+    QStringList names;
+    names.reserve(entries.size());
+    for (const QFileInfo& entry : entries)
+        names << entry.fileName();
+    const int found = matchLanIndex(names, prefix, lan, suffix);
+    return found < 0 ? QString() : entries[found].absoluteFilePath();
+}
+
+QString Utils::matchLanStr(const QStringList& list, QString prefix, const QString& lan,
+                           const QString& suffix)
+{
+    QStringList names;
+    names.reserve(list.size());
+    for (const QString& entry : list)
+        names << entry.mid(entry.lastIndexOf('/') + 1);
+    const int found = matchLanIndex(names, prefix, lan, suffix);
+    return found < 0 ? QString() : list[found];
+}
+
+bool Utils::isNewVersion(const QString& a, const QString& b)
+{
+    const QStringList partsA = a.split('.', Qt::KeepEmptyParts);
+    const QStringList partsB = b.split('.', Qt::KeepEmptyParts);
+    for (int i = 0;; ++i) {
+        if (i >= partsA.size())
+            return false;
+        if (i >= partsB.size())
+            return true;
+        const qlonglong x = partsA[i].toLongLong();  // not a number: 0
+        const qlonglong y = partsB[i].toLongLong();
+        if (x != y)
+            return x > y;
+    }
+}
+
+QString Utils::toString(float value, int decimals)
+{
+    QString text = QString::number(double(value), 'f', decimals);
+    if (!text.contains('.'))
+        return text;
+    int end = text.size();
+    while (text[end - 1] == '0')
+        --end;
+    if (text[end - 1] == '.')
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+void Utils::setCmbCurrentData(QComboBox& cmb, const QVariant& data)
+{
+    for (int i = 0; i < cmb.count(); ++i) {
+        if (cmb.itemData(i, Qt::UserRole) == data) {
+            cmb.setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void Utils::removeMacFocusRectRecursively(QWidget* w)
+{
+    const QList<QWidget*> children = w->findChildren<QWidget*>();
+    for (QWidget* child : children)
+        child->setAttribute(Qt::WA_MacShowFocusRect, false);
+    w->setAttribute(Qt::WA_MacShowFocusRect, false);
+}
+
+void Utils::alignWgts(QLabel* first, ...)
+{
+    QVector<QLabel*> labels{first};
+    va_list args;
+    va_start(args, first);
+    while (QLabel* next = va_arg(args, QLabel*))
+        labels << next;
+    va_end(args);
+
+    int width = 0;
+    for (QLabel* label : labels)
+        width = std::max(width, QFontMetrics(label->font()).boundingRect(label->text()).width() + 4);
+    for (QLabel* label : labels)
+        label->setFixedWidth(width);
+}
+
+QBoxLayout* Utils::makeFrame(QWidget* w, QBoxLayout::Direction dir)
+{
+    auto* frame = new QFrame;
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameStyle(QFrame::StyledPanel);
+    auto* outer = new QBoxLayout(dir, w);
+    outer->addWidget(frame);
+    return new QBoxLayout(dir, frame);
+}
+
+QLayout* Utils::newWgtsLayout(QWidget* a, QWidget* b, QBoxLayout::Direction dir)
+{
+    auto* layout = new QBoxLayout(dir);
+    layout->addWidget(a);
+    layout->addWidget(b);
+    return layout;
+}
+
+QBoxLayout* Utils::newWgtsLayout(QWidget* a, int spacing, QWidget* b, QBoxLayout::Direction dir)
+{
+    auto* layout = new QBoxLayout(dir);
+    layout->addWidget(a);
+    layout->addSpacing(spacing);
+    layout->addWidget(b);
+    return layout;
+}
+
+QBoxLayout* Utils::newLblWgtsLayout(const QString& text, QWidget* w, QBoxLayout::Direction dir)
+{
+    auto* layout = new QBoxLayout(dir);
+    layout->addWidget(new QLabel(text));
+    layout->addWidget(w);
+    return layout;
+}
+
+QLayout* Utils::newCenterWgtsLayout(QWidget* w, QBoxLayout::Direction dir)
+{
+    auto* layout = new QBoxLayout(dir);
+    layout->setAlignment(Qt::AlignCenter);
+    layout->addWidget(w);
+    return layout;
+}

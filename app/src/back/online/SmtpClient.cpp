@@ -1,0 +1,326 @@
+#include "back/online/SmtpClient.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const char* const kBoundary = "#EA540C9998614F799F2D086C8B937BF9";
+const int kBlockBytes = 57;       // 76 characters of Base64
+const int kBlocksPerChunk = 256;
+
+QByteArray b64Word(const QString& text)
+{
+    return "=?utf-8?B?" + text.toUtf8().toBase64() + "?=";
+}
+
+// A complete reply line ends the reply: three digits and a space, or the
+// three digits alone; "250-..." lines continue it.
+bool isContinuation(const QByteArray& line)
+{
+    return line.size() > 3 && line[3] == '-';
+}
+
+}  // namespace
+
+SmtpClient::SmtpClient(const QString& account, const QString& password, const QString& host, int port,
+                       int timeoutMs, QObject* parent)
+    : QObject(parent)
+    , m_account(account)
+    , m_password(password)
+    , m_host(host)
+    , m_port(port)
+    , m_timeout(timeoutMs)
+{
+    connect(&m_socket, &QTcpSocket::readyRead, this, &SmtpClient::onReadyRead);
+    connect(&m_socket, &QAbstractSocket::errorOccurred, this, &SmtpClient::onSocketError);
+}
+
+qint64 SmtpClient::estimateSize(const QString& account, const QString& to, const QString& subject,
+                                const QString& body, const QStringList& files)
+{
+    qint64 size = account.size() + to.size() + subject.size() + body.size() + 571;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        size += info.size() * 80 / 57 + info.fileName().size() + 171;
+    }
+    return size;
+}
+
+QByteArray SmtpClient::toDataText(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    bool lineStart = true;
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && c == '.')
+            out += '.';
+        out += c;
+        lineStart = false;
+    }
+    return out;
+}
+
+bool SmtpClient::connectHost()
+{
+    m_input.clear();
+    m_finished = false;
+    m_sending = false;
+    m_socket.abort();
+    // Without a server nothing is contacted: a failed connection at once.
+    if (m_host.isEmpty()) {
+        std::printf("SmtpClient:: %s\n", "Host not found");
+        std::fflush(stdout);
+        finish(ConnectionError, QStringLiteral("Host not found"));
+        return false;
+    }
+    m_socket.connectToHost(m_host, quint16(m_port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    return m_socket.waitForConnected(m_timeout);
+}
+
+bool SmtpClient::sendMail(const QString& to, const QString& subject, const QString& body, QStringList files)
+{
+    m_to = to;
+    m_subject = subject;
+    m_body = body;
+    m_attachments = files;
+    m_state = 1;
+    m_produced = 0;
+    m_headSent = false;
+    m_lastPercent = 0;
+    m_file.close();
+    m_estimate = estimateSize(m_account, to, subject, body, files);
+    return connectHost();
+}
+
+bool SmtpClient::testHost()
+{
+    m_state = 0;
+    return connectHost();
+}
+
+void SmtpClient::stopSend()
+{
+    m_file.close();
+    if (m_socket.state() == QAbstractSocket::ConnectedState)
+        m_socket.write("\r\n\r\nQUIT\r\n");
+    m_socket.close();
+}
+
+void SmtpClient::finish(Errno code, const QString& msg)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    emit done(code, msg);
+}
+
+void SmtpClient::onSocketError()
+{
+    const QString text = m_socket.errorString();
+    std::printf("SmtpClient:: %s\n", qPrintable(text));
+    std::fflush(stdout);
+    m_file.close();
+    m_socket.abort();
+    finish(ConnectionError, text);
+}
+
+void SmtpClient::send(const QByteArray& command)
+{
+    m_socket.write(command);
+    m_socket.flush();
+}
+
+void SmtpClient::onReadyRead()
+{
+    m_input += m_socket.readAll();
+    // The message is being written from a reply handler: what arrives now is
+    // read once that handler has returned.
+    if (m_sending)
+        return;
+    int end;
+    while (!m_finished && (end = m_input.indexOf('\n')) >= 0) {
+        QByteArray line = m_input.left(end + 1);
+        m_input.remove(0, end + 1);
+        std::printf("%s", line.constData());
+        std::fflush(stdout);
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        // A reply split over several writes is acted on only once its last
+        // line is complete.
+        if (isContinuation(line))
+            continue;
+        onReply(line.left(3));
+    }
+}
+
+void SmtpClient::onReply(const QByteArray& code)
+{
+    static const char* const expected[] = {"220", "220", "250", "334", "334", "235", "250", "250", "354", "250"};
+    if (m_state == 10) {
+        m_socket.close();
+        finish(Success, QString());
+        return;
+    }
+    if (m_state < 0 || m_state > 9 || code != expected[m_state]) {
+        m_socket.abort();
+        finish(ConnectionError, QString::fromLatin1(code));
+        return;
+    }
+    switch (m_state) {
+    case 0:
+        m_socket.close();
+        finish(Success, QString());
+        return;
+    case 1:
+        send("EHLO localhost\r\n");
+        break;
+    case 2:
+        send("AUTH LOGIN\r\n");
+        break;
+    case 3:
+        send(m_account.toUtf8().toBase64() + "\r\n");
+        break;
+    case 4:
+        send(m_password.toUtf8().toBase64() + "\r\n");
+        break;
+    case 5:
+        send(QStringLiteral("MAIL FROM:<%1>\r\n").arg(m_account).toLatin1());
+        break;
+    case 6:
+        send(QStringLiteral("RCPT TO:<%1>\r\n").arg(m_to).toLatin1());
+        break;
+    case 7:
+        send("DATA\r\n");
+        break;
+    case 8:
+        sendData();
+        m_state = 9;
+        return;
+    case 9:
+        send("QUIT\r\n");
+        break;
+    }
+    ++m_state;
+}
+
+void SmtpClient::sendData()
+{
+    m_sending = true;
+    QByteArray chunk = getNextData();
+    while (!chunk.isEmpty()) {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        qint64 written = 0;
+        const qint64 size = chunk.size();
+        auto onWritten = connect(&m_socket, &QTcpSocket::bytesWritten, &loop, [&](qint64 bytes) {
+            written += bytes;
+            if (written >= size)
+                loop.exit(0);
+        });
+        auto onGone = connect(&m_socket, &QTcpSocket::disconnected, &loop, [&loop]() { loop.exit(1); });
+        connect(&timer, &QTimer::timeout, &loop, [this, &loop]() {
+            std::printf("SmtpClient: sendData timeout\n");
+            std::fflush(stdout);
+            m_file.close();
+            m_socket.abort();
+            loop.exit(2);
+        });
+        m_socket.write(chunk);
+        timer.start(m_timeout);
+        const int result = loop.exec();
+        disconnect(onWritten);
+        disconnect(onGone);
+        if (result != 0 || m_socket.state() != QAbstractSocket::ConnectedState)
+            break;
+        const int percent = m_estimate > 0 ? int(m_produced * 100 / m_estimate) : 100;
+        if (percent != m_lastPercent) {
+            m_lastPercent = percent;
+            emit progressUpdated(percent);
+        }
+        chunk = getNextData();
+    }
+    m_sending = false;
+    // Replies that came meanwhile are read by the caller's loop.
+}
+
+QByteArray SmtpClient::getNextData()
+{
+    QByteArray chunk;
+    if (!m_headSent) {
+        m_headSent = true;
+        chunk += "To: " + m_to.toUtf8() + "\r\n";
+        chunk += "From: " + m_account.toUtf8() + "\r\n";
+        chunk += "Subject: " + b64Word(m_subject) + "\r\n";
+        chunk += "MIME-Version: 1.0\r\n";
+        chunk += QByteArray("Content-Type: multipart/mixed; boundary=") + kBoundary + "\r\n\r\n";
+        chunk += QByteArray("--") + kBoundary + "\r\n";
+        chunk += "Content-Type: text/html; charset=\"utf-8\"\r\n\r\n";
+        chunk += toDataText(m_body.toUtf8()) + "\r\n\r\n";
+    } else if (!m_file.isOpen() && m_attachments.isEmpty()) {
+        return QByteArray();  // complete
+    }
+    if (!m_file.isOpen() && !m_attachments.isEmpty()) {
+        m_file.setFileName(m_attachments.takeFirst());
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            onFileError();
+            return QByteArray();
+        }
+        chunk += QByteArray("--") + kBoundary + "\r\n";
+        chunk += "Content-Type: application/octet-stream\r\n";
+        chunk += "Content-Disposition: attachment; filename=" + b64Word(QFileInfo(m_file.fileName()).fileName()) +
+                 ";\r\n";
+        chunk += "Content-Transfer-Encoding: base64\r\n\r\n";
+    }
+    if (m_file.isOpen()) {
+        if (!readFileBlock(chunk)) {
+            onFileError();
+            return QByteArray();
+        }
+    }
+    if (!m_file.isOpen() && m_attachments.isEmpty())
+        chunk += QByteArray("--") + kBoundary + "--\r\n" + "\r\n.\r\n";
+    m_produced += chunk.size();
+    return chunk;
+}
+
+bool SmtpClient::readFileBlock(QByteArray& chunk)
+{
+    char block[kBlockBytes];
+    for (int i = 0; i < kBlocksPerChunk; ++i) {
+        const qint64 n = m_file.read(block, kBlockBytes);
+        if (n < 0)
+            return false;
+        chunk += QByteArray::fromRawData(block, int(n)).toBase64() + "\r\n\r\n";
+        if (n < kBlockBytes || m_file.atEnd()) {
+            m_file.close();
+            break;
+        }
+    }
+    return true;
+}
+
+void SmtpClient::onFileError()
+{
+    const QString text = m_file.errorString();
+    const QString path = m_file.fileName();
+    std::printf("SmtpClient:: %s\n", qPrintable(text));
+    std::fflush(stdout);
+    m_file.close();
+    if (m_socket.state() == QAbstractSocket::ConnectedState)
+        m_socket.write("\r\n\r\nQUIT\r\n");
+    m_socket.close();
+    finish(FileError, QStringLiteral("%1: %2").arg(text, path));
+}

@@ -1,0 +1,123 @@
+#ifndef APP_TESTS_ONLINETESTKIT_H
+#define APP_TESTS_ONLINETESTKIT_H
+
+// The update server and the mail server as loopback stand-ins, and the small
+// helpers the online services' tests share.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+
+#include "HttpSim.h"
+#include "SmtpSim.h"
+
+// Readable failure output for Qt's strings.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '{';
+    for (int i = 0; i < list.size(); ++i)
+        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+    *os << '}';
+}
+
+inline void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    const int shown = 300;
+    *os << '"' << bytes.left(shown).toStdString() << (bytes.size() > shown ? "...\"" : "\"") << " ("
+        << bytes.size() << " bytes)";
+}
+
+// Runs the event loop until done() holds or ms have passed; returns done().
+inline bool spinFor(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A loopback port on which nothing listens (a connection is refused at once).
+inline quint16 refusedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+// A mirror of the update server: files under a folder of its own, served over
+// loopback; base() is the URL the resources lie under.
+struct Mirror {
+    QTemporaryDir dir;
+    httpsim::HttpSim sim;
+    bool started = false;
+
+    Mirror() : sim(QDir(dir.path()).path().toStdString()) { started = sim.start(); }
+
+    QString base() const { return QString::fromStdString(sim.url("/")); }
+    QString url(const QString& name) const { return base() + name; }
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    bool put(const QString& name, const QByteArray& data) { return writeBytes(path(name), data); }
+    QStringList requests() const
+    {
+        QStringList out;
+        for (const std::string& r : sim.requests())
+            out << QString::fromStdString(r);
+        return out;
+    }
+    void rule(const QString& target, const httpsim::Rule& r) { sim.set_rule(target.toStdString(), r); }
+};
+
+inline httpsim::Rule delayed(int ms)
+{
+    httpsim::Rule r;
+    r.delay_ms = ms;
+    return r;
+}
+
+inline httpsim::Rule status(int code)
+{
+    httpsim::Rule r;
+    r.status = code;
+    return r;
+}
+
+#endif

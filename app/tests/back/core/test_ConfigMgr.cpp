@@ -1,0 +1,453 @@
+#include "back/core/ConfigMgr.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QStyle>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "back/base/PathMgr.h"
+#include "back/profile/DataMgr.h"
+
+namespace {
+
+// A settings file of the test's own, written before the store opens it.
+class ConfigMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString file() const { return m_dir.filePath("config"); }
+    void write(const std::function<void(QSettings&)>& fill) const
+    {
+        QSettings s(file(), QSettings::IniFormat);
+        fill(s);
+        s.sync();
+    }
+    QStringList keysOf(const char* group) const
+    {
+        QSettings s(file(), QSettings::IniFormat);
+        s.beginGroup(group);
+        return s.childKeys();
+    }
+    static QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    static int titleBar() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
+
+    QTemporaryDir m_dir;
+};
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+const QStringList kGeneralKeys{"imaginaryVer", "language",        "autoLayout",  "defExtruder",
+                               "autoCheckUpdate", "overhangThresh", "fontSize",
+                               "showOpenGLExcept", "hideScanTip",   "hideBoardTip"};
+const QStringList kHistoryKeys{"windowRect",       "loadFileDir",      "recentFile",
+                               "recentIpPort",     "connectMode",      "machineId",
+                               "expertSliceMode",  "orthographicView", "showOutline",
+                               "showSliceOutline", "showSteepOverhang", "nozzleSize212"};
+
+TEST_F(ConfigMgrTest, FirstStartWritesTheVersionAndThreeGroupsOfDefaults)
+{
+    ConfigMgr config(file());
+    EXPECT_TRUE(config.versionChanged());
+    EXPECT_EQ(config.imaginaryVer, "5.3.1");
+    EXPECT_TRUE(config.autoLayout);
+    EXPECT_EQ(config.overhangThresh, 45.0f);
+    EXPECT_EQ(config.fontSize, 1);
+    EXPECT_EQ(config.machineId, 212);
+    EXPECT_EQ(config.nozzleSizes, (std::map<int, float>{{212, 0.4f}}));
+    EXPECT_EQ(config.loadFileDir, Singleton<PathMgr>::instance()->documentsDir());
+    EXPECT_EQ(config.windowRect, ConfigMgr::defaultWindowRect());
+
+    QSettings s(file(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("version").toString(), "5.3.1");
+    EXPECT_EQ(s.childGroups(), (QStringList{"ad", "general_", "history"}));
+    EXPECT_EQ(keysOf("general_"), sorted(kGeneralKeys));
+    EXPECT_EQ(keysOf("history"), sorted(kHistoryKeys));
+    EXPECT_EQ(keysOf("ad"), (QStringList{"disabledList", "lastShowTimeMap"}));
+}
+
+TEST_F(ConfigMgrTest, OtherVersionsFileKeepsItsValuesButLosesOtherGroups)
+{
+    const QRect mine(40, 60, 500, 400);
+    write([&](QSettings& s) {
+        s.setValue("version", "5.2.0");
+        s.setValue("general_/language", "de_DE");
+        s.setValue("general_/showOpenGLExcept", false);
+        s.setValue("general_/autoLayout", false);
+        s.setValue("history/recentFile", QStringList{"/a.stl", "/b.stl"});
+        s.setValue("history/windowRect", mine);
+        s.setValue("support/type", 2);
+        s.setValue("sliceSimple_212_0.4/quality", 1);
+    });
+    ConfigMgr config(file());
+    EXPECT_TRUE(config.versionChanged());
+    EXPECT_EQ(config.language, "de_DE");
+    EXPECT_FALSE(config.autoLayout);
+    EXPECT_EQ(config.recentFile, (QStringList{"/a.stl", "/b.stl"}));
+    EXPECT_TRUE(config.showOpenGLExcept);
+    EXPECT_EQ(config.windowRect, ConfigMgr::defaultWindowRect());
+
+    QSettings s(file(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("version").toString(), "5.3.1");
+    EXPECT_EQ(s.childGroups(), (QStringList{"ad", "general_", "history"}));
+    EXPECT_EQ(s.value("general_/language").toString(), "de_DE");
+    EXPECT_TRUE(s.value("general_/showOpenGLExcept").toBool());
+}
+
+TEST_F(ConfigMgrTest, SameVersionsFileIsKeptAsItIs)
+{
+    const QRect mine(40, 60, 500, 400);
+    write([&](QSettings& s) {
+        s.setValue("version", "5.3.1");
+        s.setValue("general_/showOpenGLExcept", false);
+        s.setValue("history/windowRect", mine);
+        s.setValue("support/type", 2);
+    });
+    ConfigMgr config(file());
+    EXPECT_FALSE(config.versionChanged());
+    EXPECT_FALSE(config.showOpenGLExcept);
+    EXPECT_EQ(config.windowRect, mine);
+    QSettings s(file(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("support/type").toInt(), 2);
+}
+
+TEST_F(ConfigMgrTest, ValuesOutOfRangeAreCorrected)
+{
+    struct Case {
+        const char* key;
+        QVariant stored;
+        std::function<QVariant(const ConfigMgr&)> read;
+        QVariant expected;
+    };
+    const auto overhang = [](const ConfigMgr& c) { return QVariant(c.overhangThresh); };
+    const auto extruder = [](const ConfigMgr& c) { return QVariant(c.defExtruder); };
+    const auto font = [](const ConfigMgr& c) { return QVariant(c.fontSize); };
+    const auto mode = [](const ConfigMgr& c) { return QVariant(c.connectMode); };
+    const auto machine = [](const ConfigMgr& c) { return QVariant(c.machineId); };
+    const auto nozzle = [](const ConfigMgr& c) { return QVariant(c.nozzleSizes.at(212)); };
+    const auto language = [](const ConfigMgr& c) { return QVariant(c.language); };
+    const Case cases[] = {
+        {"general_/overhangThresh", 20.0f, overhang, 20.0f},
+        {"general_/overhangThresh", 75.0f, overhang, 75.0f},
+        {"general_/overhangThresh", 19.9f, overhang, 45.0f},
+        {"general_/overhangThresh", 75.1f, overhang, 45.0f},
+        {"general_/overhangThresh", "steep", overhang, 45.0f},  // not a number: 0
+        {"general_/defExtruder", 1, extruder, 1},
+        {"general_/defExtruder", 2, extruder, 0},
+        {"general_/defExtruder", -1, extruder, 0},
+        {"general_/fontSize", 0, font, 1},
+        {"general_/fontSize", 2, font, 1},
+        {"history/connectMode", 1, mode, 1},
+        {"history/connectMode", 2, mode, 0},
+        {"history/connectMode", -1, mode, 0},
+        {"history/machineId", 212, machine, 212},
+        {"history/machineId", 999, machine, 212},
+        {"history/nozzleSize212", 0.6f, nozzle, 0.6f},
+        {"history/nozzleSize212", 0.5f, nozzle, 0.3f},  // not a size of the machine: its first
+        {"general_/language", "ko_KR", language, "ko_KR"},
+        {"general_/language", "xx_YY", language, ConfigMgr::defaultLanguage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored.toString().toStdString());
+        QFile::remove(file());
+        write([&](QSettings& s) {
+            s.setValue("version", "5.3.1");
+            s.setValue(c.key, c.stored);
+        });
+        ConfigMgr config(file());
+        EXPECT_EQ(c.read(config), c.expected);
+    }
+}
+
+TEST_F(ConfigMgrTest, WindowRectangleIsPulledBackOnScreen)
+{
+    const QRect a = available();
+    const int t = titleBar();
+    struct Case {
+        const char* name;
+        QRect stored;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"inside", QRect(10, t + 5, 300, 200), QRect(10, t + 5, 300, 200)},
+        // Only the left edge moves: the window gets wider.
+        {"right of the screen", QRect(a.width() + 100, t + 5, 300, 200),
+         QRect(QPoint(a.width() - 64, t + 5), QPoint(a.width() + 399, t + 204))},
+        // Only the top edge moves: the window gets lower.
+        {"above the title bar", QRect(10, 0, 300, 200),
+         QRect(QPoint(10, t), QPoint(309, 199))},
+        {"wholly left", QRect(-800, t + 5, 300, 200), ConfigMgr::defaultWindowRect()},
+        {"wholly above", QRect(10, -700, 300, 200), ConfigMgr::defaultWindowRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file());
+        write([&](QSettings& s) {
+            s.setValue("version", "5.3.1");
+            s.setValue("history/windowRect", c.stored);
+        });
+        ConfigMgr config(file());
+        EXPECT_EQ(config.windowRect, c.expected);
+        EXPECT_TRUE(config.windowRect.isValid());
+    }
+}
+
+TEST_F(ConfigMgrTest, DefaultWindowIsCentredAndSixteenPixelsNarrower)
+{
+    const QRect a = available();
+    ASSERT_EQ(a.size(), QSize(800, 600));  // Qt's offscreen screen
+    const int t = titleBar();
+    EXPECT_EQ(ConfigMgr::defaultWindowRect(), QRect(8, t, 784, 600 - 2 * t));
+}
+
+TEST_F(ConfigMgrTest, DefaultLanguageFollowsTheSystemLocale)
+{
+    struct Case {
+        const char* locale;
+        const char* code;
+    };
+    const Case cases[] = {{"ja_JP", "ja_JP"}, {"de_AT", "de_DE"}, {"pt_PT", "pt_BR"},
+                          {"nl_NL", "en_US"}, {"zh_HK", "zh_CN"}, {"es_MX", "es_CL"},
+                          {"en_GB", "en_US"}, {"C", "en_US"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ConfigMgr::defaultLanguage(c.locale), c.code) << c.locale;
+}
+
+TEST_F(ConfigMgrTest, EachSyncWritesItsWholeGroup)
+{
+    {
+        ConfigMgr config(file());
+        config.language = "fr_FR";
+        config.overhangThresh = 30.5f;
+        config.hideBoardTip = true;
+        config.recentIpPort = QStringList{"192.0.2.7:8899"};
+        config.nozzleSizes[212] = 0.6f;
+        config.orthographicView = true;
+        config.lastShowTimeMap[7] = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+        config.lastShowTimeMap[12] = QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6));
+        config.disabledList = {12, 3};
+        config.writeGeneral();
+        config.writeHistory();
+        config.writeAd();
+    }
+    EXPECT_EQ(keysOf("general_"), sorted(kGeneralKeys));
+    EXPECT_EQ(keysOf("history"), sorted(kHistoryKeys));
+    QSettings raw(file(), QSettings::IniFormat);
+    EXPECT_EQ(sorted(raw.value("ad/lastShowTimeMap").toMap().keys()), (QStringList{"12", "7"}));
+
+    ConfigMgr again(file());
+    EXPECT_FALSE(again.versionChanged());
+    EXPECT_EQ(again.language, "fr_FR");
+    EXPECT_EQ(again.overhangThresh, 30.5f);
+    EXPECT_TRUE(again.hideBoardTip);
+    EXPECT_EQ(again.recentIpPort, QStringList{"192.0.2.7:8899"});
+    EXPECT_EQ(again.nozzleSizes.at(212), 0.6f);
+    EXPECT_TRUE(again.orthographicView);
+    EXPECT_EQ(again.lastShowTimeMap.size(), 2u);
+    EXPECT_EQ(again.lastShowTimeMap.at(7), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(again.disabledList, (QList<int>{12, 3}));
+}
+
+bool sameSupport(const CfgSupport& a, const CfgSupport& b)
+{
+    return a.type == b.type && a.overhagThresh == b.overhagThresh && a.treePostSize == b.treePostSize &&
+           a.treeBaseSize == b.treeBaseSize && a.treeBaseHeight == b.treeBaseHeight &&
+           a.linePillarSize == b.linePillarSize && a.touchPlatOnly == b.touchPlatOnly;
+}
+
+TEST_F(ConfigMgrTest, ToolSettingsStartFromTheDataTablesAndTheReliefDefaults)
+{
+    ConfigMgr config(file());
+    const DataMgr* data = Singleton<DataMgr>::instance();
+    EXPECT_TRUE(sameSupport(config.support, data->m_supportCfg));
+    EXPECT_EQ(config.support.type, 1);
+    EXPECT_EQ(config.support.overhagThresh, 55);
+    EXPECT_EQ(config.primeTower.number, 2);
+    EXPECT_EQ(config.primeTower.size, 15);
+    EXPECT_EQ(config.primeTower.baseSize, 25);
+    EXPECT_EQ(config.primeTower.thickness, 2.5);
+    EXPECT_EQ(config.img2stl.shape, 0);
+    EXPECT_EQ(config.img2stl.baseThickness, 0.6);
+    EXPECT_EQ(config.img2stl.maxThickness, 4);
+    EXPECT_EQ(config.img2stl.patternThickness, 1.5);
+    EXPECT_TRUE(config.img2stl.darkBulge);
+    EXPECT_FALSE(config.img2stl.enableEllipsoid);
+    // One simple-slice record for every nozzle size of every machine.
+    for (const DatMachine& machine : data->m_machines) {
+        for (float nozzle : machine.nozzleSizes) {
+            const CfgSliceSimple& simple = config.sliceSimple(machine.id, nozzle);
+            EXPECT_EQ(simple.material0, 1);
+            EXPECT_EQ(simple.material1, 1);
+            EXPECT_EQ(simple.filamentSize0, 1.75f);
+            EXPECT_EQ(simple.supportExtruder, 0);
+            EXPECT_EQ(simple.qualityName, "Standard");
+        }
+    }
+    EXPECT_THROW(config.sliceSimple(212, 0.45f), std::out_of_range);
+    EXPECT_THROW(config.sliceSimple(-5, 0.4f), std::out_of_range);
+    // Nothing of them is written until asked.
+    QSettings s(file(), QSettings::IniFormat);
+    EXPECT_EQ(s.childGroups(), (QStringList{"ad", "general_", "history"}));
+}
+
+TEST_F(ConfigMgrTest, PerMachineGroupsAreNamedByIdAndNozzle)
+{
+    struct Case {
+        int machine;
+        float nozzle;
+        const char* suffix;
+    };
+    const Case cases[] = {{212, 0.4f, "212_0.4"}, {212, 0.35f, "212_0.35"}, {7, 0.6f, "7_0.6"},
+                          {212, 1.0f, "212_1"}, {212, 0.123456789f, "212_0.123457"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ConfigMgr::machineNozzleSuffix(c.machine, c.nozzle), c.suffix);
+
+    ConfigMgr config(file());
+    CfgSliceSimple& simple = config.sliceSimple(212, 0.4f);
+    simple.material0 = 3;
+    simple.filamentSize1 = 2.85f;
+    simple.supportExtruder = 1;
+    simple.qualityName = "Fine";
+    config.writeSliceSimple(212, 0.4f);
+    QSettings s(file(), QSettings::IniFormat);
+    EXPECT_TRUE(s.childGroups().contains("sliceSimple_212_0.4"));
+    EXPECT_EQ(keysOf("sliceSimple_212_0.4"), sorted({"material0", "material1", "filamentSize0", "filamentSize1",
+                                                     "supportExtruder", "qualityName"}));
+
+    ConfigMgr again(file());
+    const CfgSliceSimple& read = again.sliceSimple(212, 0.4f);
+    EXPECT_EQ(read.material0, 3);
+    EXPECT_EQ(read.material1, 1);
+    EXPECT_EQ(read.filamentSize1, 2.85f);
+    EXPECT_EQ(read.supportExtruder, 1);
+    EXPECT_EQ(read.qualityName, "Fine");
+    // The other nozzle sizes keep their defaults.
+    for (float nozzle : DataMgr::machine(212).nozzleSizes) {
+        if (nozzle != 0.4f) {
+            EXPECT_EQ(again.sliceSimple(212, nozzle).qualityName, "Standard");
+        }
+    }
+}
+
+TEST_F(ConfigMgrTest, ToolSettingsSurviveTheirSyncs)
+{
+    {
+        ConfigMgr config(file());
+        config.support = CfgSupport{0, 60, 2.5, 8, 1.2, 3, true};
+        config.primeTower = CfgPrimeTower{1, 20, 30, 4};
+        config.img2stl.shape = 3;
+        config.img2stl.topThickness = 2.5;
+        config.img2stl.darkBulge = false;
+        config.writeSupport();
+        config.writePrimeTower();
+        config.writeImg2Stl();
+        EXPECT_EQ(keysOf("support"), sorted({"type", "overhagThresh", "treePostSize", "treeBaseSize",
+                                             "treeBaseHeight", "linePillarSize", "touchPlatOnly"}));
+        EXPECT_EQ(keysOf("primeTower"), sorted({"number", "size", "baseSize", "thickness"}));
+        EXPECT_EQ(keysOf("img2stl").size(), 8);
+    }
+    ConfigMgr config(file());
+    EXPECT_TRUE(sameSupport(config.support, CfgSupport{0, 60, 2.5, 8, 1.2, 3, true}));
+    EXPECT_EQ(config.primeTower.number, 1);
+    EXPECT_EQ(config.primeTower.size, 20);
+    EXPECT_EQ(config.primeTower.baseSize, 30);
+    EXPECT_EQ(config.primeTower.thickness, 4);
+    EXPECT_EQ(config.img2stl.shape, 3);
+    EXPECT_EQ(config.img2stl.topThickness, 2.5);
+    EXPECT_FALSE(config.img2stl.darkBulge);
+}
+
+TEST_F(ConfigMgrTest, AnotherVersionsToolSettingsAreDropped)
+{
+    write([](QSettings& s) {
+        s.setValue("version", "5.2.0");
+        s.setValue("support/type", 0);
+        s.setValue("primeTower/number", 1);
+        s.setValue("img2stl/shape", 4);
+        s.setValue("sliceSimple_212_0.4/qualityName", "Fine");
+    });
+    ConfigMgr config(file());
+    EXPECT_EQ(config.support.type, 1);
+    EXPECT_EQ(config.primeTower.number, 2);
+    EXPECT_EQ(config.img2stl.shape, 0);
+    EXPECT_EQ(config.sliceSimple(212, 0.4f).qualityName, "Standard");
+}
+
+TEST_F(ConfigMgrTest, StoredToolValuesOutsideTheirEditorsRangeReadAsTheDefault)
+{
+    struct Case {
+        const char* key;
+        QVariant stored;
+        std::function<double(const ConfigMgr&)> read;
+        double expected;
+    };
+    const auto type = [](const ConfigMgr& c) { return double(c.support.type); };
+    const auto overhang = [](const ConfigMgr& c) { return c.support.overhagThresh; };
+    const auto post = [](const ConfigMgr& c) { return c.support.treePostSize; };
+    const auto base = [](const ConfigMgr& c) { return c.support.treeBaseSize; };
+    const auto baseHeight = [](const ConfigMgr& c) { return c.support.treeBaseHeight; };
+    const auto pillar = [](const ConfigMgr& c) { return c.support.linePillarSize; };
+    const auto number = [](const ConfigMgr& c) { return double(c.primeTower.number); };
+    const auto size = [](const ConfigMgr& c) { return c.primeTower.size; };
+    const auto baseSize = [](const ConfigMgr& c) { return c.primeTower.baseSize; };
+    const auto thickness = [](const ConfigMgr& c) { return c.primeTower.thickness; };
+    const auto shape = [](const ConfigMgr& c) { return double(c.img2stl.shape); };
+    const auto maxThick = [](const ConfigMgr& c) { return c.img2stl.maxThickness; };
+    const Case cases[] = {
+        {"support/type", 0, type, 0},
+        {"support/type", 2, type, 1},
+        {"support/type", -1, type, 1},
+        {"support/type", "0.5", type, 1},
+        {"support/overhagThresh", 20, overhang, 20},
+        {"support/overhagThresh", 85, overhang, 85},
+        {"support/overhagThresh", 19.9, overhang, 55},
+        {"support/overhagThresh", 85.1, overhang, 55},
+        {"support/overhagThresh", "nan", overhang, 55},
+        {"support/overhagThresh", "inf", overhang, 55},
+        {"support/treePostSize", 1, post, 1},
+        {"support/treePostSize", 6.5, post, 3},
+        {"support/treePostSize", 0, post, 3},
+        {"support/treeBaseSize", 10, base, 10},
+        {"support/treeBaseSize", 2.9, base, 6},
+        {"support/treeBaseHeight", 0, baseHeight, 0},
+        {"support/treeBaseHeight", -0.1, baseHeight, 6},
+        {"support/treeBaseHeight", 10.5, baseHeight, 6},
+        {"support/linePillarSize", 8, pillar, 8},
+        {"support/linePillarSize", 0.9, pillar, 1.5},
+        {"support/linePillarSize", "-inf", pillar, 1.5},
+        {"primeTower/number", 1, number, 1},
+        {"primeTower/number", 3, number, 2},
+        {"primeTower/number", 0, number, 2},
+        {"primeTower/size", 100, size, 100},
+        {"primeTower/size", 9.5, size, 15},
+        {"primeTower/baseSize", 10, baseSize, 10},
+        {"primeTower/baseSize", 1e9, baseSize, 25},
+        {"primeTower/thickness", 1, thickness, 1},
+        {"primeTower/thickness", 5.01, thickness, 2.5},
+        {"primeTower/thickness", "nan", thickness, 2.5},
+        {"img2stl/shape", 5, shape, 5},
+        {"img2stl/shape", 6, shape, 0},
+        {"img2stl/shape", -1, shape, 0},
+        {"img2stl/maxThickness", "inf", maxThick, 4},
+        {"img2stl/maxThickness", 7, maxThick, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 = %2").arg(c.key, c.stored.toString()).toStdString());
+        QFile::remove(file());
+        write([&c](QSettings& s) {
+            s.setValue("version", "5.3.1");
+            s.setValue(c.key, c.stored);
+        });
+        ConfigMgr config(file());
+        EXPECT_EQ(c.read(config), c.expected);
+    }
+}
+
+}  // namespace
