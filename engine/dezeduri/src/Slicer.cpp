@@ -513,7 +513,7 @@ std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<La
         LayerContext& c = ctx[li];
         if (li > 0) c.below = cuts[li - 1].allModels;
         if (li + 1 < n) c.above = cuts[li + 1].allModels;
-        if (s.bridge.enable && li > 0) {
+        if (s.bridge.enable && li > 0 && cuts[li].allModels != c.below) {
             Paths air = difference(cuts[li].allModels, offset(c.below, 0.5 * w));
             if (areaMm2(air) >= s.bridge.minArea) c.overhang = std::move(air);
         }
@@ -529,7 +529,10 @@ std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<La
                     empty = true;
                     break;
                 }
-                c.cover = first ? cuts[size_t(j)].allModels : intersection(c.cover, cuts[size_t(j)].allModels);
+                // Upright walls cut the same on neighbouring layers: nothing to intersect.
+                const Paths& other = cuts[size_t(j)].allModels;
+                if (first) c.cover = other;
+                else if (c.cover != other) c.cover = intersection(c.cover, other);
                 first = false;
                 if (c.cover.empty()) empty = true;
             }
@@ -1380,7 +1383,16 @@ std::vector<CombRegion> Planner::combPieces(const Paths& region) const
     // Half a line in from the outline, so a travel along the boundary never scrapes the
     // part's face; with travels through thin walls allowed, just inside the outline.
     const double inset = s.travel.traveInsideThinwall ? 0.02 : std::max(0.0, w / 2.0 - 0.01);
-    for (Paths& piece : islands(offset(region, -inset))) out.push_back(makeCombRegion(piece));
+    Paths inside = offset(region, -inset);
+    if (inside.empty()) return out;
+    // One region serves: a way between two islands leaves through one contour and comes in
+    // through another, which the route refuses. Only the shortest-crossing choice needs the
+    // islands apart.
+    if (!s.travel.minCrossOutlineSpan) {
+        out.push_back(makeCombRegion(inside));
+        return out;
+    }
+    for (Paths& piece : islands(inside)) out.push_back(makeCombRegion(piece));
     return out;
 }
 
