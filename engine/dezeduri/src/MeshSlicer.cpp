@@ -190,20 +190,39 @@ std::vector<Paths> sliceMesh(const zqmesh::Mesh& mesh, const std::vector<double>
         first = std::upper_bound(zs.begin(), zs.end(), double(lo)) - zs.begin();
         last = std::upper_bound(zs.begin(), zs.end(), double(hi)) - zs.begin();
     };
-    std::vector<uint32_t> start(zs.size() + 1, 0);
-    for (size_t t = 0; t < triangles; ++t) {
-        size_t f, l;
-        planeRange(t, f, l);
-        for (size_t p = f; p < l; ++p) ++start[p + 1];
+    // Counted and filled in runs of triangles on all threads; each run writes its own slice
+    // of every bucket, so the buckets hold the triangles in mesh order whatever the threads.
+    const size_t planes = zs.size();
+    const size_t runs = std::min<size_t>(64, (triangles + 4095) / 4096);
+    const size_t perRun = (triangles + runs - 1) / runs;
+    std::vector<uint32_t> counts(runs * planes, 0);
+    parallelFor(runs, threads, [&](size_t r) {
+        uint32_t* c = &counts[r * planes];
+        for (size_t t = r * perRun, end = std::min(triangles, t + perRun); t < end; ++t) {
+            size_t f, l;
+            planeRange(t, f, l);
+            for (size_t p = f; p < l; ++p) ++c[p];
+        }
+    });
+    std::vector<uint32_t> start(planes + 1, 0);
+    for (size_t p = 0; p < planes; ++p) {
+        uint32_t at = start[p];
+        for (size_t r = 0; r < runs; ++r) {
+            const uint32_t c = counts[r * planes + p];
+            counts[r * planes + p] = at;  // now where run r's triangles of plane p begin
+            at += c;
+        }
+        start[p + 1] = at;
     }
-    for (size_t p = 0; p < zs.size(); ++p) start[p + 1] += start[p];
-    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
     std::vector<uint32_t> bucket(start.back());
-    for (size_t t = 0; t < triangles; ++t) {
-        size_t f, l;
-        planeRange(t, f, l);
-        for (size_t p = f; p < l; ++p) bucket[fill[p]++] = static_cast<uint32_t>(t);
-    }
+    parallelFor(runs, threads, [&](size_t r) {
+        uint32_t* fill = &counts[r * planes];
+        for (size_t t = r * perRun, end = std::min(triangles, t + perRun); t < end; ++t) {
+            size_t f, l;
+            planeRange(t, f, l);
+            for (size_t p = f; p < l; ++p) bucket[fill[p]++] = static_cast<uint32_t>(t);
+        }
+    });
 
     const double tol = tolerance * kScale;
     parallelFor(zs.size(), threads, [&](size_t p) {

@@ -42,21 +42,94 @@ CombRegion makeCombRegion(const Paths& region)
 {
     CombRegion r;
     r.paths = region;
-    r.box = {std::numeric_limits<cInt>::max(), std::numeric_limits<cInt>::max(),
-             std::numeric_limits<cInt>::min(), std::numeric_limits<cInt>::min()};
+    constexpr cInt lo = std::numeric_limits<cInt>::min(), hi = std::numeric_limits<cInt>::max();
+    r.box = {hi, hi, lo, lo};
     for (const Path& p : region) {
-        std::array<cInt, 4> b = {std::numeric_limits<cInt>::max(), std::numeric_limits<cInt>::max(),
-                                 std::numeric_limits<cInt>::min(), std::numeric_limits<cInt>::min()};
-        for (const IntPoint& q : p) {
-            b[0] = std::min(b[0], q.X), b[1] = std::min(b[1], q.Y);
-            b[2] = std::max(b[2], q.X), b[3] = std::max(b[3], q.Y);
+        std::array<cInt, 4> b = {hi, hi, lo, lo};
+        std::vector<std::array<cInt, 4>> runs;
+        const size_t n = p.size();
+        for (size_t k0 = 0; k0 < n; k0 += kCombBlock) {
+            std::array<cInt, 4> e = {hi, hi, lo, lo};
+            const size_t k1 = std::min(n, k0 + kCombBlock);
+            for (size_t k = k0; k <= k1; ++k) {  // the run's edges end at vertex k1 (mod n)
+                const IntPoint& q = p[k % n];
+                e[0] = std::min(e[0], q.X), e[1] = std::min(e[1], q.Y);
+                e[2] = std::max(e[2], q.X), e[3] = std::max(e[3], q.Y);
+            }
+            b[0] = std::min(b[0], e[0]), b[1] = std::min(b[1], e[1]);
+            b[2] = std::max(b[2], e[2]), b[3] = std::max(b[3], e[3]);
+            runs.push_back(e);
         }
         r.boxes.push_back(b);
+        r.blocks.push_back(std::move(runs));
+        r.positive.push_back(ClipperLib::Orientation(p));
         r.box[0] = std::min(r.box[0], b[0]), r.box[1] = std::min(r.box[1], b[1]);
         r.box[2] = std::max(r.box[2], b[2]), r.box[3] = std::max(r.box[3], b[3]);
     }
     return r;
 }
+
+namespace {
+
+// Clipper's point-in-polygon (1 inside, 0 outside, -1 on the boundary), edge by edge, with
+// the runs of edges that lie wholly above, below or left of the point skipped: such edges
+// neither cross the ray to the right of the point nor pass through it.
+int pointInContour(const CombRegion& r, size_t i, const IntPoint& pt)
+{
+    const Path& path = r.paths[i];
+    const size_t cnt = path.size();
+    if (cnt < 3) return 0;
+    int result = 0;
+    const auto& runs = r.blocks[i];
+    for (size_t bi = 0; bi < runs.size(); ++bi) {
+        const auto& e = runs[bi];
+        if (pt.Y < e[1] || pt.Y > e[3] || pt.X > e[2]) continue;
+        const size_t k0 = bi * kCombBlock, k1 = std::min(cnt, k0 + kCombBlock);
+        for (size_t k = k0; k < k1; ++k) {
+            const IntPoint& ip = path[k];
+            const IntPoint& ipNext = path[k + 1 == cnt ? 0 : k + 1];
+            if (ipNext.Y == pt.Y) {
+                if (ipNext.X == pt.X || (ip.Y == pt.Y && ((ipNext.X > pt.X) == (ip.X < pt.X)))) return -1;
+            }
+            if ((ip.Y < pt.Y) != (ipNext.Y < pt.Y)) {
+                if (ip.X >= pt.X) {
+                    if (ipNext.X > pt.X) {
+                        result = 1 - result;
+                    } else {
+                        const double d = double(ip.X - pt.X) * double(ipNext.Y - pt.Y) -
+                                         double(ipNext.X - pt.X) * double(ip.Y - pt.Y);
+                        if (d == 0) return -1;
+                        if ((d > 0) == (ipNext.Y > ip.Y)) result = 1 - result;
+                    }
+                } else if (ipNext.X > pt.X) {
+                    const double d = double(ip.X - pt.X) * double(ipNext.Y - pt.Y) -
+                                     double(ipNext.X - pt.X) * double(ip.Y - pt.Y);
+                    if (d == 0) return -1;
+                    if ((d > 0) == (ipNext.Y > ip.Y)) result = 1 - result;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+// Calls fn(k) for each edge k (from vertex k to k + 1) of contour i in a run whose box meets
+// the segment's; stops and returns true when fn does.
+template <typename Fn>
+bool forEdgesNear(const CombRegion& r, size_t i, const IntPoint& a, const IntPoint& b, Fn fn)
+{
+    const auto& runs = r.blocks[i];
+    const size_t n = r.paths[i].size();
+    for (size_t bi = 0; bi < runs.size(); ++bi) {
+        if (!boxesMeet(runs[bi], a, b)) continue;
+        const size_t k1 = std::min(n, (bi + 1) * kCombBlock);
+        for (size_t k = bi * kCombBlock; k < k1; ++k)
+            if (fn(k)) return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool insideComb(const CombRegion& r, const IntPoint& p)
 {
@@ -66,9 +139,9 @@ bool insideComb(const CombRegion& r, const IntPoint& p)
     for (size_t i = 0; i < r.paths.size(); ++i) {
         const auto& b = r.boxes[i];
         if (p.X < b[0] || p.X > b[2] || p.Y < b[1] || p.Y > b[3]) continue;
-        const int in = ClipperLib::PointInPolygon(p, r.paths[i]);
+        const int in = pointInContour(r, i, p);
         if (in == -1) return true;
-        if (in == 1) winding += ClipperLib::Orientation(r.paths[i]) ? 1 : -1;
+        if (in == 1) winding += r.positive[i] ? 1 : -1;
     }
     return winding != 0;
 }
@@ -80,9 +153,8 @@ bool segmentInsideComb(const CombRegion& r, const IntPoint& a, const IntPoint& b
         if (!boxesMeet(r.boxes[i], a, b)) continue;
         const Path& path = r.paths[i];
         const size_t n = path.size();
-        for (size_t k = 0; k < n; ++k) {
-            if (crosses(a, b, path[k], path[(k + 1) % n])) return false;
-        }
+        if (forEdgesNear(r, i, a, b, [&](size_t k) { return crosses(a, b, path[k], path[(k + 1) % n]); }))
+            return false;
     }
     return insideComb(r, IntPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2));
 }
@@ -100,7 +172,7 @@ bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& 
         if (!boxesMeet(r.boxes[i], a, b)) continue;
         const Path& path = r.paths[i];
         const size_t n = path.size();
-        for (size_t k = 0; k < n; ++k) {
+        forEdgesNear(r, i, a, b, [&](size_t k) {
             const IntPoint& c = path[k];
             const IntPoint& d = path[(k + 1) % n];
             if (crosses(a, b, c, d)) {
@@ -112,7 +184,8 @@ bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& 
                                   c.Y + cInt(std::llround(u * double(d.Y - c.Y))));
                 crossings.push_back({t, i, k, at});
             }
-        }
+            return false;
+        });
     }
     if (crossings.empty() || crossings.size() % 2 != 0) return false;
     std::sort(crossings.begin(), crossings.end(), [](const Crossing& x, const Crossing& y) { return x.t < y.t; });

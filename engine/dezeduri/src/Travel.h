@@ -8,11 +8,14 @@
 
 namespace dezeduri {
 
-// A region that travels keep to, with the bounding boxes of its contours so that a test
-// skips the contours far from the points asked about.
+// A region that travels keep to, with the bounding boxes of its contours and of runs of
+// kCombBlock edges along each, so that a test skips the edges far from the points asked about.
+constexpr size_t kCombBlock = 32;
 struct CombRegion {
     Paths paths;
     std::vector<std::array<cInt, 4>> boxes;  // min x, min y, max x, max y per contour
+    std::vector<std::vector<std::array<cInt, 4>>> blocks;  // per contour, per run of edges
+    std::vector<bool> positive;                            // orientation per contour
     std::array<cInt, 4> box{};
 };
 
