@@ -29,14 +29,26 @@
 
 namespace {
 
-std::string workDir()
-{
-    static const std::string dir = [] {
+// The models, configuration and outputs live in a directory of this run, removed at exit.
+struct WorkDir {
+    std::string path;
+    WorkDir()
+    {
         auto p = std::filesystem::temp_directory_path() / ("engine_bench_" + std::to_string(getpid()));
         std::filesystem::create_directories(p);
-        return p.string();
-    }();
-    return dir;
+        path = p.string();
+    }
+    ~WorkDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+std::string workDir()
+{
+    static const WorkDir dir;
+    return dir.path;
 }
 
 std::string writeModel(const char* name, const std::shared_ptr<zqmesh::Mesh>& mesh, float lift)
@@ -109,7 +121,9 @@ void sliceModel(benchmark::State& state, const std::string& model, size_t triang
     double filament = 0;
     measure(out, layers, filament);
     state.counters["peak_rss_MB"] = double(r.peakRssKb) / 1024.0;
-    state.counters["bytes_per_triangle"] = double(r.peakRssKb) * 1024.0 / double(std::max<size_t>(1, triangles));
+    // Per triangle only where the mesh outweighs the process's own fixed memory.
+    if (triangles >= 100000)
+        state.counters["bytes_per_triangle"] = double(r.peakRssKb) * 1024.0 / double(triangles);
     state.counters["layers"] = double(layers);
     state.counters["filament_mm"] = filament;
 

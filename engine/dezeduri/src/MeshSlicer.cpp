@@ -33,6 +33,41 @@ struct Chain {
     bool closed = false;
 };
 
+// Point key -> first segment starting there: open addressing with linear probing in a table
+// of at least twice the entries (a slot is free while its value is kNoSlot).
+class StartTable {
+public:
+    static constexpr uint32_t kNoSlot = std::numeric_limits<uint32_t>::max();
+    explicit StartTable(size_t entries)
+    {
+        size_t cap = 16;
+        while (cap < entries * 2) cap *= 2;
+        mask = cap - 1;
+        keys.resize(cap);
+        values.assign(cap, kNoSlot);
+    }
+    // The value slot of k, claimed for it when free.
+    uint32_t& slot(uint64_t k)
+    {
+        size_t i = PointHash()(k) & mask;
+        while (values[i] != kNoSlot && keys[i] != k) i = (i + 1) & mask;
+        keys[i] = k;
+        return values[i];
+    }
+    uint32_t find(uint64_t k) const
+    {
+        for (size_t i = PointHash()(k) & mask;; i = (i + 1) & mask) {
+            if (values[i] == kNoSlot) return kNoSlot;
+            if (keys[i] == k) return values[i];
+        }
+    }
+
+private:
+    size_t mask = 0;
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> values;
+};
+
 // Joins open chains nearest gap first: each chain end takes the nearest free chain start
 // (its own start closes it). A chain whose group never closes is dropped. Exact matches
 // (gap 0) are plain chaining and hold with the mending switched off.
@@ -116,9 +151,8 @@ void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out
 Paths chainSegments(const std::vector<CutSegment>& segments, const OpenPolyFix& fix)
 {
     const size_t n = segments.size();
-    std::unordered_map<uint64_t, uint32_t, PointHash> heads;
-    heads.reserve(n * 2);
-    constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    StartTable heads(n);
+    constexpr uint32_t kNone = StartTable::kNoSlot;
     std::vector<uint32_t> nextSame(n, kNone);
     std::vector<char> used(n, 0);
     for (size_t i = n; i-- > 0;) {
@@ -127,16 +161,13 @@ Paths chainSegments(const std::vector<CutSegment>& segments, const OpenPolyFix& 
             used[i] = 1;
             continue;
         }
-        auto [it, inserted] = heads.emplace(key(s.a), static_cast<uint32_t>(i));
-        if (!inserted) {
-            nextSame[i] = it->second;
-            it->second = static_cast<uint32_t>(i);
-        }
+        // Each start keeps its segments in index order: the lowest first.
+        uint32_t& head = heads.slot(key(s.a));
+        nextSame[i] = head;
+        head = static_cast<uint32_t>(i);
     }
     auto takeFrom = [&](const IntPoint& p) -> uint32_t {
-        auto it = heads.find(key(p));
-        if (it == heads.end()) return kNone;
-        for (uint32_t s = it->second; s != kNone; s = nextSame[s])
+        for (uint32_t s = heads.find(key(p)); s != kNone; s = nextSame[s])
             if (!used[s]) return s;
         return kNone;
     };
