@@ -3,10 +3,8 @@
 #include <QEvent>
 #include <QFileInfo>
 
-#include "SliceBtn.h"
-#include "Standins.h"
-#include "StatusBar.h"
 #include "back/base/TaskMgr.h"
+#include "back/base/Utils.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "back/printer/MultiSendMgr.h"
@@ -14,140 +12,223 @@
 
 namespace {
 
-void showIn(QWidget* widget, bool shown)
+// "Shown" is visible and enabled; "hidden" is invisible and disabled.
+void setShown(QWidget* w, bool shown)
 {
-    widget->setVisible(shown);
-    widget->setEnabled(shown);
+    w->setVisible(shown);
+    w->setEnabled(shown);
 }
 
 }  // namespace
 
 OverlayMenu::OverlayMenu()
     : QWidget(nullptr)
-    , m_sliceBtn(new SliceBtn(this, true))
-    , m_sideMenu(new MainSideMenu(this))
-    , m_statusBar(new StatusBar(this))
-    , m_gcodeCtrl(new GCtrlWgt(this))
+    , m_sliceBtn(this, true)
+    , m_sideMenu(this)
+    , m_primeTowerDlg(this)
+    , m_supportDlg(this)
+    , m_hideHeightWgt(this)
+    , m_printModeWgt(this)
+    , m_statusBar(this)
+    , m_gPreviewWgt(this)
+    , m_gPreviewDetailWgt(this)
+    , m_gInfoWgt(this)
+    , m_gCtrlWgt(this)
+    , m_modelBtnWgt(this)
+    , m_modelListWgt(this)
 {
     initialize();
     connectEvent();
-    onUiModeChanged(Singleton<UiStateMgr>::instance()->uiMode());
+    onUiModeChanged(uiMode());
+    Utils::removeMacFocusRectRecursively(this);
+}
+
+int OverlayMenu::uiMode() const
+{
+    return Singleton<UiStateMgr>::instance()->uiMode();
 }
 
 void OverlayMenu::initialize()
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_sliceBtn->setEnabled(false);
-    m_sliceBtn->installEventFilter(this);
-    m_gcodeCtrl->installEventFilter(this);
-    m_statusBar->installEventFilter(this);
+    m_sliceBtn.setEnabled(false);
+    m_sliceBtn.installEventFilter(this);
+    m_gCtrlWgt.installEventFilter(this);
+    m_statusBar.installEventFilter(this);
+    m_modelBtnWgt.move(20, 20);
+    m_modelListWgt.hide();
 }
 
 void OverlayMenu::connectEvent()
 {
-    TaskMgr* tasks = Singleton<TaskMgr>::instance();
-    connect(tasks, &TaskMgr::taskFinished, this, [this](TaskBase* task) { onTaskFinished(task); });
+    connect(&m_modelBtnWgt, &ModelBtnWgt::modelBtnClicked, this, [this]() { onModelBtnClicked(); });
+    connect(&m_gInfoWgt, &GInfoWgt::sizeChanged, this, [this]() { updateGcodeWidgets(); });
+    connect(&m_gPreviewWgt, &GPreviewWgt::sizeChanged, this, [this]() { updateGcodeWidgets(); });
+    connect(&m_gPreviewDetailWgt, &GPreviewDetailWgt::sizeChanged, this, [this]() { updateGcodeWidgets(); });
+    connect(&m_gCtrlWgt, &GCtrlWgt::sizeChanged, this, [this]() { updateGcodeWidgets(); });
     connect(Singleton<GraphMgr>::instance(), &GraphMgr::projStateUpdated, this, [this]() { onProjStateUpdated(); });
     MultiSendMgr* send = Singleton<MultiSendMgr>::instance();
     connect(send, &MultiSendMgr::sendMultiGcodeStart, this, [this]() { resetSliceGCtrlState(); });
     connect(send, &MultiSendMgr::sendMultiGcodeDone, this, [this]() { resetSliceGCtrlState(); });
-    SliceDlgAid* slicing = Singleton<SliceDlgAid>::instance();
-    connect(slicing, &SliceDlgAid::sliceProcFinished, this, [this]() { resetSliceGCtrlState(); });
-    connect(slicing, &SliceDlgAid::tmpGcodeRemoved, this, [this]() { resetSliceGCtrlState(); });
+    SliceDlgAid* slice = Singleton<SliceDlgAid>::instance();
+    connect(slice, &SliceDlgAid::sliceProcFinished, this, [this]() { resetSliceGCtrlState(); });
+    connect(slice, &SliceDlgAid::tmpGcodeRemoved, this, [this]() { resetSliceGCtrlState(); });
+    TaskMgr* tasks = Singleton<TaskMgr>::instance();
+    connect(tasks, &TaskMgr::taskStarted, this, [this](TaskBase* task) { onTaskStarted(task); });
+    connect(tasks, &TaskMgr::taskStoped, this, [this](TaskBase* task) { onTaskStoped(task); });
+    connect(tasks, &TaskMgr::taskFinished, this, [this](TaskBase* task) { onTaskFinished(task); });
     connect(Singleton<UiStateMgr>::instance(), &UiStateMgr::uiModeChanged, this,
             [this](int mode, int, QObject*) { onUiModeChanged(mode); });
 }
 
 void OverlayMenu::onUiModeChanged(int mode)
 {
-    showIn(m_sideMenu, mode == UiModeModel);
+    setShown(&m_sideMenu, mode == UiModeModel);
+    m_modelBtnWgt.setVisible(mode == UiModeModel || mode == UiModeGcode);
+    m_modelBtnWgt.setEnabled(mode == UiModeModel);
+    if (mode == UiModeGcode)
+        m_gPreviewWgt.reset();
+    for (QWidget* panel : {static_cast<QWidget*>(&m_gPreviewWgt), static_cast<QWidget*>(&m_gPreviewDetailWgt),
+                           static_cast<QWidget*>(&m_gInfoWgt)})
+        setShown(panel, mode == UiModeGcode);
+    m_modelListWgt.hide();
+    setShown(&m_supportDlg, mode == UiModeSupport);
+    setShown(&m_hideHeightWgt, mode == UiModeSupport);
+    setShown(&m_primeTowerDlg, mode == UiModePrimeTower);
+    setShown(&m_printModeWgt, mode == UiModeModel || mode == UiModeGcode);
     resetSliceGCtrlState();
     updateNormalWidgets();
-}
-
-namespace {
-
-// A scene that can be sliced: models, and no pillar supports (which the
-// engine is not given).
-bool sliceable()
-{
-    GraphMgr* graph = Singleton<GraphMgr>::instance();
-    return graph->getModelCnt() != 0 && !(graph->getCurrentSupportType() == 2 && graph->getModelSupportCnt() > 0);
-}
-
-}  // namespace
-
-void OverlayMenu::resetSliceGCtrlState()
-{
-    const int mode = Singleton<UiStateMgr>::instance()->uiMode();
-    const bool sliced = Singleton<SliceDlgAid>::instance()->tmpGcodeValid();
-    m_sliceBtn->setVisible(mode == UiModeModel && !sliced);
-    m_sliceBtn->setEnabled(mode == UiModeModel && !sliced && sliceable() &&
-                           !Singleton<MultiSendMgr>::instance()->isBusy());
-    showIn(m_gcodeCtrl, (mode == UiModeModel && sliced) || mode == UiModeGcode);
-}
-
-void OverlayMenu::onProjStateUpdated()
-{
-    // A multi-printer send is not looked at here.
-    const int mode = Singleton<UiStateMgr>::instance()->uiMode();
-    const bool sliced = Singleton<SliceDlgAid>::instance()->tmpGcodeValid();
-    m_sliceBtn->setEnabled(mode == UiModeModel && !sliced && sliceable());
-}
-
-void OverlayMenu::updateNormalWidgets()
-{
-    if (Singleton<UiStateMgr>::instance()->uiMode() != UiModeModel)
-        return;
-    placeSliceBtn();
-    m_sideMenu->move(width() - m_sideMenu->width() - 20, (height() - m_sideMenu->height()) / 2);
+    updateGcodeWidgets();
+    if (uiMode() == UiModePrimeTower)
+        m_primeTowerDlg.move(20, 20);
+    updateSupportWidgets();
 }
 
 void OverlayMenu::placeSliceBtn()
 {
-    m_sliceBtn->move((width() - m_sliceBtn->width()) / 2, 20);
+    m_sliceBtn.move((width() - m_sliceBtn.width()) / 2, 20);
+}
+
+void OverlayMenu::placeGCtrlWgt()
+{
+    m_gCtrlWgt.move((width() - m_gCtrlWgt.width()) / 2, 20);
 }
 
 void OverlayMenu::placeStatusBar()
 {
-    m_statusBar->move((width() - m_statusBar->width()) / 2, height() - m_statusBar->height() - 20);
+    m_statusBar.move((width() - m_statusBar.width()) / 2, height() - m_statusBar.height() - 20);
 }
 
-void OverlayMenu::placeGcodeCtrl()
+void OverlayMenu::updateNormalWidgets()
 {
-    m_gcodeCtrl->move((width() - m_gcodeCtrl->width()) / 2, 20);
+    if (uiMode() != UiModeModel)
+        return;
+    placeSliceBtn();
+    m_sideMenu.move(width() - m_sideMenu.width() - 20, (height() - m_sideMenu.height()) / 2);
 }
 
-bool OverlayMenu::eventFilter(QObject* object, QEvent* event)
+void OverlayMenu::updateGcodeWidgets()
 {
-    if (object == m_gcodeCtrl && event->type() == QEvent::Show)
-        placeGcodeCtrl();
-    // The button sizes itself after it is shown (and at each text change):
-    // it is placed again then, so it stays centred.
-    else if (object == m_sliceBtn && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
-        placeSliceBtn();
-    else if (object == m_statusBar && event->type() == QEvent::Resize)
-        placeStatusBar();
-    return QWidget::eventFilter(object, event);
+    if (uiMode() != UiModeGcode && !Singleton<SliceDlgAid>::instance()->tmpGcodeValid())
+        return;
+    const int w = width();
+    const int h = height();
+    m_gPreviewDetailWgt.move(20, 116);
+    m_gPreviewWgt.move((w - m_gPreviewWgt.width()) / 2, h - m_gPreviewWgt.height() - 20);
+    m_gInfoWgt.move(w - m_gInfoWgt.width() - 20, 20);
+    placeGCtrlWgt();
 }
 
-void OverlayMenu::resizeEvent(QResizeEvent* event)
+void OverlayMenu::updatePrimeTowerWidgets()
 {
-    placeGcodeCtrl();
-    placeStatusBar();
-    updateNormalWidgets();
-    QWidget::resizeEvent(event);
+    if (uiMode() == UiModePrimeTower)
+        m_primeTowerDlg.move(20, 20);
+}
+
+void OverlayMenu::updateSupportWidgets()
+{
+    if (uiMode() != UiModeSupport)
+        return;
+    m_supportDlg.move(20, 20);
+    m_hideHeightWgt.move(width() - m_hideHeightWgt.width() - 20, 20);
+    m_hideHeightWgt.resize(m_hideHeightWgt.width(), height() - 40);
+}
+
+void OverlayMenu::onModelBtnClicked()
+{
+    m_modelListWgt.setVisible(!m_modelListWgt.isVisible());
+    m_modelListWgt.move(m_modelBtnWgt.x(), m_modelBtnWgt.y() + m_modelBtnWgt.height() + 20);
+}
+
+void OverlayMenu::onProjStateUpdated()
+{
+    GraphMgr* graph = Singleton<GraphMgr>::instance();
+    const bool pillarsPresent = graph->getCurrentSupportType() == support::Pillar && graph->getModelSupportCnt() > 0;
+    m_sliceBtn.setEnabled(uiMode() == UiModeModel && !Singleton<SliceDlgAid>::instance()->tmpGcodeValid()
+                          && graph->getModelCnt() != 0 && !pillarsPresent);
+}
+
+void OverlayMenu::resetSliceGCtrlState()
+{
+    GraphMgr* graph = Singleton<GraphMgr>::instance();
+    const int m = uiMode();
+    const bool t = Singleton<SliceDlgAid>::instance()->tmpGcodeValid();
+    const int n = graph->getModelCnt();
+    const int s = graph->getModelSupportCnt();
+    const support::SupportType k = graph->getCurrentSupportType();
+    const bool b = Singleton<MultiSendMgr>::instance()->isBusy();
+    m_sliceBtn.setVisible(m == UiModeModel && !t);
+    m_sliceBtn.setEnabled(n != 0 && !t && m == UiModeModel && !b && !(k == support::Pillar && s > 0));
+    setShown(&m_gCtrlWgt, (m == UiModeModel && t) || m == UiModeGcode);
+}
+
+void OverlayMenu::onTaskStarted(TaskBase*)
+{
+    if (m_gPreviewWgt.isVisible())
+        m_gPreviewWgt.hide();
+}
+
+void OverlayMenu::onTaskStoped(TaskBase*)
+{
+    if (!m_gPreviewWgt.isVisible() && uiMode() == UiModeGcode)
+        m_gPreviewWgt.show();
 }
 
 void OverlayMenu::onTaskFinished(TaskBase* task)
 {
-    const auto* load = qobject_cast<TaskLoadFile*>(task);
-    // A load of nothing has no first file to look at.
+    auto* load = dynamic_cast<TaskLoadFile*>(task);
+    // A load of nothing names no file to judge by.
     if (!load || load->files().isEmpty())
         return;
     const QString suffix = QFileInfo(load->files().first()).suffix().toLower();
     GraphMgr* graph = Singleton<GraphMgr>::instance();
-    if (graph->getGcodeExtList().contains(suffix) || graph->getXGcodeExtList().contains(suffix) ||
-        graph->getX3gExtList().contains(suffix))
+    if (graph->getGcodeExtList().contains(suffix) || graph->getXGcodeExtList().contains(suffix)
+        || graph->getX3gExtList().contains(suffix))
         Singleton<UiStateMgr>::instance()->setUiMode(UiModeGcode, this);
+}
+
+bool OverlayMenu::eventFilter(QObject* obj, QEvent* event)
+{
+    // The slice button sizes itself after it is shown (and at each text
+    // change): it is placed again then, so it stays centred.
+    if (obj == &m_sliceBtn && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+        placeSliceBtn();
+    else if (obj == &m_gCtrlWgt && event->type() == QEvent::Show)
+        placeGCtrlWgt();
+    else if (obj == &m_statusBar && event->type() == QEvent::Resize)
+        placeStatusBar();
+    return QWidget::eventFilter(obj, event);
+}
+
+void OverlayMenu::resizeEvent(QResizeEvent* event)
+{
+    placeGCtrlWgt();
+    m_printModeWgt.move(20, height() - m_printModeWgt.height() - 20);
+    placeStatusBar();
+    updateNormalWidgets();
+    updateGcodeWidgets();
+    if (uiMode() == UiModePrimeTower)
+        m_primeTowerDlg.move(20, 20);
+    updateSupportWidgets();
+    QWidget::resizeEvent(event);
 }

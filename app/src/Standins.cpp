@@ -164,52 +164,61 @@ const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};
 
 }  // namespace
 
-MainSideMenu::MainSideMenu(QWidget* parent)
-    : QWidget(parent)
-    , m_group(new QButtonGroup(this))
+ModelBtnWgt::ModelBtnWgt(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (int mode : kSideModes) {
-        auto* b = new QPushButton(this);
-        b->setCheckable(true);
-        m_group->addButton(b, mode);
-        layout->addWidget(b);
-    }
-    UiStateMgr* ui = Singleton<UiStateMgr>::instance();
-    if (QAbstractButton* current = m_group->button(ui->modelEditMode()))
-        current->setChecked(true);
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int mode) {
-        Singleton<UiStateMgr>::instance()->setModelEditMode(mode, this);
-    });
-    connect(ui, &UiStateMgr::modelEditModeChanged, this, [this](int mode, QObject* source) {
-        if (source == this)
-            return;
-        if (QAbstractButton* b = m_group->button(mode))
-            b->setChecked(true);
-    });
-    translate();
-    adjustSize();
+    setFixedSize(40, 40);
 }
 
-QAbstractButton* MainSideMenu::button(int editMode) const
+void ModelBtnWgt::mousePressEvent(QMouseEvent* event)
 {
-    return m_group->button(editMode);
+    event->accept();
 }
 
-void MainSideMenu::translate()
+void ModelBtnWgt::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_group->button(EditMove)->setText(TextMgr::text(Tx103_Move));
-    m_group->button(EditRotate)->setText(TextMgr::text(Tx104_Rotate));
-    m_group->button(EditScale)->setText(TextMgr::text(Tx105_Scale));
-    m_group->button(EditView)->setText(TextMgr::text(Tx102_View));
+    event->accept();
+    if (rect().contains(event->pos()))
+        emit modelBtnClicked();
 }
 
-void MainSideMenu::changeEvent(QEvent* event)
+ModelListWgt::ModelListWgt(QWidget* parent) : QWidget(parent)
 {
-    if (event->type() == QEvent::LanguageChange)
-        translate();
-    QWidget::changeEvent(event);
+    setFixedSize(240, 320);
+}
+
+PrintModeWgt::PrintModeWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(160, 40);
+}
+
+SupportDlg::SupportDlg(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(280, 400);
+}
+
+PrimeTowerDlg::PrimeTowerDlg(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(280, 300);
+}
+
+HideHeightWgt::HideHeightWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedWidth(40);
+}
+
+GPreviewWgt::GPreviewWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(600, 60);
+}
+
+GPreviewDetailWgt::GPreviewDetailWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(200, 300);
+}
+
+GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(260, 200);
 }
 
 GCtrlWgt::GCtrlWgt(QWidget* parent)
@@ -232,39 +241,6 @@ void GCtrlWgt::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void CutDlgAid::setReadyDrawPlane(bool ready)
-{
-    StandinLog::record(QStringLiteral("CutDlgAid::setReadyDrawPlane(%1)").arg(ready ? "true" : "false"));
-    m_readyDrawPlane = ready;
-}
-
-void CutDlgAid::processStartCut()
-{
-    StandinLog::record("CutDlgAid::processStartCut");
-}
-
-void ConnectMgr::setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg*, QDialog*)
-{
-    StandinLog::record("ConnectMgr::setDlg");
-    m_connectDlg = connectDlg;
-}
-
-int ConnectMgr::connectNew(QWidget* parent, const QString& address)
-{
-    StandinLog::record(QStringLiteral("ConnectMgr::connectNew(%1)").arg(address));
-    if (!m_connectDlg)
-        return 0;
-    m_connectDlg->setParent(parent, Qt::Dialog | Qt::WindowCloseButtonHint);
-    return m_connectDlg->exec();
-}
-
-bool ConnectMgr::disconnectAll()
-{
-    if (!Singleton<TaskAbortMgr>::instance()->abortCom(-1))
-        return false;
-    StandinLog::record("ConnectMgr::disconnectAll");
-    return true;
-}
 
 void MultiCtrlProDlg::activateWindow()
 {

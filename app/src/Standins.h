@@ -8,7 +8,6 @@
 // be checked.
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
@@ -70,7 +69,9 @@ public:
     bool doSlice(bool preview);
     // Removes the last output.
     void cleanTmpGcode();
-    bool tmpGcodeValid() const { return false; }
+    // Whether a sliced temporary file is held for preview (set by tests).
+    bool tmpGcodeValid() const { return m_tmpGcodeValid; }
+    void setTmpGcodeValid(bool valid) { m_tmpGcodeValid = valid; }
     TaskSlice& taskSlice() { return m_taskSlice; }
     const QString& outFile() const { return m_outFile; }
 signals:
@@ -84,6 +85,7 @@ private:
     graph::GTimeParam m_timeParam;
     QString m_outFile;
     bool m_preview = false;
+    bool m_tmpGcodeValid = false;
 };
 
 // The simple slice dialog's one button "Start Slicing": closes the dialog and
@@ -106,18 +108,73 @@ signals:
 
 // ---- workspace ------------------------------------------------------------
 
-// The side menu as far as the 3D view needs it: four checkable tools, Move,
-// Rotate, Scale and View, setting model edit modes 0, 1, 2 and 5.
-class MainSideMenu : public QWidget {
+// ---- overlay of the 3D view: widgets still to come -------------------------
+// Empty widgets of fixed sizes under the names the overlay places and shows.
+
+// The model list button: a click asks the overlay to open or close the list.
+class ModelBtnWgt : public QWidget {
     Q_OBJECT
 public:
-    explicit MainSideMenu(QWidget* parent);
-    QAbstractButton* button(int editMode) const;
+    explicit ModelBtnWgt(QWidget* parent);
+signals:
+    void modelBtnClicked();
 protected:
-    void changeEvent(QEvent* event) override;
-private:
-    void translate();
-    QButtonGroup* m_group;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class ModelListWgt : public QWidget {
+public:
+    explicit ModelListWgt(QWidget* parent);
+};
+
+class PrintModeWgt : public QWidget {
+public:
+    explicit PrintModeWgt(QWidget* parent);
+};
+
+class SupportDlg : public QWidget {
+public:
+    explicit SupportDlg(QWidget* parent);
+};
+
+class PrimeTowerDlg : public QWidget {
+public:
+    explicit PrimeTowerDlg(QWidget* parent);
+};
+
+// The height clip slider: its height is the overlay's to set.
+class HideHeightWgt : public QWidget {
+public:
+    explicit HideHeightWgt(QWidget* parent);
+};
+
+// The G-code panels: each tells the overlay when its size changed.
+class GPreviewWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GPreviewWgt(QWidget* parent);
+    // Back to the first layer (counted, for tests).
+    void reset() { ++resets; }
+    int resets = 0;
+signals:
+    void sizeChanged();
+};
+
+class GPreviewDetailWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GPreviewDetailWgt(QWidget* parent);
+signals:
+    void sizeChanged();
+};
+
+class GInfoWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GInfoWgt(QWidget* parent);
+signals:
+    void sizeChanged();
 };
 
 // The G-code control panel as far as the preview needs it: "Close Preview"
@@ -127,6 +184,8 @@ class GCtrlWgt : public QWidget {
 public:
     explicit GCtrlWgt(QWidget* parent);
     QPushButton* closeButton() const { return m_close; }
+signals:
+    void sizeChanged();
 protected:
     void changeEvent(QEvent* event) override;
     // Clicks on the panel stay on the panel.
@@ -137,49 +196,9 @@ private:
     QPushButton* m_close;
 };
 
-// The cut workflow's hub as the 3D view reaches it: records the readiness of
-// a hand-drawn plane and each request to start a cut.
-class CutDlgAid : public QObject, public Singleton<CutDlgAid> {
-    Q_OBJECT
-public:
-    void setReadyDrawPlane(bool ready);
-    bool readyDrawPlane() const { return m_readyDrawPlane; }
-public slots:
-    void processStartCut();
-private:
-    bool m_readyDrawPlane = false;
-};
-
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.
 
 // ---- printer control -------------------------------------------------------
-
-class ConnectMachineDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit ConnectMachineDlg(QWidget* parent) : QDialog(parent) {}
-signals:
-    void ipPortConnected(const QString& ipPort);
-};
-
-class SetCurrentDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit SetCurrentDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-class ConnectMgr : public QObject, public Singleton<ConnectMgr> {
-    Q_OBJECT
-public:
-    void setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg* setCurrentDlg, QDialog* multiCtrlDlg);
-    // Runs the (empty) connect dialog over parent; 0 without one.
-    int connectNew(QWidget* parent, const QString& address);
-public slots:
-    // Asks TaskAbortMgr::abortCom first; whether it went ahead.
-    bool disconnectAll();
-private:
-    ConnectMachineDlg* m_connectDlg = nullptr;
-};
 
 class MultiCtrlProDlg : public QDialog {
     Q_OBJECT

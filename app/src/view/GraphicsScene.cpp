@@ -10,7 +10,7 @@
 #include <cmath>
 #include <new>
 
-#include "Standins.h"
+#include "sidemenu/CutDlgAid.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/ConfigMgr.h"

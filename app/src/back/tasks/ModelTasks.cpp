@@ -106,3 +106,34 @@ void TaskLoadAnaglyph::run()
         emit errored(TaskError{6, failureText(Tx602_ConvertImageToStl, ret)});
     m_image.reset();
 }
+
+void TaskCut::setArgs(const graph::ModelPtrs& models, bool keepPosition)
+{
+    m_models = models;
+    m_keepPosition = keepPosition;
+    m_hasPlane = Singleton<GraphMgr>::instance()->getCutPlaneInfo(m_plane);
+}
+
+QString TaskCut::description()
+{
+    return TextMgr::text(Tx171_CuttingModel);
+}
+
+void TaskCut::updateCall(int percent, void* task)
+{
+    auto* self = static_cast<TaskCut*>(task);
+    emit self->updated(TaskStatus{percent, self->description()});
+}
+
+void TaskCut::run()
+{
+    updateCall(0, this);
+    // No plane was shown at the hand-over: the edit manager's stored one may
+    // be a plane of an earlier cut, so nothing is cut by it.
+    const int ret = m_hasPlane ? Singleton<GraphMgr>::instance()->cutPickedModel(m_models, m_plane, m_keepPosition,
+                                                                                  updateCall, this)
+                               : 1;
+    if (ret != 0)
+        emit errored(TaskError{11, failureText(Tx603_SomethingWentWrongDuring, ret)});
+    m_models.clear();
+}

@@ -9,6 +9,7 @@
 #include "GraphTypes.h"
 #include "SupportParam.h"
 #include "back/base/TaskBase.h"
+#include "back/core/GraphMgr.h"
 #include "back/profile/CfgTypes.h"
 
 // The support generator's parameters from the support settings, as the 3D view
@@ -83,6 +84,38 @@ private:
     std::unique_ptr<QImage> m_image;
     QString m_name;
     graph::AnaglyphParam m_param;
+};
+
+// Cuts models on the worker thread (code 11 on failure); the pieces replace
+// them on the GUI thread before the run ends. The plane is copied when the
+// arguments are set, so the user may move or replace the shown plane (or it
+// may be taken away) while the cut runs; without a plane then, nothing is cut.
+class TaskCut : public TaskBase {
+    Q_OBJECT
+public:
+    TaskCut() = default;
+    explicit TaskCut(TaskMgr* worker) : TaskBase(worker) {}
+
+    // GUI thread, before the hand-over: the models, whether the pieces stay in
+    // place, and the plane shown now.
+    void setArgs(const graph::ModelPtrs& models, bool keepPosition);
+    // Empty between runs: an idle task keeps no model alive.
+    const graph::ModelPtrs& modelList() const { return m_models; }
+    bool keepPosition() const { return m_keepPosition; }
+    bool hasPlane() const { return m_hasPlane; }
+    const CutPlaneInfo& plane() const { return m_plane; }
+
+    bool isModelTask() override { return true; }
+    QString description() override;
+    void run() override;
+
+    static void updateCall(int percent, void* task);
+
+private:
+    graph::ModelPtrs m_models;
+    bool m_keepPosition = false;
+    bool m_hasPlane = false;
+    CutPlaneInfo m_plane;
 };
 
 #endif
