@@ -122,7 +122,9 @@ TEST_F(SliceBtnWindowTest, StopSlicingAsksThenStops)
     ASSERT_TRUE(tasks()->doTask(&slice));
     ASSERT_TRUE(spinUntil([this] { return button()->text() == "Stop Slicing"; }));
     EXPECT_TRUE(button()->isSlicing());
-    EXPECT_TRUE(statusBar()->isVisible());
+    // The button turns at the hand-over; the status bar shows when the worker
+    // announces the start, a moment later.
+    EXPECT_TRUE(spinUntil([this] { return statusBar()->isVisible(); }));
     QCoreApplication::processEvents();
     expectTopCentre();
     {
