@@ -12,6 +12,8 @@
 #include "Standins.h"
 #include "TaskAbortMgr.h"
 #include "UiStateAid.h"
+#include "slice/SliceDlgAid.h"
+#include "slice/SliceDlgSimple.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/base/Utils.h"
