@@ -6,6 +6,13 @@
 
 #include <QFile>
 #include <QImage>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include "BoxTestKit.h"
@@ -135,6 +142,88 @@ struct GxFile {
     QImage thumb0() const { return QImage::fromData(bytes.mid(int(field(16)), int(field(20) - field(16)))); }
     QImage thumb1() const { return QImage::fromData(bytes.mid(int(field(20)), int(field(24) - field(20)))); }
     QByteArray gcode() const { return bytes.mid(int(field(24))); }
+};
+
+// Answers the modal windows that come, in order, each by its step: a file
+// dialog gets a name typed (and a filter chosen) or is cancelled; a message
+// box gets the button pressed; the send-name dialog gets its text and OK or
+// Cancel. What was seen is recorded: "file dialog", "<title>|<text>" of a box,
+// "<title>|<text in the field>" of the name dialog.
+class ModalScript : public QObject {
+public:
+    struct Step {
+        QString text;        // the name typed; empty: cancel (file dialog) or keep (name dialog)
+        QString button;      // box button, or "OK"/"Cancel" for the name dialog
+        int filter = -1;     // file dialog: the filter entry to choose
+    };
+    static Step file(const QString& name, int filter = -1) { return {name, {}, filter}; }
+    static Step cancelFile() { return {}; }
+    static Step box(const QString& button) { return {{}, button}; }
+    static Step input(const QString& text, const QString& button) { return {text, button}; }
+
+    explicit ModalScript(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this]() { poll(); });
+        m_timer.start(10);
+    }
+    bool done() const { return m_next >= m_steps.size(); }
+    QStringList seen;
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == m_last)
+            return;
+        m_last = modal;
+        if (done()) {
+            seen << "unexpected: " + modal->windowTitle();
+            modal->close();
+            return;
+        }
+        const Step step = m_steps[m_next++];
+        if (auto* dlg = qobject_cast<QFileDialog*>(modal)) {
+            seen << "file dialog";
+            if (step.text.isEmpty()) {
+                QMetaObject::invokeMethod(dlg, "reject", Qt::QueuedConnection);
+                return;
+            }
+            if (step.filter >= 0)
+                dlg->selectNameFilter(dlg->nameFilters().value(step.filter));
+            dlg->findChild<QLineEdit*>("fileNameEdit")->setText(step.text);
+            QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen << box->windowTitle() + "|" + box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().remove('&') == step.button) {
+                    b->click();
+                    return;
+                }
+            seen << "no button " + step.button;
+            box->close();
+        } else if (auto* edit = modal->findChild<QLineEdit*>()) {
+            seen << modal->windowTitle() + "|" + edit->text();
+            if (!step.text.isEmpty()) {
+                edit->selectAll();
+                QTest::keyClicks(edit, step.text);
+            }
+            for (QPushButton* b : modal->findChildren<QPushButton*>())
+                if (b->text() == step.button) {
+                    b->click();
+                    return;
+                }
+            seen << "no button " + step.button;
+            modal->close();
+        } else {
+            seen << "unknown: " + modal->windowTitle();
+            modal->close();
+        }
+    }
+
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
 };
 
 class SliceViewTest : public PanelTest {
