@@ -114,7 +114,7 @@ inline void addSliceTestMachines()
         m.gcodeFlavor = 1;
         m.zTravelSpeed = 9;
         m.largeThumbnail = true;
-        m.highTempNozzle = true;
+        m.highTempNozzle = false;
         DataMgr::addMachineForTest(m);
     }
     if (!has(kNarrow)) {
@@ -250,6 +250,28 @@ protected:
     static void allOn(graph::ExtruderType extruder)
     {
         graph()->pickAll();
+        graph()->setPickedModelExtruder(extruder);
+        graph()->clearPickedModel();
+    }
+    // Moves model i (scene order) so that the centre of its bottom is at (x, y, z).
+    static void placeModel(size_t i, float x, float y, float z = 0)
+    {
+        graph::ModelPtrs models;
+        graph()->getModelList(models);
+        ASSERT_LT(i, models.size());
+        graph()->setModelSelected({models[i]});
+        float px = 0, py = 0, pz = 0;
+        graph()->getPickedModelPos(px, py, pz);
+        graph()->movePickedModel(x - px, y - py, z - pz);
+        graph()->clearPickedModel();
+    }
+    // Puts model i on the extruder.
+    static void modelOn(size_t i, graph::ExtruderType extruder)
+    {
+        graph::ModelPtrs models;
+        graph()->getModelList(models);
+        ASSERT_LT(i, models.size());
+        graph()->setModelSelected({models[i]});
         graph()->setPickedModelExtruder(extruder);
         graph()->clearPickedModel();
     }
