@@ -177,7 +177,8 @@ private:
             return;
         m_last = modal;
         if (done()) {
-            seen << "unexpected: " + modal->windowTitle();
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            seen << "unexpected: " + modal->windowTitle() + (box ? "|" + box->text() : QString());
             modal->close();
             return;
         }
