@@ -45,8 +45,9 @@ inline std::pair<QString, SliceProfile> namedProfile(const QString& name, float 
     return {name, p};
 }
 
-// Two extruders; 0.4 mm holds PLA (1.75 and 2.85 mm), ABS, PVA and HIPS, the
-// pairs PLA with PVA and ABS with HIPS; 0.6 mm has no standard set.
+// Two extruders; 0.4 mm holds PLA (1.75 and 2.85 mm), ABS, PVA, HIPS (five
+// profiles) and PETG (no profile at all), the pairs PLA with PVA and ABS with
+// HIPS; 0.6 mm has no standard set.
 inline DatMachine twinMachine(int id)
 {
     DatMachine m = DataMgr::machine(kOneExtruder);
@@ -58,14 +59,17 @@ inline DatMachine twinMachine(int id)
     m.nozzleSizes = {0.4f, 0.6f};
     m.filamentSizes = {1.75f, 2.85f};
     DatSolution s;
-    s.materials = {{1, {1.75f, 2.85f}}, {0, {1.75f}}, {8, {1.75f}}, {2, {1.75f}}};
+    s.materials = {{1, {1.75f, 2.85f}}, {0, {1.75f}}, {8, {1.75f}}, {2, {1.75f}}, {7, {1.75f}}};
     const DatSolution& builtIn = m.solutions.at(0.4f);
     for (const DatProfile& group : builtIn.datProfiles)
         if (group.materialId == 1 || group.materialId == 0)
             s.datProfiles.push_back(group);
     s.datProfiles.push_back({1, 2.85f, {namedProfile("Standard", 215, 215)}});
     s.datProfiles.push_back({8, 1.75f, {namedProfile("Standard", 200, 200)}});
-    s.datProfiles.push_back({2, 1.75f, {namedProfile("Standard", 230, 230)}});
+    s.datProfiles.push_back({2, 1.75f,
+                             {namedProfile("Standard", 230, 230), namedProfile("Fine", 231, 231),
+                              namedProfile("Draft", 232, 232), namedProfile("Strong", 233, 233),
+                              namedProfile("Quick", 234, 234)}});
     DatProfile2 plaPva;
     plaPva.materialIds[0] = 1;
     plaPva.materialIds[1] = 8;
@@ -167,13 +171,15 @@ public:
         m_timer.start(10);
     }
     bool done() const { return m_next >= m_steps.size(); }
+    // A modal window that is no step (the dialog the steps come from).
+    void ignore(QWidget* w) { m_ignored << w; }
     QStringList seen;
 
 private:
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == m_last)
+        if (!modal || !modal->isVisible() || modal == m_last || m_ignored.contains(modal))
             return;
         m_last = modal;
         if (done()) {
@@ -225,6 +231,7 @@ private:
     size_t m_next = 0;
     QTimer m_timer;
     QPointer<QWidget> m_last;
+    QList<QWidget*> m_ignored;
 };
 
 class SliceViewTest : public PanelTest {
