@@ -22,12 +22,13 @@
 #include "back/core/GraphMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
-#include "back/printer/MultiComMgr.h"
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
 
 TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
 TaskFirmware FirmwareDlg::s_firmwareTask;
+TaskGenSupport SupportDlg::s_supportTask;
+TaskLoadAnaglyph Img2StlDlg::s_loadAnaglyphTask;
 
 namespace {
 
@@ -150,34 +151,6 @@ GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
     setFixedSize(260, 200);
 }
 
-void ConnectMgr::setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg*, QDialog*)
-{
-    StandinLog::record("ConnectMgr::setDlg");
-    m_connectDlg = connectDlg;
-}
-
-int ConnectMgr::connectNew(QWidget* parent, const QString& address)
-{
-    StandinLog::record(QStringLiteral("ConnectMgr::connectNew(%1)").arg(address));
-    if (!m_connectDlg)
-        return 0;
-    m_connectDlg->setParent(parent, Qt::Dialog | Qt::WindowCloseButtonHint);
-    return m_connectDlg->exec();
-}
-
-bool ConnectMgr::checkAndSetCurrent()
-{
-    StandinLog::record("ConnectMgr::checkAndSetCurrent");
-    return Singleton<MultiComMgr>::instance()->getCurrentConnection() != -1;
-}
-
-bool ConnectMgr::disconnectAll()
-{
-    if (!Singleton<TaskAbortMgr>::instance()->abortCom(-1))
-        return false;
-    StandinLog::record("ConnectMgr::disconnectAll");
-    return true;
-}
 
 void MultiCtrlProDlg::activateWindow()
 {

@@ -25,6 +25,7 @@
 #include "back/base/Singleton.h"
 #include "back/online/AdMgr.h"
 #include "back/tasks/FileTasks.h"
+#include "back/tasks/ModelTasks.h"
 #include "back/tasks/PrinterTasks.h"
 #include "back/tasks/TaskSlice.h"
 
@@ -95,6 +96,7 @@ public:
 class SupportDlg : public QWidget {
 public:
     explicit SupportDlg(QWidget* parent);
+    static TaskGenSupport s_supportTask;
 };
 
 class PrimeTowerDlg : public QWidget {
@@ -139,35 +141,6 @@ signals:
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.
 
 // ---- printer control -------------------------------------------------------
-
-class ConnectMachineDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit ConnectMachineDlg(QWidget* parent) : QDialog(parent) {}
-signals:
-    void ipPortConnected(const QString& ipPort);
-};
-
-class SetCurrentDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit SetCurrentDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-class ConnectMgr : public QObject, public Singleton<ConnectMgr> {
-    Q_OBJECT
-public:
-    void setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg* setCurrentDlg, QDialog* multiCtrlDlg);
-    // Runs the (empty) connect dialog over parent; 0 without one.
-    int connectNew(QWidget* parent, const QString& address);
-    // Whether a current printer connection exists (no dialog to choose one yet).
-    bool checkAndSetCurrent();
-public slots:
-    // Asks TaskAbortMgr::abortCom first; whether it went ahead.
-    bool disconnectAll();
-private:
-    ConnectMachineDlg* m_connectDlg = nullptr;
-};
 
 class MultiCtrlProDlg : public QDialog {
     Q_OBJECT
@@ -237,6 +210,7 @@ class Img2StlDlg : public QDialog {
     Q_OBJECT
 public:
     explicit Img2StlDlg(QWidget* parent) : QDialog(parent) {}
+    static TaskLoadAnaglyph s_loadAnaglyphTask;
 };
 
 // Empty; records the files it is told about.

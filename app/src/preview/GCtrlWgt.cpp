@@ -7,7 +7,6 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
-#include "Standins.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/GraphMgr.h"
@@ -17,6 +16,7 @@
 #include "back/printer/MultiSendMgr.h"
 #include "back/tasks/FileTasks.h"
 #include "kit/MsgBox.h"
+#include "printer/ConnectMgr.h"
 #include "slice/PrintDlgAid.h"
 #include "slice/SliceDlgAid.h"
 
