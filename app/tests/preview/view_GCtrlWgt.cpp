@@ -157,17 +157,8 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
         ASSERT_TRUE(settle());
     }
 
-    // No printer (and no connect dialog to offer here): nothing else happens.
-    {
-        ModalScript script({});
-        press();
-        EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
-    }
-    EXPECT_EQ(multiCtrl.count(), 0);
-
     // In model editing the scene holds no G-code of the slice: the first press
-    // loads it and checks nothing against the printer.
-    const int id = printer();
+    // loads it and goes no further.
     ASSERT_EQ(graph()->getGcodeFileName(), QString());
     {
         ModalScript script({});
@@ -177,6 +168,16 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
     }
     EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
     EXPECT_EQ(multiCtrl.count(), 0);
+
+    // No printer (and no connect dialog to offer here): nothing else happens.
+    {
+        ModalScript script({});
+        press();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
+    }
+    EXPECT_EQ(multiCtrl.count(), 0);
+    const int id = printer();
 
     // The name question cancelled: no multi-printer window.
     {
