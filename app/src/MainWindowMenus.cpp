@@ -10,6 +10,7 @@
 #include "back/core/UiStateMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "files/LoadDlgMgr.h"
+#include "files/RecentMenus.h"
 #include "kit/FileTreeMenu.h"
 
 namespace {

@@ -186,11 +186,6 @@ ModelListWgt::ModelListWgt(QWidget* parent) : QWidget(parent)
     setFixedSize(240, 320);
 }
 
-PrintModeWgt::PrintModeWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(160, 40);
-}
-
 SupportDlg::SupportDlg(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(280, 400);
@@ -274,16 +269,6 @@ int BoardPrefDlg::exec(int connectionId)
 {
     StandinLog::record(QStringLiteral("BoardPrefDlg::exec(%1)").arg(connectionId));
     return QDialog::exec();
-}
-
-void RecentFileMenu::addFile(const QString& fileName)
-{
-    StandinLog::record("RecentFileMenu::addFile(" + fileName + ")");
-}
-
-void RecentIPPortMenu::addIpPort(const QString& ipPort)
-{
-    StandinLog::record("RecentIPPortMenu::addIpPort(" + ipPort + ")");
 }
 
 bool MultiCtrlProDlg::abortMultiSend()

@@ -128,11 +128,6 @@ public:
     explicit ModelListWgt(QWidget* parent);
 };
 
-class PrintModeWgt : public QWidget {
-public:
-    explicit PrintModeWgt(QWidget* parent);
-};
-
 class SupportDlg : public QWidget {
 public:
     explicit SupportDlg(QWidget* parent);
@@ -295,26 +290,6 @@ class Img2StlDlg : public QDialog {
     Q_OBJECT
 public:
     explicit Img2StlDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-// Empty; records the files it is told about.
-class RecentFileMenu : public QMenu {
-    Q_OBJECT
-public:
-    explicit RecentFileMenu(QWidget* parent) : QMenu(parent) {}
-public slots:
-    void addFile(const QString& fileName);
-};
-
-// Empty; records the addresses it is told about.
-class RecentIPPortMenu : public QMenu {
-    Q_OBJECT
-public:
-    explicit RecentIPPortMenu(QWidget* parent) : QMenu(parent) {}
-public slots:
-    void addIpPort(const QString& ipPort);
-signals:
-    void ipPortClicked(const QString& ipPort);
 };
 
 // ---- online services -------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "WindowTestKit.h"
 #include "back/base/PathMgr.h"
 #include "back/core/MainWndAid.h"
+#include "files/RecentMenus.h"
 
 namespace {
 
@@ -252,8 +253,8 @@ TEST_F(WindowTest, ToolWindowsPrinterConnectionsAndOnBoardPreferences)
     w->action(MainWindow::ActDisconnectAll)->setEnabled(true);
     w->action(MainWindow::ActDisconnectAll)->trigger();
     EXPECT_EQ(StandinLog::calls(), (QStringList{"ConnectMgr::connectNew()", "ConnectMgr::connectNew(10.0.0.2:8899)",
-                                                "RecentIPPortMenu::addIpPort(10.0.0.3:8899)",
                                                 "ConnectMgr::disconnectAll"}));
+    EXPECT_EQ(w->recentIpPortMenu()->entries().value(0), "10.0.0.3:8899");
 }
 
 // Edit > Repair Models hands the picked broken models, in pick order, to the
