@@ -286,12 +286,6 @@ public:
     explicit OverhangPrefDlg(QWidget* parent) : QDialog(parent) {}
 };
 
-class Img2StlDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit Img2StlDlg(QWidget* parent) : QDialog(parent) {}
-};
-
 // ---- online services -------------------------------------------------------
 
 class AdDlg : public QDialog, public AdPresenter {
