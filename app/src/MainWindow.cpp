@@ -28,6 +28,7 @@
 #include "back/printer/MultiSendMgr.h"
 #include "files/Img2StlDlg.h"
 #include "files/LoadDlgMgr.h"
+#include "workspace/PrefDlg.h"
 #include "view/GraphicsView.h"
 
 namespace {

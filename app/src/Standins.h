@@ -245,20 +245,6 @@ public slots:
     int exec() override;
 };
 
-// ---- workspace ---------------------------------------------------------------
-
-class PrefDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit PrefDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-class OverhangPrefDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit OverhangPrefDlg(QWidget* parent) : QDialog(parent) {}
-};
-
 // ---- online services -------------------------------------------------------
 
 class AdDlg : public QDialog, public AdPresenter {
