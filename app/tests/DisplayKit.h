@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <cstring>
+#include <functional>
 
 #include "ProcessKit.h"
 #include "ViewTestKit.h"
@@ -116,6 +117,25 @@ private:
     QString m_name;
 };
 
+// A window's rectangle on the screen; invalid when the window is unknown.
+inline QRect windowGeometry(const PrivateDisplay& x, const QString& id)
+{
+    QRect r;
+    for (const QString& line : x.xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
+        const QString key = line.section('=', 0, 0);
+        const int value = line.section('=', 1).toInt();
+        if (key == "X")
+            r.moveLeft(value);
+        else if (key == "Y")
+            r.moveTop(value);
+        else if (key == "WIDTH")
+            r.setWidth(value);
+        else if (key == "HEIGHT")
+            r.setHeight(value);
+    }
+    return r;
+}
+
 // The first visible window whose name matches the regular expression, waited
 // for at most ms milliseconds; empty when none came.
 inline QString waitWindow(const PrivateDisplay& x, const QString& namePattern, int ms = 15000)
@@ -157,10 +177,14 @@ inline QImage settledShot(const PrivateDisplay& x, const QRect& r)
 // The application in a process of its own on the private display.
 class RunningApp {
 public:
-    RunningApp(const PrivateDisplay& x, const QStringList& args)
+    // adjust may change the environment (a HOME kept across runs, say).
+    RunningApp(const PrivateDisplay& x, const QStringList& args,
+               const std::function<void(QProcessEnvironment&)>& adjust = {})
     {
         m_run.env.insert("QT_QPA_PLATFORM", "xcb");
         m_run.env.insert("DISPLAY", x.name());
+        if (adjust)
+            adjust(m_run.env);
         m_process.setProcessEnvironment(m_run.env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(TESSOR_DUVIRE_EXE, args);
