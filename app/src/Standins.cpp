@@ -27,6 +27,7 @@
 
 TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
 TaskFirmware FirmwareDlg::s_firmwareTask;
+TaskGenSupport SupportDlg::s_supportTask;
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "back/base/Singleton.h"
 #include "back/online/AdMgr.h"
 #include "back/tasks/FileTasks.h"
+#include "back/tasks/ModelTasks.h"
 #include "back/tasks/PrinterTasks.h"
 #include "back/tasks/TaskSlice.h"
 
@@ -131,6 +132,7 @@ public:
 class SupportDlg : public QWidget {
 public:
     explicit SupportDlg(QWidget* parent);
+    static TaskGenSupport s_supportTask;
 };
 
 class PrimeTowerDlg : public QWidget {

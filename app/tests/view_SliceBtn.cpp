@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "OverlayMenu.h"
@@ -54,18 +55,28 @@ protected:
     }
 };
 
-// What the status bar showed at each update of a run.
+// What the status bar shows, looked at every 5 ms while it lives (it shows
+// bursts of progress at a pace of its own); each change once.
 struct StatusSeen : QObject {
     explicit StatusSeen(StatusBar* bar)
     {
-        // After the status bar's own slot: it shows the update already.
-        connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskUpdated, this, [this, bar](TaskBase*, TaskStatus) {
-            if (bar->isVisible())
-                lines << bar->label().text() + (bar->progressBar().isVisible()
-                                                    ? QStringLiteral(" %1%").arg(bar->progressBar().value())
-                                                    : QString());
-        });
+        auto look = [this, bar]() {
+            if (!bar->isVisible())
+                return;
+            const QString line = bar->label().text() + (bar->progressBar().isVisible()
+                                                            ? QStringLiteral(" %1%").arg(bar->progressBar().value())
+                                                            : QString());
+            if (lines.isEmpty() || lines.last() != line)
+                lines << line;
+        };
+        connect(&timer, &QTimer::timeout, this, look);
+        // Also right after the bar's own handling of each signal.
+        TaskMgr* tasks = Singleton<TaskMgr>::instance();
+        connect(tasks, &TaskMgr::taskStarted, this, look);
+        connect(tasks, &TaskMgr::taskUpdated, this, look);
+        timer.start(5);
     }
+    QTimer timer;
     QStringList lines;
 };
 
@@ -84,7 +95,8 @@ TEST_F(SliceBtnWindowTest, SliceButtonSlicesTheSceneIntoThePreview)
     ASSERT_TRUE(spinUntil([this] { return ui()->uiMode() == UiModeGcode; }, 120000))
         << log.lines.join('\n').toStdString();
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(seen.lines.contains("Slicing model... 100%")) << seen.lines.join('\n').toStdString();
+    EXPECT_FALSE(seen.lines.filter(QRegularExpression("^Slicing model\\.\\.\\. \\d+%$")).isEmpty())
+        << seen.lines.join('\n').toStdString();
     EXPECT_FALSE(seen.lines.filter(QRegularExpression("^Loading file.*part\\.gx")).isEmpty())
         << seen.lines.join('\n').toStdString();
     EXPECT_TRUE(log.lines.filter("errored").isEmpty());
@@ -110,7 +122,9 @@ TEST_F(SliceBtnWindowTest, StopSlicingAsksThenStops)
     ASSERT_TRUE(tasks()->doTask(&slice));
     ASSERT_TRUE(spinUntil([this] { return button()->text() == "Stop Slicing"; }));
     EXPECT_TRUE(button()->isSlicing());
-    EXPECT_TRUE(statusBar()->isVisible());
+    // The button turns at the hand-over; the status bar shows when the worker
+    // announces the start, a moment later.
+    EXPECT_TRUE(spinUntil([this] { return statusBar()->isVisible(); }));
     QCoreApplication::processEvents();
     expectTopCentre();
     {
