@@ -7,6 +7,7 @@
 #include "Standins.h"
 #include "StatusBar.h"
 #include "sidemenu/MainSideMenu.h"
+#include "workspace/ModelListWgt.h"
 #include "workspace/PrintModeWgt.h"
 
 class TaskBase;

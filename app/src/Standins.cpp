@@ -165,28 +165,6 @@ const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};
 
 }  // namespace
 
-ModelBtnWgt::ModelBtnWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(40, 40);
-}
-
-void ModelBtnWgt::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void ModelBtnWgt::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (rect().contains(event->pos()))
-        emit modelBtnClicked();
-}
-
-ModelListWgt::ModelListWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(240, 320);
-}
-
 SupportDlg::SupportDlg(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(280, 400);

@@ -112,23 +112,6 @@ signals:
 // ---- overlay of the 3D view: widgets still to come -------------------------
 // Empty widgets of fixed sizes under the names the overlay places and shows.
 
-// The model list button: a click asks the overlay to open or close the list.
-class ModelBtnWgt : public QWidget {
-    Q_OBJECT
-public:
-    explicit ModelBtnWgt(QWidget* parent);
-signals:
-    void modelBtnClicked();
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
-class ModelListWgt : public QWidget {
-public:
-    explicit ModelListWgt(QWidget* parent);
-};
-
 class SupportDlg : public QWidget {
 public:
     explicit SupportDlg(QWidget* parent);

@@ -13,6 +13,7 @@
 #include "files/Img2StlDlg.h"
 #include "files/LoadDlgMgr.h"
 #include "view/GraphicsView.h"
+#include "workspace/ModelListWgt.h"
 #include "workspace/PrefDlg.h"
 
 #include <QGLWidget>
@@ -78,6 +79,83 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<MainWindow> m_window;
 };
+
+// How many of the list's rows the frame shows in the selection colour, and
+// whether the others show white.
+struct RowLook {
+    QList<int> green;
+    bool othersWhite = true;
+};
+
+TEST_F(WorkspaceToolsTest, ModelListFromItsButtonFollowsTheLoadAndSelectAll)
+{
+    // Three files as the command line hands them over.
+    LoadDlgMgr* loader = Singleton<LoadDlgMgr>::instance();
+    const QStringList files =
+        loader->getAcceptedFileList({cube("a.stl", -60), cube("b.stl", -10), cube("c.stl", 40)});
+    ASSERT_EQ(files.size(), 3);
+    ASSERT_TRUE(loader->loadFile(files));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(graph()->getModelCnt(), 3);
+
+    ModelBtnWgt* button = overlay()->modelBtnWgt();
+    ModelListWgt* list = overlay()->modelListWgt();
+    ASSERT_FALSE(list->isVisible());
+    clickThroughView(button->button());
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->titleLabel()->text(), "Model ( 3 )");
+    QListWidget* rows = list->listWidget();
+    ASSERT_EQ(rows->count(), 3);
+
+    const auto look = [&]() {
+        const QImage frame = shot();
+        RowLook result;
+        for (int row = 0; row < rows->count(); ++row) {
+            const QRect r = rows->visualItemRect(rows->item(row));
+            // Right of the name, inside the row's border.
+            const QColor c = frame.pixelColor(inView(rows->viewport(), QPoint(r.right() - 12, r.center().y())));
+            if (c == QColor("#0cd89c"))
+                result.green << row;
+            else if (c != QColor(Qt::white))
+                result.othersWhite = false;
+        }
+        return result;
+    };
+    graph::ModelPtrs models;
+    graph()->getModelList(models);
+    QList<int> picked;
+    for (int i = 0; i < 3; ++i)
+        if (graph()->isModelSelected(models[size_t(i)]))
+            picked << i;
+    EXPECT_EQ(picked, QList<int>{2}) << "the last loaded model is picked";
+    RowLook seen = look();
+    EXPECT_EQ(seen.green, QList<int>{2});
+    EXPECT_TRUE(seen.othersWhite);
+
+    // Ctrl+A picks all: every row shows selected.
+    QApplication::setActiveWindow(m_window.get());
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(graph()->getPickedModelCnt(), 3);
+    seen = look();
+    EXPECT_EQ(seen.green, (QList<int>{0, 1, 2}));
+
+    // A click and a wheel turn on the panel's header stay on it: nothing is
+    // unpicked, the camera does not zoom.
+    const QRect mid(view()->width() / 2 - 100, view()->height() / 2 - 100, 200, 200);
+    const QImage before = shot().copy(mid);
+    clickThroughView(list, QPoint(list->width() / 2, 8));
+    EXPECT_EQ(graph()->getPickedModelCnt(), 3);
+    const QPoint header = inView(list, QPoint(list->width() / 2, 8));
+    QWheelEvent wheel(header, view()->viewport()->mapToGlobal(header), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view()->viewport(), &wheel);
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(shot().copy(mid), before);
+    // The button closes the list again.
+    clickThroughView(button->button());
+    EXPECT_FALSE(list->isVisible());
+}
 
 TEST_F(WorkspaceToolsTest, PrintModeButtonOpensItsMenuAboveItOnScreen)
 {
