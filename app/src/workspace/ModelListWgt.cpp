@@ -381,6 +381,15 @@ void ModelListWgt::showEvent(QShowEvent* event)
     GBaseWgt::showEvent(event);
 }
 
+void ModelListWgt::hideEvent(QHideEvent* event)
+{
+    {
+        const QSignalBlocker blocker(&m_list);
+        m_list.clear();
+    }
+    GBaseWgt::hideEvent(event);
+}
+
 void ModelListWgt::mousePressEvent(QMouseEvent* event)
 {
     event->accept();

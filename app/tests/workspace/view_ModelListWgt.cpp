@@ -146,14 +146,10 @@ TEST_F(ModelListTest, ScenePicksSelectRowsAndRowsPickModelsWithoutAnEcho)
     }
     // While hidden the list does not follow; shown again it does.
     m_list->hide();
-    graph()->setModelSelected({all[0]});
-    EXPECT_EQ(selectedRows(), (QList<int>{1, 2, 3}));
+    graph()->setModelSelected({all[0], all[2]});
     m_list->show();
-    EXPECT_EQ(selectedRows(), QList<int>{0});
-    // A hidden list's selection changes reach nothing.
-    m_list->hide();
-    m_list->listWidget()->item(3)->setSelected(true);
-    EXPECT_EQ(pickedRows(), QList<int>{0});
+    EXPECT_EQ(selectedRows(), (QList<int>{0, 2}));
+    EXPECT_EQ(pickedRows(), (QList<int>{0, 2}));
 }
 
 TEST_F(ModelListTest, RebuiltOnCountChangesAndUndoWhileShownAndOnShowWhenHidden)
@@ -176,10 +172,27 @@ TEST_F(ModelListTest, RebuiltOnCountChangesAndUndoWhileShownAndOnShowWhenHidden)
     m_list->hide();
     graph()->pickAll();
     graph()->deletePickedModel();
-    EXPECT_EQ(rows().size(), 3) << "a hidden list is left as it was";
     m_list->show();
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(m_list->titleLabel()->text(), "Model");
+}
+
+// Deleted while the list is hidden, with the undo history emptied, a model is
+// gone: no row of the list keeps it alive.
+TEST_F(ModelListTest, HiddenListKeepsNoDeletedModelAlive)
+{
+    loadCubes(2);
+    m_list->show();
+    ASSERT_EQ(rows().size(), 2);
+    std::weak_ptr<graph::Model> first = models().front();
+    m_list->hide();
+    graph()->setModelSelected({models().front()});
+    graph()->deletePickedModel();
+    graph()->clearUndoStack();
+    EXPECT_TRUE(first.expired());
+    m_list->show();
+    EXPECT_EQ(rows(), sceneNames());
+    EXPECT_EQ(rows().size(), 1);
 }
 
 TEST_F(ModelListTest, RenameKeepsTheSuffixAndChangesOnlyWhatDiffers)
