@@ -359,6 +359,14 @@ void Img2StlDlg::onOk()
         MsgBox::information(this, TextMgr::text(Tx16_Information), TextMgr::text(Tx668_LastTaskIsIn));
         return;
     }
+    // The task first: writing the settings file may wait on the disk, the
+    // worker need not.
+    QImage handed = m_image;  // a shared reference; the dialog lets go of its own below
+    s_loadAnaglyphTask.setArgs(handed, m_path, anaglyphParam());
+    if (!tasks->doTask(&s_loadAnaglyphTask)) {
+        MsgBox::information(this, TextMgr::text(Tx16_Information), TextMgr::text(Tx668_LastTaskIsIn));
+        return;
+    }
     CfgImg2Stl& cfg = settings();
     cfg.shape = shape();
     cfg.baseThickness = m_baseThickness.value();
@@ -371,15 +379,6 @@ void Img2StlDlg::onOk()
     else if (!m_bottomThickness.isHidden())
         cfg.bottomThickness = m_bottomThickness.value();
     ConfigMgr::syncImg2Stl();
-
-    // The task gets a shared reference; the dialog lets go of its own once
-    // the task has been taken on.
-    QImage handed = m_image;
-    s_loadAnaglyphTask.setArgs(handed, m_path, anaglyphParam());
-    if (!tasks->doTask(&s_loadAnaglyphTask)) {
-        MsgBox::information(this, TextMgr::text(Tx16_Information), TextMgr::text(Tx668_LastTaskIsIn));
-        return;
-    }
     m_image = QImage();
     accept();
 }

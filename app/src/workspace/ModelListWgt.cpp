@@ -253,47 +253,59 @@ void ModelListWgt::updateStatus()
 {
     if (!isVisible())
         return;
-    graph::ModelPtrs picked;
-    graphMgr()->getPickedModelList(picked);
-    std::unordered_set<const graph::Model*> pickedSet;
-    pickedSet.reserve(picked.size());
-    for (const std::shared_ptr<graph::Model>& model : picked)
-        pickedSet.insert(model.get());
-    // One selection change for all rows: runs of picked rows as ranges.
-    QItemSelection selection;
-    QAbstractItemModel* rows = m_list.model();
-    int runStart = -1;
-    const int count = m_list.count();
-    for (int row = 0; row <= count; ++row) {
-        const bool selected =
-            row < count && pickedSet.count(static_cast<ModelListItem*>(m_list.item(row))->model().get()) > 0;
-        if (selected && runStart < 0) {
-            runStart = row;
-        } else if (!selected && runStart >= 0) {
-            selection.select(rows->index(runStart, 0), rows->index(row - 1, 0));
-            runStart = -1;
+    bool anySelected = false;
+    if (m_selecting) {
+        anySelected = !m_list.selectionModel()->selection().isEmpty();
+    } else {
+        graph::ModelPtrs picked;
+        graphMgr()->getPickedModelList(picked);
+        std::unordered_set<const graph::Model*> pickedSet;
+        pickedSet.reserve(picked.size());
+        for (const std::shared_ptr<graph::Model>& model : picked)
+            pickedSet.insert(model.get());
+        // One selection change for all rows: runs of picked rows as ranges.
+        QItemSelection selection;
+        QAbstractItemModel* rows = m_list.model();
+        int runStart = -1;
+        const int count = m_list.count();
+        for (int row = 0; row <= count; ++row) {
+            const bool selected =
+                row < count && pickedSet.count(static_cast<ModelListItem*>(m_list.item(row))->modelPtr()) > 0;
+            if (selected && runStart < 0) {
+                runStart = row;
+            } else if (!selected && runStart >= 0) {
+                selection.select(rows->index(runStart, 0), rows->index(row - 1, 0));
+                runStart = -1;
+            }
         }
-    }
-    {
+        anySelected = !selection.isEmpty();
         const QSignalBlocker blocker(&m_list);
         m_list.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
     m_addBtn.setEnabled(!m_slicing);
-    m_deleteBtn.setEnabled(!m_slicing && !selection.isEmpty());
+    m_deleteBtn.setEnabled(!m_slicing && anySelected);
 }
 
 void ModelListWgt::selectionChanged()
 {
     if (!isVisible())
         return;
+    // The selected rows in selection order, range by range (cheaper than
+    // selectedItems(), which spells every range out as indexes first).
     graph::ModelPtrs models;
-    const QList<QListWidgetItem*> selected = m_list.selectedItems();
-    models.reserve(size_t(selected.size()));
-    for (QListWidgetItem* item : selected)
-        models.push_back(static_cast<ModelListItem*>(item)->model());
-    // Announces pickedModelChanged, which brings the scene's selection back
-    // here without an echo.
+    const QItemSelection selection = m_list.selectionModel()->selection();
+    size_t count = 0;
+    for (const QItemSelectionRange& range : selection)
+        count += size_t(range.height());
+    models.reserve(count);
+    for (const QItemSelectionRange& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            models.push_back(static_cast<ModelListItem*>(m_list.item(row))->model());
+    // Announces pickedModelChanged, whose updateStatus finds the scene picking
+    // exactly these rows.
+    m_selecting = true;
     graphMgr()->setModelSelected(models);
+    m_selecting = false;
 }
 
 void ModelListWgt::modelCountChanged()

@@ -59,6 +59,7 @@ public:
     ~ModelListItem() override;
 
     std::shared_ptr<graph::Model> model() const { return m_model; }
+    const graph::Model* modelPtr() const { return m_model.get(); }
 
 private:
     std::shared_ptr<graph::Model> m_model;
@@ -121,6 +122,9 @@ private:
     ModelListItem* singleSelected() const;
 
     bool m_slicing = false;
+    // Set while the list's own selection goes to the scene: the scene then
+    // picks exactly the selected rows, so there is nothing to bring back.
+    bool m_selecting = false;
     QLabel m_titleLbl;
     QPushButton m_addBtn;
     QPushButton m_deleteBtn;
