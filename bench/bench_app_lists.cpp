@@ -8,9 +8,9 @@
 //     deleting all 1,000 with the list open.
 //   - A 1M-triangle model deleted while the list is hidden, its undo history
 //     emptied: the heap in use against before its load.
-//   - The relief dialog opening on a 4000 x 3000 PNG beside QImage::load
-//     alone; its OK to the model in the scene beside
-//     ModelManager::loadAnaglyphImage alone.
+//   - The relief dialog opening on a 4000 x 3000 PNG in turns with
+//     QImage::load alone; its OK to the model in the scene in turns with
+//     ModelManager::loadAnaglyphImage alone on the worker thread.
 //   - A language switch from the preferences' OK to the last widget
 //     retranslated, with every panel and dialog of the window built.
 #include <QCoreApplication>
@@ -107,7 +107,13 @@ void emptyScene()
 bool cubes(int count)
 {
     static const std::string path = [] {
-        auto cube = makeBenchRelief(1);
+        auto cube = std::make_shared<zqmesh::Mesh>("cube");
+        for (int k = 0; k < 8; ++k)
+            cube->m_vertices.emplace_back(10.0f * (k & 1), 10.0f * ((k >> 1) & 1), 10.0f * (k >> 2));
+        cube->m_indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                           2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+        cube->generateNormal();
+        cube->updateBoundingBox();
         const std::string p = scratch().file("cube.stl");
         return saveBenchStl(p, cube, true) ? p : std::string();
     }();
@@ -333,7 +339,10 @@ void openRelief(const std::function<void(Img2StlDlg*)>& atShow)
     dlg->removeEventFilter(&watcher);
 }
 
-void BM_ListsReliefDialogOpens4000x3000(benchmark::State& state)
+// The dialog from the image's path to shown (the image loaded, the fields
+// filled, the defaults applied), in turns with QImage::load of the same file
+// alone; the counters are the medians of both and their ratio.
+void BM_ListsReliefDialogOpensBesideImageLoad4000x3000(benchmark::State& state)
 {
     if (bigImage().isEmpty()) {
         state.SkipWithError("image not written");
@@ -341,6 +350,7 @@ void BM_ListsReliefDialogOpens4000x3000(benchmark::State& state)
     }
     window();
     Singleton<ConfigMgr>::instance()->img2stl.shape = Img2StlDlg::Plane;
+    std::vector<double> dialog, alone;
     for (auto _ : state) {
         QElapsedTimer timer;
         qint64 shownAfter = 0;
@@ -349,65 +359,19 @@ void BM_ListsReliefDialogOpens4000x3000(benchmark::State& state)
             shownAfter = timer.nsecsElapsed();
             dlg->reject();
         });
-        state.SetIterationTime(double(shownAfter) / 1e9);
-    }
-}
-BENCHMARK(BM_ListsReliefDialogOpens4000x3000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-
-void BM_ListsQImageLoadAlone4000x3000(benchmark::State& state)
-{
-    if (bigImage().isEmpty()) {
-        state.SkipWithError("image not written");
-        return;
-    }
-    for (auto _ : state) {
+        dialog.push_back(double(shownAfter) / 1e6);
+        timer.restart();
         QImage image;
         benchmark::DoNotOptimize(image.load(bigImage()));
+        alone.push_back(double(timer.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(dialog.back() / 1e3);
     }
+    state.counters["dialogMs"] = median(dialog);
+    state.counters["loadMs"] = median(alone);
+    state.counters["ratio"] = median(dialog) / median(alone);
 }
-BENCHMARK(BM_ListsQImageLoadAlone4000x3000)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_ListsReliefOkToTheModelInTheScene(benchmark::State& state)
-{
-    if (bigImage().isEmpty()) {
-        state.SkipWithError("image not written");
-        return;
-    }
-    window();
-    Singleton<ConfigMgr>::instance()->img2stl.shape = Img2StlDlg::Plane;
-    double settled = 0;
-    for (auto _ : state) {
-        emptyScene();
-        QElapsedTimer timer;
-        qint64 inScene = -1;
-        // Waiting sleeps in an event loop: the worker has the processor to itself.
-        QEventLoop wait;
-        // The scene holds the model once it announces the new count (the
-        // front end's levelling and layout follow).
-        QObject::connect(graph(), &GraphMgr::modelCntChanged, &wait, [&]() {
-            if (inScene < 0 && graph()->getModelCnt() == 1) {
-                inScene = timer.nsecsElapsed();
-                wait.quit();
-            }
-        });
-        openRelief([&](Img2StlDlg* dlg) {
-            timer.start();
-            dlg->okButton()->click();
-        });
-        QTimer::singleShot(120000, &wait, &QEventLoop::quit);
-        if (inScene < 0)
-            wait.exec();
-        if (inScene < 0 || !settle()) {
-            state.SkipWithError("no relief");
-            return;
-        }
-        settled += double(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(double(inScene) / 1e9);
-    }
-    state.counters["settledMs"] = settled / double(state.iterations());
-    emptyScene();
-}
-BENCHMARK(BM_ListsReliefOkToTheModelInTheScene)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ListsReliefDialogOpensBesideImageLoad4000x3000)
+    ->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 // The library call alone, on the worker thread the relief task runs on.
 class AnaglyphAlone : public TaskBase {
@@ -431,7 +395,12 @@ public:
     qint64 ns = 0;
 };
 
-void BM_ListsModelManagerLoadAnaglyphAlone(benchmark::State& state)
+// OK to the model in the scene (modelCntChanged, before the front end levels
+// and places it), in turns with ModelManager::loadAnaglyphImage alone on the
+// worker thread with the parameters the dialog gives; the counters are the
+// medians of both, their ratio, and the mean time until the window has
+// settled (levelled, placed, drawn).
+void BM_ListsReliefOkBesideLoadAnaglyphAlone(benchmark::State& state)
 {
     if (bigImage().isEmpty()) {
         state.SkipWithError("image not written");
@@ -439,7 +408,6 @@ void BM_ListsModelManagerLoadAnaglyphAlone(benchmark::State& state)
     }
     window();
     Singleton<ConfigMgr>::instance()->img2stl.shape = Img2StlDlg::Plane;
-    // The parameters the dialog gives this image.
     graph::AnaglyphParam param;
     openRelief([&param](Img2StlDlg* dlg) {
         param = dlg->anaglyphParam();
@@ -448,30 +416,64 @@ void BM_ListsModelManagerLoadAnaglyphAlone(benchmark::State& state)
     QImage image;
     image.load(bigImage());
     graph::GraphFactory factory;
-    AnaglyphAlone task;
-    task.manager = factory.createModelManager();
-    task.image = &image;
-    task.name = bigImage();
-    task.param = param;
+    AnaglyphAlone aloneTask;
+    aloneTask.manager = factory.createModelManager();
+    aloneTask.image = &image;
+    aloneTask.name = bigImage();
+    aloneTask.param = param;
     TaskMgr* worker = Singleton<TaskMgr>::instance();
+    std::vector<double> ok, alone;
+    double settled = 0;
     for (auto _ : state) {
+        emptyScene();
+        QElapsedTimer timer;
+        qint64 inScene = -1;
+        // Waiting sleeps in an event loop: the worker has the processor to itself.
         QEventLoop wait;
-        QObject::connect(worker, &TaskMgr::taskStoped, &wait, &QEventLoop::quit);
+        QObject::connect(graph(), &GraphMgr::modelCntChanged, &wait, [&]() {
+            if (inScene < 0 && graph()->getModelCnt() == 1) {
+                inScene = timer.nsecsElapsed();
+                wait.quit();
+            }
+        });
+        openRelief([&](Img2StlDlg* dlg) {
+            timer.start();
+            dlg->okButton()->click();
+        });
         QTimer::singleShot(120000, &wait, &QEventLoop::quit);
-        if (!worker->doTask(&task)) {
+        if (inScene < 0)
+            wait.exec();
+        if (inScene < 0 || !settle()) {
+            state.SkipWithError("no relief");
+            break;
+        }
+        settled += double(timer.nsecsElapsed()) / 1e6;
+        ok.push_back(double(inScene) / 1e6);
+        emptyScene();
+
+        QEventLoop stop;
+        QObject::connect(worker, &TaskMgr::taskStoped, &stop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &stop, &QEventLoop::quit);
+        if (!worker->doTask(&aloneTask)) {
             state.SkipWithError("worker busy");
             break;
         }
-        wait.exec();
-        if (task.result != 0) {
+        stop.exec();
+        if (aloneTask.result != 0) {
             state.SkipWithError("relief failed");
             break;
         }
-        state.SetIterationTime(double(task.ns) / 1e9);
+        alone.push_back(double(aloneTask.ns) / 1e6);
+        state.SetIterationTime(ok.back() / 1e3);
     }
-    factory.deleteModelManager(task.manager);
+    factory.deleteModelManager(aloneTask.manager);
+    state.counters["okMs"] = median(ok);
+    state.counters["aloneMs"] = median(alone);
+    state.counters["ratio"] = median(ok) / median(alone);
+    state.counters["settledMs"] = ok.empty() ? 0 : settled / double(ok.size());
+    emptyScene();
 }
-BENCHMARK(BM_ListsModelManagerLoadAnaglyphAlone)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ListsReliefOkBesideLoadAnaglyphAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 // ---- the language switch -------------------------------------------------------
 
