@@ -174,6 +174,17 @@ inline QImage settledShot(const PrivateDisplay& x, const QRect& r)
     return last;
 }
 
+// Waits (at most ms) until the screen shows something other than black at a
+// point of the 3D view: a window shows before its view's first frame. Pick a
+// point away from the pointer, which the frame buffer holds too.
+inline bool waitViewDrawn(const PrivateDisplay& x, QPoint at, int ms = 20000)
+{
+    return spinUntil([&x, at] {
+        const QImage shot = x.screen();
+        return !shot.isNull() && qGray(shot.pixel(at)) > 8;
+    }, ms);
+}
+
 // The application in a process of its own on the private display.
 class RunningApp {
 public:

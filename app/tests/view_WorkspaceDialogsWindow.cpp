@@ -97,6 +97,7 @@ TEST(WorkspaceDialogsWindow, ImageOpensTheReliefDialogAndRecentFilesReopensItAft
         const QString main = waitWindow(x, "^Tessor Duvire - untitled\\.kvx\\*$", 20000);
         ASSERT_FALSE(main.isEmpty()) << describeWindows(x).toStdString();
         window = windowGeometry(x, main);
+        ASSERT_TRUE(waitViewDrawn(x, window.topLeft() + QPoint(300, 300)));
         withRelief = settledShot(x, midView(window));
         EXPECT_EQ(kept.stored("history/recentFile").toStringList(), (QStringList{older, png}));
     }
@@ -105,6 +106,7 @@ TEST(WorkspaceDialogsWindow, ImageOpensTheReliefDialogAndRecentFilesReopensItAft
     const QString main = waitWindow(x, "^Tessor Duvire - untitled\\.kvx$", 20000);
     ASSERT_FALSE(main.isEmpty()) << describeWindows(x).toStdString();
     ASSERT_EQ(windowGeometry(x, main), window);
+    ASSERT_TRUE(waitViewDrawn(x, window.topLeft() + QPoint(300, 300)));
     const QImage empty = settledShot(x, midView(window));
     // The relief stood mid-view where the empty scene shows the plate.
     EXPECT_GT(changedPixels(withRelief, empty, midView(window)), 300);
