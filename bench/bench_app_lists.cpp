@@ -7,7 +7,9 @@
 //     scene, in turns with GraphMgr::setModelSelected alone; the undo of
 //     deleting all 1,000 with the list open.
 //   - A 1M-triangle model deleted while the list is hidden, its undo history
-//     emptied: the heap in use against before its load.
+//     emptied: the heap in use against before its load (after one warm-up
+//     cycle). Mesa's rasterizer threads hold buffers of their own that come
+//     and go by tens of megabytes: LP_NUM_THREADS=0 keeps them out.
 //   - The relief dialog opening on a 4000 x 3000 PNG in turns with
 //     QImage::load alone; its OK to the model in the scene in turns with
 //     ModelManager::loadAnaglyphImage alone on the worker thread.
@@ -25,6 +27,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 #include <memory>
@@ -236,10 +239,21 @@ BENCHMARK(BM_ListsUndoDelete1000WithTheListOpen)->Unit(benchmark::kMillisecond)-
 
 // ---- a deleted 1M-triangle model is freed ---------------------------------------
 
+// The heap in use, the least of a few readings 50 ms apart with the events
+// processed between them: the renderer's and the worker's passing buffers come
+// and go, the model's would stay.
 size_t heapInUse()
 {
-    malloc_trim(0);
-    return mallinfo2().uordblks;
+    size_t least = SIZE_MAX;
+    for (int i = 0; i < 6; ++i) {
+        QElapsedTimer gap;
+        gap.start();
+        while (gap.elapsed() < 50)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        malloc_trim(0);
+        least = std::min(least, size_t(mallinfo2().uordblks));
+    }
+    return least;
 }
 
 void BM_ListsDeletedMillionFreedWhileHidden(benchmark::State& state)
@@ -292,6 +306,8 @@ void BM_ListsDeletedMillionFreedWhileHidden(benchmark::State& state)
     state.counters["loadedMB"] = loaded / 1e6;
     state.counters["afterMB"] = after / 1e6;
     state.counters["afterOverBefore"] = after / before;
+    // The share of what the load added that came back.
+    state.counters["freedShare"] = (loaded - after) / (loaded - before);
     state.counters["modelFreed"] = freed;
 }
 BENCHMARK(BM_ListsDeletedMillionFreedWhileHidden)->Unit(benchmark::kMillisecond)->Iterations(1);
