@@ -58,12 +58,17 @@ private:
 
 // ---- slice settings --------------------------------------------------------
 
+// The expert slice dialog: empty but for "Basic Mode >", which asks for the
+// simple dialog.
 class SliceDlgExpert : public QDialog {
     Q_OBJECT
 public:
-    explicit SliceDlgExpert(QWidget* parent) : QDialog(parent) {}
+    explicit SliceDlgExpert(QWidget* parent);
+    QPushButton* modeBtn() const { return m_modeBtn; }
 signals:
     void setSimpleMode();
+private:
+    QPushButton* m_modeBtn;
 };
 
 // ---- workspace ------------------------------------------------------------

@@ -53,7 +53,7 @@ TEST_F(WindowTest, SliceWaitsForAnIdleWorkerAndDialogsSwitchByTheirRequest)
             seen << (w->sliceDlgSimple()->isVisible() ? "simple open" : "simple closed");
             w->sliceDlgExpert()->reject();
         });
-        emit w->sliceDlgSimple()->setExpertMode();
+        w->sliceDlgSimple()->modeBtn().click();  // "Expert Mode >"
     });
     w->onExecSlice();
     ASSERT_TRUE(spinUntil([&seen] { return seen.size() == 3; }));
@@ -66,7 +66,7 @@ TEST_F(WindowTest, SliceWaitsForAnIdleWorkerAndDialogsSwitchByTheirRequest)
             seen << (next == w->sliceDlgSimple() ? "simple" : "other");
             w->sliceDlgSimple()->reject();
         });
-        emit w->sliceDlgExpert()->setSimpleMode();
+        w->sliceDlgExpert()->modeBtn()->click();  // "Basic Mode >"
     });
     w->onExecSlice();
     ASSERT_TRUE(spinUntil([&seen] { return seen.size() == 2; }));

@@ -143,19 +143,12 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
     const auto press = [this] { QTest::mouseClick(m_panel->printBtn(), Qt::LeftButton); };
 
     // A running task: the notice and nothing else.
-    {
-        std::atomic<bool> release{false};
-        FnTask busy(tasks(), [&release](FnTask&) {
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        });
-        ASSERT_TRUE(tasks()->doTask(&busy));
+    whileWorkerBusy([&press] {
         ModalScript script({ModalScript::box("OK")});
         press();
         EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
-        release = true;
-        ASSERT_TRUE(settle());
-    }
+    });
+    ASSERT_TRUE(settle());
 
     // In model editing the scene holds no G-code of the slice: the first press
     // loads it and goes no further.
@@ -208,16 +201,11 @@ TEST_F(GCtrlWgtTest, ExportWhileATaskRunsShowsTheNotice)
 {
     load({cube("a.stl")});
     ASSERT_TRUE(slice());
-    std::atomic<bool> release{false};
-    FnTask busy(tasks(), [&release](FnTask&) {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    whileWorkerBusy([this] {
+        ModalScript script({ModalScript::box("OK")});
+        QTest::mouseClick(m_panel->exportBtn(), Qt::LeftButton);
+        EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
     });
-    ASSERT_TRUE(tasks()->doTask(&busy));
-    ModalScript script({ModalScript::box("OK")});
-    QTest::mouseClick(m_panel->exportBtn(), Qt::LeftButton);
-    EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
-    release = true;
     ASSERT_TRUE(settle());
 }
 
