@@ -4,6 +4,10 @@
 
 #include <memory>
 
+#ifdef QUILLON_GRAPHICS_DRIVER
+#include <dlfcn.h>
+#endif
+
 #include "Application.h"
 #include "MainWindow.h"
 #include "Startup.h"
@@ -44,6 +48,11 @@ void armTestClose()
 
 int main(int argc, char** argv)
 {
+#ifdef QUILLON_GRAPHICS_DRIVER
+    // Sanitizer builds only: the OpenGL driver stays loaded to the end, so that the leak
+    // check can tell its allocations (which outlive it) from the program's.
+    dlopen(QUILLON_GRAPHICS_DRIVER, RTLD_LAZY | RTLD_NODELETE);
+#endif
     qInstallMessageHandler(onShowMsg);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
     Application app(argc, argv);
