@@ -6,6 +6,8 @@
 #include "SliceBtn.h"
 #include "Standins.h"
 #include "StatusBar.h"
+#include "preview/GPreviewDetailWgt.h"
+#include "preview/GPreviewWgt.h"
 #include "sidemenu/MainSideMenu.h"
 
 class TaskBase;
