@@ -6,6 +6,7 @@
 #include "SliceBtn.h"
 #include "Standins.h"
 #include "StatusBar.h"
+#include "preview/GInfoWgt.h"
 #include "preview/GPreviewDetailWgt.h"
 #include "preview/GPreviewWgt.h"
 #include "sidemenu/MainSideMenu.h"

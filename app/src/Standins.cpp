@@ -208,11 +208,6 @@ HideHeightWgt::HideHeightWgt(QWidget* parent) : QWidget(parent)
     setFixedWidth(40);
 }
 
-GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(260, 200);
-}
-
 GCtrlWgt::GCtrlWgt(QWidget* parent)
     : QWidget(parent)
     , m_close(new QPushButton(this))

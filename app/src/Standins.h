@@ -151,15 +151,6 @@ public:
     explicit HideHeightWgt(QWidget* parent);
 };
 
-// The G-code estimate panel: tells the overlay when its size changed.
-class GInfoWgt : public QWidget {
-    Q_OBJECT
-public:
-    explicit GInfoWgt(QWidget* parent);
-signals:
-    void sizeChanged();
-};
-
 // The G-code control panel as far as the preview needs it: "Close Preview"
 // returns to model editing.
 class GCtrlWgt : public QWidget {

@@ -67,4 +67,35 @@ inline QByteArray gxFile(uint32_t seconds, uint32_t rightMm, uint32_t leftMm, co
     return bytes + gcode;
 }
 
+// An X3G file of two queued moves around a "layer:0.2" display message: a
+// move to the start, then 100 mm along X with 3 mm of right filament.
+inline QByteArray x3gFile()
+{
+    QByteArray bytes;
+    auto i32 = [&bytes](int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((uint32_t(v) >> (8 * i)) & 0xff));
+    };
+    // Queued move: code 155, X Y Z A B in steps, a duration, the relative
+    // bits, four zero bytes and the feed.
+    auto move = [&](int32_t x, int32_t a, uint16_t feed) {
+        bytes.append(char(155));
+        for (int32_t v : {x, 0, 80, a, 0})
+            i32(v);
+        i32(0);
+        bytes.append(char(0));
+        bytes.append(QByteArray(4, '\0'));
+        bytes.append(char(feed & 0xff));
+        bytes.append(char(feed >> 8));
+    };
+    move(0, 0, 64);
+    // Display message: code 149, four bytes, the text and its zero byte.
+    bytes.append(char(149));
+    bytes.append(QByteArray(4, '\x33'));
+    bytes.append("layer:0.2");
+    bytes.append(char(0));
+    move(9414, -289, 6400);
+    return bytes;
+}
+
 #endif
