@@ -27,6 +27,8 @@ public:
     void reset();
 
     Q_INVOKABLE void adjustSize();
+    // Shows the loaded preview: its name, every layer, the top one whole.
+    void updateInfo();
 
     QComboBox* showModeBox() { return &m_showModeCmb; }
     QCheckBox* currentLayerOnlyBox() { return &m_curLayerOnlyChk; }
@@ -61,7 +63,6 @@ private:
     void connectEvent();
 
     void onTaskFinished(TaskBase* task);
-    void updateInfo();
     void updateLayer(int layer);
     void updateStep();
     void queueAdjustSize();
