@@ -6,10 +6,12 @@
 #include "SliceBtn.h"
 #include "Standins.h"
 #include "StatusBar.h"
+#include "preview/GCtrlWgt.h"
 #include "preview/GInfoWgt.h"
 #include "preview/GPreviewDetailWgt.h"
 #include "preview/GPreviewWgt.h"
 #include "sidemenu/MainSideMenu.h"
+#include "slice/SliceDlgAid.h"
 
 class TaskBase;
 
