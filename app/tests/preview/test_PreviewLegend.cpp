@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "ColorManager.h"
-#include "Singleton.h"
+#include "render/ColorManager.h"
+#include "scene/Singleton.h"
 #include "back/base/TextMgr.h"
 #include "back/core/ConfigMgr.h"
 #include "preview/GPreviewDetailWgt.h"

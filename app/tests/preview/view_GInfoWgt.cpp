@@ -87,6 +87,8 @@ TEST_F(EstimatePanelTest, SummaryShowsTheHeadersTimeAndEachUsedExtrudersFilament
     const Case cases[] = {
         {"right only, known material", ";right_extruder_material:PLA\n", 600, 4120, 0, "10 Minutes",
          "12.29g / 4.12m", nullptr, "Estimated Material:"},
+        {"thicker filament", ";right_extruder_material:PLA\n;filament_diameter0:2.85\n", 600, 4120, 0,
+         "10 Minutes", "32.59g / 4.12m", nullptr, "Estimated Material:"},
         {"unknown material", ";right_extruder_material:Mystery\n", 5400, 4120, 0, "1 Hours 30 Minutes", "4.12m",
          nullptr, "Estimated Material:"},
         {"no material named", "", 3629, 1500, 0, "1 Hours 0 Minutes", "1.5m", nullptr, "Estimated Material:"},

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "ColorManager.h"
+#include "render/ColorManager.h"
 #include "GcodeTestKit.h"
-#include "Singleton.h"
+#include "scene/Singleton.h"
 #include "ViewTestKit.h"
 #include "back/core/UiStateMgr.h"
 #include "back/tasks/FileTasks.h"
