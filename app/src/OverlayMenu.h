@@ -12,6 +12,8 @@
 #include "preview/GPreviewWgt.h"
 #include "sidemenu/MainSideMenu.h"
 #include "slice/SliceDlgAid.h"
+#include "workspace/ModelListWgt.h"
+#include "workspace/PrintModeWgt.h"
 
 class TaskBase;
 
