@@ -116,22 +116,6 @@ HideHeightWgt::HideHeightWgt(QWidget* parent) : QWidget(parent)
     setFixedWidth(40);
 }
 
-GPreviewWgt::GPreviewWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(600, 60);
-}
-
-GPreviewDetailWgt::GPreviewDetailWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(200, 300);
-}
-
-GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(260, 200);
-}
-
-
 void MultiCtrlProDlg::activateWindow()
 {
     StandinLog::record("MultiCtrlProDlg::activateWindow");

@@ -93,34 +93,6 @@ public:
     explicit HideHeightWgt(QWidget* parent);
 };
 
-// The G-code panels: each tells the overlay when its size changed.
-class GPreviewWgt : public QWidget {
-    Q_OBJECT
-public:
-    explicit GPreviewWgt(QWidget* parent);
-    // Back to the first layer (counted, for tests).
-    void reset() { ++resets; }
-    int resets = 0;
-signals:
-    void sizeChanged();
-};
-
-class GPreviewDetailWgt : public QWidget {
-    Q_OBJECT
-public:
-    explicit GPreviewDetailWgt(QWidget* parent);
-signals:
-    void sizeChanged();
-};
-
-class GInfoWgt : public QWidget {
-    Q_OBJECT
-public:
-    explicit GInfoWgt(QWidget* parent);
-signals:
-    void sizeChanged();
-};
-
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.
 
 // ---- printer control -------------------------------------------------------
