@@ -95,20 +95,3 @@ int MSelectDlg::exec()
     emit finished(QDialog::Accepted);
     return QDialog::Accepted;
 }
-
-CheckUpdateDlg::CheckUpdateDlg(QWidget* parent)
-    : QDialog(parent)
-{
-    StandinLog::record("CheckUpdateDlg::CheckUpdateDlg");
-}
-
-CheckUpdateDlg::~CheckUpdateDlg()
-{
-    if (m_thread.isRunning())
-        m_thread.exit(-1);
-}
-
-void CheckUpdateDlg::exitThread(int ms)
-{
-    m_thread.exit(ms);
-}

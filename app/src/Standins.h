@@ -18,7 +18,6 @@
 #include <atomic>
 
 #include "back/base/Singleton.h"
-#include "back/online/AdMgr.h"
 
 class StandinLog {
 public:
@@ -146,39 +145,10 @@ public slots:
 
 // ---- online services -------------------------------------------------------
 
-class AdDlg : public QDialog, public AdPresenter {
-    Q_OBJECT
-public:
-    explicit AdDlg(QWidget* parent) : QDialog(parent) {}
-    int exec(const AdItem&) override { return 0; }
-};
-
-class AboutDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit AboutDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-class FeedbackDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit FeedbackDlg(QWidget* parent) : QDialog(parent) {}
-};
-
 class FirmwareDlg : public QDialog {
     Q_OBJECT
 public:
     explicit FirmwareDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-class CheckUpdateDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit CheckUpdateDlg(QWidget* parent);
-    ~CheckUpdateDlg() override;
-    void exitThread(int ms);
-private:
-    IdleThread m_thread{"CheckUpdateDlg"};
 };
 
 #endif

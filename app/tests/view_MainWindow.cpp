@@ -14,6 +14,8 @@
 #include "back/printer/MultiComMgr.h"
 #include "back/online/AdMgr.h"
 #include "back/online/FirmwareMgr.h"
+#include "back/online/CheckUpdateThd.h"
+#include "online/CheckUpdateDlg.h"
 #include "Standins.h"
 #include "TaskTestKit.h"
 #include "back/base/Utils.h"
@@ -144,8 +146,11 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     StandinLog::clear();
     EXPECT_TRUE(window()->close());
     EXPECT_EQ(StandinLog::calls(),
-              (QStringList{"MultiCtrlProDlg::abortMultiSend", "CheckUpdateDlg::exit(100)",
-                           "SliceDlgAid::cleanTmpGcode", "MultiCtrlProDlg::close", "CtrlPanelDlg::close"}));
+              (QStringList{"MultiCtrlProDlg::abortMultiSend", "SliceDlgAid::cleanTmpGcode", "MultiCtrlProDlg::close",
+                           "CtrlPanelDlg::close"}));
+    auto* checkUpdate = window()->findChild<CheckUpdateDlg*>();
+    ASSERT_NE(checkUpdate, nullptr);
+    EXPECT_TRUE(checkUpdate->thread()->isFinished());
     EXPECT_FALSE(Singleton<FirmwareMgr>::instance()->isRunning());
     EXPECT_FALSE(Singleton<AdMgr>::instance()->isRunning());
     EXPECT_TRUE(Singleton<MultiComMgr>::instance()->isCloseAll());

@@ -112,6 +112,11 @@ bool SmtpClient::testHost()
 
 void SmtpClient::stopSend()
 {
+    // A chunk still being waited for is given up at once: a server that stopped
+    // reading would otherwise hold the closing socket, and the caller, until
+    // the chunk's time-out.
+    if (m_writeLoop)
+        m_writeLoop->exit(1);
     m_file.close();
     if (m_socket.state() == QAbstractSocket::ConnectedState)
         m_socket.write("\r\n\r\nQUIT\r\n");
@@ -240,7 +245,9 @@ void SmtpClient::sendData()
         });
         m_socket.write(chunk);
         timer.start(m_timeout);
+        m_writeLoop = &loop;
         const int result = loop.exec();
+        m_writeLoop = nullptr;
         disconnect(onWritten);
         disconnect(onGone);
         if (result != 0 || m_socket.state() != QAbstractSocket::ConnectedState)
