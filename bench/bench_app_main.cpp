@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Application.h"
+
 int main(int argc, char** argv)
 {
     QTemporaryDir sandbox;
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Application::initResources();  // the widgets' images
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,8 +13,8 @@ PKGS=(
   iproute2 util-linux
   libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri mesa-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils
-  avrdude
+  xvfb xauth x11-utils xdotool
+  avrdude socat
   clang libclang-rt-dev
 )
 

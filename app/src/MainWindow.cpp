@@ -8,22 +8,27 @@
 
 #include <climits>
 
+#include "OverlayMenu.h"
+#include "Standins.h"
+#include "TaskAbortMgr.h"
+#include "UiStateAid.h"
+#include "back/base/TaskMgr.h"
+#include "back/base/TextMgr.h"
+#include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
-#include "view/GraphicsView.h"
-#include "files/LoadDlgMgr.h"
 #include "back/core/MainWndAid.h"
-#include "back/printer/MultiComMgr.h"
-#include "back/printer/MultiSendMgr.h"
+#include "back/core/UiStateMgr.h"
 #include "back/online/AdMgr.h"
 #include "back/online/FirmwareMgr.h"
+#include "back/printer/MultiComMgr.h"
+#include "back/printer/MultiSendMgr.h"
+#include "files/LoadDlgMgr.h"
 #include "online/AboutDlg.h"
 #include "online/AdDlg.h"
 #include "online/CheckUpdateDlg.h"
 #include "online/FeedbackDlg.h"
-#include "Standins.h"
-#include "back/base/TaskMgr.h"
-#include "back/base/TextMgr.h"
+#include "view/GraphicsView.h"
 
 namespace {
 
@@ -40,6 +45,8 @@ MainWindow::MainWindow()
     : QMainWindow(nullptr)
     , m_aid(registerWindow(this))
     , m_view(new GraphicsView)
+    , m_overlay(new OverlayMenu)
+    , m_prefDlg(new PrefDlg(this))
     , m_connectDlg(new ConnectMachineDlg(this))
     , m_sliceDlgSimple(new SliceDlgSimple(this))
     , m_sliceDlgExpert(new SliceDlgExpert(this))
@@ -49,21 +56,37 @@ MainWindow::MainWindow()
     , m_resetPrinterDlg(new ResetPrinterDlg(this))
     , m_boardPrefDlg(new BoardPrefDlg(this))
     , m_mInfoDlg(new MInfoDlg(this))
+    , m_overhangPrefDlg(new OverhangPrefDlg(this))
     , m_feedbackDlg(new FeedbackDlg(this))
     , m_checkUpdateDlg(new CheckUpdateDlg(this))
     , m_aboutDlg(new AboutDlg(this))
     , m_adDlg(new AdDlg(this))
+    , m_img2StlDlg(new Img2StlDlg(this))
     , m_mSelectDlg(new MSelectDlg(this))
     , m_setCurrentDlg(new SetCurrentDlg(this))
+    , m_uiStateAid(new UiStateAid(this))
+    , m_projectionGroup(nullptr)
     , m_firstShow(true)
 {
+    m_menus[MenuFile].setTitle("&File");
     qRegisterMetaType<AdPresenter*>("AdPresenter*");
     qRegisterMetaType<MultiCmdExecInfo>("MultiCmdExecInfo");
+    Singleton<TaskAbortMgr>::instance()->initialize();
     Singleton<ConnectMgr>::instance()->setDlg(m_connectDlg, m_setCurrentDlg, m_multiCtrlDlg);
+    setupFileMenu();
+    setupEditMenu();
+    setupPrintMenu();
+    setupViewMenu();
+    setupToolsMenu();
+    setupHelpMenu();
     translate();
     setupLayout();
     connectEvent();
+    onMachineIdChanged(Singleton<UiStateMgr>::instance()->machineId());
+    onPickedModelChanged();
     onProjStateUpdated();
+    loadConfig();
+    Utils::removeMacFocusRectRecursively(this);
 }
 
 MainWindow::~MainWindow()
@@ -73,9 +96,14 @@ MainWindow::~MainWindow()
     delete m_ctrlPanelDlg;
 }
 
-void MainWindow::translate()
+void MainWindow::setupMenuBar()
 {
-    updateTitle();
+    setupFileMenu();
+    setupEditMenu();
+    setupPrintMenu();
+    setupViewMenu();
+    setupToolsMenu();
+    setupHelpMenu();
 }
 
 void MainWindow::updateTitle()
@@ -86,37 +114,68 @@ void MainWindow::updateTitle()
                             graph->isDirty() ? QStringLiteral("*") : QString()));
 }
 
-void MainWindow::onProjStateUpdated()
-{
-    updateTitle();
-}
-
 void MainWindow::setupLayout()
 {
     setMinimumSize(1200, 800);
     setWindowIcon(QIcon(":/logo"));
     setCentralWidget(m_view);
+    // The overlay floats over the 3D view as an item of its scene.
+    m_view->scene()->addWidget(m_overlay);
     setGeometry(Singleton<ConfigMgr>::instance()->windowRect);
 }
 
 void MainWindow::connectEvent()
 {
+    connect(m_aid, &MainWndAid::editPrimeTower, this, &MainWindow::onEditPrimeTower);
+    MultiCtrlProDlg* multiCtrl = m_multiCtrlDlg;
+    connect(m_aid, &MainWndAid::execMultiCtrl, this, [this, multiCtrl]() { onShowToolsDlg(multiCtrl); },
+            Qt::DirectConnection);
+    connect(m_aid, &MainWndAid::execOnBoardPref, this, &MainWindow::onExecOnBoardPred);
+    connect(m_aid, &MainWndAid::execSlice, this, &MainWindow::onExecSlice);
+    connect(m_sliceDlgSimple, &SliceDlgSimple::setExpertMode, this, &MainWindow::onSetSliceMode);
+    connect(m_sliceDlgExpert, &SliceDlgExpert::setSimpleMode, this, &MainWindow::onSetSliceMode);
+    connect(Singleton<FirmwareMgr>::instance(), &FirmwareMgr::machineDetectFinished, this,
+            &MainWindow::onMachineDetectFinished);
     GraphMgr* graph = Singleton<GraphMgr>::instance();
+    connect(graph, &GraphMgr::pickedModelChanged, this, &MainWindow::onPickedModelChanged);
+    connect(graph, &GraphMgr::pickedSupportChanged, this, &MainWindow::onPickedSupportChanged);
     connect(graph, &GraphMgr::projStateUpdated, this, &MainWindow::onProjStateUpdated);
-    connect(m_sliceDlgSimple, &SliceDlgSimple::setExpertMode, this, [this]() {
-        m_sliceDlgSimple->accept();
-        QMetaObject::invokeMethod(m_sliceDlgExpert, "exec", Qt::QueuedConnection);
-    });
-    connect(m_sliceDlgExpert, &SliceDlgExpert::setSimpleMode, this, [this]() {
-        m_sliceDlgExpert->accept();
-        QMetaObject::invokeMethod(m_sliceDlgSimple, "exec", Qt::QueuedConnection);
-    });
+    MultiSendMgr* send = Singleton<MultiSendMgr>::instance();
+    connect(send, &MultiSendMgr::sendMultiGcodeStart, this, &MainWindow::updateConnectEnabled);
+    connect(send, &MultiSendMgr::sendMultiGcodeDone, this, &MainWindow::updateConnectEnabled);
+    TaskMgr* tasks = Singleton<TaskMgr>::instance();
+    connect(tasks, &TaskMgr::taskStarted, this, &MainWindow::onTaskStarted);
+    connect(tasks, &TaskMgr::taskStoped, this, &MainWindow::onTaskStoped);
+    UiStateMgr* ui = Singleton<UiStateMgr>::instance();
+    connect(ui, &UiStateMgr::uiModeChanged, this, [this](int mode, int, QObject*) { onUiModeChanged(mode); });
+    connect(ui, &UiStateMgr::machineIdChanged, this, [this](int id, int, QObject*) { onMachineIdChanged(id); });
+}
+
+void MainWindow::loadConfig()
+{
+    ConfigMgr* config = Singleton<ConfigMgr>::instance();
+    GraphMgr* graph = Singleton<GraphMgr>::instance();
+    if (config->orthographicView) {
+        action(ActOrthographic)->setChecked(true);
+        graph->setProjectionMode(graph::ProjectionMode(1));
+    } else {
+        action(ActPerspective)->setChecked(true);
+        graph->setProjectionMode(graph::ProjectionMode(0));
+    }
+    action(ActShowOutline)->setChecked(config->showOutline);
+    action(ActShowSliceOutline)->setChecked(config->showSliceOutline);
+    action(ActOverhang)->setChecked(config->showSteepOverhang);
 }
 
 void MainWindow::saveHistory()
 {
+    ConfigMgr* config = Singleton<ConfigMgr>::instance();
     if (!isMaximized())
-        Singleton<ConfigMgr>::instance()->windowRect = geometry();
+        config->windowRect = geometry();
+    config->orthographicView = action(ActOrthographic)->isChecked();
+    config->showOutline = action(ActShowOutline)->isChecked();
+    config->showSliceOutline = action(ActShowSliceOutline)->isChecked();
+    config->showSteepOverhang = action(ActOverhang)->isChecked();
     ConfigMgr::syncHistory();
 }
 
@@ -129,6 +188,12 @@ void MainWindow::loadArgFile()
     const QStringList accepted = loader->getAcceptedFileList(args);
     if (!accepted.isEmpty())
         loader->loadFile(accepted);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    m_overlay->setFixedSize(m_view->width(), m_view->height());
+    QMainWindow::resizeEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -159,13 +224,13 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!MultiCtrlProDlg::abortMultiSend() || !Singleton<LoadDlgMgr>::instance()->questionSaveAndWait(QString())) {
+    if (!Singleton<TaskAbortMgr>::instance()->abortAll() || !MultiCtrlProDlg::abortMultiSend()
+        || !Singleton<LoadDlgMgr>::instance()->questionSaveAndWait(QString())) {
         event->ignore();
         return;
     }
-    // A load or the confirmed save may still run on the worker, in the OpenGL
-    // context shared with the view: let it end before anything stops. Blocking
-    // here holds back user input.
+    // The worker draws in a context shared with the window's: nothing stops
+    // before it is idle (the questions above waited for what they let run).
     TaskMgr* tasks = Singleton<TaskMgr>::instance();
     while (tasks->isBusy())
         tasks->waitTask(ULONG_MAX);
@@ -177,6 +242,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     Singleton<SliceDlgAid>::instance()->cleanTmpGcode();
     m_multiCtrlDlg->close();
     m_ctrlPanelDlg->close();
+    ConfigMgr::syncPrimeTower();
+    ConfigMgr::syncSupport();
     saveHistory();
     QMainWindow::closeEvent(event);
 }

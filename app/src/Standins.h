@@ -7,7 +7,12 @@
 // every call is recorded in StandinLog so that start-up and close orders can
 // be checked.
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWheelEvent>
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
@@ -18,6 +23,9 @@
 #include <atomic>
 
 #include "back/base/Singleton.h"
+#include "back/tasks/FileTasks.h"
+#include "back/tasks/PrinterTasks.h"
+#include "back/tasks/TaskSlice.h"
 
 class StandinLog {
 public:
@@ -48,20 +56,43 @@ private:
 
 // ---- slice settings --------------------------------------------------------
 
+// Slices the scene with the engine's default configuration: the scene's
+// models, the machine's time parameters and a 256 x 256 thumbnail into
+// "<private tmp>/<scene base name>.gx"; with preview, the finished output is
+// loaded (G-code preview) before sliceProcFinished.
 class SliceDlgAid : public QObject, public Singleton<SliceDlgAid> {
     Q_OBJECT
 public:
+    SliceDlgAid();
+    // False (with the busy notice) when the worker refuses the slice.
+    bool doSlice(bool preview);
+    // Removes the last output.
     void cleanTmpGcode();
-    bool tmpGcodeValid() const { return false; }
+    // Whether a sliced temporary file is held for preview (set by tests).
+    bool tmpGcodeValid() const { return m_tmpGcodeValid; }
+    void setTmpGcodeValid(bool valid) { m_tmpGcodeValid = valid; }
+    TaskSlice& taskSlice() { return m_taskSlice; }
+    const QString& outFile() const { return m_outFile; }
 signals:
     void sliceProcFinished();
     void tmpGcodeRemoved();
+private slots:
+    void onTaskFinished(TaskBase* task);
+private:
+    TaskSlice m_taskSlice;
+    TaskLoadFile m_loadTask;
+    graph::GTimeParam m_timeParam;
+    QString m_outFile;
+    bool m_preview = false;
+    bool m_tmpGcodeValid = false;
 };
 
+// The simple slice dialog's one button "Start Slicing": closes the dialog and
+// slices with preview.
 class SliceDlgSimple : public QDialog {
     Q_OBJECT
 public:
-    explicit SliceDlgSimple(QWidget* parent) : QDialog(parent) {}
+    explicit SliceDlgSimple(QWidget* parent);
 signals:
     void setExpertMode();
 };
@@ -72,6 +103,96 @@ public:
     explicit SliceDlgExpert(QWidget* parent) : QDialog(parent) {}
 signals:
     void setSimpleMode();
+};
+
+// ---- workspace ------------------------------------------------------------
+
+// ---- overlay of the 3D view: widgets still to come -------------------------
+// Empty widgets of fixed sizes under the names the overlay places and shows.
+
+// The model list button: a click asks the overlay to open or close the list.
+class ModelBtnWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit ModelBtnWgt(QWidget* parent);
+signals:
+    void modelBtnClicked();
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class ModelListWgt : public QWidget {
+public:
+    explicit ModelListWgt(QWidget* parent);
+};
+
+class PrintModeWgt : public QWidget {
+public:
+    explicit PrintModeWgt(QWidget* parent);
+};
+
+class SupportDlg : public QWidget {
+public:
+    explicit SupportDlg(QWidget* parent);
+};
+
+class PrimeTowerDlg : public QWidget {
+public:
+    explicit PrimeTowerDlg(QWidget* parent);
+};
+
+// The height clip slider: its height is the overlay's to set.
+class HideHeightWgt : public QWidget {
+public:
+    explicit HideHeightWgt(QWidget* parent);
+};
+
+// The G-code panels: each tells the overlay when its size changed.
+class GPreviewWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GPreviewWgt(QWidget* parent);
+    // Back to the first layer (counted, for tests).
+    void reset() { ++resets; }
+    int resets = 0;
+signals:
+    void sizeChanged();
+};
+
+class GPreviewDetailWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GPreviewDetailWgt(QWidget* parent);
+signals:
+    void sizeChanged();
+};
+
+class GInfoWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GInfoWgt(QWidget* parent);
+signals:
+    void sizeChanged();
+};
+
+// The G-code control panel as far as the preview needs it: "Close Preview"
+// returns to model editing.
+class GCtrlWgt : public QWidget {
+    Q_OBJECT
+public:
+    explicit GCtrlWgt(QWidget* parent);
+    QPushButton* closeButton() const { return m_close; }
+signals:
+    void sizeChanged();
+protected:
+    void changeEvent(QEvent* event) override;
+    // Clicks on the panel stay on the panel.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+private:
+    QPushButton* m_close;
 };
 
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.
@@ -96,6 +217,13 @@ class ConnectMgr : public QObject, public Singleton<ConnectMgr> {
     Q_OBJECT
 public:
     void setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg* setCurrentDlg, QDialog* multiCtrlDlg);
+    // Runs the (empty) connect dialog over parent; 0 without one.
+    int connectNew(QWidget* parent, const QString& address);
+public slots:
+    // Asks TaskAbortMgr::abortCom first; whether it went ahead.
+    bool disconnectAll();
+private:
+    ConnectMachineDlg* m_connectDlg = nullptr;
 };
 
 class MultiCtrlProDlg : public QDialog {
@@ -104,6 +232,8 @@ public:
     MultiCtrlProDlg() : QDialog(nullptr) {}
     // True while no multi-printer send runs (none ever does here).
     static bool abortMultiSend();
+    // Recorded (the real one refreshes its marks first).
+    void activateWindow();
 protected:
     void closeEvent(QCloseEvent* event) override;
 };
@@ -120,12 +250,15 @@ class ResetPrinterDlg : public QDialog {
     Q_OBJECT
 public:
     explicit ResetPrinterDlg(QWidget* parent) : QDialog(parent) {}
+    static TaskResetPrinter s_taskResetPrinter;
 };
 
 class BoardPrefDlg : public QDialog {
     Q_OBJECT
 public:
     explicit BoardPrefDlg(QWidget* parent) : QDialog(parent) {}
+    // Recorded with the connection id, then the (empty) dialog runs.
+    int exec(int connectionId);
 };
 
 class MInfoDlg : public QDialog {
@@ -143,12 +276,53 @@ public slots:
     int exec() override;
 };
 
+// ---- workspace ---------------------------------------------------------------
+
+class PrefDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrefDlg(QWidget* parent) : QDialog(parent) {}
+};
+
+class OverhangPrefDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit OverhangPrefDlg(QWidget* parent) : QDialog(parent) {}
+};
+
+class Img2StlDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit Img2StlDlg(QWidget* parent) : QDialog(parent) {}
+};
+
+// Empty; records the files it is told about.
+class RecentFileMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit RecentFileMenu(QWidget* parent) : QMenu(parent) {}
+public slots:
+    void addFile(const QString& fileName);
+};
+
+// Empty; records the addresses it is told about.
+class RecentIPPortMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit RecentIPPortMenu(QWidget* parent) : QMenu(parent) {}
+public slots:
+    void addIpPort(const QString& ipPort);
+signals:
+    void ipPortClicked(const QString& ipPort);
+};
+
 // ---- online services -------------------------------------------------------
 
 class FirmwareDlg : public QDialog {
     Q_OBJECT
 public:
     explicit FirmwareDlg(QWidget* parent) : QDialog(parent) {}
+    static TaskFirmware s_firmwareTask;
 };
 
 #endif

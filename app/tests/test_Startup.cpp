@@ -78,7 +78,8 @@ TEST(StartupTest, ExecutableStartsWithAFreshLogFoldersAndSettings)
 
     QSettings config(run.userDir() + "/config", QSettings::IniFormat);
     EXPECT_EQ(config.value("version").toString(), "5.3.1");
-    EXPECT_EQ(config.childGroups(), (QStringList{"ad", "general_", "history"}));
+    // The close writes the wiping-tower and support settings besides the history.
+    EXPECT_EQ(config.childGroups(), (QStringList{"ad", "general_", "history", "primeTower", "support"}));
     // The language closest to the system's: pt_PT finds pt_BR.
     EXPECT_EQ(config.value("general_/language").toString(), "pt_BR");
 }

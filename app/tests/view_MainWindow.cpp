@@ -6,6 +6,19 @@
 #include <atomic>
 #include <thread>
 
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QGraphicsProxyWidget>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include "OverlayMenu.h"
+#include "back/core/UiStateMgr.h"
+#include "BoxTestKit.h"
 #include "files/LoadDlgMgr.h"
 #include "MainWindow.h"
 #include "back/core/MainWndAid.h"
@@ -174,8 +187,10 @@ TEST_F(MainWindowTest, MaximisedCloseKeepsTheStoredRectangle)
 TEST_F(MainWindowTest, CloseLetsTheRunningTaskEndBeforeStoppingTheWorker)
 {
     showWindow();
-    std::atomic<bool> ended{false};
-    FnTask slow(Singleton<TaskMgr>::instance(), [&ended](FnTask&) {
+    // Static, as the application's tasks are: the window reads the last task
+    // handed over even after the worker has stopped.
+    static std::atomic<bool> ended{false};
+    static FnTask slow(Singleton<TaskMgr>::instance(), [](FnTask&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         ended = true;
     });
@@ -190,6 +205,86 @@ TEST_F(MainWindowTest, SystemFileOpenEventLoadsTheFile)
     showWindow();
     QCoreApplication::postEvent(qApp, new QFileOpenEvent(cube("opened.stl")));
     EXPECT_TRUE(spinUntil([] { return Singleton<GraphMgr>::instance()->getModelCnt() == 1; }));
+}
+
+TEST_F(MainWindowTest, OverlayKeepsTheSizeOfTheView)
+{
+    showWindow();
+    EXPECT_EQ(window()->overlay()->size(), window()->view()->size());
+    window()->resize(1300, 900);
+    ASSERT_TRUE(spinUntil([this] { return window()->size() == QSize(1300, 900); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window()->overlay()->size(), window()->view()->size());
+    // The overlay lies over the view, in its scene.
+    EXPECT_EQ(window()->overlay()->graphicsProxyWidget()->scene(), window()->view()->scene());
+}
+
+TEST_F(MainWindowTest, GcodeOpensThePreviewByListDropOrDialogAndClosePreviewReturns)
+{
+    showWindow();
+    UiStateMgr* ui = Singleton<UiStateMgr>::instance();
+    LoadDlgMgr* loader = Singleton<LoadDlgMgr>::instance();
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const QString&)> open;
+    };
+    const Case cases[] = {
+        {"list", "listed.gcode", [loader](const QString& f) { loader->loadFile(QStringList{f}); }},
+        {"drop", "dropped.gx.gcode",
+         [this](const QString& f) {
+             QMimeData mime;
+             mime.setUrls({QUrl::fromLocalFile(f)});
+             QWidget* vp = window()->view()->viewport();
+             QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(vp, &enter);
+             QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(vp, &drop);
+         }},
+        {"dialog", "chosen.g",
+         [this, loader](const QString& f) {
+             whenModal([f](QWidget* d) {
+                 auto* dlg = qobject_cast<QFileDialog*>(d);
+                 ASSERT_NE(dlg, nullptr);
+                 dlg->findChild<QLineEdit*>("fileNameEdit")->setText(f);
+                 QMetaObject::invokeMethod(dlg, "accept");
+             });
+             loader->loadGFile(window());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QDir(m_dir.path()).filePath(c.file);
+        writeGcode(file, 3);
+        c.open(file);
+        ASSERT_TRUE(spinUntil([ui] { return ui->uiMode() == UiModeGcode; }));
+        EXPECT_EQ(window()->windowTitle(), "Tessor Duvire - " + file);
+        GCtrlWgt* ctrl = window()->overlay()->gcodeCtrl();
+        ASSERT_TRUE(ctrl->isVisible());
+        EXPECT_FALSE(window()->overlay()->sideMenu()->isVisible());
+        QTest::mouseClick(ctrl->closeButton(), Qt::LeftButton);
+        EXPECT_EQ(ui->uiMode(), UiModeModel);
+        EXPECT_EQ(Singleton<GraphMgr>::instance()->getGcodeLayerCnt(), 0);
+        EXPECT_EQ(window()->windowTitle(), "Tessor Duvire - untitled.kvx");
+        EXPECT_TRUE(window()->overlay()->sideMenu()->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, FailedGcodeLoadStaysInModelEditing)
+{
+    showWindow();
+    QSignalSpy errors(Singleton<TaskMgr>::instance(), &TaskMgr::taskErrored);
+    const QString missing = QDir(m_dir.path()).filePath("missing.gcode");
+    // The failure comes in an error box naming the file.
+    BoxAnswerer answers({{"", "OK"}});
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(QStringList{missing}));
+    ASSERT_TRUE(spinUntil([&errors] { return errors.count() == 1; }));
+    EXPECT_EQ(errors.first()[1].value<TaskError>().code, 5);
+    ASSERT_TRUE(spinUntil([&answers] { return !answers.boxes.isEmpty(); }));
+    EXPECT_EQ(answers.boxes, QStringList{"Error|" + TextMgr::text(Tx617_LoadFileFailed) + " " + missing});
+    spinUntil([] { return false; }, 100);
+    EXPECT_EQ(Singleton<UiStateMgr>::instance()->uiMode(), UiModeModel);
+    EXPECT_EQ(window()->windowTitle(), "Tessor Duvire - untitled.kvx");
 }
 
 // The executable, as a user starts it: with an STL named on the command line

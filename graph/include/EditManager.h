@@ -83,6 +83,14 @@ public:
                          std::vector<std::shared_ptr<Model>>& oldModels,
                          const std::vector<std::shared_ptr<Model>>& models, bool keepPosition,
                          void (*progress)(int, void*), void* userData) = 0;
+    // The same with a plane of the caller's (its normal and its distance along
+    // it, as getCutPlaneInfo gives them): a cut on another thread then never
+    // reads the stored plane while the user moves or replaces it.
+    virtual int cutModel(std::vector<std::shared_ptr<Model>>& newModels,
+                         std::vector<std::shared_ptr<Model>>& oldModels,
+                         const std::vector<std::shared_ptr<Model>>& models, float nx, float ny, float nz,
+                         float distance, bool keepPosition, void (*progress)(int, void*),
+                         void* userData) = 0;
     virtual bool beginDragCutPlane(float x, float y) = 0;
     virtual bool dragCutPlane(float x, float y) = 0;
     virtual bool endDragCutPlane() = 0;

@@ -162,6 +162,30 @@ TEST_F(EditManagerCutTest, CubeCutMovesTheHalvesApartOrKeepsThemInPlace)
     }
 }
 
+TEST_F(EditManagerCutTest, CutByAGivenPlaneIgnoresTheStoredOne)
+{
+    // The stored plane runs across Y; the given one across Z at height 5.
+    manager.addCutPlane(graph::CPT_AXIS_Y);
+    Models made, replaced;
+    ASSERT_EQ(manager.cutModel(made, replaced, {cube}, 0, 0, 1, 5.0f, true, nullptr, nullptr), 0);
+    ASSERT_EQ(made.size(), 2u);
+    expectNear(Vector3(-10, -10, 5), made[0]->aabb().min);
+    expectNear(Vector3(10, 10, 20), made[0]->aabb().max);
+    expectNear(Vector3(-10, -10, 0), made[1]->aabb().min);
+    expectNear(Vector3(10, 10, 5), made[1]->aabb().max);
+    // The stored plane is left as it was.
+    float nx = 0, ny = 0, nz = 0, distance = 0;
+    ASSERT_TRUE(manager.getCutPlaneInfo(nx, ny, nz, distance));
+    expectNear(Vector3(0, 1, 0), Vector3(nx, ny, nz));
+
+    // A removed plane is no obstacle either: the given plane alone counts.
+    manager.removeCutPlane();
+    ASSERT_EQ(manager.cutModel(made, replaced, {cube}, 1, 0, 0, -2.0f, true, nullptr, nullptr), 0);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_NEAR(made[0]->aabb().min.x, -2.0f, 1e-3f);
+    EXPECT_NEAR(made[1]->aabb().max.x, -2.0f, 1e-3f);
+}
+
 TEST_F(EditManagerCutTest, PlaneMissingEveryModelCutsNothing)
 {
     manager.addCutPlane(zqmesh::Plane(Vector3(0, 0, 1), -50.0f));

@@ -17,6 +17,7 @@
 #include "back/base/Utils.h"
 
 TaskLoadFile LoadDlgMgr::s_loadTask;
+TaskRepairModel LoadDlgMgr::s_repairTask;
 TaskSaveFile LoadDlgMgr::s_saveTask;
 
 namespace {
@@ -51,7 +52,9 @@ QString& loadFileDir()
 LoadDlgMgr::LoadDlgMgr()
 {
     connect(graphMgr(), &GraphMgr::modelLoaded, this, &LoadDlgMgr::onModelLoaded);
+    connect(graphMgr(), &GraphMgr::modelRepaired, this, &LoadDlgMgr::onModelRepaired);
     connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskErrored, this, &LoadDlgMgr::onSaveProjErrored);
+    connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskStoped, this, [this] { startPendingRepair(); });
 }
 
 bool LoadDlgMgr::checkBusy(QWidget* parent)
@@ -133,6 +136,45 @@ bool LoadDlgMgr::loadModelFile()
     const QStringList image = graphMgr()->getImgExtList();
     const QStringList all = mesh + image;
     return openDialog(Utils::toQtFilter(&all, &mesh, &image, nullptr));
+}
+
+bool LoadDlgMgr::loadGFile(QWidget* parent)
+{
+    if (checkBusy(parent))
+        return false;
+    const QString filter = Utils::toQtFilter(graphMgr()->getGcodeExtList() + graphMgr()->getXGcodeExtList());
+    const QString path =
+        QFileDialog::getOpenFileName(parent, TextMgr::text(Tx26_SelectAFileFor), loadFileDir(), filter);
+    if (path.isEmpty() || !loadFile(QStringList{path}))
+        return false;
+    loadFileDir() = QFileInfo(path).absolutePath();
+    return true;
+}
+
+bool LoadDlgMgr::repairModels(const graph::ModelPtrs& modelList)
+{
+    if (checkBusy(mainWnd()))
+        return false;
+    s_repairTask.setModelList(modelList);
+    Singleton<TaskMgr>::instance()->doTask(&s_repairTask);
+    return true;
+}
+
+void LoadDlgMgr::startPendingRepair()
+{
+    if (m_pendingRepair.empty())
+        return;
+    TaskMgr* tasks = Singleton<TaskMgr>::instance();
+    if (tasks->isBusy())
+        return;  // the next stop tries again
+    s_repairTask.setModelList(m_pendingRepair);
+    if (tasks->doTask(&s_repairTask))
+        m_pendingRepair.clear();
+}
+
+void LoadDlgMgr::onModelRepaired()
+{
+    MsgBox::information(mainWnd(), TextMgr::text(Tx16_Information), TextMgr::text(Tx629_TheModelHasBeen));
 }
 
 bool LoadDlgMgr::loadFile(const QString& fileName)
@@ -291,16 +333,21 @@ void LoadDlgMgr::onModelLoaded(graph::ModelPtrs idList)
             == QMessageBox::Yes)
             graph->centerAndPlatformModelList(idList);
     }
-    bool anyError = false;
+    graph::ModelPtrs broken;
     for (const graph::ModelPtr& model : idList)
-        anyError = graph->isModelError(model) || anyError;
-    if (!anyError)
+        if (graph->isModelError(model))
+            broken.push_back(model);
+    if (broken.empty())
         return;
     const int answer = MsgBox::question(mainWnd(), TextMgr::text(Tx35_Warning), TextMgr::text(Tx624_ErrorsHasOccuredTo),
                                         TextMgr::text(Tx131_RepairModel), TextMgr::text(Tx132_DeleteModel),
                                         TextMgr::text(Tx133_Ignore));
-    // Repairing is not part of the application yet: "Repair model" leaves the
-    // models as they are.
-    if (answer == 1)
+    if (answer == 0) {
+        // Models arrive while a load of several files still runs: a repair the
+        // worker cannot take now waits for the running task to stop.
+        m_pendingRepair.insert(m_pendingRepair.end(), broken.begin(), broken.end());
+        startPendingRepair();
+    } else if (answer == 1) {
         graph->deleteModelList(idList);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "back/tasks/FileTasks.h"
+#include "back/tasks/ModelTasks.h"
 #include "GraphTypes.h"
 #include "back/base/Singleton.h"
 
@@ -21,6 +22,7 @@ public:
     LoadDlgMgr();
 
     static TaskLoadFile s_loadTask;
+    static TaskRepairModel s_repairTask;
     static TaskSaveFile s_saveTask;
 
     // The paths of the list that may be opened together in the current UI mode:
@@ -38,6 +40,9 @@ public slots:
     // False when the worker refuses: nothing is loaded.
     bool loadFile(const QStringList& fileList);
     bool loadModelFile();
+    // One G-code or sliced file (no X3G), with the dialog over parent.
+    bool loadGFile(QWidget* parent);
+    bool repairModels(const graph::ModelPtrs& modelList);
     // True once the save task has been handed over.
     bool saveProj();
     void saveFileAs();
@@ -48,6 +53,7 @@ signals:
 
 private slots:
     void onModelLoaded(graph::ModelPtrs idList);
+    void onModelRepaired();
     void onSaveProjErrored(TaskBase* task, TaskError error);
 
 private:
@@ -56,7 +62,13 @@ private:
     bool openDialog(const QString& filter);
     QImage projectThumb();
 
+    // Starts the repairs the user asked for while the worker was busy.
+    void startPendingRepair();
+
     bool m_saveOk = true;
+    // Models whose repair was asked for while another task ran (a load of
+    // several files is still running when its first models arrive).
+    graph::ModelPtrs m_pendingRepair;
 };
 
 #endif

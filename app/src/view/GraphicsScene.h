@@ -3,9 +3,22 @@
 
 #include <QGraphicsScene>
 
-// The 3D view's scene: its background is the 3D arrangement drawn by GraphMgr.
-// Constructing it creates GraphMgr, so the view's OpenGL context must be
-// current.
+#include "GraphTypes.h"
+#include "SupportParam.h"
+#include "view/GScenePainter.h"
+#include "view/MainContextMenu.h"
+
+class QFocusEvent;
+class QGraphicsSceneMouseEvent;
+class QGraphicsSceneWheelEvent;
+class QKeyEvent;
+
+// The 3D view's scene: its background is the 3D arrangement drawn by GraphMgr,
+// its foreground the drag labels, cut line and pick rectangle, and its mouse,
+// wheel, key and focus handlers the whole mouse interface of the workspace.
+// Events that a floating panel of the overlay accepts never reach the 3D
+// input. Constructing it creates GraphMgr, so the view's OpenGL context must
+// be current.
 class GraphicsScene : public QGraphicsScene {
     Q_OBJECT
 public:
@@ -13,17 +26,51 @@ public:
 
     // (x, scene height - y): OpenGL window coordinates of a scene position.
     QPointF getGLPos(QPointF p) const;
+    // The support generator's parameters from the support settings.
+    static support::SupportParam getSupportParam();
+    // Size, base size and thickness of the wiping-tower settings.
+    static graph::PrimeTowerParam getPrimeTowerParam();
+    // Zoom of a vertical wheel turn: 1.1 per notch of 120, in single precision.
+    static float wheelFactor(int delta);
+
+    MainContextMenu& contextMenu() { return m_contextMenu; }
+    const GScenePainter& painter() const { return m_painter; }
+    bool isDraggingModel() const { return m_draggingModel; }
+    bool isDraggingCutPlane() const { return m_draggingCutPlane; }
+    bool isAddingSupport() const { return m_addingSupport; }
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+    // The drag rules; true when the move was consumed.
+    bool doDrag(QGraphicsSceneMouseEvent* event);
     // The 3D drawing itself (GraphMgr::render).
     virtual void renderScene();
 
 private:
+    friend struct GraphicsSceneTestAccess;
+
+    void leftPress(QGraphicsSceneMouseEvent* event);
+    void leftRelease(QGraphicsSceneMouseEvent* event);
+    void hover(QGraphicsSceneMouseEvent* event);
     // A modal box inside a paint event would re-enter painting: the
     // out-of-memory box is shown after painting, once per failure.
     void showOutOfMemory();
 
+    MainContextMenu m_contextMenu;
+    bool m_draggingModel = false;
+    bool m_draggingCutPlane = false;
+    bool m_addingSupport = false;
+    bool m_pressHit = false;
+    GScenePainter m_painter;
     bool m_oomBoxPending = false;
 };
 

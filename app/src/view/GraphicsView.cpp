@@ -21,7 +21,14 @@ GraphicsView::GraphicsView()
     setViewport(m_glWidget);
     m_scene = new GraphicsScene;
     setScene(m_scene);
+    // Hover picking needs the moves without a button; the view turns tracking
+    // on by itself only for items that take hover events.
+    m_glWidget->setMouseTracking(true);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // The scene always has the viewport's size: nothing to scroll to. A bar
+    // would also shrink the viewport below the scene and bring the other bar.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAcceptDrops(true);
 }

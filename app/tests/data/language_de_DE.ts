@@ -28,6 +28,18 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>R&#xfc;ckg&#xe4;ngig</translation>
+    </message>
+    <message>
+        <source>Center Selected Models</source>
+        <translation>Gewählte Modelle zentrieren</translation>
+    </message>
+    <message>
         <source>Save Configuration</source>
         <translation>Einstellungen speichern</translation>
     </message>

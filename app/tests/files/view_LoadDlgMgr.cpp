@@ -1,5 +1,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QApplication>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -268,6 +269,9 @@ TEST_F(LoadDlgMgrTest, ModelsWithErrorsCanBeDeletedOrKept)
         QString question;
         whenModal([&](QWidget* w) {
             question = boxText(w);
+            // A repair ends in its message.
+            if (QString(c.answer) == "Repair model")
+                whenModal([](QWidget* box) { static_cast<QMessageBox*>(box)->buttons().value(0)->click(); });
             boxButton(w, c.answer)->click();
         });
         loadAndSettle(open);
@@ -325,6 +329,173 @@ TEST_F(LoadDlgMgrTest, ProjectSavedFromTheQuestionReopens)
     loadAndSettle(target);
     EXPECT_EQ(graph()->getModelCnt(), 1);
     EXPECT_EQ(graph()->getProjectName(), target);
+}
+
+// Answers the error question of the next load, then the repair's message.
+struct RepairAnswers {
+    QString question;
+    QString message;
+};
+
+TEST_F(LoadDlgMgrTest, AnswersToBrokenModelsActOnTheLoadedModels)
+{
+    Singleton<ConfigMgr>::instance()->autoLayout = false;
+    // Three models of one load, two of them broken: loaded one by one (kept),
+    // then handed to the front end as one load.
+    const QString holes1 = path("holes1.stl");
+    const QString holes2 = path("holes2.stl");
+    writeSphereStl(holes1, 10, 10, 12, {20, 51}, -30, 0);
+    writeSphereStl(holes2, 10, 10, 12, {33}, 30, 0);
+    struct Case {
+        const char* answer;
+        int models;
+        int broken;
+        bool message;
+    };
+    const Case cases[] = {{"Repair model", 3, 0, true}, {"Delete model", 0, 0, false}, {"Ignore", 3, 2, false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        graph()->newProj();
+        for (const QString& file : {holes1, holes2}) {
+            bool ignored = false;
+            whenModal([&ignored](QWidget* w) {
+                boxButton(w, "Ignore")->click();
+                ignored = true;
+            });
+            loadAndSettle(file);
+            ASSERT_TRUE(spinUntil([&ignored] { return ignored; }));
+        }
+        loadAndSettle(cube(QString("whole%1.stl").arg(n++), 0, 40));
+        graph::ModelPtrs three;
+        graph()->getModelList(three);
+        ASSERT_EQ(three.size(), 3u);
+        RepairAnswers seen;
+        whenModal([&](QWidget* w) {
+            seen.question = boxText(w);
+            if (c.message) {
+                whenModal([&seen](QWidget* box) {
+                    seen.message = boxText(box);
+                    static_cast<QMessageBox*>(box)->buttons().value(0)->click();
+                });
+            }
+            boxButton(w, c.answer)->click();
+        });
+        emit graph()->modelLoaded(three);
+        ASSERT_TRUE(settle());
+        spinUntil([&] { return !c.message || !seen.message.isEmpty(); }, 4000);
+        EXPECT_EQ(seen.question, "Errors has occured to the model. You can");
+        EXPECT_EQ(graph()->getModelCnt(), c.models);
+        int broken = 0;
+        graph::ModelPtrs now;
+        graph()->getModelList(now);
+        for (const graph::ModelPtr& m : now)
+            broken += graph()->isModelError(m);
+        EXPECT_EQ(broken, c.broken);
+        EXPECT_EQ(seen.message, c.message ? QString("The model has been repaired.") : QString());
+    }
+}
+
+TEST_F(LoadDlgMgrTest, RepairAskedForWhileTheWorkerIsBusyRunsWhenItStops)
+{
+    const QString holes = path("holes.stl");
+    writeSphereStl(holes, 10, 10, 12, {20, 51});
+    RepairAnswers seen;
+    whenModal([&](QWidget* w) {
+        seen.question = boxText(w);
+        // The worker is still busy (a load of several files goes on).
+        if (!tasks()->isBusy())
+            occupyWorker();
+        whenModal([&seen](QWidget* box) {
+            seen.message = boxText(box);
+            static_cast<QMessageBox*>(box)->buttons().value(0)->click();
+        }, 8000);
+        boxButton(w, "Repair model")->click();
+    });
+    ASSERT_TRUE(loader()->loadFile(holes));
+    ASSERT_TRUE(spinUntil([&seen] { return !seen.question.isEmpty(); }));
+    ASSERT_TRUE(tasks()->isBusy());
+    graph::ModelPtrs models;
+    graph()->getModelList(models);
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_TRUE(graph()->isModelError(models[0]));
+    // The blocker stops; the repair follows.
+    m_release = true;
+    EXPECT_TRUE(spinUntil([&seen] { return !seen.message.isEmpty(); }, 8000));
+    EXPECT_EQ(seen.message, "The model has been repaired.");
+    EXPECT_FALSE(graph()->isModelError(models[0]));
+}
+
+TEST_F(LoadDlgMgrTest, RepairModelsRepairsTheGivenModelsUnlessBusy)
+{
+    const QString holes = path("holes.stl");
+    writeSphereStl(holes, 10, 10, 12, {7});
+    whenModal([](QWidget* w) { boxButton(w, "Ignore")->click(); });
+    loadAndSettle(holes);
+    spinUntil([] { return !QApplication::activeModalWidget(); }, 2000);
+    graph::ModelPtrs models;
+    graph()->getModelList(models);
+    ASSERT_EQ(models.size(), 1u);
+    ASSERT_TRUE(graph()->isModelError(models[0]));
+
+    occupyWorker();
+    QString refusal;
+    whenModal([&refusal](QWidget* box) {
+        refusal = boxText(box);
+        static_cast<QMessageBox*>(box)->buttons().value(0)->click();
+    });
+    EXPECT_FALSE(loader()->repairModels(models));
+    EXPECT_EQ(refusal, "Last task is in progress, pending...");
+    m_release = true;
+    ASSERT_TRUE(settle());
+
+    QString message;
+    whenModal([&message](QWidget* box) {
+        message = boxText(box);
+        static_cast<QMessageBox*>(box)->buttons().value(0)->click();
+    });
+    EXPECT_TRUE(loader()->repairModels(models));
+    EXPECT_TRUE(spinUntil([&message] { return !message.isEmpty(); }, 8000));
+    EXPECT_EQ(message, "The model has been repaired.");
+    EXPECT_FALSE(graph()->isModelError(models[0]));
+}
+
+TEST_F(LoadDlgMgrTest, GcodeDialogOffersGcodeAndSlicedFilesOnly)
+{
+    const QString file = path("part.gcode");
+    writeGcode(file, 2);
+    QStringList filters;
+    QWidget parent;
+    QWidget* dialogParent = nullptr;
+    whenModal([&](QWidget* d) {
+        auto* dlg = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(dlg, nullptr);
+        filters = dlg->nameFilters();
+        dialogParent = dlg->parentWidget();
+        answerFileDialog(d, file);
+    });
+    QSignalSpy loaded(loader(), &LoadDlgMgr::fileLoaded);
+    EXPECT_TRUE(loader()->loadGFile(&parent));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(dialogParent, &parent);
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(graph()->getGcodeLayerCnt(), 2);
+    EXPECT_EQ(Singleton<ConfigMgr>::instance()->loadFileDir, m_dir.path());
+    const QString all = filters.join(' ');
+    EXPECT_TRUE(all.contains("*.gcode"));
+    EXPECT_TRUE(all.contains("*.gx"));
+    EXPECT_FALSE(all.contains("x3g"));
+    EXPECT_FALSE(all.contains("stl"));
+
+    // Busy: the refusal comes over the given parent.
+    occupyWorker();
+    QWidget* refusalParent = nullptr;
+    whenModal([&refusalParent](QWidget* box) {
+        refusalParent = box->parentWidget();
+        static_cast<QMessageBox*>(box)->buttons().value(0)->click();
+    });
+    EXPECT_FALSE(loader()->loadGFile(&parent));
+    EXPECT_EQ(refusalParent, &parent);
 }
 
 }  // namespace

@@ -74,6 +74,10 @@ public:
                  std::vector<std::shared_ptr<Model>>& oldModels,
                  const std::vector<std::shared_ptr<Model>>& models, bool keepPosition,
                  void (*progress)(int, void*), void* userData) override;
+    int cutModel(std::vector<std::shared_ptr<Model>>& newModels,
+                 std::vector<std::shared_ptr<Model>>& oldModels,
+                 const std::vector<std::shared_ptr<Model>>& models, float nx, float ny, float nz,
+                 float distance, bool keepPosition, void (*progress)(int, void*), void* userData) override;
     bool beginDragCutPlane(float x, float y) override;
     bool dragCutPlane(float x, float y) override;
     bool endDragCutPlane() override;
@@ -109,10 +113,12 @@ private:
     float m_cutDragDist = 0.0f;  // plane offset of the last cut-plane drag point
 
     bool cutMeshModel(std::shared_ptr<MeshModel>& half1, std::shared_ptr<MeshModel>& half2,
-                      const std::shared_ptr<MeshModel>& model, const zqmesh::Vector3& offset,
+                      const std::shared_ptr<MeshModel>& model, const zqmesh::Plane& plane,
+                      const zqmesh::Vector3& offset,
                       void (*progress)(int, void*), void* userData, int from, int to);
     bool cutBindModel(std::vector<std::shared_ptr<Model>>& result,
-                      const std::shared_ptr<BindModel>& group, const zqmesh::Vector3& offset,
+                      const std::shared_ptr<BindModel>& group, const zqmesh::Plane& plane,
+                      const zqmesh::Vector3& offset,
                       void (*progress)(int, void*), void* userData, int from, int to);
     // Offset of the plane through the point under (x, y) at the depth of the
     // picked models' centre.

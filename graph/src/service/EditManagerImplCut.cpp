@@ -20,8 +20,9 @@
 #include "base/Mesh.h"
 
 // The edit manager's cut plane and the cut of models by it. The plane lives
-// on the GUI thread; cutModel runs on the worker thread, reads the stored
-// plane and only builds new models.
+// on the GUI thread; cutModel runs on the worker thread and only builds new
+// models, by the stored plane or (safe while the user edits the plane) by a
+// copy read on the GUI thread before the hand-over.
 
 namespace graph {
 
@@ -179,9 +180,20 @@ int EditManagerImpl::cutModel(std::vector<std::shared_ptr<Model>>& newModels,
                               const std::vector<std::shared_ptr<Model>>& models, bool keepPosition,
                               void (*progress)(int, void*), void* userData)
 {
+    const zqmesh::Plane& plane = m_cutPlane.m_plane;
+    return cutModel(newModels, oldModels, models, plane.normal.x, plane.normal.y, plane.normal.z, -plane.d,
+                    keepPosition, progress, userData);
+}
+
+int EditManagerImpl::cutModel(std::vector<std::shared_ptr<Model>>& newModels,
+                              std::vector<std::shared_ptr<Model>>& oldModels,
+                              const std::vector<std::shared_ptr<Model>>& models, float nx, float ny, float nz,
+                              float distance, bool keepPosition, void (*progress)(int, void*), void* userData)
+{
     if (models.empty())
         return 0;
-    const zqmesh::Vector3 n = m_cutPlane.m_plane.normal;
+    const zqmesh::Plane plane(zqmesh::Vector3(nx, ny, nz), -distance);
+    const zqmesh::Vector3 n = plane.normal;
     zqmesh::Vector3 offset(0.0f, 0.0f, 0.0f);
     if (!keepPosition) {
         const zqmesh::Vector3 size = PublicFunc::getModelAABB(models, true).getSize();
@@ -212,7 +224,7 @@ int EditManagerImpl::cutModel(std::vector<std::shared_ptr<Model>>& newModels,
         for (const std::shared_ptr<Model>& model : models) {
             if (PublicFunc::isMeshModel(model)) {
                 std::shared_ptr<MeshModel> half1, half2;
-                if (cutMeshModel(half1, half2, PublicFunc::modelToMeshModel(model), offset, progress,
+                if (cutMeshModel(half1, half2, PublicFunc::modelToMeshModel(model), plane, offset, progress,
                                  userData, at, at + step)) {
                     made.push_back(half1);
                     made.push_back(half2);
@@ -223,7 +235,7 @@ int EditManagerImpl::cutModel(std::vector<std::shared_ptr<Model>>& newModels,
                 const std::shared_ptr<BindModel> group = PublicFunc::modelToBindModel(model);
                 const int members = static_cast<int>(group->models().size());
                 Models sides;
-                if (cutBindModel(sides, group, offset, progress, userData, at, at + members * step)) {
+                if (cutBindModel(sides, group, plane, offset, progress, userData, at, at + members * step)) {
                     made.insert(made.end(), sides.begin(), sides.end());
                     replaced.push_back(model);
                 }
@@ -243,14 +255,14 @@ int EditManagerImpl::cutModel(std::vector<std::shared_ptr<Model>>& newModels,
 
 bool EditManagerImpl::cutMeshModel(std::shared_ptr<MeshModel>& half1,
                                    std::shared_ptr<MeshModel>& half2,
-                                   const std::shared_ptr<MeshModel>& model,
+                                   const std::shared_ptr<MeshModel>& model, const zqmesh::Plane& plane,
                                    const zqmesh::Vector3& offset, void (*progress)(int, void*),
                                    void* userData, int from, int to)
 {
     if (!model)
         return false;
     std::shared_ptr<zqmesh::Mesh> mesh1, mesh2;
-    if (!cutMesh(model, m_cutPlane.m_plane, progress, userData, from, to, mesh1, mesh2))
+    if (!cutMesh(model, plane, progress, userData, from, to, mesh1, mesh2))
         return false;
     const std::string name = PublicFunc::makeCutName(model->name());
     const zqmesh::Matrix4 m = model->fullTransformedMatrix();
@@ -270,14 +282,13 @@ bool EditManagerImpl::cutMeshModel(std::shared_ptr<MeshModel>& half1,
 }
 
 bool EditManagerImpl::cutBindModel(std::vector<std::shared_ptr<Model>>& result,
-                                   const std::shared_ptr<BindModel>& group,
+                                   const std::shared_ptr<BindModel>& group, const zqmesh::Plane& plane,
                                    const zqmesh::Vector3& offset, void (*progress)(int, void*),
                                    void* userData, int from, int to)
 {
     if (!group || group->models().empty())
         return false;
     const std::string name = PublicFunc::makeCutName(group->name());
-    const zqmesh::Plane& plane = m_cutPlane.m_plane;
     Models sides[2], uncut;
     for (const std::shared_ptr<Model>& member : group->models()) {
         const std::shared_ptr<MeshModel> meshMember =

@@ -56,6 +56,7 @@ bool TaskMgr::doTask(TaskBase* task)
     if (m_stop || m_busy.get())
         return false;
     m_task = task;
+    emit taskHandedOver(task);
     m_busy.set(true);
     return true;
 }

@@ -49,6 +49,9 @@ public:
     QOpenGLContext* workerContext() const { return m_context; }
 
 signals:
+    // Emitted by doTask on the GUI thread, before the worker is woken: the
+    // task runs from here on, though taskStarted comes later.
+    void taskHandedOver(TaskBase* task);
     void taskStarted(TaskBase* task);
     void taskUpdated(TaskBase* task, TaskStatus status);
     void taskAborted(TaskBase* task);

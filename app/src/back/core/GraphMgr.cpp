@@ -139,6 +139,21 @@ int GraphMgr::cutPickedModel(const graph::ModelPtrs& models, bool keepPosition, 
     graph::ModelPtrs pieces;
     graph::ModelPtrs replaced;
     const int ret = m_edit->cutModel(pieces, replaced, models, keepPosition, callback, user);
+    return handOverCut(ret, replaced, pieces);
+}
+
+int GraphMgr::cutPickedModel(const graph::ModelPtrs& models, const CutPlaneInfo& plane, bool keepPosition,
+                             Progress callback, void* user)
+{
+    graph::ModelPtrs pieces;
+    graph::ModelPtrs replaced;
+    const int ret = m_edit->cutModel(pieces, replaced, models, plane.nx, plane.ny, plane.nz, plane.dist,
+                                     keepPosition, callback, user);
+    return handOverCut(ret, replaced, pieces);
+}
+
+int GraphMgr::handOverCut(int ret, const graph::ModelPtrs& replaced, const graph::ModelPtrs& pieces)
+{
     if (ret != 0)
         return ret;
     if (pieces.empty()) {
@@ -1081,6 +1096,15 @@ float GraphMgr::getCutPlaneDist()
     float a = 0, b = 0, c = 0, dist = 0;
     m_edit->getCutPlaneInfo(a, b, c, dist);
     return dist;
+}
+
+bool GraphMgr::getCutPlaneInfo(CutPlaneInfo& plane)
+{
+    CutPlaneInfo read;
+    if (!m_edit->getCutPlaneInfo(read.nx, read.ny, read.nz, read.dist))
+        return false;
+    plane = read;
+    return true;
 }
 
 void GraphMgr::removeCutPlane()

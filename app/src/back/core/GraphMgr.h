@@ -26,6 +26,14 @@ class ProjectManager;
 class SceneManager;
 }  // namespace graph
 
+// A cut plane as the edit manager reports it: the points p with n · p = dist.
+struct CutPlaneInfo {
+    float nx = 0.0f;
+    float ny = 0.0f;
+    float nz = 0.0f;
+    float dist = 0.0f;
+};
+
 Q_DECLARE_METATYPE(graph::ModelPtr)
 Q_DECLARE_METATYPE(graph::ModelPtrs)
 Q_DECLARE_METATYPE(graph::GcodeId)
@@ -64,6 +72,10 @@ public:
     // thread. A plane that misses every model clears the pick (also on the GUI
     // thread) and succeeds.
     int cutPickedModel(const graph::ModelPtrs& models, bool keepPosition, Progress callback, void* user);
+    // The same by a plane read on the GUI thread before the hand-over, so
+    // moving or replacing the shown plane meanwhile leaves this cut alone.
+    int cutPickedModel(const graph::ModelPtrs& models, const CutPlaneInfo& plane, bool keepPosition,
+                       Progress callback, void* user);
 
     // Worker side; true on success.
     bool saveModel(const QString& path, Progress callback, void* user);
@@ -234,6 +246,8 @@ public:
     void setCutPlaneDist(float dist);
     // 0 while there is no plane.
     float getCutPlaneDist();
+    // False, and plane untouched, while no plane is shown.
+    bool getCutPlaneInfo(CutPlaneInfo& plane);
     void removeCutPlane();
 
     // Model groups.
@@ -312,6 +326,8 @@ private:
     void setView(graph::ViewMode mode);
     // The usual tail of an edit: projEdited, projStateUpdated, sceneUpdated.
     void emitEdited();
+    // Worker side, after a cut: its pieces (or its miss) to the GUI thread.
+    int handOverCut(int ret, const graph::ModelPtrs& replaced, const graph::ModelPtrs& pieces);
     // Both bind and unbind: projStateUpdated first, unlike the other edits.
     void emitBound();
 

@@ -5,6 +5,19 @@
 #include "back/base/TextMgr.h"
 #include "back/core/GraphMgr.h"
 
+namespace {
+
+// The task's failure text; out of memory (2) adds its own line.
+QString failureText(TextId text, int ret)
+{
+    QString message = TextMgr::text(text);
+    if (ret == 2)
+        message += "\n" + TextMgr::text(Tx642_OutOfMemoryYou);
+    return message;
+}
+
+}  // namespace
+
 support::SupportParam toSupportParam(const CfgSupport& cfg)
 {
     support::SupportParam param;
@@ -40,11 +53,89 @@ void TaskRepairModel::run()
 {
     updateCall(0, this);
     const int ret = Singleton<GraphMgr>::instance()->repairModel(m_models, updateCall, this);
+    if (ret != 0)
+        emit errored(TaskError{10, failureText(Tx654_SomethingWentWrongDuring, ret)});
+    m_models.clear();
+}
+
+void TaskGenSupport::setArgs(const graph::ModelPtrs& models, const CfgSupport& cfg)
+{
+    m_models = models;
+    m_cfg = cfg;
+}
+
+QString TaskGenSupport::description()
+{
+    return TextMgr::text(Tx172_GeneratingSupportStructures);
+}
+
+void TaskGenSupport::updateCall(int percent, void* task)
+{
+    auto* self = static_cast<TaskGenSupport*>(task);
+    emit self->updated(TaskStatus{percent, self->description()});
+}
+
+void TaskGenSupport::run()
+{
+    updateCall(0, this);
+    const support::SupportParam param = toSupportParam(m_cfg);
+    const int ret = Singleton<GraphMgr>::instance()->generateSupport(m_models, param, updateCall, this);
+    if (ret != 0)
+        emit errored(TaskError{4, failureText(Tx577_SomethingWentWrongDuring, ret)});
+    m_models.clear();
+}
+
+void TaskLoadAnaglyph::setArgs(QImage& image, const QString& name, const graph::AnaglyphParam& param)
+{
+    m_image = std::make_unique<QImage>();
+    m_image->swap(image);
+    m_name = name;
+    m_param = param;
+}
+
+QString TaskLoadAnaglyph::description()
+{
+    return TextMgr::text(Tx170_ConvertingImageToStl);
+}
+
+void TaskLoadAnaglyph::run()
+{
+    // A run without an image (no setArgs since the last one) converts nothing.
+    const int ret = m_image ? Singleton<GraphMgr>::instance()->loadAnaglyphImage(*m_image, m_name, m_param) : 1;
+    if (ret != 0)
+        emit errored(TaskError{6, failureText(Tx602_ConvertImageToStl, ret)});
+    m_image.reset();
+}
+
+void TaskCut::setArgs(const graph::ModelPtrs& models, bool keepPosition)
+{
+    m_models = models;
+    m_keepPosition = keepPosition;
+    m_hasPlane = Singleton<GraphMgr>::instance()->getCutPlaneInfo(m_plane);
+}
+
+QString TaskCut::description()
+{
+    return TextMgr::text(Tx171_CuttingModel);
+}
+
+void TaskCut::updateCall(int percent, void* task)
+{
+    auto* self = static_cast<TaskCut*>(task);
+    emit self->updated(TaskStatus{percent, self->description()});
+}
+
+void TaskCut::run()
+{
+    updateCall(0, this);
+    GraphMgr* graph = Singleton<GraphMgr>::instance();
+    const int ret = m_hasPlane ? graph->cutPickedModel(m_models, m_plane, m_keepPosition, updateCall, this)
+                               : graph->cutPickedModel(m_models, m_keepPosition, updateCall, this);
     if (ret != 0) {
-        QString message = TextMgr::text(Tx654_SomethingWentWrongDuring);
+        QString message = TextMgr::text(Tx603_SomethingWentWrongDuring);
         if (ret == 2)
             message += "\n" + TextMgr::text(Tx642_OutOfMemoryYou);
-        emit errored(TaskError{10, message});
+        emit errored(TaskError{11, message});
     }
     m_models.clear();
 }

@@ -382,6 +382,39 @@ TEST_F(GraphMgrTest, CutPiecesReplaceTheModelBeforeTheRunFinishes)
     EXPECT_EQ(graph()->getModelCnt(), 1);
 }
 
+TEST_F(GraphMgrTest, CutByACopiedPlaneIgnoresLaterChangesOfTheShownPlane)
+{
+    load({cube("c.stl")});
+    const graph::ModelPtrs models = picked();
+    ASSERT_EQ(models.size(), 1u);
+    CutPlaneInfo plane;
+    EXPECT_FALSE(graph()->getCutPlaneInfo(plane));
+    graph()->addCutPlane(graph::CPT_AXIS_X);
+    ASSERT_TRUE(graph()->getCutPlaneInfo(plane));
+    EXPECT_EQ(plane.nx, 1.0f);
+    float x0 = 0, y0 = 0, z0 = 0;
+    graph()->getPickedModelPos(x0, y0, z0);
+    EXPECT_NEAR(plane.dist, x0, 1e-3f);
+    // Meanwhile the user moves the plane and then turns it across Y.
+    graph()->setCutPlaneDist(x0 + 5);
+    graph()->addCutPlane(graph::CPT_AXIS_Y);
+
+    int result = -1;
+    OrderLog log;
+    runLogged(log, [&] { result = graph()->cutPickedModel(models, plane, true, nullptr, nullptr); });
+    ASSERT_EQ(result, 0);
+    graph::ModelPtrs pieces;
+    graph()->getModelList(pieces);
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const graph::ModelPtr& piece : pieces) {
+        graph()->setModelSelected({piece});
+        float x = 0, y = 0, z = 0;
+        graph()->getPickedModelSize(x, y, z);
+        EXPECT_NEAR(x, 10.0f, 1e-3f);  // halves of the 20 mm cube at the copied plane
+        EXPECT_NEAR(y, 20.0f, 1e-3f);
+    }
+}
+
 TEST_F(GraphMgrTest, CutThatMissesClearsThePickOnTheGuiThreadBeforeTheRunFinishes)
 {
     load({cube("c.stl")});

@@ -1,0 +1,78 @@
+#include "StatusBar.h"
+
+#include <QVBoxLayout>
+
+#include "back/base/TaskMgr.h"
+#include "back/base/TextMgr.h"
+#include "back/core/MainWndAid.h"
+#include "kit/MsgBox.h"
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent), m_label(this), m_frame(this), m_bar(&m_frame)
+{
+    initialize();
+    setupLayout();
+    connectEvent();
+}
+
+void StatusBar::initialize()
+{
+    m_label.setStyleSheet("color: #ffffff;");
+    m_label.setAlignment(Qt::AlignCenter);
+    m_frame.setFixedSize(500, 6);
+    m_bar.setFixedSize(500, 6);
+    m_bar.setTextVisible(false);
+    m_bar.setRange(0, 100);
+    m_bar.setStyleSheet("QProgressBar { background-color: #393e4d; border: none; border-radius: 3px; }"
+                        "QProgressBar::chunk { background-color: #0cd89c; border-radius: 3px; }");
+    m_bar.hide();
+}
+
+void StatusBar::setupLayout()
+{
+    auto* frameLayout = new QVBoxLayout(&m_frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(&m_bar);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(20);
+    layout->addWidget(&m_label);
+    layout->addWidget(&m_frame);
+}
+
+void StatusBar::connectEvent()
+{
+    TaskMgr* tasks = Singleton<TaskMgr>::instance();
+    connect(tasks, &TaskMgr::taskErrored, this, &StatusBar::onTaskErrored);
+    connect(tasks, &TaskMgr::taskStarted, this, &StatusBar::onTaskStarted);
+    connect(tasks, &TaskMgr::taskStoped, this, &StatusBar::onTaskStoped);
+    connect(tasks, &TaskMgr::taskUpdated, this, &StatusBar::onTaskUpdated);
+}
+
+void StatusBar::onTaskStarted(TaskBase* task)
+{
+    show();
+    m_label.setText(task->description());
+    m_bar.hide();
+    adjustSize();
+}
+
+void StatusBar::onTaskUpdated(TaskBase*, TaskStatus status)
+{
+    m_label.setText(status.text);
+    // A negative progress announces a step: the bar stays as it is.
+    if (status.progress >= 0) {
+        m_bar.show();
+        m_bar.setValue(status.progress);
+    }
+    adjustSize();
+}
+
+void StatusBar::onTaskErrored(TaskBase*, TaskError error)
+{
+    MsgBox::critical(Singleton<MainWndAid>::instance()->mainWnd(), TextMgr::text(Tx13_Error), error.message);
+}
+
+void StatusBar::onTaskStoped(TaskBase*)
+{
+    hide();
+}

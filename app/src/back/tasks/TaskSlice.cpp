@@ -1,0 +1,52 @@
+#include "back/tasks/TaskSlice.h"
+
+#include <utility>
+
+#include "back/base/TextMgr.h"
+#include "back/profile/SliceMgr.h"
+
+void TaskSlice::setArgs(graph::ModelPtrs models, const engine::SliceProfile& profile,
+                        const graph::GTimeParam& timeParam, const QString& outFile,
+                        QImage* thumbnail0, QImage* thumbnail1)
+{
+    m_models = std::move(models);
+    m_profile = profile;
+    m_timeParam = timeParam;
+    m_outFile = outFile;
+    m_hasThumbnail0 = thumbnail0 != nullptr;
+    if (thumbnail0)
+        m_thumbnail0.swap(*thumbnail0);
+    m_hasThumbnail1 = thumbnail1 != nullptr;
+    if (thumbnail1)
+        m_thumbnail1.swap(*thumbnail1);
+}
+
+void TaskSlice::abort()
+{
+    Singleton<SliceMgr>::instance()->abortSlice();
+}
+
+QString TaskSlice::description()
+{
+    return TextMgr::text(Tx178_SlicingModel);
+}
+
+void TaskSlice::updateCall(int percent, void* task)
+{
+    auto* self = static_cast<TaskSlice*>(task);
+    emit self->updated(TaskStatus{percent, TextMgr::text(Tx178_SlicingModel)});
+}
+
+void TaskSlice::run()
+{
+    updateCall(0, this);
+    const int result = Singleton<SliceMgr>::instance()->slice(
+        m_models, m_profile, m_timeParam, m_hasThumbnail0 ? &m_thumbnail0 : nullptr,
+        m_hasThumbnail1 ? &m_thumbnail1 : nullptr, m_outFile, updateCall, this);
+    if (result == 1)
+        emit aborted();
+    else if (result != 0)
+        emit errored(TaskError{8, TextMgr::text(Tx662_SomethingWentWrongDuring)});
+    // An idle task keeps no model alive.
+    graph::ModelPtrs().swap(m_models);
+}

@@ -1,0 +1,120 @@
+#ifndef APP_TESTS_WINDOWTESTKIT_H
+#define APP_TESTS_WINDOWTESTKIT_H
+
+// The main window on a real X display, one per test (and so per process: it
+// owns the 3D view, whose context the worker shares).
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "BoxTestKit.h"
+#include "MainWindow.h"
+#include "Standins.h"
+#include "ViewTestKit.h"
+#include "back/core/ConfigMgr.h"
+#include "back/core/GraphMgr.h"
+#include "back/core/UiStateMgr.h"
+#include "back/profile/DataMgr.h"
+#include "files/LoadDlgMgr.h"
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        // Before the settings store is first used, so it keeps their settings.
+        DataMgr::addTestMachines();
+        ConfigMgr* config = Singleton<ConfigMgr>::instance();
+        config->language = "en_US";
+        TextMgr::retranslate();
+        config->windowRect = QRect(40, 50, 1210, 820);
+        StandinLog::clear();
+    }
+    void TearDown() override
+    {
+        if (m_window) {
+            // No save question at the close.
+            graph()->newProj();
+            if (m_window->isVisible())
+                m_window->close();
+        }
+        delete m_window;
+    }
+    MainWindow* window()
+    {
+        if (!m_window)
+            m_window = new MainWindow;
+        return m_window;
+    }
+    void showWindow()
+    {
+        window()->show();
+        ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
+        QCoreApplication::processEvents();
+    }
+    // A key as the user types it into the window. Tests share one display, so
+    // the window is made the application's active one first (shortcuts work
+    // in the active window only) rather than waiting for the display's focus.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QApplication::setActiveWindow(window());
+        QTest::keyClick(window(), key, modifiers);
+    }
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QString cube(const QString& name, float x = 0)
+    {
+        const QString p = path(name);
+        writeBoxStl(p, x, 0, 0, x + 20, 20, 20);
+        return p;
+    }
+    // Loads the files as the open dialog would and waits for the run's end.
+    bool load(const QStringList& files)
+    {
+        if (!Singleton<LoadDlgMgr>::instance()->loadFile(files))
+            return false;
+        return settle(60000);
+    }
+    static GraphMgr* graph() { return Singleton<GraphMgr>::instance(); }
+    static TaskMgr* tasks() { return Singleton<TaskMgr>::instance(); }
+    static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
+    static bool settle(int ms = 20000)
+    {
+        const bool idle = spinUntil([] { return !tasks()->isBusy(); }, ms);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return idle;
+    }
+    // Hands the task to the application's worker and waits until the run's
+    // last signal (taskStoped) has reached the GUI thread.
+    static bool runTask(TaskBase* task, int ms = 20000)
+    {
+        QObject context;
+        bool stopped = false;
+        QObject::connect(tasks(), &TaskMgr::taskStoped, &context, [&stopped, task](TaskBase* t) {
+            if (t == task)
+                stopped = true;
+        });
+        if (!tasks()->doTask(task))
+            return false;
+        const bool done = spinUntil([&stopped] { return stopped; }, ms);
+        QCoreApplication::processEvents();
+        return done;
+    }
+    // The whole screen (the 3D view's drawing included).
+    static QImage screenShot()
+    {
+        QCoreApplication::processEvents();
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    }
+
+    QTemporaryDir m_dir;
+    MainWindow* m_window = nullptr;
+    std::shared_ptr<BoxLog> m_boxes = std::make_shared<BoxLog>();
+};
+
+#endif

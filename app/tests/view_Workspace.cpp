@@ -1,0 +1,217 @@
+// The real main window on a real X display, driven as a user drives it:
+// synthetic clicks and keys through the 3D view reach the overlay's widgets.
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+#include "MainWindow.h"
+#include "OverlayMenu.h"
+#include "ViewTestKit.h"
+#include "back/tasks/FileTasks.h"
+#include "back/core/UiStateMgr.h"
+#include "files/LoadDlgMgr.h"
+#include "view/GraphicsView.h"
+
+#include <QGLWidget>
+
+namespace {
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ConfigMgr* config = Singleton<ConfigMgr>::instance();
+        config->language = "en_US";
+        TextMgr::retranslate();
+        config->windowRect = QRect(30, 30, 1210, 820);
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        // Active for Qt only: the display's own focus may belong to another test.
+        QApplication::setActiveWindow(m_window.get());
+        ASSERT_TRUE(m_window->isActiveWindow());
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        graph()->newProj();
+        m_window->close();
+        m_window.reset();
+    }
+    static GraphMgr* graph() { return Singleton<GraphMgr>::instance(); }
+    static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
+    static bool settle()
+    {
+        const bool idle = spinUntil([] { return !Singleton<TaskMgr>::instance()->isBusy(); });
+        spinUntil([] { return false; }, 100);
+        return idle;
+    }
+    QString cube(const QString& name)
+    {
+        const QString p = QDir(m_dir.path()).filePath(name);
+        writeBoxStl(p, 0, 0, 0, 20, 20, 20);
+        return p;
+    }
+    OverlayMenu* overlay() { return m_window->overlay(); }
+    GraphicsView* view() { return m_window->view(); }
+    // A widget of the overlay's point in the 3D view's viewport.
+    QPoint inView(QWidget* w, QPoint at)
+    {
+        return view()->mapFromScene(QPointF(w->mapTo(overlay(), at)));
+    }
+    // A left click at the widget's centre, sent to the 3D view as the user's mouse would.
+    void clickThroughView(QWidget* w)
+    {
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, inView(w, w->rect().center()));
+        spinUntil([] { return false; }, 50);
+    }
+    // A mouse move over the 3D view, without moving the display's pointer
+    // (other tests may share the display).
+    void moveThroughView(QPoint at)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, view()->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view()->viewport(), &move);
+        QCoreApplication::processEvents();
+    }
+    // What the screen shows of the view, once done() holds for it (or after a second).
+    QImage shotWhen(const std::function<bool(const QImage&)>& done)
+    {
+        QImage img;
+        spinUntil([&] {
+            img = shot();
+            return done(img);
+        }, 1000);
+        return img;
+    }
+    // The view's own frame (a grab of the display could show another test's window).
+    QImage shot()
+    {
+        view()->viewport()->repaint();
+        QCoreApplication::processEvents();
+        return view()->glWidget()->grabFrameBuffer();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+TEST_F(WorkspaceTest, MovePanelOpensBesideTheMenuAndTypedXMovesTheModel)
+{
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(cube("a.stl")));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(graph()->getPickedModelCnt(), 1);
+    EXPECT_EQ(overlay()->size(), view()->size());
+    MainSideMenu* menu = overlay()->sideMenu();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->x() + menu->width(), overlay()->width() - 20);
+    ASSERT_TRUE(overlay()->sliceBtn()->isVisible());
+
+    SideMenuBtn* move = menu->button(MainSideMenu::Move);
+    clickThroughView(move);
+    EXPECT_EQ(ui()->modelEditMode(), EditMove);
+    MoveDlg* panel = menu->moveDlg();
+    ASSERT_TRUE(panel->isVisible());
+    // Left of the column, its arrow tip at the button's centre.
+    const QPoint tip = move->mapTo(overlay(), QPoint(-4, move->height() / 2));
+    EXPECT_EQ(panel->x() + panel->width(), tip.x());
+    EXPECT_EQ(panel->y() + 47, tip.y());
+    // The pointer leaves the button (its balloon would cover the arrow).
+    moveThroughView(QPoint(60, view()->height() - 120));
+    const QPoint body = inView(panel, QPoint(10, 70));
+    const QPoint arrow = inView(panel, QPoint(panel->width() - 5, 47));
+    const QImage before = shotWhen([&](const QImage& img) {
+        return img.pixelColor(body) == QColor(Qt::white) && img.pixelColor(arrow) == QColor(Qt::white);
+    });
+    EXPECT_EQ(before.pixelColor(body), QColor(Qt::white));
+    EXPECT_EQ(before.pixelColor(arrow), QColor(Qt::white));
+    // Beside the arrow's tip, between panel and button, the view shows through.
+    EXPECT_NE(before.pixelColor(arrow + QPoint(6, 0)), QColor(Qt::white));
+
+    // Keys typed into X, then Return.
+    float x0 = 0, y0 = 0, z0 = 0;
+    graph()->getPickedModelPos(x0, y0, z0);
+    ASSERT_GT(std::fabs(x0 - 40.0f), 1.0f);
+    clickThroughView(panel->field(0));
+    QTest::keyClick(view(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(view(), "40");
+    QTest::keyClick(view(), Qt::Key_Return);
+    spinUntil([] { return false; }, 100);
+    float x = 0, y = 0, z = 0;
+    graph()->getPickedModelPos(x, y, z);
+    EXPECT_NEAR(x, 40.0f, 1e-3f);
+    EXPECT_EQ(y, y0);
+    EXPECT_DOUBLE_EQ(panel->field(0)->value(), 40.0);
+
+    // Mid-view, the model is drawn elsewhere.
+    const QImage after = shotWhen([&](const QImage& img) { return img != before; });
+    const QRect mid(view()->width() / 2 - 120, view()->height() / 2 - 120, 240, 240);
+    int changed = 0;
+    for (int py = mid.top(); py < mid.bottom(); py += 2)
+        for (int px = mid.left(); px < mid.right(); px += 2)
+            changed += before.pixel(px, py) != after.pixel(px, py);
+    EXPECT_GT(changed, 50);
+}
+
+TEST_F(WorkspaceTest, AxisCutSavedAsAProjectReopensAsBothParts)
+{
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(cube("a.stl")));
+    ASSERT_TRUE(settle());
+    ui()->setModelCutDir(CutX, nullptr);
+    MainSideMenu* menu = overlay()->sideMenu();
+    clickThroughView(menu->button(MainSideMenu::Cut));
+    ASSERT_TRUE(menu->cutDlg()->isVisible());
+    EXPECT_EQ(ui()->modelEditMode(), EditCut);
+    clickThroughView(menu->cutDlg()->startButton());
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(graph()->getModelCnt(), 2);
+
+    const QString project = QDir(m_dir.path()).filePath("parts.kvx");
+    TaskSaveFile save;
+    QImage thumbnail;
+    save.setFileName(thumbnail, project, true);
+    ASSERT_TRUE(Singleton<TaskMgr>::instance()->doTask(&save));
+    ASSERT_TRUE(settle());
+    graph()->newProj();
+    ASSERT_EQ(graph()->getModelCnt(), 0);
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(project));
+    ASSERT_TRUE(settle());
+    graph::ModelPtrs parts;
+    graph()->getModelList(parts);
+    ASSERT_EQ(parts.size(), 2u);
+    for (const graph::ModelPtr& part : parts) {
+        graph()->setModelSelected({part});
+        float sx = 0, sy = 0, sz = 0;
+        graph()->getPickedModelSize(sx, sy, sz);
+        EXPECT_NEAR(sx, 10.0f, 1e-3f);
+        EXPECT_NEAR(sz, 20.0f, 1e-3f);
+    }
+}
+
+TEST_F(WorkspaceTest, LoadedGcodeSwitchesTheOverlayToThePreview)
+{
+    const QString file = QDir(m_dir.path()).filePath("part.gcode");
+    writeGcode(file, 3);
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(cube("a.stl")));
+    ASSERT_TRUE(settle());
+    clickThroughView(overlay()->sideMenu()->button(MainSideMenu::Scale));
+    ASSERT_TRUE(overlay()->sideMenu()->scaleDlg()->isVisible());
+
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(file));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(ui()->uiMode(), UiModeGcode);
+    EXPECT_FALSE(overlay()->sideMenu()->isVisible());
+    EXPECT_FALSE(overlay()->sideMenu()->scaleDlg()->isVisible());
+    EXPECT_FALSE(overlay()->sliceBtn()->isVisible());
+    ASSERT_TRUE(overlay()->gcodeCtrl()->isVisible());
+
+    // "Close Preview" returns to the models with the open panel.
+    clickThroughView(overlay()->gcodeCtrl()->closeButton());
+    EXPECT_EQ(ui()->uiMode(), UiModeModel);
+    EXPECT_EQ(ui()->modelEditMode(), EditScale);
+    EXPECT_TRUE(overlay()->sideMenu()->scaleDlg()->isVisible());
+}
+
+}  // namespace
