@@ -28,6 +28,7 @@
 #include "online/AdDlg.h"
 #include "online/CheckUpdateDlg.h"
 #include "online/FeedbackDlg.h"
+#include "online/FirmwareDlg.h"
 #include "view/GraphicsView.h"
 
 namespace {

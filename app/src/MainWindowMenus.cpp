@@ -14,6 +14,7 @@
 #include "online/AboutDlg.h"
 #include "online/CheckUpdateDlg.h"
 #include "online/FeedbackDlg.h"
+#include "online/FirmwareDlg.h"
 
 namespace {
 

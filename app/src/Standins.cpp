@@ -26,7 +26,6 @@
 #include "kit/MsgBox.h"
 
 TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
-TaskFirmware FirmwareDlg::s_firmwareTask;
 
 namespace {
 

@@ -316,13 +316,4 @@ signals:
     void ipPortClicked(const QString& ipPort);
 };
 
-// ---- online services -------------------------------------------------------
-
-class FirmwareDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit FirmwareDlg(QWidget* parent) : QDialog(parent) {}
-    static TaskFirmware s_firmwareTask;
-};
-
 #endif

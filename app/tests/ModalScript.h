@@ -77,7 +77,14 @@ private:
             return;
         m_last = modal;
         const Step step = m_steps[m_next++];
-        step.act(modal);
+        // Acted on from a fresh event: an act that opens another modal window
+        // must not run inside this timer's own call, which Qt does not enter
+        // again while it runs (the next step would never be polled).
+        QPointer<QWidget> target = modal;
+        QTimer::singleShot(0, modal, [step, target]() {
+            if (target)
+                step.act(target);
+        });
     }
 
     QTimer m_timer;

@@ -27,28 +27,8 @@
 
 #include "HttpSim.h"
 #include "back/online/CheckUpdateThd.h"
+#include "QtPrint.h"
 #include "SmtpSim.h"
-
-// Readable failure output for Qt's strings.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (int i = 0; i < list.size(); ++i)
-        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
-    *os << '}';
-}
-
-inline void PrintTo(const QByteArray& bytes, std::ostream* os)
-{
-    const int shown = 300;
-    *os << '"' << bytes.left(shown).toStdString() << (bytes.size() > shown ? "...\"" : "\"") << " ("
-        << bytes.size() << " bytes)";
-}
 
 // Runs the event loop until done() holds or ms have passed; returns done().
 inline bool spinFor(const std::function<bool()>& done, int ms = 10000)

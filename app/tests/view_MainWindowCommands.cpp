@@ -11,6 +11,7 @@
 #include "WindowTestKit.h"
 #include "back/base/PathMgr.h"
 #include "back/core/MainWndAid.h"
+#include "online/FirmwareDlg.h"
 
 namespace {
 
