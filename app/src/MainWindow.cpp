@@ -10,8 +10,13 @@
 
 #include "OverlayMenu.h"
 #include "Standins.h"
+#include "printer/ConnectMachineDlg.h"
+#include "printer/ConnectMgr.h"
+#include "printer/SetCurrentDlg.h"
 #include "TaskAbortMgr.h"
 #include "UiStateAid.h"
+#include "slice/SliceDlgAid.h"
+#include "slice/SliceDlgSimple.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/base/Utils.h"

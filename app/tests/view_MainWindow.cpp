@@ -158,9 +158,9 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     const QRect before = window()->geometry();
     StandinLog::clear();
     EXPECT_TRUE(window()->close());
+    // (The temporary sliced files go in between; the slice tests check that.)
     EXPECT_EQ(StandinLog::calls(),
-              (QStringList{"MultiCtrlProDlg::abortMultiSend", "SliceDlgAid::cleanTmpGcode", "MultiCtrlProDlg::close",
-                           "CtrlPanelDlg::close"}));
+              (QStringList{"MultiCtrlProDlg::abortMultiSend", "MultiCtrlProDlg::close", "CtrlPanelDlg::close"}));
     auto* checkUpdate = window()->findChild<CheckUpdateDlg*>();
     ASSERT_NE(checkUpdate, nullptr);
     EXPECT_TRUE(checkUpdate->thread()->isFinished());
@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, GcodeOpensThePreviewByListDropOrDialogAndClosePreviewRetu
         GCtrlWgt* ctrl = window()->overlay()->gcodeCtrl();
         ASSERT_TRUE(ctrl->isVisible());
         EXPECT_FALSE(window()->overlay()->sideMenu()->isVisible());
-        QTest::mouseClick(ctrl->closeButton(), Qt::LeftButton);
+        QTest::mouseClick(ctrl->previewBtn(), Qt::LeftButton);
         EXPECT_EQ(ui->uiMode(), UiModeModel);
         EXPECT_EQ(Singleton<GraphMgr>::instance()->getGcodeLayerCnt(), 0);
         EXPECT_EQ(window()->windowTitle(), "Tessor Duvire - untitled.kvx");

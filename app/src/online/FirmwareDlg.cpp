@@ -10,7 +10,6 @@
 
 #include <vector>
 
-#include "Standins.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/base/Utils.h"
@@ -20,6 +19,7 @@
 #include "back/printer/MultiComMgr.h"
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
+#include "printer/ConnectMgr.h"
 
 TaskFirmware FirmwareDlg::s_firmwareTask;
 
