@@ -17,6 +17,7 @@
 #include "back/printer/MultiSendMgr.h"
 #include "back/tasks/FileTasks.h"
 #include "kit/MsgBox.h"
+#include "printer/ConnectMgr.h"
 #include "slice/PrintDlgAid.h"
 #include "slice/SliceDlgAid.h"
 
