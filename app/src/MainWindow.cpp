@@ -28,12 +28,14 @@
 #include "back/online/FirmwareMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
+#include "files/Img2StlDlg.h"
 #include "files/LoadDlgMgr.h"
 #include "online/AboutDlg.h"
 #include "online/AdDlg.h"
 #include "online/CheckUpdateDlg.h"
 #include "online/FeedbackDlg.h"
 #include "online/FirmwareDlg.h"
+#include "workspace/PrefDlg.h"
 #include "view/GraphicsView.h"
 
 namespace {

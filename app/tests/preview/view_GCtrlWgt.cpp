@@ -10,7 +10,6 @@
 
 #include "ComTestKit.h"
 #include "SliceViewTestKit.h"
-#include "Standins.h"
 #include "TaskTestKit.h"
 #include "back/core/MainWndAid.h"
 #include "back/printer/MultiComMgr.h"
@@ -27,7 +26,6 @@ protected:
         m_panel = std::make_unique<GCtrlWgt>(m_host.get());
         m_panel->show();
         QCoreApplication::processEvents();
-        StandinLog::clear();
     }
     void TearDown() override
     {
@@ -158,21 +156,30 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
         release = true;
         ASSERT_TRUE(settle());
     }
-    EXPECT_TRUE(StandinLog::calls().isEmpty());
 
-    // In model editing the scene holds no G-code of the slice: the first press loads it.
-    press();
-    ASSERT_TRUE(settle());
+    // In model editing the scene holds no G-code of the slice: the first press
+    // loads it and goes no further.
+    ASSERT_EQ(graph()->getGcodeFileName(), QString());
+    {
+        ModalScript script({});
+        press();
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
+    }
     EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
-    EXPECT_TRUE(StandinLog::calls().isEmpty()) << "nothing was checked against the printer";
-
-    // No printer: the connection check ends it.
-    press();
-    EXPECT_EQ(StandinLog::calls(), QStringList{"ConnectMgr::checkAndSetCurrent"});
     EXPECT_EQ(multiCtrl.count(), 0);
 
-    // A printer; the name question cancelled: no multi-printer window.
+    // No printer (and no connect dialog to offer here): nothing else happens.
+    {
+        ModalScript script({});
+        press();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
+    }
+    EXPECT_EQ(multiCtrl.count(), 0);
     const int id = printer();
+
+    // The name question cancelled: no multi-printer window.
     {
         ModalScript script({ModalScript::input("", "Cancel")});
         press();
