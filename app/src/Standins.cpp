@@ -62,30 +62,6 @@ void StandinLog::clear()
     logCalls().clear();
 }
 
-bool IdleThread::exit(int ms)
-{
-    StandinLog::record(QStringLiteral("%1::exit(%2)").arg(m_name).arg(ms));
-    {
-        QMutexLocker lock(&m_mutex);
-        m_stop = true;
-        m_wake.wakeAll();
-    }
-    return wait(QDeadlineTimer(qint64(ms)));
-}
-
-void IdleThread::start(QThread::Priority priority)
-{
-    StandinLog::record(QStringLiteral("%1::start").arg(m_name));
-    QThread::start(priority);
-}
-
-void IdleThread::run()
-{
-    QMutexLocker lock(&m_mutex);
-    while (!m_stop)
-        m_wake.wait(&m_mutex);
-}
-
 namespace {
 
 const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};
