@@ -30,6 +30,11 @@
 #include "back/printer/MultiSendMgr.h"
 #include "files/Img2StlDlg.h"
 #include "files/LoadDlgMgr.h"
+#include "online/AboutDlg.h"
+#include "online/AdDlg.h"
+#include "online/CheckUpdateDlg.h"
+#include "online/FeedbackDlg.h"
+#include "online/FirmwareDlg.h"
 #include "workspace/PrefDlg.h"
 #include "view/GraphicsView.h"
 

@@ -15,6 +15,10 @@
 #include "workspace/PrefDlg.h"
 #include "files/RecentMenus.h"
 #include "kit/FileTreeMenu.h"
+#include "online/AboutDlg.h"
+#include "online/CheckUpdateDlg.h"
+#include "online/FeedbackDlg.h"
+#include "online/FirmwareDlg.h"
 
 namespace {
 

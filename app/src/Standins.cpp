@@ -26,7 +26,6 @@
 #include "kit/MsgBox.h"
 
 TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
-TaskFirmware FirmwareDlg::s_firmwareTask;
 TaskGenSupport SupportDlg::s_supportTask;
 
 namespace {
@@ -61,30 +60,6 @@ void StandinLog::clear()
 {
     QMutexLocker lock(&logMutex());
     logCalls().clear();
-}
-
-bool IdleThread::exit(int ms)
-{
-    StandinLog::record(QStringLiteral("%1::exit(%2)").arg(m_name).arg(ms));
-    {
-        QMutexLocker lock(&m_mutex);
-        m_stop = true;
-        m_wake.wakeAll();
-    }
-    return wait(QDeadlineTimer(qint64(ms)));
-}
-
-void IdleThread::start(QThread::Priority priority)
-{
-    StandinLog::record(QStringLiteral("%1::start").arg(m_name));
-    QThread::start(priority);
-}
-
-void IdleThread::run()
-{
-    QMutexLocker lock(&m_mutex);
-    while (!m_stop)
-        m_wake.wait(&m_mutex);
 }
 
 SliceDlgExpert::SliceDlgExpert(QWidget* parent)
@@ -150,21 +125,4 @@ int MSelectDlg::exec()
     StandinLog::record("MSelectDlg::exec");
     emit finished(QDialog::Accepted);
     return QDialog::Accepted;
-}
-
-CheckUpdateDlg::CheckUpdateDlg(QWidget* parent)
-    : QDialog(parent)
-{
-    StandinLog::record("CheckUpdateDlg::CheckUpdateDlg");
-}
-
-CheckUpdateDlg::~CheckUpdateDlg()
-{
-    if (m_thread.isRunning())
-        m_thread.exit(-1);
-}
-
-void CheckUpdateDlg::exitThread(int ms)
-{
-    m_thread.exit(ms);
 }

@@ -32,17 +32,13 @@
 #include <vector>
 
 #include "AppTestEnv.h"
+#include "QtPrint.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
 #include "view/GraphicsView.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Processes events until done() or the time is up; whether done() became true.
 inline bool spinUntil(const std::function<bool()>& done, int ms = 10000)

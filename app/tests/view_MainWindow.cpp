@@ -28,6 +28,8 @@
 #include "back/printer/MultiComMgr.h"
 #include "back/online/AdMgr.h"
 #include "back/online/FirmwareMgr.h"
+#include "back/online/CheckUpdateThd.h"
+#include "online/CheckUpdateDlg.h"
 #include "Standins.h"
 #include "TaskTestKit.h"
 #include "back/base/Utils.h"
@@ -160,8 +162,10 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     EXPECT_TRUE(window()->close());
     // (The temporary sliced files go in between; the slice tests check that.)
     EXPECT_EQ(StandinLog::calls(),
-              (QStringList{"MultiCtrlProDlg::abortMultiSend", "CheckUpdateDlg::exit(100)", "MultiCtrlProDlg::close",
-                           "CtrlPanelDlg::close"}));
+              (QStringList{"MultiCtrlProDlg::abortMultiSend", "MultiCtrlProDlg::close", "CtrlPanelDlg::close"}));
+    auto* checkUpdate = window()->findChild<CheckUpdateDlg*>();
+    ASSERT_NE(checkUpdate, nullptr);
+    EXPECT_TRUE(checkUpdate->thread()->isFinished());
     EXPECT_FALSE(Singleton<FirmwareMgr>::instance()->isRunning());
     EXPECT_FALSE(Singleton<AdMgr>::instance()->isRunning());
     EXPECT_TRUE(Singleton<MultiComMgr>::instance()->isCloseAll());

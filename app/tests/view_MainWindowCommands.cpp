@@ -16,6 +16,7 @@
 #include "files/RecentMenus.h"
 #include "kit/Ip4Edit.h"
 #include "printer/ConnectMachineDlg.h"
+#include "online/FirmwareDlg.h"
 
 namespace {
 
