@@ -247,12 +247,6 @@ void MultiCtrlProDlg::activateWindow()
     StandinLog::record("MultiCtrlProDlg::activateWindow");
 }
 
-int BoardPrefDlg::exec(int connectionId)
-{
-    StandinLog::record(QStringLiteral("BoardPrefDlg::exec(%1)").arg(connectionId));
-    return QDialog::exec();
-}
-
 void RecentFileMenu::addFile(const QString& fileName)
 {
     StandinLog::record("RecentFileMenu::addFile(" + fileName + ")");
@@ -273,19 +267,6 @@ void MultiCtrlProDlg::closeEvent(QCloseEvent* event)
 {
     StandinLog::record("MultiCtrlProDlg::close");
     QDialog::closeEvent(event);
-}
-
-void CtrlPanelDlg::closeEvent(QCloseEvent* event)
-{
-    StandinLog::record("CtrlPanelDlg::close");
-    QDialog::closeEvent(event);
-}
-
-int MSelectDlg::exec()
-{
-    StandinLog::record("MSelectDlg::exec");
-    emit finished(QDialog::Accepted);
-    return QDialog::Accepted;
 }
 
 CheckUpdateDlg::CheckUpdateDlg(QWidget* parent)

@@ -15,7 +15,9 @@
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@
 #include "view/GraphicsView.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
+#include "printer/MSelectDlg.h"
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -149,6 +152,24 @@ inline void writeGcode(const QString& path, int layers, float cx = 0, float cy =
         }
     }
     ASSERT_EQ(file.write(text), text.size());
+}
+
+// The first start of a version offers the machine choice over the window
+// once it shows: answered with OK (the machine stays), as a user would.
+inline void acceptMachineChoiceWhenOffered(QWidget* window, int ms = 5000)
+{
+    auto* timer = new QTimer;
+    auto left = std::make_shared<int>(ms / 10);
+    QObject::connect(timer, &QTimer::timeout, [timer, left, window]() {
+        auto* choice = window->findChild<MSelectDlg*>();
+        if ((choice && choice->isVisible()) || --*left <= 0) {
+            timer->stop();
+            timer->deleteLater();
+            if (choice && choice->isVisible())
+                choice->okButton()->click();
+        }
+    });
+    timer->start(10);
 }
 
 // The first button of a message box whose text is the given one.

@@ -53,6 +53,8 @@ protected:
     }
     void showWindow()
     {
+        if (Singleton<ConfigMgr>::instance()->versionChanged() && !window()->isVisible())
+            acceptMachineChoiceWhenOffered(window());
         window()->show();
         ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
         QCoreApplication::processEvents();

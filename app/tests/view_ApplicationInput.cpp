@@ -151,6 +151,7 @@ public:
     {
         m_run.env.insert("QT_QPA_PLATFORM", "xcb");
         m_run.env.insert("DISPLAY", x.name());
+        m_run.plantSameVersionSettings();
         m_process.setProcessEnvironment(m_run.env);
         m_process.start(TESSOR_DUVIRE_EXE, args);
         m_process.waitForStarted(5000);

@@ -28,6 +28,9 @@
 #include "back/online/AdMgr.h"
 #include "back/online/FirmwareMgr.h"
 #include "Standins.h"
+#include "WindowTestKit.h"
+#include "printer/CtrlPanelDlg.h"
+#include "printer/MSelectDlg.h"
 #include "TaskTestKit.h"
 #include "back/base/Utils.h"
 #include "ViewTestKit.h"
@@ -63,6 +66,8 @@ protected:
     }
     void showWindow()
     {
+        if (m_answerChoice && Singleton<ConfigMgr>::instance()->versionChanged() && !window()->isVisible())
+            acceptMachineChoiceWhenOffered(window());
         window()->show();
         ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
         QCoreApplication::processEvents();
@@ -83,6 +88,8 @@ protected:
 
     QTemporaryDir m_dir;
     MainWindow* m_window = nullptr;
+    // Whether showWindow answers the first start's machine choice.
+    bool m_answerChoice = true;
 };
 
 TEST_F(MainWindowTest, ShellHasItsMinimumSizeTitleAndStoredRectangle)
@@ -106,6 +113,7 @@ TEST_F(MainWindowTest, TitleShowsTheUnsavedMarkOfTheProject)
 TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
 {
     ASSERT_TRUE(Singleton<ConfigMgr>::instance()->versionChanged());
+    m_answerChoice = false;
     auto* choice = window()->findChild<MSelectDlg*>();
     ASSERT_NE(choice, nullptr);
     bool startedBeforeChoice = true;
@@ -114,8 +122,15 @@ TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
     QObject::connect(choice, &QDialog::finished, [&startedBeforeChoice]() {
         startedBeforeChoice = Singleton<AdMgr>::instance()->isRunning() || Singleton<FirmwareMgr>::instance()->isRunning();
     });
+    int offered = 0;
+    whenModal([choice, &offered](QWidget* modal) {
+        if (modal != choice)
+            return;
+        ++offered;
+        choice->okButton()->click();
+    });
     showWindow();
-    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("MSelectDlg::exec"); }));
+    ASSERT_TRUE(spinUntil([&offered] { return offered == 1; }));
     EXPECT_FALSE(startedBeforeChoice);
     EXPECT_TRUE(spinUntil([] {
         return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
@@ -126,6 +141,8 @@ TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
     showWindow();
     spinUntil([] { return false; }, 200);
     EXPECT_EQ(StandinLog::calls(), QStringList());
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_EQ(offered, 1);
 }
 
 // A later start of the same version: settings of this version exist before
@@ -138,13 +155,16 @@ TEST(MainWindowStartTest, LaterStartStartsFirmwareAndAdvertsAtOnce)
         earlier.setValue("version", "5.3.1");
     }
     ASSERT_FALSE(Singleton<ConfigMgr>::instance()->versionChanged());
-    StandinLog::clear();
     MainWindow window;
+    auto* choice = window.findChild<MSelectDlg*>();
+    ASSERT_NE(choice, nullptr);
+    QSignalSpy chosen(choice, &QDialog::finished);
     window.show();
     EXPECT_TRUE(spinUntil([] {
         return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
     }));
-    EXPECT_FALSE(StandinLog::calls().contains("MSelectDlg::exec"));
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_EQ(chosen.count(), 0);
     window.close();
 }
 
@@ -154,11 +174,16 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     window()->setGeometry(QRect(60, 70, 1220, 830));
     spinUntil([this] { return window()->geometry() == QRect(60, 70, 1220, 830); }, 2000);
     const QRect before = window()->geometry();
+    // The control panel, open over the window, closes with it.
+    QDialog* panel = window()->ctrlPanelDlg();
+    panel->QDialog::show();
+    ASSERT_TRUE(spinUntil([panel] { return panel->isVisible(); }));
     StandinLog::clear();
     EXPECT_TRUE(window()->close());
     EXPECT_EQ(StandinLog::calls(),
               (QStringList{"MultiCtrlProDlg::abortMultiSend", "CheckUpdateDlg::exit(100)",
-                           "SliceDlgAid::cleanTmpGcode", "MultiCtrlProDlg::close", "CtrlPanelDlg::close"}));
+                           "SliceDlgAid::cleanTmpGcode", "MultiCtrlProDlg::close"}));
+    EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(Singleton<FirmwareMgr>::instance()->isRunning());
     EXPECT_FALSE(Singleton<AdMgr>::instance()->isRunning());
     EXPECT_TRUE(Singleton<MultiComMgr>::instance()->isCloseAll());
@@ -307,6 +332,7 @@ TEST(ApplicationRunTest, ModelNamedOnTheCommandLineIsShownMidView)
     auto runAndSample = [&sample](const QStringList& args, QStringList* log) {
         ProcessRun run;
         run.env.insert("QT_QPA_PLATFORM", "xcb");
+        run.plantSameVersionSettings();
         QProcess process;
         process.setProcessEnvironment(run.env);
         process.start(TESSOR_DUVIRE_EXE, args);

@@ -27,6 +27,8 @@ protected:
         TextMgr::retranslate();
         config->windowRect = QRect(30, 30, 1210, 820);
         m_window = std::make_unique<MainWindow>();
+        if (config->versionChanged())
+            acceptMachineChoiceWhenOffered(m_window.get());
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         // Active for Qt only: the display's own focus may belong to another test.
