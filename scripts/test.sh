@@ -57,8 +57,10 @@ configure() { # dir, extra cmake args...
 
 run_ctest() { # dir, extra ctest args...
   local dir=$1; shift
-  # OpenGL and Qt need a display: run under a private X server.
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
+  # OpenGL and Qt need a display: run under a private X server. -noreset: the
+  # server would otherwise reset whenever its last client leaves, and a test
+  # connecting meanwhile (with -j, often) fails to open the display.
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "$@"
 }
 

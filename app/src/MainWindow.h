@@ -102,6 +102,10 @@ public:
     // The page of the model-sharing portal in the given language.
     static QString modelSharingUrl(const QString& language);
 
+    // Supports and Wiping Tower stay disabled while held: their panels, the way
+    // back to model editing, are not there yet. Their commands run all the same.
+    void holdModeActions(bool held);
+
 public slots:
     // Commands.
     void onNewProj();
@@ -201,6 +205,7 @@ private:
     QMenu m_overhangMenu;
     RecentFileMenu* m_recentFileMenu = nullptr;
     RecentIPPortMenu* m_recentIpPortMenu = nullptr;
+    bool m_modeActionsHeld = true;
     bool m_firstShow;
 };
 

@@ -27,6 +27,8 @@
 
 TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
 TaskFirmware FirmwareDlg::s_firmwareTask;
+TaskGenSupport SupportDlg::s_supportTask;
+TaskLoadAnaglyph Img2StlDlg::s_loadAnaglyphTask;
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "back/base/Singleton.h"
 #include "back/online/AdMgr.h"
 #include "back/tasks/FileTasks.h"
+#include "back/tasks/ModelTasks.h"
 #include "back/tasks/PrinterTasks.h"
 #include "back/tasks/TaskSlice.h"
 
@@ -136,6 +137,7 @@ public:
 class SupportDlg : public QWidget {
 public:
     explicit SupportDlg(QWidget* parent);
+    static TaskGenSupport s_supportTask;
 };
 
 class PrimeTowerDlg : public QWidget {
@@ -237,6 +239,7 @@ class Img2StlDlg : public QDialog {
     Q_OBJECT
 public:
     explicit Img2StlDlg(QWidget* parent) : QDialog(parent) {}
+    static TaskLoadAnaglyph s_loadAnaglyphTask;
 };
 
 // Empty; records the files it is told about.

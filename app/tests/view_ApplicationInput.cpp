@@ -13,112 +13,16 @@
 #include <cstring>
 #include <memory>
 
+#include "DisplayKit.h"
 #include "ProcessKit.h"
 #include "ViewTestKit.h"
 
 namespace {
 
-// A private X server for one test: the application, the synthetic input and
-// the screenshots (its frame buffer, an XWD file) never meet another test's
-// windows.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        m_server.setProcessChannelMode(QProcess::SeparateChannels);
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-fbdir", m_fb.path(),
-                                "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(5000))
-            return;
-        spinUntil([this] { return m_server.canReadLine(); }, 10000);
-        const QString number = QString::fromLatin1(m_server.readLine()).trimmed();
-        if (!number.isEmpty())
-            m_name = ":" + number;
-    }
-    ~PrivateDisplay()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(3000)) {
-            m_server.kill();
-            m_server.waitForFinished(1000);
-        }
-    }
-    const QString& name() const { return m_name; }
-
-    // Runs xdotool on this display; its standard output (empty on failure).
-    QString xdo(const QStringList& args) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_name);
-        p.setProcessEnvironment(env);
-        p.start("xdotool", args);
-        if (!p.waitForFinished(5000)) {
-            p.kill();
-            p.waitForFinished(1000);
-            return QString();
-        }
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-
-    // The screen as the frame buffer holds it (32 bits per pixel).
-    QImage screen() const
-    {
-        QFile file(QDir(m_fb.path()).filePath("Xvfb_screen0"));
-        if (!file.open(QIODevice::ReadOnly))
-            return QImage();
-        const QByteArray data = file.readAll();
-        if (data.size() < 100)
-            return QImage();
-        const auto field = [&data](int i) {
-            const auto* b = reinterpret_cast<const uchar*>(data.constData()) + 4 * i;
-            return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
-        };
-        const quint32 headerSize = field(0), width = field(4), height = field(5);
-        const quint32 bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
-        const quint64 offset = headerSize + quint64(colours) * 12;
-        if (bitsPerPixel != 32 || offset + quint64(bytesPerLine) * height > quint64(data.size()))
-            return QImage();
-        QImage image(int(width), int(height), QImage::Format_RGB32);
-        for (quint32 y = 0; y < height; ++y)
-            memcpy(image.scanLine(int(y)), data.constData() + offset + quint64(y) * bytesPerLine, width * 4);
-        return image;
-    }
-
-private:
-    QTemporaryDir m_fb;
-    QProcess m_server;
-    QString m_name;
-};
-
-// The first visible window whose name matches the regular expression, waited
-// for at most ms milliseconds; empty when none came.
-QString waitWindow(const PrivateDisplay& x, const QString& namePattern, int ms = 15000)
-{
-    QString id;
-    spinUntil(
-        [&] {
-            id = x.xdo({"search", "--onlyvisible", "--name", namePattern}).section('\n', 0, 0);
-            return !id.isEmpty();
-        },
-        ms);
-    return id;
-}
-
 int visibleWindows(const PrivateDisplay& x)
 {
     const QString ids = x.xdo({"search", "--onlyvisible", "--class", "TessorDuvire"});
     return ids.isEmpty() ? 0 : ids.split('\n').size();
-}
-
-// Pixels that differ between two shots inside the rectangle.
-int changedPixels(const QImage& a, const QImage& b, const QRect& r)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
 }
 
 int brightness(const QImage& shot, QPoint centre)
@@ -129,43 +33,6 @@ int brightness(const QImage& shot, QPoint centre)
             sum += qGray(shot.pixel(x, y));
     return sum / n;
 }
-
-// A screenshot once two in a row, 150 ms apart, agree inside the rectangle.
-QImage settledShot(const PrivateDisplay& x, const QRect& r)
-{
-    QImage last = x.screen();
-    for (int i = 0; i < 40; ++i) {
-        QThread::msleep(150);
-        QImage now = x.screen();
-        if (changedPixels(last, now, r) == 0)
-            return now;
-        last = now;
-    }
-    return last;
-}
-
-// The application in a process of its own on the private display.
-class RunningApp {
-public:
-    RunningApp(const PrivateDisplay& x, const QStringList& args)
-    {
-        m_run.env.insert("QT_QPA_PLATFORM", "xcb");
-        m_run.env.insert("DISPLAY", x.name());
-        m_run.plantSameVersionSettings();
-        m_process.setProcessEnvironment(m_run.env);
-        m_process.start(TESSOR_DUVIRE_EXE, args);
-        m_process.waitForStarted(5000);
-    }
-    ~RunningApp()
-    {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-
-private:
-    ProcessRun m_run;
-    QProcess m_process;
-};
 
 // A window's rectangle on the screen.
 QRect windowRect(const PrivateDisplay& x, const QString& id)

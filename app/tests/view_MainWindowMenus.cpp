@@ -182,6 +182,7 @@ protected:
     // disabled).
     void allOff()
     {
+        window()->holdModeActions(false);
         window()->applyMachineId(7, Inputs());
         for (int i = 0; i < MainWindow::ActCount; ++i)
             window()->action(Act(i))->setEnabled(false);
@@ -420,6 +421,7 @@ TEST_F(StateTest, TaskStartAndStopRules)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         // From everything on: a row shows what the handler switched off or on.
+        w->holdModeActions(false);
         w->applyMachineId(7, Inputs());
         for (int i = 0; i < MainWindow::ActCount; ++i)
             w->action(Act(i))->setEnabled(true);
@@ -512,6 +514,12 @@ TEST_F(StateTest, ActionsFollowTheSceneAndTheMachine)
     ASSERT_EQ(graph()->getModelCnt(), 2);
     EXPECT_TRUE(w->action(MainWindow::ActSelectAll)->isEnabled());
     EXPECT_TRUE(w->action(MainWindow::ActUndo)->isEnabled());
+    // Supports and Wiping Tower wait for their panels; the hold lifted, they follow the scene.
+    EXPECT_FALSE(w->action(MainWindow::ActSupports)->isEnabled());
+    EXPECT_FALSE(w->action(MainWindow::ActPrimeTower)->isEnabled());
+    w->holdModeActions(false);
+    EXPECT_TRUE(w->action(MainWindow::ActSupports)->isEnabled());
+    EXPECT_TRUE(w->action(MainWindow::ActPrimeTower)->isEnabled());
     graph()->clearPickedModel();
     QCoreApplication::processEvents();
     EXPECT_FALSE(w->action(MainWindow::ActDuplicate)->isEnabled());

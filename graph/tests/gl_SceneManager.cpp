@@ -18,7 +18,7 @@
 #include "GcodeModel.h"
 #include "GlTestUtil.h"
 #include "MeshModel.h"
-#include "ModelSliceData.h"
+#include "slice/ModelSliceData.h"
 #include "PickContainer.h"
 #include "PrimeTower.h"
 #include "Scene.h"

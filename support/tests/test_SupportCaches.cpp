@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ModelSliceData.h"
+#include "slice/ModelSliceData.h"
 #include "SupportSingleton.h"
 #include "SupportGenerator.h"
 #include "SupportMesh.h"

@@ -13,6 +13,8 @@
 #include "sidemenu/CutDlgAid.h"
 #include "TaskTestKit.h"
 #include "back/tasks/FileTasks.h"
+#include "back/tasks/TaskSlice.h"
+#include "view/SliceState.h"
 #include "back/core/UiStateMgr.h"
 #include "view/GraphicsScene.h"
 #include "ViewTestKit.h"
@@ -505,6 +507,115 @@ TEST_F(SceneInputTest, DragLabelsArePaintedOnlyDuringADrag)
     EXPECT_GT(labelPixels(), 20);
     release(Qt::LeftButton, model + QPoint(30, 0));
     EXPECT_EQ(labelPixels(), 0);
+}
+
+// A slice that runs until the test lets it end.
+class HeldSlice : public TaskSlice {
+public:
+    explicit HeldSlice(TaskMgr* worker) : TaskSlice(worker) {}
+    void run() override
+    {
+        while (!release)
+            QThread::msleep(1);
+    }
+    std::atomic<bool> release{false};
+};
+
+TEST_F(SceneInputTest, ModelDragsAndCutLinesWaitForARunningSlice)
+{
+    loadCube();
+    const QPoint model = onModel();
+    struct Case {
+        const char* name;
+        bool slicing;
+        int editMode;
+        bool moves;
+        bool drawsCutLine;
+    };
+    const Case cases[] = {
+        {"move tool, another task running", false, EditMove, true, false},
+        {"move tool, slicing", true, EditMove, false, false},
+        {"cut line, another task running", false, EditCut, false, true},
+        {"cut line, slicing", true, EditCut, false, false},
+    };
+    ui()->setModelCutDir(CutManual, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        graph()->pickAll();
+        ui()->setModelEditMode(c.editMode, nullptr);
+        HeldSlice slice(tasks());
+        std::atomic<bool> done{false};
+        FnTask other(tasks(), [&done](FnTask&) {
+            while (!done)
+                QThread::msleep(1);
+        });
+        ASSERT_TRUE(tasks()->doTask(c.slicing ? static_cast<TaskBase*>(&slice) : &other));
+        EXPECT_EQ(isSliceRunning(), c.slicing);
+        const QVector3D before = pickedPos();
+        press(Qt::LeftButton, model);
+        moveTo(model + QPoint(20, 0), Qt::LeftButton);
+        moveTo(model + QPoint(40, 0), Qt::LeftButton);
+        EXPECT_EQ(scene()->painter().isDrawingCutLine(), c.drawsCutLine);
+        release(Qt::LeftButton, model + QPoint(40, 0));
+        EXPECT_EQ((pickedPos() - before).length() > 1.0f, c.moves);
+        slice.release = true;
+        done = true;
+        ASSERT_TRUE(settle());
+        graph()->removeCutPlane();
+        if (c.moves)
+            graph()->undoEdit();
+    }
+}
+
+TEST_F(SceneInputTest, PressesAndDoubleClicksActByTool)
+{
+    loadCube();
+    const QPoint model = onModel();
+    const auto doubleClick = [](QPoint at) {
+        press(Qt::LeftButton, at);
+        release(Qt::LeftButton, at);
+        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        release(Qt::LeftButton, at);
+    };
+
+    // A double click on a model in model editing keeps the view.
+    const QRect box = modelBox();
+    doubleClick(model);
+    EXPECT_EQ(modelBox(), box);
+
+    // The lay-flat tool marks the face under a press and lays it down on a
+    // double click.
+    ui()->setModelRotateMode(RotateFace, nullptr);
+    ui()->setModelEditMode(EditRotate, nullptr);
+    {
+        OrderLog log;
+        logGraphSignals(log);
+        press(Qt::LeftButton, model);
+        release(Qt::LeftButton, model);
+        EXPECT_TRUE(log.lines.contains("sceneUpdated"));
+        log.lines.clear();
+        mouse(QEvent::MouseButtonDblClick, model, Qt::LeftButton, Qt::LeftButton);
+        release(Qt::LeftButton, model);
+        EXPECT_TRUE(log.lines.contains("pickedModelScaled")) << log.lines.join(' ').toStdString();
+        EXPECT_TRUE(log.lines.contains("projEdited"));
+    }
+    ui()->setModelRotateMode(RotateFree, nullptr);
+
+    // With a plane across the model, a press on it drags the plane.
+    ui()->setModelEditMode(EditCut, nullptr);
+    ui()->setModelCutDir(CutX, nullptr);
+    graph()->pickAll();
+    graph()->addCutPlane(graph::CPT_AXIS_X);
+    paintNow();
+    const QPoint onPlane = onModel();
+    QSignalSpy cutMoved(graph(), &GraphMgr::cutPosChanged);
+    press(Qt::LeftButton, onPlane);
+    ASSERT_TRUE(scene()->isDraggingCutPlane());
+    moveTo(onPlane + QPoint(25, 0), Qt::LeftButton);
+    EXPECT_GE(cutMoved.count(), 1);
+    release(Qt::LeftButton, onPlane + QPoint(25, 0));
+    EXPECT_FALSE(scene()->isDraggingCutPlane());
+    EXPECT_NE(graph()->getCutPlaneDist(), 0.0f);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <QSignalSpy>
 
+#include <atomic>
 #include <functional>
 
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
 #include "back/tasks/FileTasks.h"
+#include "back/tasks/TaskSlice.h"
 #include "view/MainContextMenu.h"
 #include "ViewTestKit.h"
 
@@ -217,6 +219,31 @@ TEST_F(ContextMenuTest, EachActionActsOnThePickOrThePlate)
             EXPECT_FALSE(edited.isEmpty());
         }
     }
+}
+
+TEST_F(ContextMenuTest, OnlySelectAllStaysEnabledWhileASliceRuns)
+{
+    class HeldSlice : public TaskSlice {
+    public:
+        explicit HeldSlice(TaskMgr* worker) : TaskSlice(worker) {}
+        void run() override
+        {
+            while (!release)
+                QThread::msleep(1);
+        }
+        std::atomic<bool> release{false};
+    };
+    Singleton<UiStateMgr>::instance()->setMachineId(7, nullptr);
+    loadCubes(2);
+    graph()->pickAll();
+    MainContextMenu menu;
+    EXPECT_EQ(enabled(menu).size(), 9);  // all but Unbinding
+    HeldSlice slice(tasks());
+    ASSERT_TRUE(tasks()->doTask(&slice));
+    EXPECT_EQ(enabled(menu), QStringList{"Select All"});
+    slice.release = true;
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(enabled(menu).size(), 9);
 }
 
 }  // namespace

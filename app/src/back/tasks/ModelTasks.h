@@ -9,6 +9,7 @@
 #include "GraphTypes.h"
 #include "SupportParam.h"
 #include "back/base/TaskBase.h"
+#include "back/base/TextId.h"
 #include "back/core/GraphMgr.h"
 #include "back/profile/CfgTypes.h"
 
@@ -16,6 +17,10 @@
 // places supports and the generation task asks for them: type 0 tree, any
 // other line; every field the settings do not name keeps its default.
 support::SupportParam toSupportParam(const CfgSupport& cfg);
+
+// A model task's failure message for a facade result: the task's text, and
+// for out of memory (2) a second line saying so.
+QString modelTaskFailure(TextId text, int result);
 
 // Repairs broken meshes on the worker thread (code 10 on failure); the
 // repaired meshes reach the models on the GUI thread before the run ends.
@@ -89,7 +94,7 @@ private:
 // Cuts models on the worker thread (code 11 on failure); the pieces replace
 // them on the GUI thread before the run ends. The plane is copied when the
 // arguments are set, so the user may move or replace the shown plane (or it
-// may be taken away) while the cut runs.
+// may be taken away) while the cut runs; without a plane then, nothing is cut.
 class TaskCut : public TaskBase {
     Q_OBJECT
 public:
@@ -97,7 +102,7 @@ public:
     explicit TaskCut(TaskMgr* worker) : TaskBase(worker) {}
 
     // GUI thread, before the hand-over: the models, whether the pieces stay in
-    // place, and the plane shown now (none shown: the edit manager's stored one).
+    // place, and the plane shown now.
     void setArgs(const graph::ModelPtrs& models, bool keepPosition);
     // Empty between runs: an idle task keeps no model alive.
     const graph::ModelPtrs& modelList() const { return m_models; }

@@ -1,0 +1,266 @@
+// Automatic tree supports on a large overhang: a closed sphere of radius 40 mm
+// whose lowest point stands 20 mm above the plate (500 layers of 0.2 mm),
+// at about 250k, 500k and 1M triangles. Each run reports the time of every
+// stage (slicing, areas and points, tree growth, structures), the peak heap
+// of the call against the mesh's own arrays, and the call again on the warm
+// slice cache; beside it the mesh library's read of the same sphere as STL
+// and a flat 100 x 100 mm overhang.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "MeshLoader.h"
+#include "Simple3DObject.h"
+#include "SupportGenerator.h"
+#include "base/Mesh.h"
+
+// Live and peak heap bytes of the whole program, so the peak of one call can
+// be read off exactly (the library starts no thread).
+namespace {
+std::atomic<size_t> g_live{0};
+std::atomic<size_t> g_peak{0};
+
+void* counted(size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    const size_t live = g_live.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
+    size_t peak = g_peak.load();
+    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
+    }
+    return p;
+}
+
+void release(void* p)
+{
+    if (!p)
+        return;
+    g_live.fetch_sub(malloc_usable_size(p));
+    std::free(p);
+}
+} // namespace
+
+void* operator new(size_t size) { return counted(size); }
+void* operator new[](size_t size) { return counted(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return counted(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return counted(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, size_t) noexcept { release(p); }
+void operator delete[](void* p, size_t) noexcept { release(p); }
+
+namespace {
+
+typedef std::vector<std::vector<std::shared_ptr<support::SupportStructure>>> Results;
+
+// The mesh library prints progress lines on standard output.
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        m_saved = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(m_saved, 1);
+        close(m_saved);
+    }
+
+private:
+    int m_saved;
+};
+
+// About `triangles` faces: slices = 2 x stacks, 2 x slices x (stacks - 1) triangles.
+std::shared_ptr<zqmesh::Mesh> sphere(int triangles)
+{
+    static std::map<int, std::shared_ptr<zqmesh::Mesh>> cache;
+    std::shared_ptr<zqmesh::Mesh>& mesh = cache[triangles];
+    if (!mesh) {
+        int stacks = 4;
+        while (4 * (stacks + 1) * stacks < triangles)
+            ++stacks;
+        mesh = zqmesh::Simple3DObject::makeSphere(40.0f, 2 * stacks, stacks);
+        for (zqmesh::Vector3& v : mesh->m_vertices)
+            v.z += 60.0f;  // lowest point 20 mm up
+        mesh->updateBoundingBox();
+    }
+    return mesh;
+}
+
+support::ModelInfo modelInfo(const std::shared_ptr<zqmesh::Mesh>& mesh)
+{
+    support::ModelInfo info;
+    info.meshes.push_back({mesh, zqmesh::Matrix4::identity, mesh->m_aabb});
+    info.box = mesh->m_aabb;
+    return info;
+}
+
+double arraysBytes(const zqmesh::Mesh& mesh)
+{
+    return static_cast<double>(mesh.m_vertices.capacity() * sizeof(zqmesh::Vector3) +
+                               mesh.m_normals.capacity() * sizeof(zqmesh::Vector3) +
+                               mesh.m_indices.capacity() * sizeof(uint32_t));
+}
+
+// Stage boundaries of the tree pipeline's progress: slicing ends at 10, areas
+// and points at 20, growth at 95, structures at 100.
+struct StageClock {
+    std::chrono::steady_clock::time_point start;
+    double at[4] = {0, 0, 0, 0};
+    int next = 0;
+    static void onProgress(int percent, void* self)
+    {
+        StageClock& c = *static_cast<StageClock*>(self);
+        static const int bounds[4] = {10, 20, 95, 100};
+        while (c.next < 4 && percent >= bounds[c.next])
+            c.at[c.next++] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c.start).count();
+    }
+};
+
+void BM_TreeSupportSphereCold(benchmark::State& state)
+{
+    const std::shared_ptr<zqmesh::Mesh> mesh = sphere(static_cast<int>(state.range(0)));
+    const support::ModelInfo info = modelInfo(mesh);
+    const support::SupportParam param;
+    double stages[4] = {0, 0, 0, 0};
+    double peakRatio = 0, peakMb = 0;
+    size_t roots = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        support::SupportGenerator().clearCachedData();
+        Results results;
+        StageClock clock;
+        const size_t base = g_live.load();
+        g_peak.store(base);
+        state.ResumeTiming();
+        clock.start = std::chrono::steady_clock::now();
+        support::SupportGenerator().generateSupport(results, {0}, info, param, &StageClock::onProgress, &clock);
+        state.PauseTiming();
+        peakMb = static_cast<double>(g_peak.load() - base) / (1 << 20);
+        peakRatio = static_cast<double>(g_peak.load() - base) / arraysBytes(*mesh);
+        for (int k = 0; k < 4; ++k)
+            stages[k] += clock.at[k] - (k ? clock.at[k - 1] : 0.0);
+        roots = results[0].size();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["slice_ms"] = stages[0] / n;
+    state.counters["points_ms"] = stages[1] / n;
+    state.counters["trees_ms"] = stages[2] / n;
+    state.counters["build_ms"] = stages[3] / n;
+    state.counters["peak_MB"] = peakMb;
+    state.counters["peak_x_arrays"] = peakRatio;
+    state.counters["roots"] = static_cast<double>(roots);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh->m_indices.size() / 3));
+}
+BENCHMARK(BM_TreeSupportSphereCold)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+void BM_TreeSupportSphereWarm(benchmark::State& state)
+{
+    const std::shared_ptr<zqmesh::Mesh> mesh = sphere(static_cast<int>(state.range(0)));
+    const support::ModelInfo info = modelInfo(mesh);
+    const support::SupportParam param;
+    {
+        Results warmup;
+        support::SupportGenerator().generateSupport(warmup, {0}, info, param, nullptr, nullptr);
+    }
+    for (auto _ : state) {
+        Results results;
+        support::SupportGenerator().generateSupport(results, {0}, info, param, nullptr, nullptr);
+        benchmark::DoNotOptimize(results);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh->m_indices.size() / 3));
+}
+BENCHMARK(BM_TreeSupportSphereWarm)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The mesh library's read of the same sphere from binary STL, for scale.
+void BM_SphereStlRead(benchmark::State& state)
+{
+    const std::shared_ptr<zqmesh::Mesh> mesh = sphere(static_cast<int>(state.range(0)));
+    char name[] = "/tmp/support_bench_XXXXXX.stl";
+    const int fd = mkstemps(name, 4);
+    if (fd < 0) {
+        state.SkipWithError("no scratch file");
+        return;
+    }
+    close(fd);
+    {
+        QuietStdout quiet;
+        if (zqmesh::MeshLoader::saveMesh(name, {{mesh, zqmesh::Matrix4::identity}}, true, nullptr, nullptr) != 0) {
+            state.SkipWithError("cannot write the sphere");
+            unlink(name);
+            return;
+        }
+    }
+    for (auto _ : state) {
+        QuietStdout quiet;
+        std::shared_ptr<zqmesh::Mesh> read = zqmesh::MeshLoader::loadMesh(name, nullptr, nullptr);
+        benchmark::DoNotOptimize(read);
+    }
+    unlink(name);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh->m_indices.size() / 3));
+}
+BENCHMARK(BM_SphereStlRead)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A flat 100 x 100 mm plate 10 mm up: one wide overhang of many points.
+void BM_TreeSupportFlatOverhang(benchmark::State& state)
+{
+    auto mesh = zqmesh::Simple3DObject::makeCube(1.0f);
+    for (zqmesh::Vector3& v : mesh->m_vertices) {
+        v.x *= 100.0f;
+        v.y *= 100.0f;
+        v.z = v.z * 1.0f + 10.0f;
+    }
+    mesh->updateBoundingBox();
+    const support::ModelInfo info = modelInfo(mesh);
+    const support::SupportParam param;
+    size_t roots = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        support::SupportGenerator().clearCachedData();
+        state.ResumeTiming();
+        Results results;
+        support::SupportGenerator().generateSupport(results, {0}, info, param, nullptr, nullptr);
+        roots = results[0].size();
+    }
+    state.counters["roots"] = static_cast<double>(roots);
+}
+BENCHMARK(BM_TreeSupportFlatOverhang)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
