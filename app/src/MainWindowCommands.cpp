@@ -19,6 +19,7 @@
 #include "kit/MsgBox.h"
 #include "printer/BoardPrefDlg.h"
 #include "printer/CtrlPanelDlg.h"
+#include "slice/SliceDlgSimple.h"
 
 namespace {
 
