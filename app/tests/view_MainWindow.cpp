@@ -66,10 +66,13 @@ protected:
     }
     void showWindow()
     {
+        std::shared_ptr<bool> answered;
         if (m_answerChoice && Singleton<ConfigMgr>::instance()->versionChanged() && !window()->isVisible())
-            acceptMachineChoiceWhenOffered(window());
+            answered = acceptMachineChoiceWhenOffered(window());
         window()->show();
         ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
+        if (answered)
+            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
         QCoreApplication::processEvents();
     }
     QString cube(const QString& name)

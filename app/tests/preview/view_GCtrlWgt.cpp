@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include "printer/ConnectMachineDlg.h"
+#include "printer/ConnectMgr.h"
 #include "ComTestKit.h"
 #include "SliceViewTestKit.h"
 #include "Standins.h"
@@ -166,9 +168,19 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
     EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
     EXPECT_TRUE(StandinLog::calls().isEmpty()) << "nothing was checked against the printer";
 
-    // No printer: the connection check ends it.
+    // No printer: the connection check offers the connect dialog (on its
+    // address page); closed without a connection, it ends the send.
+    Singleton<ConfigMgr>::instance()->connectMode = 0;
+    ConnectMachineDlg connectDlg(nullptr);
+    Singleton<ConnectMgr>::instance()->setDlg(&connectDlg, nullptr, nullptr);
+    QStringList offered;
+    whenModal([&offered](QWidget* modal) {
+        offered << modal->metaObject()->className();
+        modal->close();
+    });
     press();
-    EXPECT_EQ(StandinLog::calls(), QStringList{"ConnectMgr::checkAndSetCurrent"});
+    Singleton<ConnectMgr>::instance()->setDlg(nullptr, nullptr, nullptr);
+    EXPECT_EQ(offered, QStringList{"ConnectMachineDlg"});
     EXPECT_EQ(multiCtrl.count(), 0);
 
     // A printer; the name question cancelled: no multi-printer window.

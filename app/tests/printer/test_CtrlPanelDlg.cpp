@@ -302,7 +302,7 @@ TEST_F(CtrlPanelTest, BusyPrinterIsRefusedAndAPrintStartedLaterClosesThePanel)
     open();
     startPrint(*m_printer);
     EXPECT_TRUE(waitUntil([&] { return !m_panel.isVisible(); }, 5000));
-    BoxAnswerer boxes;
+    MsgBoxRecorder boxes;
     m_panel.show();
     EXPECT_FALSE(m_panel.isVisible());
     ASSERT_EQ(boxes.log.boxes.size(), 1u);

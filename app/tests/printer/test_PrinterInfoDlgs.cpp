@@ -106,7 +106,7 @@ TEST_F(PrinterDlgTest, OkSendsOnlyWhatChangedAndRefusesABlankName)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BoxAnswerer boxes;
+        MsgBoxRecorder boxes;
         bool openAfter = true;
         QString shownName;
         m_printer->sim.clear_transcript();
