@@ -22,14 +22,12 @@
 #include "back/core/GraphMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
-#include "back/printer/MultiComMgr.h"
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
 
 TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
 TaskFirmware FirmwareDlg::s_firmwareTask;
 TaskGenSupport SupportDlg::s_supportTask;
-TaskLoadAnaglyph Img2StlDlg::s_loadAnaglyphTask;
 
 namespace {
 
@@ -95,33 +93,6 @@ const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};
 
 }  // namespace
 
-ModelBtnWgt::ModelBtnWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(40, 40);
-}
-
-void ModelBtnWgt::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void ModelBtnWgt::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (rect().contains(event->pos()))
-        emit modelBtnClicked();
-}
-
-ModelListWgt::ModelListWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(240, 320);
-}
-
-PrintModeWgt::PrintModeWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(160, 40);
-}
-
 SupportDlg::SupportDlg(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(280, 400);
@@ -152,20 +123,9 @@ GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
     setFixedSize(260, 200);
 }
 
-
 void MultiCtrlProDlg::activateWindow()
 {
     StandinLog::record("MultiCtrlProDlg::activateWindow");
-}
-
-void RecentFileMenu::addFile(const QString& fileName)
-{
-    StandinLog::record("RecentFileMenu::addFile(" + fileName + ")");
-}
-
-void RecentIPPortMenu::addIpPort(const QString& ipPort)
-{
-    StandinLog::record("RecentIPPortMenu::addIpPort(" + ipPort + ")");
 }
 
 bool MultiCtrlProDlg::abortMultiSend()

@@ -12,7 +12,6 @@
 #include "printer/ConnectMgr.h"
 #include "ComTestKit.h"
 #include "SliceViewTestKit.h"
-#include "Standins.h"
 #include "TaskTestKit.h"
 #include "back/core/MainWndAid.h"
 #include "back/printer/MultiComMgr.h"
@@ -29,7 +28,6 @@ protected:
         m_panel = std::make_unique<GCtrlWgt>(m_host.get());
         m_panel->show();
         QCoreApplication::processEvents();
-        StandinLog::clear();
     }
     void TearDown() override
     {
@@ -160,13 +158,17 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
         release = true;
         ASSERT_TRUE(settle());
     }
-    EXPECT_TRUE(StandinLog::calls().isEmpty());
 
-    // In model editing the scene holds no G-code of the slice: the first press loads it.
-    press();
-    ASSERT_TRUE(settle());
+    // In model editing the scene holds no G-code of the slice: the first press
+    // loads it and goes no further.
+    ASSERT_EQ(graph()->getGcodeFileName(), QString());
+    {
+        ModalScript script({});
+        press();
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
+    }
     EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
-    EXPECT_TRUE(StandinLog::calls().isEmpty()) << "nothing was checked against the printer";
 
     // No printer: the connection check offers the connect dialog (on its
     // address page); closed without a connection, it ends the send.
@@ -183,8 +185,17 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
     EXPECT_EQ(offered, QStringList{"ConnectMachineDlg"});
     EXPECT_EQ(multiCtrl.count(), 0);
 
-    // A printer; the name question cancelled: no multi-printer window.
+    // No printer (and no connect dialog to offer here): nothing else happens.
+    {
+        ModalScript script({});
+        press();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
+    }
+    EXPECT_EQ(multiCtrl.count(), 0);
     const int id = printer();
+
+    // The name question cancelled: no multi-printer window.
     {
         ModalScript script({ModalScript::input("", "Cancel")});
         press();
