@@ -5,7 +5,11 @@
 
 #include "Standins.h"
 #include "printer/ConnectMachineDlg.h"
+#include "printer/BoardPrefDlg.h"
 #include "printer/ConnectMgr.h"
+#include "printer/CtrlPanelDlg.h"
+#include "printer/MInfoDlg.h"
+#include "printer/MSelectDlg.h"
 #include "back/base/PathMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/GraphMgr.h"

@@ -96,12 +96,6 @@ void MultiCtrlProDlg::activateWindow()
     StandinLog::record("MultiCtrlProDlg::activateWindow");
 }
 
-int BoardPrefDlg::exec(int connectionId)
-{
-    StandinLog::record(QStringLiteral("BoardPrefDlg::exec(%1)").arg(connectionId));
-    return QDialog::exec();
-}
-
 bool MultiCtrlProDlg::abortMultiSend()
 {
     StandinLog::record("MultiCtrlProDlg::abortMultiSend");
@@ -114,15 +108,3 @@ void MultiCtrlProDlg::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void CtrlPanelDlg::closeEvent(QCloseEvent* event)
-{
-    StandinLog::record("CtrlPanelDlg::close");
-    QDialog::closeEvent(event);
-}
-
-int MSelectDlg::exec()
-{
-    StandinLog::record("MSelectDlg::exec");
-    emit finished(QDialog::Accepted);
-    return QDialog::Accepted;
-}

@@ -83,14 +83,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
-class CtrlPanelDlg : public QDialog {
-    Q_OBJECT
-public:
-    CtrlPanelDlg() : QDialog(nullptr) {}
-protected:
-    void closeEvent(QCloseEvent* event) override;
-};
-
 class ResetPrinterDlg : public QDialog {
     Q_OBJECT
 public:
@@ -98,27 +90,5 @@ public:
     static TaskResetPrinter s_taskResetPrinter;
 };
 
-class BoardPrefDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit BoardPrefDlg(QWidget* parent) : QDialog(parent) {}
-    // Recorded with the connection id, then the (empty) dialog runs.
-    int exec(int connectionId);
-};
-
-class MInfoDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit MInfoDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-// The machine-type choice: returns at once, emitting finished.
-class MSelectDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit MSelectDlg(QWidget* parent) : QDialog(parent) {}
-public slots:
-    int exec() override;
-};
 
 #endif

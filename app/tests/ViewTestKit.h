@@ -15,7 +15,9 @@
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,7 @@
 #include "view/GraphicsView.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
+#include "printer/MSelectDlg.h"
 
 
 // Processes events until done() or the time is up; whether done() became true.
@@ -145,6 +148,28 @@ inline void writeGcode(const QString& path, int layers, float cx = 0, float cy =
         }
     }
     ASSERT_EQ(file.write(text), text.size());
+}
+
+// The first start of a version offers the machine choice over the window
+// once it shows: answered with OK (the machine stays), as a user would. The
+// flag turns true once answered (or when none came within ms).
+inline std::shared_ptr<bool> acceptMachineChoiceWhenOffered(QWidget* window, int ms = 5000)
+{
+    auto answered = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    auto left = std::make_shared<int>(ms / 10);
+    QObject::connect(timer, &QTimer::timeout, [timer, left, window, answered]() {
+        auto* choice = window->findChild<MSelectDlg*>();
+        if ((choice && choice->isVisible()) || --*left <= 0) {
+            timer->stop();
+            timer->deleteLater();
+            if (choice && choice->isVisible())
+                choice->okButton()->click();
+            *answered = true;
+        }
+    });
+    timer->start(10);
+    return answered;
 }
 
 // The first button of a message box whose text is the given one.
