@@ -26,9 +26,7 @@
 #include "kit/MsgBox.h"
 
 TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
-TaskFirmware FirmwareDlg::s_firmwareTask;
 TaskGenSupport SupportDlg::s_supportTask;
-TaskLoadAnaglyph Img2StlDlg::s_loadAnaglyphTask;
 
 namespace {
 
@@ -64,28 +62,12 @@ void StandinLog::clear()
     logCalls().clear();
 }
 
-bool IdleThread::exit(int ms)
+SliceDlgExpert::SliceDlgExpert(QWidget* parent)
+    : QDialog(parent), m_modeBtn(new QPushButton(TextMgr::text(Tx479_BasicMode) + QStringLiteral(" >"), this))
 {
-    StandinLog::record(QStringLiteral("%1::exit(%2)").arg(m_name).arg(ms));
-    {
-        QMutexLocker lock(&m_mutex);
-        m_stop = true;
-        m_wake.wakeAll();
-    }
-    return wait(QDeadlineTimer(qint64(ms)));
-}
-
-void IdleThread::start(QThread::Priority priority)
-{
-    StandinLog::record(QStringLiteral("%1::start").arg(m_name));
-    QThread::start(priority);
-}
-
-void IdleThread::run()
-{
-    QMutexLocker lock(&m_mutex);
-    while (!m_stop)
-        m_wake.wait(&m_mutex);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_modeBtn);
+    connect(m_modeBtn, &QPushButton::clicked, this, &SliceDlgExpert::setSimpleMode);
 }
 
 namespace {
@@ -93,33 +75,6 @@ namespace {
 const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};
 
 }  // namespace
-
-ModelBtnWgt::ModelBtnWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(40, 40);
-}
-
-void ModelBtnWgt::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void ModelBtnWgt::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (rect().contains(event->pos()))
-        emit modelBtnClicked();
-}
-
-ModelListWgt::ModelListWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(240, 320);
-}
-
-PrintModeWgt::PrintModeWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(160, 40);
-}
 
 SupportDlg::SupportDlg(QWidget* parent) : QWidget(parent)
 {
@@ -136,41 +91,9 @@ HideHeightWgt::HideHeightWgt(QWidget* parent) : QWidget(parent)
     setFixedWidth(40);
 }
 
-GPreviewWgt::GPreviewWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(600, 60);
-}
-
-GPreviewDetailWgt::GPreviewDetailWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(200, 300);
-}
-
-GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(260, 200);
-}
-
-
 void MultiCtrlProDlg::activateWindow()
 {
     StandinLog::record("MultiCtrlProDlg::activateWindow");
-}
-
-int BoardPrefDlg::exec(int connectionId)
-{
-    StandinLog::record(QStringLiteral("BoardPrefDlg::exec(%1)").arg(connectionId));
-    return QDialog::exec();
-}
-
-void RecentFileMenu::addFile(const QString& fileName)
-{
-    StandinLog::record("RecentFileMenu::addFile(" + fileName + ")");
-}
-
-void RecentIPPortMenu::addIpPort(const QString& ipPort)
-{
-    StandinLog::record("RecentIPPortMenu::addIpPort(" + ipPort + ")");
 }
 
 bool MultiCtrlProDlg::abortMultiSend()
@@ -185,32 +108,3 @@ void MultiCtrlProDlg::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void CtrlPanelDlg::closeEvent(QCloseEvent* event)
-{
-    StandinLog::record("CtrlPanelDlg::close");
-    QDialog::closeEvent(event);
-}
-
-int MSelectDlg::exec()
-{
-    StandinLog::record("MSelectDlg::exec");
-    emit finished(QDialog::Accepted);
-    return QDialog::Accepted;
-}
-
-CheckUpdateDlg::CheckUpdateDlg(QWidget* parent)
-    : QDialog(parent)
-{
-    StandinLog::record("CheckUpdateDlg::CheckUpdateDlg");
-}
-
-CheckUpdateDlg::~CheckUpdateDlg()
-{
-    if (m_thread.isRunning())
-        m_thread.exit(-1);
-}
-
-void CheckUpdateDlg::exitThread(int ms)
-{
-    m_thread.exit(ms);
-}

@@ -15,7 +15,9 @@
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,17 +34,14 @@
 #include <vector>
 
 #include "AppTestEnv.h"
+#include "QtPrint.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
 #include "view/GraphicsView.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
+#include "printer/MSelectDlg.h"
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Processes events until done() or the time is up; whether done() became true.
 inline bool spinUntil(const std::function<bool()>& done, int ms = 10000)
@@ -151,6 +150,28 @@ inline void writeGcode(const QString& path, int layers, float cx = 0, float cy =
     ASSERT_EQ(file.write(text), text.size());
 }
 
+// The first start of a version offers the machine choice over the window
+// once it shows: answered with OK (the machine stays), as a user would. The
+// flag turns true once answered (or when none came within ms).
+inline std::shared_ptr<bool> acceptMachineChoiceWhenOffered(QWidget* window, int ms = 5000)
+{
+    auto answered = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    auto left = std::make_shared<int>(ms / 10);
+    QObject::connect(timer, &QTimer::timeout, [timer, left, window, answered]() {
+        auto* choice = window->findChild<MSelectDlg*>();
+        if ((choice && choice->isVisible()) || --*left <= 0) {
+            timer->stop();
+            timer->deleteLater();
+            if (choice && choice->isVisible())
+                choice->okButton()->click();
+            *answered = true;
+        }
+    });
+    timer->start(10);
+    return answered;
+}
+
 // The first button of a message box whose text is the given one.
 inline QAbstractButton* boxButton(QWidget* w, const QString& text)
 {
@@ -218,6 +239,11 @@ protected:
         config->autoLayout = true;
         TextMgr::retranslate();
         if (!s_view) {
+            // Counted on the GUI thread: a task is settled once its stop has
+            // been delivered here, not only once the worker went idle (which it
+            // announces before the task's last signals arrive).
+            QObject::connect(tasks(), &TaskMgr::taskHandedOver, [] { ++s_handedOver; });
+            QObject::connect(tasks(), &TaskMgr::taskStoped, [] { ++s_stopped; });
             s_view = new GraphicsView;
             s_view->resize(640, 480);
             s_view->show();
@@ -238,7 +264,7 @@ protected:
     // Waits until the worker is idle and its queued signals have arrived.
     static bool settle()
     {
-        const bool idle = spinUntil([] { return !tasks()->isBusy(); });
+        const bool idle = spinUntil([] { return !tasks()->isBusy() && s_stopped >= s_handedOver; });
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         return idle;
@@ -285,6 +311,8 @@ protected:
     }
 
     static inline GraphicsView* s_view = nullptr;
+    static inline int s_handedOver = 0;
+    static inline int s_stopped = 0;
     QTemporaryDir m_dir;
 };
 

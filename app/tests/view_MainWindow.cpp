@@ -28,7 +28,12 @@
 #include "back/printer/MultiComMgr.h"
 #include "back/online/AdMgr.h"
 #include "back/online/FirmwareMgr.h"
+#include "back/online/CheckUpdateThd.h"
+#include "online/CheckUpdateDlg.h"
 #include "Standins.h"
+#include "WindowTestKit.h"
+#include "printer/CtrlPanelDlg.h"
+#include "printer/MSelectDlg.h"
 #include "TaskTestKit.h"
 #include "back/base/Utils.h"
 #include "ViewTestKit.h"
@@ -65,8 +70,13 @@ protected:
     }
     void showWindow()
     {
+        std::shared_ptr<bool> answered;
+        if (m_answerChoice && Singleton<ConfigMgr>::instance()->versionChanged() && !window()->isVisible())
+            answered = acceptMachineChoiceWhenOffered(window());
         window()->show();
         ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
+        if (answered)
+            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
         QCoreApplication::processEvents();
     }
     QString cube(const QString& name)
@@ -85,6 +95,8 @@ protected:
 
     QTemporaryDir m_dir;
     MainWindow* m_window = nullptr;
+    // Whether showWindow answers the first start's machine choice.
+    bool m_answerChoice = true;
 };
 
 TEST_F(MainWindowTest, ShellHasItsMinimumSizeTitleAndStoredRectangle)
@@ -108,6 +120,7 @@ TEST_F(MainWindowTest, TitleShowsTheUnsavedMarkOfTheProject)
 TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
 {
     ASSERT_TRUE(Singleton<ConfigMgr>::instance()->versionChanged());
+    m_answerChoice = false;
     auto* choice = window()->findChild<MSelectDlg*>();
     ASSERT_NE(choice, nullptr);
     bool startedBeforeChoice = true;
@@ -116,8 +129,15 @@ TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
     QObject::connect(choice, &QDialog::finished, [&startedBeforeChoice]() {
         startedBeforeChoice = Singleton<AdMgr>::instance()->isRunning() || Singleton<FirmwareMgr>::instance()->isRunning();
     });
+    int offered = 0;
+    whenModal([choice, &offered](QWidget* modal) {
+        if (modal != choice)
+            return;
+        ++offered;
+        choice->okButton()->click();
+    });
     showWindow();
-    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("MSelectDlg::exec"); }));
+    ASSERT_TRUE(spinUntil([&offered] { return offered == 1; }));
     EXPECT_FALSE(startedBeforeChoice);
     EXPECT_TRUE(spinUntil([] {
         return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
@@ -128,6 +148,8 @@ TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
     showWindow();
     spinUntil([] { return false; }, 200);
     EXPECT_EQ(StandinLog::calls(), QStringList());
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_EQ(offered, 1);
 }
 
 // A later start of the same version: settings of this version exist before
@@ -140,13 +162,16 @@ TEST(MainWindowStartTest, LaterStartStartsFirmwareAndAdvertsAtOnce)
         earlier.setValue("version", "5.3.1");
     }
     ASSERT_FALSE(Singleton<ConfigMgr>::instance()->versionChanged());
-    StandinLog::clear();
     MainWindow window;
+    auto* choice = window.findChild<MSelectDlg*>();
+    ASSERT_NE(choice, nullptr);
+    QSignalSpy chosen(choice, &QDialog::finished);
     window.show();
     EXPECT_TRUE(spinUntil([] {
         return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
     }));
-    EXPECT_FALSE(StandinLog::calls().contains("MSelectDlg::exec"));
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_EQ(chosen.count(), 0);
     window.close();
 }
 
@@ -156,12 +181,19 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     window()->setGeometry(QRect(60, 70, 1220, 830));
     spinUntil([this] { return window()->geometry() == QRect(60, 70, 1220, 830); }, 2000);
     const QRect before = window()->geometry();
+    // The control panel, open over the window, closes with it.
+    QDialog* panel = window()->ctrlPanelDlg();
+    panel->QDialog::show();
+    ASSERT_TRUE(spinUntil([panel] { return panel->isVisible(); }));
     StandinLog::clear();
     EXPECT_TRUE(window()->close());
     // (The temporary sliced files go in between; the slice tests check that.)
     EXPECT_EQ(StandinLog::calls(),
-              (QStringList{"MultiCtrlProDlg::abortMultiSend", "CheckUpdateDlg::exit(100)", "MultiCtrlProDlg::close",
-                           "CtrlPanelDlg::close"}));
+              (QStringList{"MultiCtrlProDlg::abortMultiSend", "MultiCtrlProDlg::close"}));
+    EXPECT_FALSE(panel->isVisible());
+    auto* checkUpdate = window()->findChild<CheckUpdateDlg*>();
+    ASSERT_NE(checkUpdate, nullptr);
+    EXPECT_TRUE(checkUpdate->thread()->isFinished());
     EXPECT_FALSE(Singleton<FirmwareMgr>::instance()->isRunning());
     EXPECT_FALSE(Singleton<AdMgr>::instance()->isRunning());
     EXPECT_TRUE(Singleton<MultiComMgr>::instance()->isCloseAll());
@@ -308,6 +340,7 @@ TEST(ApplicationRunTest, ModelNamedOnTheCommandLineIsShownMidView)
         ProcessRun run;
         run.env.insert("QT_QPA_PLATFORM", "xcb");
         run.env.insert("DISPLAY", name);
+        run.plantSameVersionSettings();
         QProcess process;
         process.setProcessEnvironment(run.env);
         process.start(TESSOR_DUVIRE_EXE, args);

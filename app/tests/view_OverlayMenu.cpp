@@ -48,7 +48,7 @@ TEST_F(OverlayTest, WidgetsSitTwentyPixelsFromTheEdgesOfAnyOverlaySize)
     struct Size {
         int w, h;
     };
-    // The second overlay is narrower than the G-code layer panel (600 wide).
+    // The second overlay is narrower than the G-code layer panel.
     for (const Size size : {Size{1200, 800}, Size{420, 300}}) {
         SCOPED_TRACE(size.w);
         const int W = size.w, H = size.h;
@@ -66,7 +66,7 @@ TEST_F(OverlayTest, WidgetsSitTwentyPixelsFromTheEdgesOfAnyOverlaySize)
 
         mode(UiModeGcode);
         expectAt(o.gPreviewDetailWgt(), 20, 116);
-        expectAt(o.gPreviewWgt(), (W - 600) / 2, H - o.gPreviewWgt()->height() - 20);
+        expectAt(o.gPreviewWgt(), (W - o.gPreviewWgt()->width()) / 2, H - o.gPreviewWgt()->height() - 20);
         expectAt(o.gInfoWgt(), W - o.gInfoWgt()->width() - 20, 20);
         expectAt(o.gcodeCtrl(), (W - o.gcodeCtrl()->width()) / 2, 20);
 
@@ -78,7 +78,8 @@ TEST_F(OverlayTest, WidgetsSitTwentyPixelsFromTheEdgesOfAnyOverlaySize)
         mode(UiModePrimeTower);
         expectAt(o.primeTowerDlg(), 20, 20);
     }
-    EXPECT_EQ(m_overlay->gPreviewWgt()->x(), (420 - 600) / 2);
+    ASSERT_GT(m_overlay->gPreviewWgt()->width(), 420);
+    EXPECT_EQ(m_overlay->gPreviewWgt()->x(), (420 - m_overlay->gPreviewWgt()->width()) / 2);
     EXPECT_LT(m_overlay->gPreviewWgt()->x(), 0);
 }
 
@@ -109,15 +110,21 @@ TEST_F(OverlayTest, EachModeShowsItsWidgets)
         for (const Row& r : rows)
             EXPECT_TRUE(r.shownIn[m] ? shown(r.widget) : hidden(r.widget)) << r.name;
         EXPECT_EQ(o.modelBtnWgt()->isVisible(), modelBtnVisible[m]);
-        EXPECT_EQ(o.modelBtnWgt()->isEnabled(), modelBtnEnabled[m]);
+        EXPECT_EQ(o.modelBtnWgt()->button()->isEnabled(), modelBtnEnabled[m]);  // the button only
         EXPECT_EQ(o.sliceBtn()->isVisible(), m == UiModeModel);
         EXPECT_FALSE(o.modelListWgt()->isVisible());
         EXPECT_TRUE(o.statusBar()->isVisible());  // follows the tasks, not the mode
     }
-    // The layer panel goes back to its first layer whenever the preview opens.
-    const int resets = o.gPreviewWgt()->resets;
+    // The layer panel goes back to colouring by structure with its switches
+    // off whenever the preview opens.
+    GPreviewWgt* layers = o.gPreviewWgt();
+    layers->showModeBox()->setCurrentIndex(3);
+    layers->travelBox()->setChecked(true);
+    mode(UiModeModel);
     mode(UiModeGcode);
-    EXPECT_EQ(o.gPreviewWgt()->resets, resets + 1);
+    EXPECT_EQ(layers->showModeBox()->currentIndex(), 0);
+    EXPECT_FALSE(layers->travelBox()->isChecked());
+    EXPECT_EQ(ui()->gcodeShowMode(), graph::GcodeRenderMode(0));
 }
 
 TEST_F(OverlayTest, SliceButtonFollowsModeHeldFileModelsAndPillars)
@@ -219,7 +226,7 @@ TEST_F(OverlayTest, ModelListOpensUnderItsButtonAndClosesWithAModeChange)
 {
     ModelBtnWgt* button = m_overlay->modelBtnWgt();
     ModelListWgt* list = m_overlay->modelListWgt();
-    auto clickButton = [button]() { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); };
+    auto clickButton = [button]() { QTest::mouseClick(button->button(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); };
     clickButton();
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(list->pos(), QPoint(20, 20 + button->height() + 20));

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include "printer/ConnectMachineDlg.h"
+#include "printer/ConnectMgr.h"
 #include "ComTestKit.h"
 #include "SliceViewTestKit.h"
 #include "TaskTestKit.h"
@@ -143,19 +145,12 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
     const auto press = [this] { QTest::mouseClick(m_panel->printBtn(), Qt::LeftButton); };
 
     // A running task: the notice and nothing else.
-    {
-        std::atomic<bool> release{false};
-        FnTask busy(tasks(), [&release](FnTask&) {
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        });
-        ASSERT_TRUE(tasks()->doTask(&busy));
+    whileWorkerBusy([&press] {
         ModalScript script({ModalScript::box("OK")});
         press();
         EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
-        release = true;
-        ASSERT_TRUE(settle());
-    }
+    });
+    ASSERT_TRUE(settle());
 
     // In model editing the scene holds no G-code of the slice: the first press
     // loads it and goes no further.
@@ -167,6 +162,20 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
         EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
     }
     EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
+
+    // No printer: the connection check offers the connect dialog (on its
+    // address page); closed without a connection, it ends the send.
+    Singleton<ConfigMgr>::instance()->connectMode = 0;
+    ConnectMachineDlg connectDlg(nullptr);
+    Singleton<ConnectMgr>::instance()->setDlg(&connectDlg, nullptr, nullptr);
+    QStringList offered;
+    whenModal([&offered](QWidget* modal) {
+        offered << modal->metaObject()->className();
+        modal->close();
+    });
+    press();
+    Singleton<ConnectMgr>::instance()->setDlg(nullptr, nullptr, nullptr);
+    EXPECT_EQ(offered, QStringList{"ConnectMachineDlg"});
     EXPECT_EQ(multiCtrl.count(), 0);
 
     // No printer (and no connect dialog to offer here): nothing else happens.
@@ -208,16 +217,11 @@ TEST_F(GCtrlWgtTest, ExportWhileATaskRunsShowsTheNotice)
 {
     load({cube("a.stl")});
     ASSERT_TRUE(slice());
-    std::atomic<bool> release{false};
-    FnTask busy(tasks(), [&release](FnTask&) {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    whileWorkerBusy([this] {
+        ModalScript script({ModalScript::box("OK")});
+        QTest::mouseClick(m_panel->exportBtn(), Qt::LeftButton);
+        EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
     });
-    ASSERT_TRUE(tasks()->doTask(&busy));
-    ModalScript script({ModalScript::box("OK")});
-    QTest::mouseClick(m_panel->exportBtn(), Qt::LeftButton);
-    EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
-    release = true;
     ASSERT_TRUE(settle());
 }
 
