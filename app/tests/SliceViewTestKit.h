@@ -159,6 +159,7 @@ struct GxFile {
 // box gets the button pressed; the send-name dialog gets its text and OK or
 // Cancel. What was seen is recorded: "file dialog", "<title>|<text>" of a box,
 // "<title>|<text in the field>" of the name dialog.
+namespace slicekit {  // the online tests' ModalScript (ModalScript.h) shares their program
 class ModalScript : public QObject {
 public:
     struct Step {
@@ -239,6 +240,8 @@ private:
     QPointer<QWidget> m_last;
     QList<QWidget*> m_ignored;
 };
+}  // namespace slicekit
+using slicekit::ModalScript;
 
 // Holds the worker with a task of its own while `during` runs, then lets it
 // end and waits for its last signal: the task outlives the signals queued for

@@ -156,6 +156,11 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     ASSERT_FALSE(mainId.isEmpty()) << appOutput().toStdString();
     const QRect win = geometryOf(m_x, mainId);
     ASSERT_GT(win.width(), 800);
+    // A first start asks for the machine first: its OK keeps the one offered.
+    const QString choiceId = waitWindow(m_x, "^Select type of Machine$", 30000);
+    ASSERT_FALSE(choiceId.isEmpty()) << appOutput().toStdString();
+    m_x.xdo({"windowfocus", "--sync", choiceId, "key", "--clearmodifiers", "Return"});
+    ASSERT_TRUE(spinUntil([&] { return waitWindow(m_x, "^Select type of Machine$", 0).isEmpty(); }, 10000));
     // The slice button's icon at the top centre of the view, enabled (green).
     const QRect topBand(win.center().x() - 300, win.top(), 600, 150);
     QRect icon;
