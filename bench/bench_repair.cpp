@@ -415,12 +415,13 @@ size_t earClip(const std::vector<float>& v, const std::vector<uint32_t>& loop, s
 }
 
 // The automatic repair of the large holes beside the plain ear-clipping of the same rims
-// (goal: within 3 times). Processor time.
+// (goal: within 3 times), the clipping alone and with the finding of its rims. Processor
+// time.
 void BM_RepairLargeHoles(benchmark::State& state)
 {
     const zqrepair::_s_mesh_data& d = largeHoles();
-    const std::vector<std::vector<uint32_t>> loops = holeLoops(d.indices);
-    double repair = 0, clip = 0, construct = 0;
+    std::vector<std::vector<uint32_t>> loops = holeLoops(d.indices);
+    double repair = 0, clip = 0, construct = 0, rims = 0;
     size_t rimEdges = 0, clipped = 0;
     for (const auto& loop : loops) rimEdges += loop.size();
     for (auto _ : state) {
@@ -432,6 +433,10 @@ void BM_RepairLargeHoles(benchmark::State& state)
         t = cpuMs();
         if (model.repairAuto(out, nullptr, nullptr) != 0) state.SkipWithError("repair failed");
         repair += msSince(t);
+        // Finding the rims by an ordered map of directed edges, as a plain pass would.
+        t = cpuMs();
+        loops = holeLoops(d.indices);
+        rims += msSince(t);
         t = cpuMs();
         std::vector<uint32_t> faces;
         clipped = 0;
@@ -448,6 +453,8 @@ void BM_RepairLargeHoles(benchmark::State& state)
     state.counters["repairAuto_ms"] = repair / n;
     state.counters["earclip_ms"] = clip / n;
     state.counters["times_earclip"] = repair / std::max(clip, 1e-9);
+    state.counters["rims_ms"] = rims / n;
+    state.counters["times_rims_earclip"] = repair / std::max(rims + clip, 1e-9);
 }
 
 // A flat ring of `n` corners on each rim: the two round holes it leaves are filled corner
