@@ -1,5 +1,6 @@
 // The application started as main() starts it, with a user's answers to what
-// the online services show at start: "first" skips the offered version and
+// the online services show at start (the first start's machine choice kept
+// as offered): "first" skips the offered version and
 // waits until the advert list is installed; "next" closes the advert shown.
 // What it met is written to standard error, one "key: value" line each (the
 // standard output is the log); then the main window is closed and the
@@ -23,6 +24,7 @@
 #include "back/core/UiStateMgr.h"
 #include "online/AdDlg.h"
 #include "online/CheckUpdateDlg.h"
+#include "printer/MSelectDlg.h"
 
 namespace {
 
@@ -59,6 +61,15 @@ int main(int argc, char** argv)
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&]() {
             QWidget* modal = QApplication::activeModalWidget();
+            // A first start asks for the machine before anything online: the
+            // user keeps the one offered.
+            if (auto* choice = qobject_cast<MSelectDlg*>(modal)) {
+                if (!choice->isVisible())
+                    return;
+                report("machine choice", "shown");
+                QTimer::singleShot(0, choice->okButton(), &QAbstractButton::click);
+                return;
+            }
             if (auto* offer = qobject_cast<UpdateInfoDlg*>(modal)) {
                 report("offer", offer->notesLabel()->text());
                 report("skip shown", offer->skipButton()->isVisible() ? "yes" : "no");

@@ -23,14 +23,17 @@ const Qt::WindowFlags kCloseOnly =
 
 // The width and height a viewport can have: the area without its frame and
 // its always-shown vertical bar.
-class NotesArea : public QScrollArea {
-public:
-    using QScrollArea::maximumViewportSize;
-};
-
 QSize maxViewport(QScrollArea& area)
 {
-    return static_cast<NotesArea&>(area).maximumViewportSize();
+    // From the public interface (a cast to a subclass the object is not of is
+    // undefined); the area has no viewport margins.
+    const int frame = 2 * area.frameWidth();
+    QSize max = area.size() - QSize(frame, frame);
+    if (area.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        max.rwidth() -= area.verticalScrollBar()->sizeHint().width();
+    if (area.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        max.rheight() -= area.horizontalScrollBar()->sizeHint().height();
+    return max;
 }
 
 }  // namespace

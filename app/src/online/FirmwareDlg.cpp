@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -32,14 +33,17 @@ QWidget* mainWnd()
 
 // The largest viewport of the introduction area (its always-shown vertical
 // bar taken off).
-class IntroArea : public QScrollArea {
-public:
-    using QScrollArea::maximumViewportSize;
-};
-
 QSize maxViewport(QScrollArea& area)
 {
-    return static_cast<IntroArea&>(area).maximumViewportSize();
+    // From the public interface (a cast to a subclass the object is not of is
+    // undefined); the area has no viewport margins.
+    const int frame = 2 * area.frameWidth();
+    QSize max = area.size() - QSize(frame, frame);
+    if (area.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        max.rwidth() -= area.verticalScrollBar()->sizeHint().width();
+    if (area.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        max.rheight() -= area.horizontalScrollBar()->sizeHint().height();
+    return max;
 }
 
 }  // namespace

@@ -30,8 +30,16 @@ protected:
         TextMgr::retranslate();
         config->windowRect = QRect(30, 30, 1210, 820);
         m_window = std::make_unique<MainWindow>();
+        // A fresh settings store is a first start: its machine choice is answered
+        // before the test meets the window (unanswered, it would hold the test).
+        std::shared_ptr<bool> answered;
+        if (config->versionChanged())
+            answered = acceptMachineChoiceWhenOffered(m_window.get());
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        if (answered) {
+            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
+        }
         QApplication::setActiveWindow(m_window.get());
         QCoreApplication::processEvents();
     }
