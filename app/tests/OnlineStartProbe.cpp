@@ -18,6 +18,7 @@
 #include "Application.h"
 #include "MainWindow.h"
 #include "Startup.h"
+#include "TestDisplay.h"
 #include "back/base/PathMgr.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
@@ -44,6 +45,7 @@ bool advertInstalled()
 
 int main(int argc, char** argv)
 {
+    testkit::keepGraphicsDriverLoaded();
     qInstallMessageHandler(onShowMsg);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
     Application app(argc, argv);
