@@ -17,6 +17,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 void Application::initResources()
 {
     Q_INIT_RESOURCE(app);
+    Q_INIT_RESOURCE(printer);
 }
 
 void Application::initialize()

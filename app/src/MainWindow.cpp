@@ -10,6 +10,9 @@
 
 #include "OverlayMenu.h"
 #include "Standins.h"
+#include "printer/ConnectMachineDlg.h"
+#include "printer/ConnectMgr.h"
+#include "printer/SetCurrentDlg.h"
 #include "TaskAbortMgr.h"
 #include "UiStateAid.h"
 #include "back/base/TaskMgr.h"

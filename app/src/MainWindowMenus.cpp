@@ -4,6 +4,8 @@
 #include <QMenuBar>
 
 #include "Standins.h"
+#include "printer/ConnectMachineDlg.h"
+#include "printer/ConnectMgr.h"
 #include "back/base/PathMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/GraphMgr.h"

@@ -242,29 +242,6 @@ void GCtrlWgt::changeEvent(QEvent* event)
 }
 
 
-void ConnectMgr::setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg*, QDialog*)
-{
-    StandinLog::record("ConnectMgr::setDlg");
-    m_connectDlg = connectDlg;
-}
-
-int ConnectMgr::connectNew(QWidget* parent, const QString& address)
-{
-    StandinLog::record(QStringLiteral("ConnectMgr::connectNew(%1)").arg(address));
-    if (!m_connectDlg)
-        return 0;
-    m_connectDlg->setParent(parent, Qt::Dialog | Qt::WindowCloseButtonHint);
-    return m_connectDlg->exec();
-}
-
-bool ConnectMgr::disconnectAll()
-{
-    if (!Singleton<TaskAbortMgr>::instance()->abortCom(-1))
-        return false;
-    StandinLog::record("ConnectMgr::disconnectAll");
-    return true;
-}
-
 void MultiCtrlProDlg::activateWindow()
 {
     StandinLog::record("MultiCtrlProDlg::activateWindow");

@@ -200,33 +200,6 @@ private:
 
 // ---- printer control -------------------------------------------------------
 
-class ConnectMachineDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit ConnectMachineDlg(QWidget* parent) : QDialog(parent) {}
-signals:
-    void ipPortConnected(const QString& ipPort);
-};
-
-class SetCurrentDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit SetCurrentDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-class ConnectMgr : public QObject, public Singleton<ConnectMgr> {
-    Q_OBJECT
-public:
-    void setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg* setCurrentDlg, QDialog* multiCtrlDlg);
-    // Runs the (empty) connect dialog over parent; 0 without one.
-    int connectNew(QWidget* parent, const QString& address);
-public slots:
-    // Asks TaskAbortMgr::abortCom first; whether it went ahead.
-    bool disconnectAll();
-private:
-    ConnectMachineDlg* m_connectDlg = nullptr;
-};
-
 class MultiCtrlProDlg : public QDialog {
     Q_OBJECT
 public:

@@ -109,6 +109,7 @@ TEST_F(CloseTest, CloseDuringAFirmwareUploadIsRefused)
     TaskFirmware& firmware = FirmwareDlg::s_firmwareTask;
     firmware.setArgs(path("fw.hex"), 0, path("fake-silent"));
     firmware.setTimeLimit(1500);
+    SignalLog log(*tasks());
     ASSERT_TRUE(tasks()->doTask(&firmware));
     {
         BoxAnswerer answers({{"Update firmware task", "OK"}});
@@ -116,8 +117,9 @@ TEST_F(CloseTest, CloseDuringAFirmwareUploadIsRefused)
         EXPECT_EQ(answers.boxes, QStringList{"Information|Update firmware task is in progress, pending..."});
     }
     EXPECT_TRUE(window()->isVisible());
+    // Once the upload has ended (its failure box closed), the window closes.
     BoxAnswerer answers{};
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(log.waitStops(1, 20000));
     EXPECT_TRUE(window()->close());
     EXPECT_FALSE(window()->isVisible());
 }

@@ -11,6 +11,10 @@
 #include "WindowTestKit.h"
 #include "back/base/PathMgr.h"
 #include "back/core/MainWndAid.h"
+#include "back/printer/MultiComMgr.h"
+#include "ComTestKit.h"
+#include "kit/Ip4Edit.h"
+#include "printer/ConnectMachineDlg.h"
 
 namespace {
 
@@ -239,21 +243,34 @@ TEST_F(WindowTest, ToolWindowsPrinterConnectionsAndOnBoardPreferences)
     EXPECT_EQ(StandinLog::calls(), (QStringList{"BoardPrefDlg::exec(4)", "BoardPrefDlg::exec(-1)"}));
     EXPECT_EQ(board->parentWidget(), w);
 
-    // Connections: the connect dialog at its last page, an address from the
-    // recent list, an address that connected joins that list.
-    StandinLog::clear();
-    whenModal([](QWidget* modal) { modal->close(); });
+    // Connections: the connect dialog at its last page (the address page),
+    // an address from the recent list, an address that connected joins that
+    // list, and "Disconnect All Connection" closes every connection.
+    Singleton<ConfigMgr>::instance()->connectMode = 0;
+    auto* connectDlg = w->findChild<ConnectMachineDlg*>();
+    ASSERT_NE(connectDlg, nullptr);
+    QStringList shown;
+    auto record = [connectDlg, &shown](QWidget* modal) {
+        shown << (modal == connectDlg ? connectDlg->ipEdit()->text() : QString("other"));
+        modal->close();
+    };
+    whenModal(record);
     w->action(MainWindow::ActConnect)->trigger();
-    whenModal([](QWidget* modal) { modal->close(); });
+    whenModal(record);
     emit w->recentIpPortMenu()->ipPortClicked("10.0.0.2:8899");
-    const auto dialogs = w->findChildren<ConnectMachineDlg*>();
-    ASSERT_EQ(dialogs.size(), 1);
-    emit dialogs.front()->ipPortConnected("10.0.0.3:8899");
-    w->action(MainWindow::ActDisconnectAll)->setEnabled(true);
+    EXPECT_EQ(shown, (QStringList{"10.10.100.254:8899", "10.0.0.2:8899"}));
+    StandinLog::clear();
+    emit connectDlg->ipPortConnected("10.0.0.3:8899");
+    EXPECT_EQ(StandinLog::calls(), QStringList{"RecentIPPortMenu::addIpPort(10.0.0.3:8899)"});
+    SimPrinter printer;
+    ASSERT_TRUE(printer.started);
+    MultiComMgr* registry = Singleton<MultiComMgr>::instance();
+    registry->openConnection("127.0.0.1", printer.sim.port());
+    ASSERT_TRUE(spinUntil([registry] { return registry->getCurrentConnection() != -1; }));
+    ASSERT_TRUE(w->action(MainWindow::ActDisconnectAll)->isEnabled());
     w->action(MainWindow::ActDisconnectAll)->trigger();
-    EXPECT_EQ(StandinLog::calls(), (QStringList{"ConnectMgr::connectNew()", "ConnectMgr::connectNew(10.0.0.2:8899)",
-                                                "RecentIPPortMenu::addIpPort(10.0.0.3:8899)",
-                                                "ConnectMgr::disconnectAll"}));
+    EXPECT_EQ(registry->getConnectionCnt(), 0);
+    EXPECT_FALSE(printer.sim.controlled());
 }
 
 // Edit > Repair Models hands the picked broken models, in pick order, to the

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "Standins.h"
+#include "printer/ConnectMgr.h"
 #include "back/tasks/TaskSlice.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"

@@ -2,6 +2,8 @@
 
 #include "SideMenuTestKit.h"
 #include "Standins.h"
+#include "printer/ConnectMachineDlg.h"
+#include "printer/ConnectMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/printer/MultiSendMgr.h"
 
@@ -249,13 +251,22 @@ TEST_F(SideMenuTest, PlainButtonsReachTheirTargets)
     MainWndAid* aid = Singleton<MainWndAid>::instance();
     QSignalSpy tower(aid, &MainWndAid::editPrimeTower);
     QSignalSpy multi(aid, &MainWndAid::execMultiCtrl);
-    StandinLog::clear();
     click(btn(B::PrimeTower));
     click(btn(B::MultiCtrl));
+    // The connect dialog on its address page (no scan).
+    Singleton<ConfigMgr>::instance()->connectMode = 0;
+    ConnectMachineDlg connectDlg(nullptr);
+    Singleton<ConnectMgr>::instance()->setDlg(&connectDlg, nullptr, nullptr);
+    QString opened;
+    whenModal([&opened](QWidget* modal) {
+        opened = modal->metaObject()->className();
+        modal->close();
+    });
     click(btn(B::Connect));
     EXPECT_EQ(tower.count(), 1);
     EXPECT_EQ(multi.count(), 1);
-    EXPECT_TRUE(StandinLog::calls().contains("ConnectMgr::connectNew()"));
+    Singleton<ConnectMgr>::instance()->setDlg(nullptr, nullptr, nullptr);
+    EXPECT_EQ(opened, "ConnectMachineDlg");
 
     // Connect Machine waits while a file goes to several printers.
     MultiSendMgr* send = Singleton<MultiSendMgr>::instance();

@@ -269,7 +269,7 @@ const ComDat& MultiComMgr::datCurrent(bool* found) const
             *found = false;
         return m_dats.at(-1);
     }
-    return dat(m_currentId);
+    return dat(m_currentId, found);
 }
 
 void MultiComMgr::onConnectFinished(int id, bool succeed, bool occupied)

@@ -246,6 +246,13 @@ const DatMachine& DataMgr::machine(int id)
     throw std::runtime_error("invalid machine id");
 }
 
+const DatMachine* DataMgr::findMachine(int id)
+{
+    for (const DatMachine& row : self().m_machines)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
 const DatMaterial& DataMgr::material(int id)
 {
     for (const DatMaterial& row : self().m_materials)

@@ -142,6 +142,9 @@ public:
 
     static const DatLanguage& language(const QString& code);
     static const DatMachine& machine(int id);
+    // The record of machine id, or null when the table has none (printers
+    // report types the table may lack). Never throws.
+    static const DatMachine* findMachine(int id);
     static const DatMaterial& material(int id);
     // -1 when no name or alias matches (case matters). Never throws.
     static int getMaterialId(const QString& name);

@@ -128,14 +128,12 @@ void TaskCut::updateCall(int percent, void* task)
 void TaskCut::run()
 {
     updateCall(0, this);
-    GraphMgr* graph = Singleton<GraphMgr>::instance();
-    const int ret = m_hasPlane ? graph->cutPickedModel(m_models, m_plane, m_keepPosition, updateCall, this)
-                               : graph->cutPickedModel(m_models, m_keepPosition, updateCall, this);
-    if (ret != 0) {
-        QString message = TextMgr::text(Tx603_SomethingWentWrongDuring);
-        if (ret == 2)
-            message += "\n" + TextMgr::text(Tx642_OutOfMemoryYou);
-        emit errored(TaskError{11, message});
-    }
+    // No plane was shown at the hand-over: the edit manager's stored one may
+    // be a plane of an earlier cut, so nothing is cut by it.
+    const int ret = m_hasPlane ? Singleton<GraphMgr>::instance()->cutPickedModel(m_models, m_plane, m_keepPosition,
+                                                                                  updateCall, this)
+                               : 1;
+    if (ret != 0)
+        emit errored(TaskError{11, failureText(Tx603_SomethingWentWrongDuring, ret)});
     m_models.clear();
 }

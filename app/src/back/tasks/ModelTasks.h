@@ -89,7 +89,7 @@ private:
 // Cuts models on the worker thread (code 11 on failure); the pieces replace
 // them on the GUI thread before the run ends. The plane is copied when the
 // arguments are set, so the user may move or replace the shown plane (or it
-// may be taken away) while the cut runs.
+// may be taken away) while the cut runs; without a plane then, nothing is cut.
 class TaskCut : public TaskBase {
     Q_OBJECT
 public:
@@ -97,7 +97,7 @@ public:
     explicit TaskCut(TaskMgr* worker) : TaskBase(worker) {}
 
     // GUI thread, before the hand-over: the models, whether the pieces stay in
-    // place, and the plane shown now (none shown: the edit manager's stored one).
+    // place, and the plane shown now.
     void setArgs(const graph::ModelPtrs& models, bool keepPosition);
     // Empty between runs: an idle task keeps no model alive.
     const graph::ModelPtrs& modelList() const { return m_models; }

@@ -98,4 +98,43 @@ TEST_F(ModelTaskTest, SupportRunReportsItsProgressTextAndKeepsNoModel)
     EXPECT_TRUE(model.expired());
 }
 
+// The cut goes by the plane shown when its arguments were set, also when
+// the plane is taken away right after (as the cut panel does); with no plane
+// shown then, nothing is cut, not even by the plane of an earlier cut.
+TEST_F(ModelTaskTest, CutGoesByThePlaneShownAtTheHandOver)
+{
+    static TaskLoadFile load;
+    load.setArgs({cube("a.stl")}, graph::GTimeParam(), false);
+    ASSERT_TRUE(runTask(&load));
+    ASSERT_EQ(graph()->getPickedModelCnt(), 1);
+    graph::ModelPtrs picked;
+    graph()->getPickedModelList(picked);
+    std::weak_ptr<graph::Model> original = picked.front();
+
+    static TaskCut task;
+    EXPECT_EQ(task.description(), "Cutting model...");
+    EXPECT_TRUE(task.isModelTask());
+    graph()->addCutPlane(graph::CutPlaneType(1));  // across X through the middle
+    task.setArgs(picked, true);
+    picked.clear();
+    ASSERT_TRUE(task.hasPlane());
+    graph()->removeCutPlane();
+    SignalLog log(*tasks());
+    ASSERT_TRUE(runTask(&task));
+    EXPECT_EQ(log.lines.filter("errored"), QStringList());
+    EXPECT_EQ(graph()->getModelCnt(), 2);
+    EXPECT_TRUE(task.modelList().empty());
+    EXPECT_TRUE(original.expired() || !graph()->isModelSelected(original.lock()));
+
+    // No plane at the hand-over.
+    graph()->pickAll();
+    graph()->getPickedModelList(picked);
+    task.setArgs(picked, true);
+    EXPECT_FALSE(task.hasPlane());
+    log.lines.clear();
+    ASSERT_TRUE(runTask(&task));
+    EXPECT_EQ(log.lines.filter("errored"), QStringList{"errored 11 Something went wrong during Cutting model!"});
+    EXPECT_EQ(graph()->getModelCnt(), 2);
+}
+
 }  // namespace

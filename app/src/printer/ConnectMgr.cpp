@@ -1,0 +1,129 @@
+#include "printer/ConnectMgr.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <vector>
+
+#include "TaskAbortMgr.h"
+#include "back/base/TextMgr.h"
+#include "back/core/MainWndAid.h"
+#include "back/printer/MultiComMgr.h"
+#include "kit/MsgBox.h"
+#include "printer/ConnectMachineDlg.h"
+#include "printer/SetCurrentDlg.h"
+
+ConnectMgr::ConnectMgr()
+{
+    MultiComMgr* registry = Singleton<MultiComMgr>::instance();
+    connect(registry, &MultiComMgr::connectionError, this, &ConnectMgr::onErrored);
+    connect(registry, &MultiComMgr::connectStateChanged, this, &ConnectMgr::onConnectStateChanged);
+    connect(registry, &MultiComMgr::disconnectFinished, &m_disconnectLoop, &QEventLoop::quit);
+    connect(registry, &MultiComMgr::connectFinished, this,
+            [this](int id, bool succeed, bool) { onConnectFinished(id, succeed); });
+}
+
+void ConnectMgr::setDlg(ConnectMachineDlg* connectDlg, SetCurrentDlg* currentDlg, QDialog* multiDlg)
+{
+    m_connectDlg = connectDlg;
+    m_currentDlg = currentDlg;
+    m_multiDlg = multiDlg;
+}
+
+bool ConnectMgr::checkAndSetCurrent()
+{
+    MultiComMgr* registry = Singleton<MultiComMgr>::instance();
+    if (registry->getCurrentConnection() != -1)
+        return true;
+    if (m_currentDlg && m_currentDlg->isVisible()) {
+        QEventLoop loop;
+        connect(m_currentDlg, &QDialog::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (registry->getConnectionCnt() == 0 && m_connectDlg) {
+        m_connectDlg->exec(true, QString());
+        // The dialog closes on a connection's successful start; its report of
+        // being ready follows at once but may not have arrived yet.
+        std::vector<int> ready;
+        registry->getReadyConnections(ready);
+        if (registry->getCurrentConnection() == -1 && registry->getConnectionCnt() > int(ready.size())) {
+            QEventLoop loop;
+            connect(registry, &MultiComMgr::connectStateChanged, &loop, &QEventLoop::quit);
+            connect(registry, &MultiComMgr::connectFinished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(readyWaitMs, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    return registry->getCurrentConnection() != -1;
+}
+
+void ConnectMgr::connectNew(QWidget* parent, const QString& ipPort)
+{
+    if (!m_connectDlg)
+        return;
+    m_connectDlg->setParent(parent, Qt::Dialog | Qt::WindowCloseButtonHint);
+    m_connectDlg->exec(false, ipPort);
+}
+
+bool ConnectMgr::disconnect(int id)
+{
+    if (!Singleton<TaskAbortMgr>::instance()->abortCom(id))
+        return false;
+    if (Singleton<MultiComMgr>::instance()->closeConnection(id)) {
+        m_waitId = id;
+        m_disconnectLoop.exec(QEventLoop::ExcludeUserInputEvents);
+        m_waitId = -1;
+    }
+    return true;
+}
+
+bool ConnectMgr::disconnectAll()
+{
+    if (!Singleton<TaskAbortMgr>::instance()->abortCom(-1))
+        return false;
+    if (Singleton<MultiComMgr>::instance()->closeAllConnection())
+        m_disconnectAllLoop.exec(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+void ConnectMgr::onConnectStateChanged()
+{
+    MultiComMgr* registry = Singleton<MultiComMgr>::instance();
+    if (registry->getCurrentConnection() == -1 && !(m_currentDlg && m_currentDlg->isVisible())) {
+        std::vector<int> ready;
+        registry->getReadyConnections(ready);
+        if (ready.size() == 1 && !registry->isCloseAll()) {
+            registry->setCurrentConnection(ready.front());
+        } else if (ready.size() >= 2 && !registry->isCloseAll() && m_currentDlg) {
+            QWidget* parent = m_multiDlg && m_multiDlg->isActiveWindow()
+                ? m_multiDlg
+                : Singleton<MainWndAid>::instance()->mainWnd();
+            m_currentDlg->setParent(parent, Qt::Dialog | Qt::WindowCloseButtonHint);
+            m_currentDlg->exec();
+        }
+    }
+    if (m_disconnectAllLoop.isRunning() && registry->getConnectionCnt() == 0)
+        m_disconnectAllLoop.quit();
+    // A connection that ended by itself while being asked to stop never
+    // reports the stop.
+    if (m_disconnectLoop.isRunning() && m_waitId != -1 && !registry->isConnected(m_waitId))
+        m_disconnectLoop.quit();
+}
+
+// A connection still starting when it is asked to stop, whose start then
+// fails, reports only the failed start: the waits end on that too.
+void ConnectMgr::onConnectFinished(int id, bool succeed)
+{
+    if (succeed)
+        return;
+    if (m_disconnectLoop.isRunning() && id == m_waitId)
+        m_disconnectLoop.quit();
+    if (m_disconnectAllLoop.isRunning() && Singleton<MultiComMgr>::instance()->getConnectionCnt() == 0)
+        m_disconnectAllLoop.quit();
+}
+
+void ConnectMgr::onErrored(int id, QString msg)
+{
+    Q_UNUSED(id);
+    MsgBox::critical(Singleton<MainWndAid>::instance()->mainWnd(), TextMgr::text(Tx13_Error), msg);
+}

@@ -1,0 +1,207 @@
+// The slice button and the status bar in the running window: slicing a scene,
+// stopping a slice, a failed slice, and input over the button.
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "OverlayMenu.h"
+#include "SliceTestKit.h"
+#include "SliceBtn.h"
+#include "StatusBar.h"
+#include "TaskTestKit.h"
+#include "WindowTestKit.h"
+#include "back/base/PathMgr.h"
+#include "back/base/Utils.h"
+
+namespace {
+
+class SliceBtnWindowTest : public WindowTest {
+protected:
+    SliceBtn* button() { return window()->overlay()->sliceBtn(); }
+    StatusBar* statusBar() { return window()->overlay()->statusBar(); }
+    // Where a widget of the overlay is in the 3D view's viewport.
+    QPoint inViewport(QWidget* w, QPoint at)
+    {
+        const QPoint inOverlay = w->mapTo(window()->overlay(), at);
+        return window()->view()->mapFromScene(QPointF(inOverlay));
+    }
+    void clickOnView(QPoint p)
+    {
+        QApplication::setActiveWindow(window());
+        QTest::mouseClick(window()->view()->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+    // The slice button clicked as a user clicks it; the simple slice dialog's
+    // "Start Slicing" then.
+    void startSlicing()
+    {
+        whenModal(
+            [](QWidget* dialog) {
+                for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                    if (b->text() == "Start Slicing")
+                        b->click();
+            },
+            30000);
+        clickOnView(inViewport(button(), button()->rect().center()));
+    }
+    // The slice button's place: top centre, 20 pixels down.
+    void expectTopCentre()
+    {
+        OverlayMenu* overlay = window()->overlay();
+        EXPECT_EQ(overlay->size(), window()->view()->size());
+        EXPECT_EQ(button()->pos(), QPoint((overlay->width() - button()->width()) / 2, 20));
+    }
+};
+
+// What the status bar showed at each update of a run.
+struct StatusSeen : QObject {
+    explicit StatusSeen(StatusBar* bar)
+    {
+        // After the status bar's own slot: it shows the update already.
+        connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskUpdated, this, [this, bar](TaskBase*, TaskStatus) {
+            if (bar->isVisible())
+                lines << bar->label().text() + (bar->progressBar().isVisible()
+                                                    ? QStringLiteral(" %1%").arg(bar->progressBar().value())
+                                                    : QString());
+        });
+    }
+    QStringList lines;
+};
+
+TEST_F(SliceBtnWindowTest, SliceButtonSlicesTheSceneIntoThePreview)
+{
+    showWindow();
+    EXPECT_FALSE(button()->isEnabled());  // nothing to slice
+    ASSERT_TRUE(load({cube("part.stl")}));
+    ASSERT_TRUE(spinUntil([this] { return button()->isEnabled(); }));
+    EXPECT_TRUE(button()->isVisible());
+    EXPECT_EQ(button()->text(), "Start Slicing");
+    expectTopCentre();
+    StatusSeen seen(statusBar());
+    SignalLog log(*tasks());
+    startSlicing();
+    ASSERT_TRUE(spinUntil([this] { return ui()->uiMode() == UiModeGcode; }, 120000))
+        << log.lines.join('\n').toStdString();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(seen.lines.contains("Slicing model... 100%")) << seen.lines.join('\n').toStdString();
+    EXPECT_FALSE(seen.lines.filter(QRegularExpression("^Loading file.*part\\.gx")).isEmpty())
+        << seen.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines.filter("errored").isEmpty());
+    // In the preview the button is gone; the status bar went with the last task.
+    EXPECT_FALSE(button()->isVisible());
+    EXPECT_FALSE(statusBar()->isVisible());
+    EXPECT_TRUE(window()->windowTitle().contains("part.gx")) << window()->windowTitle().toStdString();
+}
+
+// A slice whose engine runs until stopped: the button reads "Stop Slicing"
+// and stops it after asking.
+TEST_F(SliceBtnWindowTest, StopSlicingAsksThenStops)
+{
+    showWindow();
+    ASSERT_TRUE(load({cube("a.stl")}));
+    ASSERT_TRUE(spinUntil([this] { return button()->isEnabled(); }));
+    QTemporaryDir engine;
+    TaskSlice& slice = Singleton<SliceDlgAid>::instance()->taskSlice();
+    slice.setArgs(cubeModels(engine.path()),
+                  defaultSliceProfile(engine.path(), scriptEngine(engine.path(), "sleep 30\n")), graph::GTimeParam(),
+                  engine.filePath("out.gx"), nullptr, nullptr);
+    SignalLog log(*tasks());
+    ASSERT_TRUE(tasks()->doTask(&slice));
+    ASSERT_TRUE(spinUntil([this] { return button()->text() == "Stop Slicing"; }));
+    EXPECT_TRUE(button()->isSlicing());
+    EXPECT_TRUE(statusBar()->isVisible());
+    QCoreApplication::processEvents();
+    expectTopCentre();
+    {
+        // No: the slice goes on.
+        BoxAnswerer answers({{"Slice task", "No"}});
+        clickOnView(inViewport(button(), button()->rect().center()));
+        EXPECT_EQ(answers.boxes, QStringList{"Information|Slice task is in progress, do you want to abort it?"});
+        EXPECT_TRUE(tasks()->isBusy());
+        EXPECT_EQ(button()->text(), "Stop Slicing");
+    }
+    BoxAnswerer answers({{"Slice task", "Yes"}});
+    clickOnView(inViewport(button(), button()->rect().center()));
+    // The click returns once the slice has stopped.
+    EXPECT_FALSE(tasks()->isBusy());
+    ASSERT_TRUE(log.waitStops(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.boxes, QStringList{"Information|Slice task is in progress, do you want to abort it?"});
+    EXPECT_TRUE(log.lines.contains("aborted")) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines.filter("errored").isEmpty());
+    EXPECT_EQ(button()->text(), "Start Slicing");
+    EXPECT_FALSE(button()->isSlicing());
+    EXPECT_FALSE(statusBar()->isVisible());
+    EXPECT_EQ(ui()->uiMode(), UiModeModel);
+}
+
+// The output cannot be written (a folder holds its name): the error box, then
+// the button is ready again.
+TEST_F(SliceBtnWindowTest, FailedSliceShowsItsErrorThenStartSlicingAgain)
+{
+    showWindow();
+    ASSERT_TRUE(load({cube("blocked.stl")}));
+    const QString blocker = Utils::joinPath(Singleton<PathMgr>::instance()->tempDir(), "blocked.gx");
+    ASSERT_TRUE(QDir().mkpath(blocker));
+    ASSERT_TRUE(spinUntil([this] { return button()->isEnabled(); }));
+    SignalLog log(*tasks());
+    BoxAnswerer answers({{"", "OK"}});
+    startSlicing();
+    ASSERT_TRUE(spinUntil([&log] { return log.stops >= 1; }, 60000));
+    ASSERT_TRUE(spinUntil([&answers] { return !answers.boxes.isEmpty(); }));
+    QCoreApplication::processEvents();
+    QDir(blocker).removeRecursively();
+    EXPECT_EQ(answers.boxes, QStringList{"Error|Something went wrong during slicing!"});
+    EXPECT_EQ(button()->text(), "Start Slicing");
+    EXPECT_TRUE(button()->isEnabled());
+    EXPECT_FALSE(statusBar()->isVisible());
+    EXPECT_EQ(ui()->uiMode(), UiModeModel);
+}
+
+// Clicks and wheel turns over the button are the button's: the camera stays
+// and the pick stays, unlike the same input over empty space.
+TEST_F(SliceBtnWindowTest, InputOverTheButtonNeverReachesTheScene)
+{
+    showWindow();
+    ASSERT_TRUE(load({cube("a.stl")}));
+    ASSERT_TRUE(spinUntil([this] { return button()->isEnabled(); }));
+    ASSERT_EQ(graph()->getPickedModelCnt(), 1);
+    QWidget* viewport = window()->view()->viewport();
+    // The camera as hover picks see it: where the model's outline ends on the
+    // row through its first hit point, searched from the view's centre.
+    auto outline = [viewport]() {
+        const int w = viewport->width(), h = viewport->height();
+        for (int y = h / 2; y > 0; y -= 8)
+            for (int x = w / 2 - 200; x < w / 2 + 200; x += 4)
+                if (Singleton<GraphMgr>::instance()->pointPick(x, y, true)) {
+                    int end = x;
+                    while (end < w && Singleton<GraphMgr>::instance()->pointPick(end, y, true))
+                        ++end;
+                    return QPoint(end, y);
+                }
+        return QPoint(-1, -1);
+    };
+    auto wheelAt = [viewport](QPoint p) {
+        QWheelEvent wheel(p, viewport->mapToGlobal(p), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QCoreApplication::processEvents();
+    };
+    const QPoint before = outline();
+    ASSERT_NE(before, QPoint(-1, -1));
+    wheelAt(inViewport(button(), button()->rect().center()));
+    EXPECT_EQ(outline(), before);
+    // The dialog the click opens is closed again.
+    whenModal([](QWidget* dialog) { dialog->close(); });
+    clickOnView(inViewport(button(), button()->rect().center()));
+    EXPECT_EQ(graph()->getPickedModelCnt(), 1);
+
+    // The same input over empty space reaches the scene.
+    wheelAt(QPoint(viewport->width() / 2, 40 + button()->height() + 40));
+    EXPECT_NE(outline(), before);
+    clickOnView(QPoint(30, viewport->height() / 2));
+    EXPECT_EQ(graph()->getPickedModelCnt(), 0);
+}
+
+}  // namespace
