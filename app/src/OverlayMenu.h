@@ -7,6 +7,9 @@
 #include "Standins.h"
 #include "StatusBar.h"
 #include "sidemenu/MainSideMenu.h"
+#include "workspace/HideHeightWgt.h"
+#include "workspace/PrimeTowerDlg.h"
+#include "workspace/SupportDlg.h"
 
 class TaskBase;
 

@@ -191,21 +191,6 @@ PrintModeWgt::PrintModeWgt(QWidget* parent) : QWidget(parent)
     setFixedSize(160, 40);
 }
 
-SupportDlg::SupportDlg(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(280, 400);
-}
-
-PrimeTowerDlg::PrimeTowerDlg(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(280, 300);
-}
-
-HideHeightWgt::HideHeightWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedWidth(40);
-}
-
 GPreviewWgt::GPreviewWgt(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(600, 60);

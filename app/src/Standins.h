@@ -133,22 +133,6 @@ public:
     explicit PrintModeWgt(QWidget* parent);
 };
 
-class SupportDlg : public QWidget {
-public:
-    explicit SupportDlg(QWidget* parent);
-};
-
-class PrimeTowerDlg : public QWidget {
-public:
-    explicit PrimeTowerDlg(QWidget* parent);
-};
-
-// The height clip slider: its height is the overlay's to set.
-class HideHeightWgt : public QWidget {
-public:
-    explicit HideHeightWgt(QWidget* parent);
-};
-
 // The G-code panels: each tells the overlay when its size changed.
 class GPreviewWgt : public QWidget {
     Q_OBJECT
