@@ -1,7 +1,7 @@
 #ifndef APP_STANDINS_H
 #define APP_STANDINS_H
 
-// Stand-ins for the slice settings, printer communication, printer control
+// Stand-ins for the expert slice dialog, printer communication, printer control
 // and online services, under the names and operations the main window calls.
 // They do no work: dialogs are empty, threads wait for their stop flag, and
 // every call is recorded in StandinLog so that start-up and close orders can
@@ -25,6 +25,7 @@
 #include "back/base/Singleton.h"
 #include "back/online/AdMgr.h"
 #include "back/tasks/FileTasks.h"
+#include "back/tasks/ModelTasks.h"
 #include "back/tasks/PrinterTasks.h"
 #include "back/tasks/TaskSlice.h"
 
@@ -56,47 +57,6 @@ private:
 };
 
 // ---- slice settings --------------------------------------------------------
-
-// Slices the scene with the engine's default configuration: the scene's
-// models, the machine's time parameters and a 256 x 256 thumbnail into
-// "<private tmp>/<scene base name>.gx"; with preview, the finished output is
-// loaded (G-code preview) before sliceProcFinished.
-class SliceDlgAid : public QObject, public Singleton<SliceDlgAid> {
-    Q_OBJECT
-public:
-    SliceDlgAid();
-    // False (with the busy notice) when the worker refuses the slice.
-    bool doSlice(bool preview);
-    // Removes the last output.
-    void cleanTmpGcode();
-    // Whether a sliced temporary file is held for preview (set by tests).
-    bool tmpGcodeValid() const { return m_tmpGcodeValid; }
-    void setTmpGcodeValid(bool valid) { m_tmpGcodeValid = valid; }
-    TaskSlice& taskSlice() { return m_taskSlice; }
-    const QString& outFile() const { return m_outFile; }
-signals:
-    void sliceProcFinished();
-    void tmpGcodeRemoved();
-private slots:
-    void onTaskFinished(TaskBase* task);
-private:
-    TaskSlice m_taskSlice;
-    TaskLoadFile m_loadTask;
-    graph::GTimeParam m_timeParam;
-    QString m_outFile;
-    bool m_preview = false;
-    bool m_tmpGcodeValid = false;
-};
-
-// The simple slice dialog's one button "Start Slicing": closes the dialog and
-// slices with preview.
-class SliceDlgSimple : public QDialog {
-    Q_OBJECT
-public:
-    explicit SliceDlgSimple(QWidget* parent);
-signals:
-    void setExpertMode();
-};
 
 class SliceDlgExpert : public QDialog {
     Q_OBJECT
@@ -159,25 +119,6 @@ public:
     explicit GInfoWgt(QWidget* parent);
 signals:
     void sizeChanged();
-};
-
-// The G-code control panel as far as the preview needs it: "Close Preview"
-// returns to model editing.
-class GCtrlWgt : public QWidget {
-    Q_OBJECT
-public:
-    explicit GCtrlWgt(QWidget* parent);
-    QPushButton* closeButton() const { return m_close; }
-signals:
-    void sizeChanged();
-protected:
-    void changeEvent(QEvent* event) override;
-    // Clicks on the panel stay on the panel.
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
-    void wheelEvent(QWheelEvent* event) override { event->accept(); }
-private:
-    QPushButton* m_close;
 };
 
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.
@@ -252,6 +193,7 @@ class Img2StlDlg : public QDialog {
     Q_OBJECT
 public:
     explicit Img2StlDlg(QWidget* parent) : QDialog(parent) {}
+    static TaskLoadAnaglyph s_loadAnaglyphTask;
 };
 
 // Empty; records the files it is told about.

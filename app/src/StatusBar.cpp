@@ -25,6 +25,8 @@ void StatusBar::initialize()
     m_bar.setStyleSheet("QProgressBar { background-color: #393e4d; border: none; border-radius: 3px; }"
                         "QProgressBar::chunk { background-color: #0cd89c; border-radius: 3px; }");
     m_bar.hide();
+    m_pace.setSingleShot(true);
+    m_pace.setInterval(100);
 }
 
 void StatusBar::setupLayout()
@@ -46,10 +48,13 @@ void StatusBar::connectEvent()
     connect(tasks, &TaskMgr::taskStarted, this, &StatusBar::onTaskStarted);
     connect(tasks, &TaskMgr::taskStoped, this, &StatusBar::onTaskStoped);
     connect(tasks, &TaskMgr::taskUpdated, this, &StatusBar::onTaskUpdated);
+    connect(&m_pace, &QTimer::timeout, this, &StatusBar::onPaceTimeout);
 }
 
 void StatusBar::onTaskStarted(TaskBase* task)
 {
+    m_pace.stop();
+    m_hasPending = false;
     show();
     m_label.setText(task->description());
     m_bar.hide();
@@ -57,6 +62,30 @@ void StatusBar::onTaskStarted(TaskBase* task)
 }
 
 void StatusBar::onTaskUpdated(TaskBase*, TaskStatus status)
+{
+    if (m_pace.isActive()) {
+        // Shown when the pause is over; a text-only step keeps the latest
+        // progress waiting with it.
+        if (status.progress < 0 && m_hasPending)
+            status.progress = m_pending.progress;
+        m_pending = status;
+        m_hasPending = true;
+        return;
+    }
+    showStatus(status);
+    m_pace.start();
+}
+
+void StatusBar::onPaceTimeout()
+{
+    if (!m_hasPending)
+        return;
+    m_hasPending = false;
+    showStatus(m_pending);
+    m_pace.start();
+}
+
+void StatusBar::showStatus(const TaskStatus& status)
 {
     m_label.setText(status.text);
     // A negative progress announces a step: the bar stays as it is.
@@ -74,5 +103,7 @@ void StatusBar::onTaskErrored(TaskBase*, TaskError error)
 
 void StatusBar::onTaskStoped(TaskBase*)
 {
+    m_pace.stop();
+    m_hasPending = false;
     hide();
 }

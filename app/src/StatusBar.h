@@ -3,15 +3,16 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QWidget>
 
-struct TaskError;
-struct TaskStatus;
-class TaskBase;
+#include "back/base/TaskBase.h"
 
 // The running task's text above a progress bar, at the bottom of the 3D view:
 // shown by every task start, hidden by every stop. A task's failure comes in
-// an error box naming it.
+// an error box naming it. Over the 3D view every change of the bar redraws
+// the whole scene, so a burst of progress is shown at most every 100 ms: the
+// first at once, the latest one after that.
 class StatusBar : public QWidget {
 public:
     explicit StatusBar(QWidget* parent);
@@ -28,10 +29,15 @@ private:
     void initialize();
     void setupLayout();
     void connectEvent();
+    void showStatus(const TaskStatus& status);
+    void onPaceTimeout();
 
     QLabel m_label;
     QWidget m_frame;
     QProgressBar m_bar;
+    QTimer m_pace;
+    TaskStatus m_pending;
+    bool m_hasPending = false;
 };
 
 #endif

@@ -1,6 +1,9 @@
 // The status bar on its own: what it shows for each task signal.
 #include "StatusBar.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include "BoxTestKit.h"
@@ -11,6 +14,15 @@
 #include "back/tasks/TaskSlice.h"
 
 namespace {
+
+// Lets the status bar's pause after a shown update run out.
+void paceOut()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 150)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 TEST(StatusBarTest, ShowsEveryTaskWithItsProgressAndHidesAtItsStop)
 {
@@ -38,16 +50,51 @@ TEST(StatusBarTest, ShowsEveryTaskWithItsProgressAndHidesAtItsStop)
         emit worker->taskUpdated(task, TaskStatus{-1, name + " a.stl"});
         EXPECT_EQ(bar.label().text(), name + " a.stl");
         EXPECT_FALSE(bar.progressBar().isVisible());
+        paceOut();
         emit worker->taskUpdated(task, TaskStatus{40, name + " b.stl"});
         EXPECT_TRUE(bar.progressBar().isVisible());
         EXPECT_EQ(bar.progressBar().value(), 40);
         EXPECT_EQ(bar.label().text(), name + " b.stl");
+        paceOut();
         emit worker->taskUpdated(task, TaskStatus{-1, name + " c.stl"});
+        EXPECT_EQ(bar.label().text(), name + " c.stl");
         EXPECT_TRUE(bar.progressBar().isVisible());
         EXPECT_EQ(bar.progressBar().value(), 40);
         emit worker->taskStoped(task);
         EXPECT_FALSE(bar.isVisible());
     }
+}
+
+// A burst of progress (each change redraws the 3D view) shows its first
+// update at once and its latest when the pause is over; a stop drops what
+// waits.
+TEST(StatusBarTest, BurstOfProgressEndsAtItsLatestState)
+{
+    static TaskLoadFile load;
+    TaskMgr* worker = Singleton<TaskMgr>::instance();
+    QWidget overlay;
+    StatusBar bar(&overlay);
+    overlay.show();
+    emit worker->taskStarted(&load);
+    for (int p = 0; p <= 100; ++p)
+        emit worker->taskUpdated(&load, TaskStatus{p, QStringLiteral("step %1").arg(p)});
+    EXPECT_EQ(bar.label().text(), "step 0");
+    EXPECT_EQ(bar.progressBar().value(), 0);
+    // A text-only step waits with the latest progress.
+    emit worker->taskUpdated(&load, TaskStatus{-1, "next file"});
+    paceOut();
+    EXPECT_EQ(bar.label().text(), "next file");
+    EXPECT_EQ(bar.progressBar().value(), 100);
+
+    emit worker->taskUpdated(&load, TaskStatus{10, "second file"});
+    emit worker->taskUpdated(&load, TaskStatus{20, "second file"});
+    emit worker->taskStoped(&load);
+    EXPECT_FALSE(bar.isVisible());
+    emit worker->taskStarted(&load);
+    paceOut();
+    EXPECT_EQ(bar.label().text(), load.description());
+    EXPECT_FALSE(bar.progressBar().isVisible());
+    emit worker->taskStoped(&load);
 }
 
 TEST(StatusBarTest, GrowsWithItsText)

@@ -512,6 +512,9 @@ TEST_F(StateTest, ActionsFollowTheSceneAndTheMachine)
     ASSERT_EQ(graph()->getModelCnt(), 2);
     EXPECT_TRUE(w->action(MainWindow::ActSelectAll)->isEnabled());
     EXPECT_TRUE(w->action(MainWindow::ActUndo)->isEnabled());
+    // Supports and Wiping Tower follow the scene.
+    EXPECT_TRUE(w->action(MainWindow::ActSupports)->isEnabled());
+    EXPECT_TRUE(w->action(MainWindow::ActPrimeTower)->isEnabled());
     graph()->clearPickedModel();
     QCoreApplication::processEvents();
     EXPECT_FALSE(w->action(MainWindow::ActDuplicate)->isEnabled());

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "OverlayMenu.h"
@@ -33,13 +34,13 @@ protected:
         QTest::mouseClick(window()->view()->viewport(), Qt::LeftButton, Qt::NoModifier, p);
     }
     // The slice button clicked as a user clicks it; the simple slice dialog's
-    // "Start Slicing" then.
+    // "Slice" then.
     void startSlicing()
     {
         whenModal(
             [](QWidget* dialog) {
                 for (QPushButton* b : dialog->findChildren<QPushButton*>())
-                    if (b->text() == "Start Slicing")
+                    if (b->text() == "Slice")
                         b->click();
             },
             30000);
@@ -54,18 +55,28 @@ protected:
     }
 };
 
-// What the status bar showed at each update of a run.
+// What the status bar shows, looked at every 5 ms while it lives (it shows
+// bursts of progress at a pace of its own); each change once.
 struct StatusSeen : QObject {
     explicit StatusSeen(StatusBar* bar)
     {
-        // After the status bar's own slot: it shows the update already.
-        connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskUpdated, this, [this, bar](TaskBase*, TaskStatus) {
-            if (bar->isVisible())
-                lines << bar->label().text() + (bar->progressBar().isVisible()
-                                                    ? QStringLiteral(" %1%").arg(bar->progressBar().value())
-                                                    : QString());
-        });
+        auto look = [this, bar]() {
+            if (!bar->isVisible())
+                return;
+            const QString line = bar->label().text() + (bar->progressBar().isVisible()
+                                                            ? QStringLiteral(" %1%").arg(bar->progressBar().value())
+                                                            : QString());
+            if (lines.isEmpty() || lines.last() != line)
+                lines << line;
+        };
+        connect(&timer, &QTimer::timeout, this, look);
+        // Also right after the bar's own handling of each signal.
+        TaskMgr* tasks = Singleton<TaskMgr>::instance();
+        connect(tasks, &TaskMgr::taskStarted, this, look);
+        connect(tasks, &TaskMgr::taskUpdated, this, look);
+        timer.start(5);
     }
+    QTimer timer;
     QStringList lines;
 };
 
@@ -81,10 +92,20 @@ TEST_F(SliceBtnWindowTest, SliceButtonSlicesTheSceneIntoThePreview)
     StatusSeen seen(statusBar());
     SignalLog log(*tasks());
     startSlicing();
-    ASSERT_TRUE(spinUntil([this] { return ui()->uiMode() == UiModeGcode; }, 120000))
+    // Sliced in model editing: the action panel takes the button's place.
+    ASSERT_TRUE(spinUntil([] { return Singleton<SliceDlgAid>::instance()->tmpGcodeValid(); }, 120000))
         << log.lines.join('\n').toStdString();
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(seen.lines.contains("Slicing model... 100%")) << seen.lines.join('\n').toStdString();
+    EXPECT_FALSE(button()->isVisible());
+    GCtrlWgt* panel = window()->overlay()->gcodeCtrl();
+    EXPECT_TRUE(panel->isVisible());
+    // Its "Slice Preview" opens the preview.
+    clickOnView(inViewport(panel->previewBtn(), panel->previewBtn()->rect().center()));
+    ASSERT_TRUE(spinUntil([this] { return ui()->uiMode() == UiModeGcode; }, 60000))
+        << log.lines.join('\n').toStdString();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(seen.lines.filter(QRegularExpression("^Slicing model\\.\\.\\. \\d+%$")).isEmpty())
+        << seen.lines.join('\n').toStdString();
     EXPECT_FALSE(seen.lines.filter(QRegularExpression("^Loading file.*part\\.gx")).isEmpty())
         << seen.lines.join('\n').toStdString();
     EXPECT_TRUE(log.lines.filter("errored").isEmpty());
@@ -110,7 +131,9 @@ TEST_F(SliceBtnWindowTest, StopSlicingAsksThenStops)
     ASSERT_TRUE(tasks()->doTask(&slice));
     ASSERT_TRUE(spinUntil([this] { return button()->text() == "Stop Slicing"; }));
     EXPECT_TRUE(button()->isSlicing());
-    EXPECT_TRUE(statusBar()->isVisible());
+    // The button turns at the hand-over; the status bar shows when the worker
+    // announces the start, a moment later.
+    EXPECT_TRUE(spinUntil([this] { return statusBar()->isVisible(); }));
     QCoreApplication::processEvents();
     expectTopCentre();
     {
@@ -136,13 +159,14 @@ TEST_F(SliceBtnWindowTest, StopSlicingAsksThenStops)
     EXPECT_EQ(ui()->uiMode(), UiModeModel);
 }
 
-// The output cannot be written (a folder holds its name): the error box, then
-// the button is ready again.
+// The output cannot be written (a folder holds the name of its unfinished
+// form): the error box, then the button is ready again.
 TEST_F(SliceBtnWindowTest, FailedSliceShowsItsErrorThenStartSlicingAgain)
 {
     showWindow();
     ASSERT_TRUE(load({cube("blocked.stl")}));
-    const QString blocker = Utils::joinPath(Singleton<PathMgr>::instance()->tempDir(), "blocked.gx");
+    const QString blocker = Utils::joinPath(Singleton<PathMgr>::instance()->tempDir(),
+                                            QStringLiteral("slice_%1.gx.tmp").arg(QCoreApplication::applicationPid()));
     ASSERT_TRUE(QDir().mkpath(blocker));
     ASSERT_TRUE(spinUntil([this] { return button()->isEnabled(); }));
     SignalLog log(*tasks());

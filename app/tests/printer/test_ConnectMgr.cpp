@@ -149,11 +149,14 @@ TEST_F(ConnectMgrTest, DisconnectWaitsUntilTheConnectionHasStopped)
     const int aId = openReady(a);
     const int bId = openReady(b);
     EXPECT_TRUE(mgr()->disconnect(aId));
-    EXPECT_FALSE(a.sim.controlled());
+    // The wait ends with the stop's report; the registry lets the connection go
+    // and the printer sees the release a moment later, each on its own thread.
+    EXPECT_TRUE(waitUntil([&] { return registry()->getConnectionCnt() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return !a.sim.controlled(); }));
     EXPECT_TRUE(b.sim.controlled());
     EXPECT_TRUE(mgr()->disconnectAll());
     EXPECT_EQ(registry()->getConnectionCnt(), 0);
-    EXPECT_FALSE(b.sim.controlled());
+    EXPECT_TRUE(waitUntil([&] { return !b.sim.controlled(); }));
     EXPECT_EQ(registry()->getCurrentConnection(), -1);
     (void)bId;
 }

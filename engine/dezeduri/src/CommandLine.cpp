@@ -5,6 +5,8 @@
 #include <set>
 #include <string_view>
 
+#include "ConfigFields.h"
+
 namespace dezeduri {
 
 namespace {
@@ -31,6 +33,26 @@ bool toFloat(std::string_view s, float& v)
     return r.ec == std::errc() && r.ptr == last && std::isfinite(v);
 }
 
+std::string boundText(double v)
+{
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
+}
+
+// The bounds of a configuration key, for the lists that stand in for it per layer.
+void keyBounds(const char* key, double& lo, double& hi)
+{
+    for (const ConfigField& f : configFields()) {
+        const std::string name = f.section ? std::string(f.section) + '.' + f.key : f.key;
+        if (name == key) {
+            lo = f.lo;
+            hi = f.hi;
+            return;
+        }
+    }
+}
+
 // Splits at `sep`; a single trailing separator ends the last item and adds no empty one.
 std::vector<std::string_view> splitItems(std::string_view s, char sep)
 {
@@ -47,7 +69,8 @@ std::vector<std::string_view> splitItems(std::string_view s, char sep)
 
 } // namespace
 
-bool parseLayerList(const std::string& text, LayerList& out, std::string& error)
+bool parseLayerList(const std::string& text, LayerList& out, std::string& error, double lo,
+                    double hi)
 {
     LayerList list;
     for (std::string_view item : splitItems(text, ';')) {
@@ -57,6 +80,11 @@ bool parseLayerList(const std::string& text, LayerList& out, std::string& error)
         if (comma == std::string_view::npos || !toInt(item.substr(0, comma), layer) ||
             layer < 1 || !toFloat(item.substr(comma + 1), value)) {
             error = "bad layer list entry \"" + std::string(item) + "\" in \"" + text + "\"";
+            return false;
+        }
+        if (value < lo || value > hi) {
+            error = "layer list entry \"" + std::string(item) + "\" in \"" + text +
+                    "\": the value is outside " + boundText(lo) + " to " + boundText(hi);
             return false;
         }
         list.emplace_back(layer, value);
@@ -183,19 +211,22 @@ bool parseCommandLine(const std::vector<std::string>& args, EngineArgs& out, std
         } else if (option == "--materialL") {
             result.materialL = value;
         } else {
+            // Each list stands in for a key per layer and takes that key's range: a heater
+            // command outside the machine's range is unsafe, so such a list is refused.
             struct ListOption {
                 const char* name;
                 LayerList EngineArgs::*list;
+                const char* key;  // whose bounds hold; null: percent 0 to 100
             };
             static const ListOption kLists[] = {
-                {"--gradual-heights", &EngineArgs::gradualHeights},
-                {"--reset-densitys", &EngineArgs::densities},
-                {"--reset-tempsR", &EngineArgs::tempsR},
-                {"--reset-tempsL", &EngineArgs::tempsL},
-                {"--reset-tempsPlat", &EngineArgs::tempsPlat},
-                {"--reset-tempsChamber", &EngineArgs::tempsChamber},
-                {"--reset-fansR", &EngineArgs::fansR},
-                {"--reset-fansL", &EngineArgs::fansL},
+                {"--gradual-heights", &EngineArgs::gradualHeights, "layerHeight"},
+                {"--reset-densitys", &EngineArgs::densities, "infill.density"},
+                {"--reset-tempsR", &EngineArgs::tempsR, "rightTemp"},
+                {"--reset-tempsL", &EngineArgs::tempsL, "leftTemp"},
+                {"--reset-tempsPlat", &EngineArgs::tempsPlat, "platTemp"},
+                {"--reset-tempsChamber", &EngineArgs::tempsChamber, "chamber.temp"},
+                {"--reset-fansR", &EngineArgs::fansR, nullptr},
+                {"--reset-fansL", &EngineArgs::fansL, nullptr},
             };
             const ListOption* found = nullptr;
             for (const ListOption& l : kLists)
@@ -204,7 +235,10 @@ bool parseCommandLine(const std::vector<std::string>& args, EngineArgs& out, std
                 error = "unknown option \"" + option + "\"";
                 return false;
             }
-            ok = parseLayerList(value, result.*(found->list), error);
+            double lo = 0.0, hi = 100.0;
+            if (found->key) keyBounds(found->key, lo, hi);
+            ok = parseLayerList(value, result.*(found->list), error, lo, hi);
+            if (!ok) error = option + ": " + error;
         }
         if (!ok) return false;
     }

@@ -45,13 +45,16 @@ struct EngineArgs {
 // Parses the argument list (without the program name). Options come in any order, each
 // with exactly one argument; "--model" may repeat, every other option may not. Returns
 // false with a one-line reason in `error` for an unknown or repeated option, a missing
-// argument, a bad model argument or a list that does not parse.
+// argument, a bad model argument, or a list that does not parse or holds a value outside
+// the range of the key it stands in for (temperatures 0 to the key's maximum, fans 0 to
+// 100 %, densities 0 to 1, heights within layerHeight's bounds); the reason names the option.
 bool parseCommandLine(const std::vector<std::string>& args, EngineArgs& out, std::string& error);
 
 bool parseModelSpec(const std::string& text, ModelSpec& out, std::string& error);
 // "12,0.15;30,0.2;": entries "layer,value" each ended by ';' (the last ';' may be missing).
-// Layers are positive integers, values finite numbers.
-bool parseLayerList(const std::string& text, LayerList& out, std::string& error);
+// Layers are positive integers, values finite numbers within [lo, hi].
+bool parseLayerList(const std::string& text, LayerList& out, std::string& error,
+                    double lo = -1e30, double hi = 1e30);
 // "10,25,": positive layer numbers each ended by ',' (the last ',' may be missing).
 bool parsePauseLayers(const std::string& text, std::vector<int>& out, std::string& error);
 

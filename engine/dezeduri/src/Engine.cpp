@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <exception>
@@ -85,6 +86,47 @@ bool loadModel(const ModelSpec& spec, const SliceSettings& s, SliceModel& out, s
     return true;
 }
 
+// A model that does not fit the platform is refused rather than clipped: the print would
+// lack what lies outside. False with the side it overhangs and by how much. Below the bed is
+// no overhang: what lies below the plate is cut off.
+bool fitsPlatform(const SliceModel& m, const SliceSettings& s, std::string& why)
+{
+    if (m.spec.kind != ModelKind::Model) return true;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300, z1 = -1e300;
+    auto take = [&](double x, double y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+    };
+    if (m.mesh) {
+        for (const auto& v : m.mesh->m_vertices) {
+            take(v.x, v.y);
+            z1 = std::max(z1, double(v.z));
+        }
+    } else if (m.slc) {
+        for (const auto& layer : m.slc->layers)
+            for (const auto& c : layer)
+                for (const auto& p : c) take(p.x, p.y);
+        z1 = double(m.slc->minZ) + double(m.slc->layerThickness) * double(m.slc->layers.size());
+    }
+    if (x0 > x1) return true;
+    const double hx = s.platform.sizeX / 2.0, hy = s.platform.sizeY / 2.0;
+    struct Side {
+        const char* name;
+        double by;
+    };
+    const Side sides[] = {{"-X", -hx - x0}, {"+X", x1 - hx}, {"-Y", -hy - y0}, {"+Y", y1 - hy},
+                          {"the top (+Z)", z1 + modelLift(s) - s.platform.sizeZ}};
+    const Side* worst = nullptr;
+    for (const Side& side : sides)
+        if (side.by > 0.01 && (!worst || side.by > worst->by)) worst = &side;
+    if (!worst) return true;
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%.2f", worst->by);
+    why = "model " + m.spec.path + " does not fit the platform: it overhangs " + worst->name + " by " +
+          amount + " mm";
+    return false;
+}
+
 bool hasWork(const SlicePlan& plan)
 {
     for (const PlannedLayer& L : plan.layers)
@@ -123,6 +165,13 @@ int slice(const EngineArgs& args, const SliceSettings& settings, unsigned thread
         progress.set(0.05 * double(i + 1) / double(args.models.size()));
     }
     progress.stage("load");
+    for (const SliceModel& m : models) {
+        std::string why;
+        if (!fitsPlatform(m, settings, why)) {
+            say(err, why);
+            return ExitNothing;
+        }
+    }
 
     const SlicePlan plan = planSlices(settings, args, models, threads,
                                       [&](double f) { progress.set(0.05 + 0.8 * f); });

@@ -16,7 +16,7 @@ enum ExitCode {
     ExitCommandLine = 1,  // unknown or repeated option, missing argument, bad list
     ExitConfig = 2,       // configuration unreadable, not INI, or cut short
     ExitModel = 3,        // a model file missing, unreadable or invalid
-    ExitNothing = 4,      // the models give nothing to print
+    ExitNothing = 4,      // the models give nothing to print, or one does not fit the platform
     ExitOutput = 5,       // the output file could not be written
     ExitUnsupported = 6,  // an output form this engine does not write (-X, SVG)
     ExitInternal = 7,     // anything else, with its text on standard error

@@ -22,18 +22,32 @@ const char* infillShapeName(int shape)
 
 namespace {
 
-// Travels and retraction thresholds are given as ratios of this distance (mm).
-constexpr double kRetractDistUnit = 5.0;
+// The retraction's least travel is given as a ratio of this distance (mm): a travel that stays
+// inside the part oozes where nobody sees it, so short hops go without.
+constexpr double kRetractDistUnit = 20.0;
 
 void appendFixed(std::string& out, double v, int decimals)
 {
-    // Round first so that a tiny negative value prints as 0, not -0.000.
-    const double scale = std::pow(10.0, decimals);
-    double r = std::round(v * scale) / scale;
-    if (r == 0.0) r = 0.0;
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
+    // Integer digits, then the point and the fraction's digits: rounding first means a tiny
+    // negative value prints as 0, not -0.000.
+    static const long long kPow[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const long long scale = kPow[decimals];
+    long long r = std::llround(v * double(scale));
+    if (r < 0) {
+        out += '-';
+        r = -r;
+    }
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, r / scale);
     out.append(buf, res.ptr);
+    out += '.';
+    long long frac = r % scale;
+    char digits[8];
+    for (int i = decimals - 1; i >= 0; --i) {
+        digits[i] = char('0' + frac % 10);
+        frac /= 10;
+    }
+    out.append(digits, size_t(decimals));
 }
 
 void appendGeneral(std::string& out, double v)
@@ -67,6 +81,43 @@ bool listHas(const LayerList& list, int marker, float& value)
     return found;
 }
 
+// A speed factor over a stretch of a path, by distance from its start.
+struct Zone {
+    double from, to, factor;
+};
+
+// Points of an open polyline closer than `tolerance` to the line through their neighbours go
+// (a path with many tiny turns shakes the machine).
+Path smoothOpen(const Path& p, double tolerance)
+{
+    if (p.size() <= 2 || tolerance <= 0.0) return p;
+    std::vector<char> keep(p.size(), 0);
+    keep.front() = keep.back() = 1;
+    std::vector<std::pair<size_t, size_t>> stack{{0, p.size() - 1}};
+    while (!stack.empty()) {
+        auto [a, b] = stack.back();
+        stack.pop_back();
+        double worst = -1.0;
+        size_t at = a;
+        const double abx = double(p[b].X - p[a].X), aby = double(p[b].Y - p[a].Y);
+        const double len = std::hypot(abx, aby);
+        for (size_t i = a + 1; i < b; ++i) {
+            const double d = len > 0 ? std::fabs(abx * double(p[i].Y - p[a].Y) - aby * double(p[i].X - p[a].X)) / len
+                                     : dist(p[i], p[a]);
+            if (d > worst) worst = d, at = i;
+        }
+        if (worst > tolerance) {
+            keep[at] = 1;
+            stack.emplace_back(a, at);
+            stack.emplace_back(at, b);
+        }
+    }
+    Path out;
+    for (size_t i = 0; i < p.size(); ++i)
+        if (keep[i]) out.push_back(p[i]);
+    return out;
+}
+
 class Writer {
 public:
     Writer(const SliceSettings& s, const EngineArgs& a, const SlicePlan& p, OutputFile& f)
@@ -88,22 +139,39 @@ private:
     OutputFile& file;
     std::string buf;
     double offX = 0, offY = 0, offZ = 0, zMax = 100;
-    long long lineNo = 0;
 
-    bool started = false;
-    double x = 0, y = 0, z = 0;
-    double pendingZ = 0;
-    long long feed = -1;
-    int tool = -1;
-    double e[2] = {0, 0};
-    bool primed[2] = {false, false};
-    bool retracted[2] = {false, false};
-    bool heated[2] = {false, false};
-    int fanValue = -2;  // unknown
+    // Everything a layer changes: saved before a layer and restored when the layer is written
+    // again slower for cooling.
+    struct State {
+        long long lineNo = 0;
+        bool started = false;
+        double x = 0, y = 0, z = 0;
+        long long feed = -1;
+        int tool = -1;
+        double e[2] = {0, 0};
+        bool primed[2] = {false, false};
+        bool retracted[2] = {false, false};
+        double retractedBy[2] = {0, 0};
+        double unretractSpeed[2] = {30, 30};
+        double overExtrude[2] = {0, 0};
+        bool heated[2] = {false, false};
+        int fanValue[2] = {-2, -2};  // unknown
+        double sinceChange[2] = {1e30, 1e30};  // path mm since the tool was chosen
+        const OrderedPath* lastLoop = nullptr;  // a loop just closed, for the wipe
+        bool spiralStarted = false;
+        int purges = 0;
+        double time = 0.0;         // seconds of this layer
+        double extrudeTime = 0.0;  // of which extruding
+    } st;
+
     int marker = 0;
     bool raftTopSeen = false;
-    const Paths* region = nullptr;
+    bool raftBottomHot = false;
+    const PlannedLayer* layer = nullptr;
+    double pendingZ = 0;
     double travelSpeed = 0;
+    double coolFactor = 1.0;   // this layer's slow-down
+    double lastCool = 1.0;     // the last layer's
 
     bool flushBuffer()
     {
@@ -119,9 +187,9 @@ private:
     void command(const std::string& text)
     {
         if (s.lineNumber) {
-            ++lineNo;
+            ++st.lineNo;
             buf += 'N';
-            appendInt(buf, s.lineNumberMod > 0 ? lineNo % s.lineNumberMod : lineNo);
+            appendInt(buf, s.lineNumberMod > 0 ? st.lineNo % s.lineNumberMod : st.lineNo);
             buf += ' ';
         }
         buf += text;
@@ -130,110 +198,283 @@ private:
     void setF(std::string& line, double mmPerS)
     {
         const long long f = std::max(1LL, std::llround(mmPerS * 60.0));
-        if (f == feed) return;
-        feed = f;
+        if (f == st.feed) return;
+        st.feed = f;
         line += " F";
         appendInt(line, f);
     }
     void emitMove(bool extrude, const double* nx, const double* ny, const double* nz,
                   const double* ne, double speed)
     {
-        std::string line = extrude ? "G1" : "G0";
-        if (nx) line += " X", appendFixed(line, *nx + offX, 3), x = *nx;
-        if (ny) line += " Y", appendFixed(line, *ny + offY, 3), y = *ny;
-        if (nz) line += " Z", appendFixed(line, *nz + offZ, 3), z = *nz;
-        if (ne) line += " E", appendFixed(line, *ne, 5);
-        setF(line, speed);
-        command(line);
+        // Straight into the buffer: this runs for every move of the print.
+        if (s.lineNumber) {
+            ++st.lineNo;
+            buf += 'N';
+            appendInt(buf, s.lineNumberMod > 0 ? st.lineNo % s.lineNumberMod : st.lineNo);
+            buf += ' ';
+        }
+        buf += !extrude && s.travel.useCmdG0 ? "G0" : "G1";
+        const double px = st.x, py = st.y, pz = st.z;
+        const double pe = st.tool >= 0 ? st.e[st.tool] : 0.0;
+        if (nx) buf += " X", appendFixed(buf, *nx + offX, 3), st.x = *nx;
+        if (ny) buf += " Y", appendFixed(buf, *ny + offY, 3), st.y = *ny;
+        if (nz) buf += " Z", appendFixed(buf, *nz + offZ, 3), st.z = *nz;
+        if (ne) buf += " E", appendFixed(buf, *ne, 5);
+        setF(buf, speed);
+        buf += '\n';
+        // Time at the commanded speed: the path in space, or the filament for E alone.
+        double d = std::sqrt((st.x - px) * (st.x - px) + (st.y - py) * (st.y - py) + (st.z - pz) * (st.z - pz));
+        if (d <= 0.0 && ne) d = std::fabs(*ne - pe);
+        const double t = d / (double(st.feed) / 60.0);
+        st.time += t;
+        if (extrude && (nx || ny)) st.extrudeTime += t;
     }
+    void moveE(double ne, double speed) { emitMove(true, nullptr, nullptr, nullptr, &ne, speed); }
     double toolTemp(int t) const { return t == 0 ? s.rightTemp : s.leftTemp; }
+    double filamentArea(int t) const
+    {
+        const double d = t == 0 ? s.filamentDiameter0 : s.filamentDiameter1;
+        return M_PI * d * d / 4.0;
+    }
 
+    void retractBy(double len, double speed, double unretractSpeed, double over)
+    {
+        const int t = st.tool;
+        if (t < 0 || !st.primed[t] || st.retracted[t] || len <= 0.0) return;
+        st.retractedBy[t] = len;
+        st.unretractSpeed[t] = unretractSpeed;
+        st.overExtrude[t] = over;
+        moveE(st.e[t] - len, speed);
+        st.retracted[t] = true;
+    }
     void retract(bool change)
     {
-        if (tool < 0 || !primed[tool] || retracted[tool]) return;
+        if (st.tool < 0) return;
         const auto& r = s.retract;
-        const double len = change ? (tool == 0 ? r.lengthE0 : r.lengthE1)
-                                  : (tool == 0 ? r.lengthT0 : r.lengthT1);
-        const double speed = change ? (tool == 0 ? r.retractSpeedE0 : r.retractSpeedE1)
-                                    : (tool == 0 ? r.retractSpeedT0 : r.retractSpeedT1);
-        if (len <= 0.0) return;
-        const double ne = e[tool] - len;
-        retractedBy[tool] = len;
-        retractedChange[tool] = change;
-        emitMove(true, nullptr, nullptr, nullptr, &ne, speed);
-        retracted[tool] = true;
+        const int t = st.tool;
+        const double len = change ? (t == 0 ? r.lengthE0 : r.lengthE1) : (t == 0 ? r.lengthT0 : r.lengthT1);
+        const double speed = change ? (t == 0 ? r.retractSpeedE0 : r.retractSpeedE1)
+                                    : (t == 0 ? r.retractSpeedT0 : r.retractSpeedT1);
+        const double back = change ? (t == 0 ? r.extrudeSpeedE0 : r.extrudeSpeedE1)
+                                   : (t == 0 ? r.extrudeSpeedT0 : r.extrudeSpeedT1);
+        const double over = change ? (t == 0 ? r.overExtrudeE0 : r.overExtrudeE1)
+                                   : (t == 0 ? r.overExtrudeT0 : r.overExtrudeT1);
+        retractBy(len, speed, back, over);
     }
-    double retractedBy[2] = {0, 0};
-    bool retractedChange[2] = {false, false};
-
     void unretract()
     {
-        if (tool < 0 || !retracted[tool]) return;
-        const auto& r = s.retract;
-        const bool change = retractedChange[tool];
-        const double speed = change ? (tool == 0 ? r.extrudeSpeedE0 : r.extrudeSpeedE1)
-                                    : (tool == 0 ? r.extrudeSpeedT0 : r.extrudeSpeedT1);
+        const int t = st.tool;
+        if (t < 0 || !st.retracted[t]) return;
         // Extra priming after a retraction may add, never take away: E must come back at
         // least to where it was.
-        const double over = change ? 0.0 : std::max(0.0, double(tool == 0 ? r.overExtrudeT0 : r.overExtrudeT1));
-        e[tool] += over;
-        const double ne = e[tool];
-        emitMove(true, nullptr, nullptr, nullptr, &ne, speed);
-        retracted[tool] = false;
+        st.e[t] += std::max(0.0, st.overExtrude[t]);
+        moveE(st.e[t], st.unretractSpeed[t]);
+        st.retracted[t] = false;
+    }
+
+    // The wipe: on from a loop's end along the loop, raised a little, the retraction spread
+    // over the way.
+    bool wipe()
+    {
+        const auto& tt = s.tailTravel;
+        const int t = st.tool;
+        const OrderedPath* loop = st.lastLoop;
+        if (!tt.enable || !loop || t < 0 || !st.primed[t] || st.retracted[t] || tt.retractLen <= 0.0f ||
+            tt.travelDist <= 0.0f)
+            return false;
+        const double total = std::min(double(tt.travelDist), lengthMm(loop->pts, true));
+        if (total <= 1e-3) return false;
+        if (tt.liftHeight > 0.0f) setZ(std::min(st.z + tt.liftHeight, zMax));
+        double done = 0.0;
+        const size_t n = loop->pts.size();
+        for (size_t i = 1; i <= n && done < total - 1e-9; ++i) {
+            const IntPoint& q = loop->pts[i % n];
+            double nx = toMm(q.X), ny = toMm(q.Y);
+            const double seg = std::hypot(nx - st.x, ny - st.y);
+            if (seg < 1e-6) continue;
+            if (done + seg > total) {
+                const double f = (total - done) / seg;
+                nx = st.x + f * (nx - st.x);
+                ny = st.y + f * (ny - st.y);
+            }
+            done = std::min(total, done + seg);
+            const double ne = st.e[t] - tt.retractLen * done / total;
+            emitMove(true, &nx, &ny, nullptr, &ne, tt.travelSpeed);
+        }
+        const auto& r = s.retract;
+        st.retracted[t] = true;
+        st.retractedBy[t] = tt.retractLen;
+        st.unretractSpeed[t] = t == 0 ? r.extrudeSpeedT0 : r.extrudeSpeedT1;
+        st.overExtrude[t] = t == 0 ? r.overExtrudeT0 : r.overExtrudeT1;
+        st.lastLoop = nullptr;
+        return true;
+    }
+
+    const CombRegion* lastPiece = nullptr;  // of this layer
+    const CombRegion* pieceOf(const IntPoint& p) const
+    {
+        for (const CombRegion& r : layer->comb)
+            if (insideComb(r, p)) return &r;
+        return nullptr;
     }
 
     void travelTo(const IntPoint& p)
     {
         const double tx = toMm(p.X), ty = toMm(p.Y);
-        if (!started) {
+        if (!st.started) {
             // The one start move gives X, Y, Z and F together.
             const double nz = pendingZ;
-            feed = -1;
+            st.feed = -1;
             emitMove(false, &tx, &ty, &nz, nullptr, travelSpeed);
-            started = true;
+            st.started = true;
             return;
         }
-        const bool moveXY = std::fabs(tx - x) > 5e-4 || std::fabs(ty - y) > 5e-4;
+        const bool moveXY = std::fabs(tx - st.x) > 5e-4 || std::fabs(ty - st.y) > 5e-4;
         if (!moveXY) {
-            if (std::fabs(pendingZ - z) > 5e-4) setZ(pendingZ);
+            if (std::fabs(pendingZ - st.z) > 5e-4) setZ(pendingZ);
             return;
         }
-        const double len = std::hypot(tx - x, ty - y);
-        const IntPoint from(toUnits(x), toUnits(y));
-        const bool leaving = len > 2.0 * s.pathWidth && !(region && segmentInside(*region, from, p));
+        IntPoint from(toUnits(st.x), toUnits(st.y));
+        bool leaving = false;
+        Path route;
+        auto plan = [&]() {
+            route = {from, p};
+            if (!layer->comb.empty()) {
+                // Most travels are short hops inside the piece of the last one.
+                if (lastPiece && segmentInsideComb(*lastPiece, from, p)) {
+                    leaving = false;
+                    return;
+                }
+                const CombRegion* a = pieceOf(from);
+                lastPiece = a;
+                const CombRegion* b = pieceOf(p);
+                if (a && a == b && combRoute(*a, from, p, route)) {
+                    leaving = false;
+                    return;
+                }
+                leaving = true;
+                route = {from, p};
+                if (s.travel.minCrossOutlineSpan && a && b) {
+                    // Out of the island where it is nearest the target, and in likewise.
+                    const IntPoint exit = nearestOnBoundary(*a, p);
+                    const IntPoint entry = nearestOnBoundary(*b, exit);
+                    Path r1, r2;
+                    if (combRoute(*a, from, exit, r1) && combRoute(*b, entry, p, r2)) {
+                        route = r1;
+                        route.insert(route.end(), r2.begin(), r2.end());
+                    }
+                }
+            } else {
+                const double len = dist(from, p) / kScale;
+                leaving = len > 2.0 * s.pathWidth && !segmentInside(layer->travelRegion, from, p);
+            }
+        };
+        plan();
+        double len = 0.0;
+        for (size_t i = 1; i < route.size(); ++i) len += dist(route[i - 1], route[i]) / kScale;
         const auto& r = s.retract;
-        if (leaving ? len > r.outsideEnableDistRatio * kRetractDistUnit
-                    : (r.interiorEnable && len > r.insideEnableDistRatio * kRetractDistUnit))
-            retract(false);
-        const bool lift = retracted[tool >= 0 ? tool : 0] && len >= s.travel.minLiftDist &&
+        const bool wantRetract = leaving ? len > r.outsideEnableDistRatio * kRetractDistUnit
+                                         : (r.interiorEnable && len > r.insideEnableDistRatio * kRetractDistUnit);
+        if (wantRetract && st.tool >= 0 && !st.retracted[st.tool]) {
+            if (wipe()) {
+                // The wipe moved the nozzle: the way starts where it ended.
+                from = IntPoint(toUnits(st.x), toUnits(st.y));
+                const bool wasLeaving = leaving;
+                plan();
+                leaving = leaving || wasLeaving;
+            } else {
+                retract(false);
+            }
+        }
+        st.lastLoop = nullptr;
+        const bool lift = st.retracted[st.tool >= 0 ? st.tool : 0] && len >= s.travel.minLiftDist &&
                           (s.travel.travelLift == SliceSettings::LiftAlwaysOn ||
                            (s.travel.travelLift == SliceSettings::LiftWhenCrossOutline && leaving));
         const double goal = pendingZ;
-        if (goal > z + 5e-4) setZ(goal);  // up before moving across the print
-        if (lift) setZ(std::min(std::max(z, goal) + s.travel.liftHeight, zMax));
-        emitMove(false, &tx, &ty, nullptr, nullptr, travelSpeed);
-        if (std::fabs(z - goal) > 5e-4) setZ(goal);
+        if (goal > st.z + 5e-4) setZ(goal);  // up before moving across the print
+        size_t i = 1;
+        if (lift) {
+            const double up = std::min(std::max(st.z, goal) + s.travel.liftHeight, zMax);
+            if (s.travel.spiralizeLift && route.size() >= 2) {
+                // The lift rises along the way's first stretch instead of straight up.
+                const double nx = toMm(route[1].X), ny = toMm(route[1].Y);
+                emitMove(false, &nx, &ny, &up, nullptr, travelSpeed);
+                i = 2;
+            } else {
+                setZ(up);
+            }
+        }
+        for (; i < route.size(); ++i) {
+            const double nx = toMm(route[i].X), ny = toMm(route[i].Y);
+            if (std::fabs(nx - st.x) < 5e-4 && std::fabs(ny - st.y) < 5e-4) continue;
+            emitMove(false, &nx, &ny, nullptr, nullptr, travelSpeed);
+        }
+        if (std::fabs(st.z - goal) > 5e-4) setZ(goal);
     }
-    void setZ(double nz)
+    void setZ(double nz) { emitMove(false, nullptr, nullptr, &nz, nullptr, s.travelZSpeed); }
+
+    void heaterLine(const char* code, double t, int which)
     {
-        emitMove(false, nullptr, nullptr, &nz, nullptr, s.travelZSpeed);
+        std::string line = code;
+        line += " S";
+        appendInt(line, std::lround(t));
+        if (which >= 0) line += " T", appendInt(line, which);
+        command(line);
     }
 
     void selectTool(int t)
     {
-        if (tool == t) return;
-        if (tool >= 0 && s.retract.changeExtruderEnable) retract(true);
+        if (st.tool == t) return;
+        const bool change = st.tool >= 0;
+        if (change && s.retract.changeExtruderEnable) retract(true);
+        st.lastLoop = nullptr;
         std::string line = "M108 T";
         appendInt(line, t);
         command(line);
-        tool = t;
-        if (!heated[t]) {
-            std::string wait = "M109 S";
-            appendInt(wait, std::lround(toolTemp(t)));
-            command(wait);
-            heated[t] = true;
+        st.tool = t;
+        if (!st.heated[t]) {
+            heaterLine("M109", toolTemp(t), -1);
+            st.heated[t] = true;
         }
         updateFan();
+        if (!change) return;
+        st.sinceChange[t] = 0.0;
+        if (s.wasteExtrude.enable) purge();
+        if (s.multiSetExtruder.enable && s.multiSetExtruder.extraExtrude != 0.0f) {
+            // The new tool pushes (or pulls back) an extra length on its change.
+            unretract();
+            st.e[t] += s.multiSetExtruder.extraExtrude;
+            moveE(st.e[t], s.multiSetExtruder.extrudeExtrudeSpeed);
+            if (s.multiSetExtruder.extraExtrude > 0.0f) st.primed[t] = true;
+        }
+    }
+
+    // Waste extrusion after a change: beside the print, above it by minDistZ, each purge
+    // minDistXy along from the last.
+    void purge()
+    {
+        const int t = st.tool;
+        const auto& w = s.wasteExtrude;
+        double x0 = 1e30, y0 = 1e30;
+        for (const PlannedLayer& L : plan.layers) {
+            for (const CombRegion& r : L.comb) x0 = std::min(x0, toMm(r.box[0])), y0 = std::min(y0, toMm(r.box[1]));
+            for (const Path& p : L.travelRegion)
+                for (const IntPoint& q : p) x0 = std::min(x0, toMm(q.X)), y0 = std::min(y0, toMm(q.Y));
+            if (x0 < 1e29) break;
+        }
+        if (x0 > 1e29) x0 = y0 = 0.0;
+        const double hx = s.platform.sizeX / 2.0, hy = s.platform.sizeY / 2.0;
+        const double px = std::clamp(x0 - w.distModel + st.purges * w.minDistXy, -hx, hx);
+        const double py = std::clamp(y0 - w.distModel, -hy, hy);
+        ++st.purges;
+        const double up = std::min(st.z + w.minDistZ, zMax);
+        setZ(up);
+        emitMove(false, &px, &py, nullptr, nullptr, travelSpeed);
+        unretract();
+        st.e[t] += w.length;
+        moveE(st.e[t], w.speed);
+        st.primed[t] = true;
+        retract(false);
     }
 
     int fanPercentFor(int t) const
@@ -255,26 +496,40 @@ private:
         default: return marker >= 2 && !plan.layers[size_t(marker - 1)].raft ? full : 0;
         }
     }
+    void fanLine(int which, int value)
+    {
+        std::string line = value <= 0 ? "M107" : "M106";
+        if (which >= 0) line += " P", appendInt(line, which);
+        if (value > 0) line += " S", appendInt(line, value);
+        command(line);
+    }
     void updateFan()
     {
-        const int pct = fanPercentFor(tool < 0 ? plan.firstTool : tool);
-        const int value = int(std::lround(pct * 255.0 / 100.0));
-        if (value == fanValue) return;
-        fanValue = value;
-        if (value <= 0) {
-            command("M107");
-        } else {
-            std::string line = "M106 S";
-            appendInt(line, value);
-            command(line);
+        if (s.fan.separatedFan) {
+            // Each tool's own fan, each by its own rule.
+            for (int t = 0; t < 2; ++t) {
+                if (!plan.usesTool[t]) continue;
+                const int value = int(std::lround(fanPercentFor(t) * 255.0 / 100.0));
+                if (value == st.fanValue[t]) continue;
+                st.fanValue[t] = value;
+                fanLine(t, value);
+            }
+            return;
         }
+        const int value = int(std::lround(fanPercentFor(st.tool < 0 ? plan.firstTool : st.tool) * 255.0 / 100.0));
+        if (value == st.fanValue[0]) return;
+        st.fanValue[0] = value;
+        fanLine(-1, value);
     }
 
     void header();
     void startSequence();
     void layerChanges();
     void feature(const Feature& f);
+    void spiral(const Feature& f);
+    void layerBody(const PlannedLayer& L);
     void endSequence();
+    int bedZones() const;
 };
 
 void Writer::header()
@@ -310,66 +565,187 @@ void Writer::header()
     comment("; sliced by dezeduri");
 }
 
+// Which quarters of the bed the first layer touches (bit 0 front left, 1 front right, 2 back
+// left, 3 back right).
+int Writer::bedZones() const
+{
+    int mask = 0;
+    for (const PlannedLayer& L : plan.layers) {
+        auto mark = [&](cInt x0, cInt y0, cInt x1, cInt y1) {
+            if (x0 < 0 && y0 < 0) mask |= 1;
+            if (x1 >= 0 && y0 < 0) mask |= 2;
+            if (x0 < 0 && y1 >= 0) mask |= 4;
+            if (x1 >= 0 && y1 >= 0) mask |= 8;
+        };
+        for (const CombRegion& r : L.comb) mark(r.box[0], r.box[1], r.box[2], r.box[3]);
+        for (const Path& p : L.travelRegion)
+            for (const IntPoint& q : p) mark(q.X, q.Y, q.X, q.Y);
+        if (mask) break;
+    }
+    return mask ? mask : 15;
+}
+
 void Writer::startSequence()
 {
-    command("G90");
-    command("M82");
-    auto temp = [&](const char* code, double t, int which) {
+    const bool combined = s.combinedExtruder;
+    auto bed = [&](const char* code) {
         std::string line = code;
         line += " S";
-        appendInt(line, std::lround(t));
-        if (which >= 0) line += " T", appendInt(line, which);
+        appendInt(line, s.platTemp);
+        if (s.platPartition) line += " P", appendInt(line, bedZones());
         command(line);
     };
-    temp("M140", s.platTemp, -1);
-    for (int t = 0; t < 2; ++t)
-        if (plan.usesTool[t]) temp("M104", toolTemp(t), t);
-    if (s.chamber.enable) temp("M141", s.chamber.temp, -1);
-    command("G28");
-    if (s.platTemp > 0) temp("M190", s.platTemp, -1);
+    auto heatAll = [&]() {
+        bed("M140");
+        for (int t = 0; t < 2; ++t)
+            if (plan.usesTool[t] && !(combined && t == 1)) heaterLine("M104", toolTemp(t), t);
+        if (s.chamber.enable) heaterLine("M141", s.chamber.temp, -1);
+    };
+    command("G90");
+    command("M82");
     const int first = plan.firstTool;
+    const int flavor = s.startEndFlavor;
+    if (flavor == SliceSettings::FlavorBrenna3) {
+        // Home cold, then heat and wait.
+        command("G28");
+        heatAll();
+        if (s.platTemp > 0) bed("M190");
+    } else if (flavor == SliceSettings::FlavorMarlin) {
+        // Heat and wait for the bed, then home.
+        heatAll();
+        if (s.platTemp > 0) bed("M190");
+        command("G28");
+    } else {
+        heatAll();
+        command("G28");
+        if (s.platTemp > 0) bed("M190");
+    }
+    if (s.chamber.enable) {
+        if (s.chamber.preheatTime > 0) {
+            std::string line = "G4 S";
+            appendInt(line, s.chamber.preheatTime);
+            command(line);
+        }
+        fanLine(3, int(std::lround(std::clamp(int(s.chamber.fanSpeed), 0, 100) * 255.0 / 100.0)));
+    }
+    if (s.fan.extraState == 0) {
+        const int pct = s.fan.extraSpeed < 0 ? 100 : std::min(int(s.fan.extraSpeed), 100);
+        fanLine(2, int(std::lround(pct * 255.0 / 100.0)));
+    } else {
+        fanLine(2, 0);
+    }
+    if (s.voltage.enable) {
+        std::string line = "M907 X";
+        appendInt(line, s.voltage.voltageX);
+        line += " Y", appendInt(line, s.voltage.voltageY);
+        line += " Z", appendInt(line, s.voltage.voltageZ);
+        line += " A", appendInt(line, s.voltage.voltageA);
+        line += " B", appendInt(line, s.voltage.voltageB);
+        command(line);
+    }
+    if (s.acceleration.enable && flavor == SliceSettings::FlavorMarlin) {
+        std::string line = "M201 X";
+        appendInt(line, s.acceleration.accX);
+        line += " Y", appendInt(line, s.acceleration.accY);
+        line += " Z", appendInt(line, s.acceleration.accZ);
+        line += " E", appendInt(line, s.acceleration.accA);
+        command(line);
+        if (plan.usesTool[1]) {
+            std::string l1 = "M201 T1 E";
+            appendInt(l1, s.acceleration.accB);
+            command(l1);
+        }
+        std::string l2 = "M204 S";
+        appendInt(l2, std::min(s.acceleration.accX, s.acceleration.accY));
+        command(l2);
+    }
     std::string sel = "M108 T";
     appendInt(sel, first);
     command(sel);
-    tool = first;
+    st.tool = first;
     if (s.dittoPrint.enable) {
         // Duplicate printing is announced by the one M109 that names a tool: T1 mirrors.
-        temp("M109", toolTemp(0), s.dittoPrint.mirror ? 1 : 0);
+        heaterLine("M109", toolTemp(0), s.dittoPrint.mirror ? 1 : 0);
     } else {
-        temp("M109", toolTemp(first), -1);
+        heaterLine("M109", toolTemp(combined ? 0 : first), -1);
     }
-    heated[first] = true;
+    st.heated[first] = true;
+    if (combined) st.heated[0] = st.heated[1] = true;
+    command("G92 E0");
+    st.sinceChange[first] = 0.0;
 }
 
 void Writer::layerChanges()
 {
     for (int p : args.pauseLayers)
         if (p == marker) {
-            command("M25");
+            command(s.useCmdM603 ? "M603" : "M25");
             break;
         }
     float v;
-    if (listHas(args.tempsR, marker, v)) {
-        std::string line = "M104 S";
-        appendInt(line, std::lround(v));
-        command(line + " T0");
-    }
-    if (listHas(args.tempsL, marker, v)) {
-        std::string line = "M104 S";
-        appendInt(line, std::lround(v));
-        command(line + " T1");
-    }
+    if (listHas(args.tempsR, marker, v)) heaterLine("M104", v, 0);
+    if (listHas(args.tempsL, marker, v) && !s.combinedExtruder) heaterLine("M104", v, 1);
     if (listHas(args.tempsPlat, marker, v)) {
         std::string line = "M140 S";
         appendInt(line, std::lround(v));
         command(line);
     }
-    if (listHas(args.tempsChamber, marker, v)) {
-        std::string line = "M141 S";
-        appendInt(line, std::lround(v));
-        command(line);
+    if (listHas(args.tempsChamber, marker, v)) heaterLine("M141", v, -1);
+    // The raft's bottom layers print hotter by bottomTempAdjust.
+    const PlannedLayer& L = *layer;
+    if (s.raft.enable && s.raft.bottomTempAdjust > 0) {
+        const int tool = L.tools.empty() ? plan.firstTool : L.tools.front().tool;
+        if (L.raftBottom && !raftBottomHot) {
+            heaterLine("M104", toolTemp(tool) + s.raft.bottomTempAdjust, tool);
+            raftBottomHot = true;
+        } else if (!L.raftBottom && raftBottomHot) {
+            heaterLine("M104", toolTemp(tool), tool);
+            raftBottomHot = false;
+        }
     }
     updateFan();
+}
+
+void Writer::spiral(const Feature& f)
+{
+    // One loop rising by the layer's thickness along its way, from where the last one
+    // ended: no seam, no retraction.
+    const OrderedPath& p = f.paths.front();
+    const size_t n = p.pts.size();
+    if (n < 3) return;
+    const IntPoint here(toUnits(st.x), toUnits(st.y));
+    size_t start = 0;
+    double best = dist(here, p.pts[0]);
+    for (size_t i = 1; i < n; ++i)
+        if (dist(here, p.pts[i]) < best) best = dist(here, p.pts[i]), start = i;
+    const double z0 = layer->z - layer->thickness;
+    pendingZ = z0;
+    travelTo(p.pts[start]);
+    unretract();
+    const int t = st.tool;
+    if (!st.spiralStarted) {
+        st.spiralStarted = true;
+        if (s.spiralize.extraExtrudeLen > 0.0f) {
+            st.e[t] += s.spiralize.extraExtrudeLen;
+            moveE(st.e[t], s.spiralize.extraExtrudeSpeed);
+        }
+    }
+    const double ePerMm = f.width * f.height * f.ratio / filamentArea(t);
+    const double total = lengthMm(p.pts, true);
+    double done = 0.0;
+    for (size_t k = 1; k <= n; ++k) {
+        const IntPoint& q = p.pts[(start + k) % n];
+        const double nx = toMm(q.X), ny = toMm(q.Y);
+        const double len = std::hypot(nx - st.x, ny - st.y);
+        if (len < 1e-3) continue;
+        done += len;
+        const double nz = z0 + layer->thickness * std::min(1.0, done / total);
+        st.e[t] += len * ePerMm;
+        const double ne = st.e[t];
+        emitMove(true, &nx, &ny, &nz, &ne, std::max(f.speed * coolFactor, double(s.minSpeed)));
+        st.primed[t] = true;
+    }
+    pendingZ = layer->z;
 }
 
 void Writer::feature(const Feature& f)
@@ -378,23 +754,101 @@ void Writer::feature(const Feature& f)
     std::string line = ";structure:";
     line += structureName(f.kind);
     comment(line);
-    const double d = tool == 0 ? s.filamentDiameter0 : s.filamentDiameter1;
-    const double ePerMm = f.width * f.height * f.ratio / (M_PI * d * d / 4.0);
+    if (f.spiral) {
+        spiral(f);
+        return;
+    }
+    const int t = st.tool;
+    const double area = filamentArea(t);
+    const double full = s.pathWidth * s.layerHeight;
+    const double maxFlow = s.flowrate.maxSpeed * full;
+    const bool infill = f.kind == Structure::InfillSolid || f.kind == Structure::InfillSparse ||
+                        f.kind == Structure::HoleInfill;
+    const auto& ofs = s.extrusionOfs;
     for (const OrderedPath& p : f.paths) {
         if (p.pts.size() < 2) continue;
-        travelTo(p.pts[0]);
+        const bool simplify = s.vibrate.enable && !p.closed && p.widths.empty() && p.speedFactors.empty();
+        const Path pts = simplify ? smoothOpen(p.pts, s.vibrate.maxTurnDelta * kScale) : p.pts;
+        travelTo(pts[0]);
         unretract();
-        const size_t n = p.pts.size() + (p.closed ? 1 : 0);
-        for (size_t i = 1; i < n; ++i) {
-            const IntPoint& q = p.pts[i % p.pts.size()];
-            const double nx = toMm(q.X), ny = toMm(q.Y);
-            const double len = std::hypot(nx - x, ny - y);
-            if (len < 1e-3) continue;
-            e[tool] += len * ePerMm;
-            const double ne = e[tool];
-            emitMove(true, &nx, &ny, nullptr, &ne, f.speed);
-            primed[tool] = true;
+        const size_t n = pts.size() + (p.closed ? 1 : 0);
+        // Speed zones by distance along the path.
+        const double total = lengthMm(pts, p.closed);
+        std::vector<Zone> zones;
+        if (f.shell && s.speed.accelerateStart && f.speed > s.speed.accelerateThreshold) {
+            // The loop's start gathers speed over accelerateDist, in three steps.
+            const double d = std::min(double(s.speed.accelerateDist), total / 2.0);
+            for (int k = 0; k < 3; ++k)
+                zones.push_back({d * k / 3.0, d * (k + 1) / 3.0, s.speed.startSpeedRatio + (1.0 - s.speed.startSpeedRatio) * k / 3.0});
         }
+        if (f.shell && f.kind == Structure::ShellOuter && p.closed && s.shell.seamDecelerateDist > 0.0f) {
+            // The outer loop slows into its seam.
+            const double d = std::min(double(s.shell.seamDecelerateDist), total / 2.0);
+            for (int k = 0; k < 3; ++k)
+                zones.push_back({total - d + d * k / 3.0, total - d + d * (k + 1) / 3.0,
+                                 1.0 - (1.0 - s.shell.seamSpeedRatio) * (k + 1) / 3.0});
+        }
+        if (infill && s.speed.decelerateInfillEnd) {
+            const double d = std::min(double(s.speed.infillEndLen), total / 2.0);
+            zones.push_back({total - d, total + 1.0, s.speed.infillEndSpeedRatio});
+        }
+        double along = 0.0;
+        for (size_t i = 1; i < n; ++i) {
+            const IntPoint& q = pts[i % pts.size()];
+            const double qx = toMm(q.X), qy = toMm(q.Y);
+            const double segLen = std::hypot(qx - st.x, qy - st.y);
+            if (segLen < 1e-3) continue;
+            const double wA = p.widths.empty() ? f.width : p.widths[i - 1];
+            const double wB = p.widths.empty() ? f.width : p.widths[i % p.widths.size()];
+            const double width = (wA + wB) / 2.0;
+            const double segFactor = p.speedFactors.size() >= i ? p.speedFactors[i - 1] : 1.0;
+            // Split at zone borders.
+            double cuts[16] = {0.0, segLen};
+            size_t cutCount = 2;
+            for (const Zone& z : zones)
+                for (double b : {z.from, z.to})
+                    if (b > along + 1e-6 && b < along + segLen - 1e-6 && cutCount < 16) cuts[cutCount++] = b - along;
+            std::sort(cuts, cuts + cutCount);
+            const double sx = st.x, sy = st.y;
+            for (size_t c = 1; c < cutCount; ++c) {
+                const double piece = cuts[c] - cuts[c - 1];
+                if (piece < 1e-4) continue;
+                const double mid = along + (cuts[c] + cuts[c - 1]) / 2.0;
+                double zone = 1.0;
+                for (const Zone& z : zones)
+                    if (mid >= z.from && mid < z.to) zone *= z.factor;
+                const double fx = sx + (qx - sx) * cuts[c] / segLen, fy = sy + (qy - sy) * cuts[c] / segLen;
+                double speed = std::max(f.speed * segFactor * zone * coolFactor, double(s.minSpeed));
+                const double crossSection = width * f.height;
+                if (s.flowrate.speedUpThinInfill && crossSection < full && (infill || !p.widths.empty()))
+                    speed = std::min(speed * full / crossSection, double(s.flowrate.maxSpeed));
+                if (s.vibrate.enable && segLen < s.vibrate.maxTurnDist && pts.size() > 2)
+                    speed = std::min(speed, double(s.vibrate.maxSpeed));
+                speed = std::min(speed, maxFlow / crossSection);
+                // The first stretch after a change extrudes more, stepping down to normal.
+                double boost = 1.0;
+                if (ofs.enable && st.sinceChange[t] < ofs.ofsLen) {
+                    const int steps = std::max(1, int(ofs.stepCnt));
+                    const int step = std::min(steps - 1, int(st.sinceChange[t] / ofs.ofsLen * steps));
+                    boost = ofs.maxOfsRatio - (ofs.maxOfsRatio - 1.0) * step / steps;
+                }
+                st.sinceChange[t] += piece;
+                st.e[t] += piece * crossSection * f.ratio * boost / area;
+                const double ne = st.e[t];
+                emitMove(true, &fx, &fy, nullptr, &ne, speed);
+                st.primed[t] = true;
+            }
+            along += segLen;
+        }
+        st.lastLoop = p.closed ? &p : nullptr;
+    }
+}
+
+void Writer::layerBody(const PlannedLayer& L)
+{
+    for (const ToolWork& work : L.tools) {
+        selectTool(work.tool);
+        for (const Feature& f : work.features) feature(f);
     }
 }
 
@@ -402,19 +856,19 @@ void Writer::endSequence()
 {
     comment("; end of print");
     retract(false);
-    if (started) setZ(std::min(z + 10.0, zMax));
+    if (st.started) setZ(std::min(st.z + 10.0, zMax));
     command("M107");
     for (int t = 0; t < 2; ++t)
-        if (plan.usesTool[t]) command(t == 0 ? "M104 S0 T0" : "M104 S0 T1");
+        if (plan.usesTool[t] && !(s.combinedExtruder && t == 1)) command(t == 0 ? "M104 S0 T0" : "M104 S0 T1");
     command("M140 S0");
     if (s.chamber.enable) command("M141 S0");
-    if (s.stopPos == SliceSettings::StopCenter && started) {
+    if (s.stopPos == SliceSettings::StopCenter && st.started) {
         const double cx = 0.0, cy = 0.0;
         emitMove(false, &cx, &cy, nullptr, nullptr, s.travelSpeed);
     } else {
-        command("G28 X0 Y0");
+        command(s.startEndFlavor == SliceSettings::FlavorMarlin ? "G28 X0" : "G28 X0 Y0");
     }
-    command("M84");
+    command(s.startEndFlavor == SliceSettings::FlavorBrenna3 ? "M18" : "M84");
 }
 
 bool Writer::run(const std::function<void(double)>& progress)
@@ -423,27 +877,70 @@ bool Writer::run(const std::function<void(double)>& progress)
     startSequence();
     const size_t n = plan.layers.size();
     int group = 0;
+    // The least time a layer takes: that of a layer of decelerateMM2 printed at base speed.
+    const double minTime = s.delay.decelerateRate * s.delay.decelerateMM2 / (s.pathWidth * s.baseSpeed);
     for (size_t i = 0; i < n; ++i) {
         const PlannedLayer& L = plan.layers[i];
+        layer = &L;
+        lastPiece = nullptr;
         marker = int(i) + 1;
         if (L.raftTop) raftTopSeen = true;
         std::string m = ";layer:";
         appendGeneral(m, L.thickness);
         comment(m);
         layerChanges();
-        if (L.group != group && started) {
+        if (L.group != group && st.started) {
             // The next sequence: up above everything printed so far, then across.
             retract(false);
-            setZ(std::min(std::max(z, L.finishedHeight + std::max(1.0, double(s.travel.liftHeight))), zMax));
+            setZ(std::min(std::max(st.z, L.finishedHeight + std::max(1.0, double(s.travel.liftHeight))), zMax));
         }
         group = L.group;
-        pendingZ = L.z;
-        region = &L.travelRegion;
         travelSpeed = L.travelSpeed;
-        for (const ToolWork& work : L.tools) {
-            selectTool(work.tool);
-            for (const Feature& f : work.features) feature(f);
+
+        const size_t mark = buf.size();
+        const State saved = st;
+        coolFactor = 1.0;
+        pendingZ = L.z;
+        st.time = st.extrudeTime = 0.0;
+        layerBody(L);
+        const bool cool = s.delay.enable && !L.raft && L.area > 0.0;
+        if (cool && st.time < minTime && st.extrudeTime > 0.0) {
+            // Too quick to cool: slow the extrusions so the layer takes the least time (never
+            // below the floor speed, nor by more than decelerateDiffRatio from the last
+            // layer), and wait for what is still missing.
+            const double other = st.time - st.extrudeTime;
+            double f = st.extrudeTime / std::max(1e-6, minTime - other);
+            f = std::clamp(f, 0.0, 1.0);
+            f = std::max(f, lastCool / std::max(1.0f, s.delay.decelerateDiffRatio));
+            buf.resize(mark);
+            st = saved;
+            st.time = st.extrudeTime = 0.0;
+            coolFactor = f;
+            pendingZ = L.z;
+            layerBody(L);
+            if (st.time < minTime && L.area < s.delay.delayMM2) {
+                const double wait = std::min(minTime - st.time, s.delay.maxDelayMsec / 1000.0);
+                const long long ms = std::llround(wait * 1000.0);
+                if (ms > 0) {
+                    retract(false);
+                    std::string line = "G4 P";
+                    appendInt(line, ms);
+                    command(line);
+                    st.time += double(ms) / 1000.0;
+                }
+            }
         }
+        lastCool = coolFactor;
+        // The spiral ends with its extra retraction.
+        bool spiralHere = false;
+        for (const ToolWork& tw : L.tools)
+            for (const Feature& f : tw.features) spiralHere = spiralHere || f.spiral;
+        bool spiralNext = false;
+        if (i + 1 < n)
+            for (const ToolWork& tw : plan.layers[i + 1].tools)
+                for (const Feature& f : tw.features) spiralNext = spiralNext || f.spiral;
+        if (spiralHere && !spiralNext && s.spiralize.extraRetractLen > 0.0f)
+            retractBy(s.spiralize.extraRetractLen, s.spiralize.extraRetractSpeed, s.spiralize.extraRetractSpeed, 0.0);
         if (buf.size() > (1u << 20) && !flushBuffer()) return false;
         if (progress) progress(double(i + 1) / double(n));
     }

@@ -33,6 +33,41 @@ struct Chain {
     bool closed = false;
 };
 
+// Point key -> first segment starting there: open addressing with linear probing in a table
+// of at least twice the entries (a slot is free while its value is kNoSlot).
+class StartTable {
+public:
+    static constexpr uint32_t kNoSlot = std::numeric_limits<uint32_t>::max();
+    explicit StartTable(size_t entries)
+    {
+        size_t cap = 16;
+        while (cap < entries * 2) cap *= 2;
+        mask = cap - 1;
+        keys.resize(cap);
+        values.assign(cap, kNoSlot);
+    }
+    // The value slot of k, claimed for it when free.
+    uint32_t& slot(uint64_t k)
+    {
+        size_t i = PointHash()(k) & mask;
+        while (values[i] != kNoSlot && keys[i] != k) i = (i + 1) & mask;
+        keys[i] = k;
+        return values[i];
+    }
+    uint32_t find(uint64_t k) const
+    {
+        for (size_t i = PointHash()(k) & mask;; i = (i + 1) & mask) {
+            if (values[i] == kNoSlot) return kNoSlot;
+            if (keys[i] == k) return values[i];
+        }
+    }
+
+private:
+    size_t mask = 0;
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> values;
+};
+
 // Joins open chains nearest gap first: each chain end takes the nearest free chain start
 // (its own start closes it). A chain whose group never closes is dropped. Exact matches
 // (gap 0) are plain chaining and hold with the mending switched off.
@@ -116,9 +151,8 @@ void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out
 Paths chainSegments(const std::vector<CutSegment>& segments, const OpenPolyFix& fix)
 {
     const size_t n = segments.size();
-    std::unordered_map<uint64_t, uint32_t, PointHash> heads;
-    heads.reserve(n * 2);
-    constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    StartTable heads(n);
+    constexpr uint32_t kNone = StartTable::kNoSlot;
     std::vector<uint32_t> nextSame(n, kNone);
     std::vector<char> used(n, 0);
     for (size_t i = n; i-- > 0;) {
@@ -127,16 +161,13 @@ Paths chainSegments(const std::vector<CutSegment>& segments, const OpenPolyFix& 
             used[i] = 1;
             continue;
         }
-        auto [it, inserted] = heads.emplace(key(s.a), static_cast<uint32_t>(i));
-        if (!inserted) {
-            nextSame[i] = it->second;
-            it->second = static_cast<uint32_t>(i);
-        }
+        // Each start keeps its segments in index order: the lowest first.
+        uint32_t& head = heads.slot(key(s.a));
+        nextSame[i] = head;
+        head = static_cast<uint32_t>(i);
     }
     auto takeFrom = [&](const IntPoint& p) -> uint32_t {
-        auto it = heads.find(key(p));
-        if (it == heads.end()) return kNone;
-        for (uint32_t s = it->second; s != kNone; s = nextSame[s])
+        for (uint32_t s = heads.find(key(p)); s != kNone; s = nextSame[s])
             if (!used[s]) return s;
         return kNone;
     };
@@ -190,20 +221,39 @@ std::vector<Paths> sliceMesh(const zqmesh::Mesh& mesh, const std::vector<double>
         first = std::upper_bound(zs.begin(), zs.end(), double(lo)) - zs.begin();
         last = std::upper_bound(zs.begin(), zs.end(), double(hi)) - zs.begin();
     };
-    std::vector<uint32_t> start(zs.size() + 1, 0);
-    for (size_t t = 0; t < triangles; ++t) {
-        size_t f, l;
-        planeRange(t, f, l);
-        for (size_t p = f; p < l; ++p) ++start[p + 1];
+    // Counted and filled in runs of triangles on all threads; each run writes its own slice
+    // of every bucket, so the buckets hold the triangles in mesh order whatever the threads.
+    const size_t planes = zs.size();
+    const size_t runs = std::min<size_t>(64, (triangles + 4095) / 4096);
+    const size_t perRun = (triangles + runs - 1) / runs;
+    std::vector<uint32_t> counts(runs * planes, 0);
+    parallelFor(runs, threads, [&](size_t r) {
+        uint32_t* c = &counts[r * planes];
+        for (size_t t = r * perRun, end = std::min(triangles, t + perRun); t < end; ++t) {
+            size_t f, l;
+            planeRange(t, f, l);
+            for (size_t p = f; p < l; ++p) ++c[p];
+        }
+    });
+    std::vector<uint32_t> start(planes + 1, 0);
+    for (size_t p = 0; p < planes; ++p) {
+        uint32_t at = start[p];
+        for (size_t r = 0; r < runs; ++r) {
+            const uint32_t c = counts[r * planes + p];
+            counts[r * planes + p] = at;  // now where run r's triangles of plane p begin
+            at += c;
+        }
+        start[p + 1] = at;
     }
-    for (size_t p = 0; p < zs.size(); ++p) start[p + 1] += start[p];
-    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
     std::vector<uint32_t> bucket(start.back());
-    for (size_t t = 0; t < triangles; ++t) {
-        size_t f, l;
-        planeRange(t, f, l);
-        for (size_t p = f; p < l; ++p) bucket[fill[p]++] = static_cast<uint32_t>(t);
-    }
+    parallelFor(runs, threads, [&](size_t r) {
+        uint32_t* fill = &counts[r * planes];
+        for (size_t t = r * perRun, end = std::min(triangles, t + perRun); t < end; ++t) {
+            size_t f, l;
+            planeRange(t, f, l);
+            for (size_t p = f; p < l; ++p) bucket[fill[p]++] = static_cast<uint32_t>(t);
+        }
+    });
 
     const double tol = tolerance * kScale;
     parallelFor(zs.size(), threads, [&](size_t p) {

@@ -5,6 +5,7 @@
 
 #include "Infill.h"
 #include "Polygons.h"
+#include "Travel.h"
 
 namespace dezeduri {
 
@@ -14,13 +15,20 @@ enum class Structure {
     ShellInner,
     InfillSolid,
     InfillSparse,
+    InfillBridge,
+    Ironing,
+    HoleInfill,
     LineSupportSolid,
     LineSupportSparse,
     TreeSupport,
     PreExtrude,
     Raft,
     Brim,
+    Wall,
     PrimeTower,
+    CalPad,
+    WasteWall,
+    TransTower,
 };
 const char* structureName(Structure s);
 
@@ -31,6 +39,8 @@ struct Feature {
     double height = 0.2;  // mm, for the extrusion amount
     double ratio = 1.0;   // extrusion multiplier
     double speed = 20.0;  // mm/s
+    bool spiral = false;  // vase mode: the one loop rises by the layer's thickness along its way
+    bool shell = false;   // shell loops: their starts accelerate, the outer one's seam slows
     std::vector<OrderedPath> paths;
 };
 
@@ -46,10 +56,15 @@ struct PlannedLayer {
     int group = 0;           // print sequence index (0 outside sequential printing)
     bool raft = false;
     bool raftTop = false;
+    bool raftBottom = false;
     double travelSpeed = 0.0;       // mm/s
     double finishedHeight = 0.0;    // top of everything printed before this layer's group
     std::vector<ToolWork> tools;    // in print order
-    Paths travelRegion;             // travels inside need no retraction
+    Paths travelRegion;             // travels inside need no retraction (without combing)
+    std::vector<CombRegion> comb;   // with combing: the pieces travels keep to, the printed
+                                    // region less half a line
+    double area = 0.0;              // the models' section area, mm^2 (cooling)
+    bool bottomOfSpiral = false;    // the last layer before vase mode's spiral starts
 };
 
 } // namespace dezeduri

@@ -1,6 +1,7 @@
 #include "Polygons.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace dezeduri {
 
@@ -57,6 +58,21 @@ Paths offset(const Paths& region, double deltaMm, bool round)
     return out;
 }
 
+Paths offsetLines(const Paths& lines, double deltaMm, bool closed)
+{
+    if (lines.empty() || !(deltaMm > 0.0)) return {};
+    ClipperOffset co(2.0, 0.01 * kScale);
+    co.AddPaths(lines, jtMiter, closed ? etClosedLine : etOpenButt);
+    Paths out;
+    co.Execute(out, deltaMm * kScale);
+    return out;
+}
+
+Paths opening(const Paths& region, double radiusMm)
+{
+    return offset(offset(region, -radiusMm), radiusMm);
+}
+
 double areaMm2(const Paths& region)
 {
     double a = 0.0;
@@ -97,6 +113,119 @@ Paths clipOpen(const Paths& open, const Paths& region)
     return out;
 }
 
+Paths clipOpenFast(const Paths& open, const Paths& region)
+{
+    if (open.empty() || region.empty()) return {};
+    // Boundary edges bucketed on a grid; each segment meets only the edges of its cells, and
+    // whether it starts inside carries on from the segment before.
+    struct Edge {
+        IntPoint a, b;
+    };
+    std::vector<Edge> edges;
+    cInt x0 = std::numeric_limits<cInt>::max(), y0 = x0, x1 = std::numeric_limits<cInt>::min(), y1 = x1;
+    for (const Path& p : region) {
+        const size_t n = p.size();
+        for (size_t i = 0; i < n; ++i) {
+            edges.push_back({p[i], p[(i + 1) % n]});
+            x0 = std::min(x0, p[i].X), x1 = std::max(x1, p[i].X), y0 = std::min(y0, p[i].Y), y1 = std::max(y1, p[i].Y);
+        }
+    }
+    if (edges.empty()) return {};
+    const double span = std::max(double(x1 - x0), double(y1 - y0));
+    const long cells = std::clamp(long(std::sqrt(double(edges.size()))) * 2, 1L, 512L);
+    const double cell = std::max(span / double(cells), 1.0);
+    const long nx = long(double(x1 - x0) / cell) + 1, ny = long(double(y1 - y0) / cell) + 1;
+    std::vector<std::vector<uint32_t>> grid(size_t(nx * ny));
+    auto cellRange = [&](cInt ax, cInt ay, cInt bx, cInt by, long& cx0, long& cy0, long& cx1, long& cy1) {
+        cx0 = std::clamp(long(std::floor(double(std::min(ax, bx) - x0) / cell)), 0L, nx - 1);
+        cx1 = std::clamp(long(std::floor(double(std::max(ax, bx) - x0) / cell)), 0L, nx - 1);
+        cy0 = std::clamp(long(std::floor(double(std::min(ay, by) - y0) / cell)), 0L, ny - 1);
+        cy1 = std::clamp(long(std::floor(double(std::max(ay, by) - y0) / cell)), 0L, ny - 1);
+    };
+    for (uint32_t k = 0; k < edges.size(); ++k) {
+        long cx0, cy0, cx1, cy1;
+        cellRange(edges[k].a.X, edges[k].a.Y, edges[k].b.X, edges[k].b.Y, cx0, cy0, cx1, cy1);
+        for (long cy = cy0; cy <= cy1; ++cy)
+            for (long cx = cx0; cx <= cx1; ++cx) grid[size_t(cy * nx + cx)].push_back(k);
+    }
+    std::vector<uint32_t> seen(edges.size(), 0);
+    uint32_t stamp = 0;
+    std::vector<double> ts;
+    // Winding number along a ray to +x through the grid row of the point (boundary points
+    // count as inside, as in pointInRegion).
+    auto insideByGrid = [&](const IntPoint& q) {
+        if (q.X < x0 || q.X > x1 || q.Y < y0 || q.Y > y1) return false;
+        long cx0, cy0, cx1, cy1;
+        cellRange(q.X, q.Y, q.X, q.Y, cx0, cy0, cx1, cy1);
+        ++stamp;
+        int winding = 0;
+        for (long cx = cx0; cx < nx; ++cx)
+            for (uint32_t k : grid[size_t(cy0 * nx + cx)]) {
+                if (seen[k] == stamp) continue;
+                seen[k] = stamp;
+                const Edge& e = edges[k];
+                const double c = double(e.b.X - e.a.X) * double(q.Y - e.a.Y) - double(e.b.Y - e.a.Y) * double(q.X - e.a.X);
+                if (c == 0.0 && std::min(e.a.X, e.b.X) <= q.X && q.X <= std::max(e.a.X, e.b.X) &&
+                    std::min(e.a.Y, e.b.Y) <= q.Y && q.Y <= std::max(e.a.Y, e.b.Y))
+                    return true;
+                if (e.a.Y <= q.Y && e.b.Y > q.Y && c > 0) ++winding;
+                else if (e.b.Y <= q.Y && e.a.Y > q.Y && c < 0) --winding;
+            }
+        return winding != 0;
+    };
+    Paths out;
+    for (const Path& p : open) {
+        if (p.size() < 2) continue;
+        bool inside = insideByGrid(p[0]);
+        Path current;
+        if (inside) current.push_back(p[0]);
+        for (size_t i = 0; i + 1 < p.size(); ++i) {
+            const IntPoint& a = p[i];
+            const IntPoint& b = p[i + 1];
+            ts.clear();
+            const bool reach = !(std::max(a.X, b.X) < x0 || std::min(a.X, b.X) > x1 ||
+                                 std::max(a.Y, b.Y) < y0 || std::min(a.Y, b.Y) > y1);
+            if (reach) {
+                ++stamp;
+                long cx0, cy0, cx1, cy1;
+                cellRange(a.X, a.Y, b.X, b.Y, cx0, cy0, cx1, cy1);
+                const double dx = double(b.X - a.X), dy = double(b.Y - a.Y);
+                for (long cy = cy0; cy <= cy1; ++cy)
+                    for (long cx = cx0; cx <= cx1; ++cx)
+                        for (uint32_t k : grid[size_t(cy * nx + cx)]) {
+                            if (seen[k] == stamp) continue;
+                            seen[k] = stamp;
+                            const Edge& e = edges[k];
+                            const double ex = double(e.b.X - e.a.X), ey = double(e.b.Y - e.a.Y);
+                            const double den = dx * ey - dy * ex;
+                            if (den == 0.0) continue;
+                            const double qx = double(e.a.X - a.X), qy = double(e.a.Y - a.Y);
+                            const double t = (qx * ey - qy * ex) / den;
+                            const double u = (qx * dy - qy * dx) / den;
+                            // Half-open on the edge, so a line through a vertex counts once.
+                            if (t > 0.0 && t < 1.0 && u >= 0.0 && u < 1.0) ts.push_back(t);
+                        }
+                std::sort(ts.begin(), ts.end());
+            }
+            for (double t : ts) {
+                const IntPoint at(a.X + cInt(std::llround(t * double(b.X - a.X))),
+                                  a.Y + cInt(std::llround(t * double(b.Y - a.Y))));
+                if (inside) {
+                    current.push_back(at);
+                    if (current.size() >= 2) out.push_back(std::move(current));
+                    current.clear();
+                } else {
+                    current = {at};
+                }
+                inside = !inside;
+            }
+            if (inside) current.push_back(b);
+        }
+        if (inside && current.size() >= 2) out.push_back(std::move(current));
+    }
+    return out;
+}
+
 Path rectangle(double minX, double minY, double maxX, double maxY)
 {
     return Path{{toUnits(minX), toUnits(minY)}, {toUnits(maxX), toUnits(minY)},
@@ -118,8 +247,22 @@ double segDistance(const IntPoint& p, const IntPoint& a, const IntPoint& b)
 
 void simplifyClosed(Path& path, double tolerance)
 {
+    if (path.size() <= 4 || tolerance <= 0.0) return;
+    // Points on the straight line between their neighbours go first (a flat face cut across
+    // its two triangles gives one where the diagonal crosses, at a place that moves with the
+    // height): the outline then no longer depends on where its flat faces were split.
+    {
+        Path kept;
+        kept.reserve(path.size());
+        const size_t m = path.size();
+        for (size_t i = 0; i < m; ++i) {
+            const IntPoint& a = kept.empty() ? path[(i + m - 1) % m] : kept.back();
+            if (segDistance(path[i], a, path[(i + 1) % m]) > 2.0) kept.push_back(path[i]);
+        }
+        if (kept.size() >= 3) path.swap(kept);
+    }
     const size_t n = path.size();
-    if (n <= 4 || tolerance <= 0.0) return;
+    if (n <= 4) return;
     // Split the loop at its first point and the point farthest from it, then simplify both
     // halves as open polylines.
     size_t far = 0;
@@ -168,14 +311,17 @@ double cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
 {
     return double(a.X - o.X) * double(b.Y - o.Y) - double(a.Y - o.Y) * double(b.X - o.X);
 }
+// A point exactly on a line counts as lying on its negative side, so a segment through a
+// vertex where the boundary crosses it meets exactly one of the vertex's edges.
 bool properCross(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
 {
-    const double d1 = cross(c, d, a), d2 = cross(c, d, b);
-    const double d3 = cross(a, b, c), d4 = cross(a, b, d);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+    const bool s1 = cross(c, d, a) > 0, s2 = cross(c, d, b) > 0;
+    const bool s3 = cross(a, b, c) > 0, s4 = cross(a, b, d) > 0;
+    return s1 != s2 && s3 != s4;
 }
-// Non-zero winding, the rule the regions were built with; points on a boundary count inside.
-bool pointInside(const Paths& region, const IntPoint& p)
+} // namespace
+
+bool pointInRegion(const Paths& region, const IntPoint& p)
 {
     int winding = 0;
     for (const Path& path : region) {
@@ -185,18 +331,17 @@ bool pointInside(const Paths& region, const IntPoint& p)
     }
     return winding != 0;
 }
-} // namespace
 
 bool segmentInside(const Paths& region, const IntPoint& a, const IntPoint& b)
 {
-    if (region.empty() || !pointInside(region, a)) return false;
+    if (region.empty() || !pointInRegion(region, a)) return false;
     for (const Path& path : region) {
         const size_t n = path.size();
         for (size_t i = 0; i < n; ++i)
             if (properCross(a, b, path[i], path[(i + 1) % n])) return false;
     }
     const IntPoint mid((a.X + b.X) / 2, (a.Y + b.Y) / 2);
-    return pointInside(region, mid);
+    return pointInRegion(region, mid);
 }
 
 } // namespace dezeduri

@@ -35,6 +35,10 @@ Paths difference(const Paths& a, const Paths& b);
 Paths intersection(const Paths& a, const Paths& b);
 // Grows (delta > 0) or shrinks a region by `deltaMm`; square corners stay square.
 Paths offset(const Paths& region, double deltaMm, bool round = false);
+// The band of half-width `deltaMm` around open polylines (butt ends) or closed lines.
+Paths offsetLines(const Paths& lines, double deltaMm, bool closed);
+// The region without its parts narrower than twice `radiusMm`.
+Paths opening(const Paths& region, double radiusMm);
 // Area in square millimetres (holes subtract).
 double areaMm2(const Paths& region);
 // The region split into islands: each an outer boundary followed by its holes.
@@ -43,6 +47,9 @@ std::vector<Paths> islands(const Paths& region);
 Paths outers(const Paths& region);
 // Open polylines cut to the parts inside `region`.
 Paths clipOpen(const Paths& open, const Paths& region);
+// The same for many short paths: those far from the boundary are kept or dropped whole
+// without clipping.
+Paths clipOpenFast(const Paths& open, const Paths& region);
 // Axis-aligned rectangle as a counter-clockwise path.
 Path rectangle(double minX, double minY, double maxX, double maxY);
 // Drops points that deviate less than `tolerance` units from the simplified outline
@@ -50,6 +57,8 @@ Path rectangle(double minX, double minY, double maxX, double maxY);
 void simplifyClosed(Path& path, double tolerance);
 // Length of a path in millimetres; `closed` adds the edge back to the start.
 double lengthMm(const Path& path, bool closed);
+// Non-zero winding, the rule the regions are built with; points on a boundary count inside.
+bool pointInRegion(const Paths& region, const IntPoint& p);
 // True when the segment a-b stays inside the region (it neither crosses a boundary nor
 // starts outside it).
 bool segmentInside(const Paths& region, const IntPoint& a, const IntPoint& b);

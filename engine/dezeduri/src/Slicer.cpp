@@ -10,6 +10,7 @@
 
 #include "MeshSlicer.h"
 #include "Parallel.h"
+#include "Shells.h"
 
 namespace dezeduri {
 
@@ -20,13 +21,20 @@ const char* structureName(Structure s)
     case Structure::ShellInner: return "shell-inner";
     case Structure::InfillSolid: return "infill-solid";
     case Structure::InfillSparse: return "infill-sparse";
+    case Structure::InfillBridge: return "infill-bridge";
+    case Structure::Ironing: return "infill-solid-ironing";
+    case Structure::HoleInfill: return "hole-infill";
     case Structure::LineSupportSolid: return "line-support-solid";
     case Structure::LineSupportSparse: return "line-support-sparse";
     case Structure::TreeSupport: return "tree-support";
     case Structure::PreExtrude: return "pre-extrude";
     case Structure::Raft: return "raft";
     case Structure::Brim: return "brim";
+    case Structure::Wall: return "wall";
     case Structure::PrimeTower: return "prime-tower";
+    case Structure::CalPad: return "cal-pad";
+    case Structure::WasteWall: return "waste-wall";
+    case Structure::TransTower: return "trans-tower";
     }
     return "unknown";
 }
@@ -40,6 +48,17 @@ std::vector<Paths> insetLoops(const Paths& region, double width, int maxCount)
         out.push_back(std::move(loops));
     }
     return out;
+}
+
+double modelLift(const SliceSettings& s)
+{
+    double lift = s.calPad.enable ? double(s.calPad.layerHeight) : 0.0;
+    if (s.raft.enable)
+        lift += s.raft.bottomLayerCnt * double(s.raft.bottomHeight) +
+                s.raft.bottomAboveLayerCnt * double(s.raft.bottomAboveHeight) +
+                s.raft.middleLayerCnt * double(s.raft.middleHeight) +
+                s.raft.topLayerCnt * double(s.raft.topHeight) + s.raft.liftHeight;
+    return lift;
 }
 
 namespace {
@@ -60,6 +79,20 @@ struct LayerCut {
     Paths allModels;
     Paths support[2][2];  // [tool][kTree / kLine]
     Paths printed;        // everything of the layer
+};
+
+// What the infill of a layer needs from the layers around it.
+struct LayerContext {
+    Paths cover;           // covered by the models in every layer within the solid counts
+    bool coverAll = false; // no solid counts: everything counts as covered
+    Paths below, above;    // the models one layer down and up (empty at the ends)
+    Paths overhang;        // where this layer's models stand over air, when a bridge could fit
+    Paths roof;            // covered by the models somewhere above (for hole infill)
+    bool insideSolid = false;
+    Paths stacked;         // infill a later layer of this layer's stack prints for it
+    Paths stackTop;        // infill this layer prints for its whole stack
+    double stackHeight = 0.0;
+    int holeFloor = 0;     // layers since the holes' roofs began (hole infill's solid floor)
 };
 
 // Value of a per-layer list in force at `marker` (entries hold from their layer on).
@@ -85,6 +118,77 @@ Paths closeOpen(const Path& loop)
     Path p = loop;
     if (!p.empty()) p.push_back(p.front());
     return Paths{p};
+}
+
+// A fixed pseudo-random number in [0, 1) for a pair of integers: the same input always gives
+// the same output.
+double hash01(uint64_t a, uint64_t b)
+{
+    uint64_t h = a * 0x9e3779b97f4a7c15ull + b * 0xbf58476d1ce4e5b9ull + 0x94d049bb133111ebull;
+    h ^= h >> 31;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 29;
+    return double(h >> 11) / double(1ull << 53);
+}
+
+OrderedPath widthPath(const WidthPath& wp)
+{
+    OrderedPath p;
+    p.pts = wp.pts;
+    p.closed = wp.closed;
+    p.widths.assign(wp.widths.begin(), wp.widths.end());
+    return p;
+}
+
+std::vector<OrderedPath> asPaths(const Paths& paths, bool closed)
+{
+    std::vector<OrderedPath> out;
+    out.reserve(paths.size());
+    for (const Path& p : paths) {
+        if (p.size() < 2) continue;
+        OrderedPath op;
+        op.pts = p;
+        op.closed = closed;
+        out.push_back(std::move(op));
+    }
+    return out;
+}
+
+// The region with its outer contours grown by `outer` and its holes grown by `hole`.
+Paths adjustDimensions(const Paths& region, double outer, double hole)
+{
+    if (region.empty()) return region;
+    const Paths solid = outers(region);
+    const Paths holes = difference(solid, region);
+    const Paths grown = outer != 0.0 ? offset(solid, outer) : solid;
+    return holes.empty() ? grown : difference(grown, hole != 0.0 ? offset(holes, hole) : holes);
+}
+
+// A loop's points moved into the material by up to `depth`, with new points every `spacing`:
+// the part's surface looks rough but every bead stays inside the part.
+Path fuzz(const Path& loop, double depthMm, double spacingMm, uint64_t seed)
+{
+    const size_t n = loop.size();
+    if (n < 3 || depthMm <= 0.0 || spacingMm <= 0.0) return loop;
+    Path out;
+    const double step = spacingMm * kScale;
+    uint64_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const IntPoint& a = loop[i];
+        const IntPoint& b = loop[(i + 1) % n];
+        const double len = dist(a, b);
+        if (len <= 0.0) continue;
+        // Regions keep their material on the left of their contours.
+        const double nx = -double(b.Y - a.Y) / len, ny = double(b.X - a.X) / len;
+        const int pieces = std::max(1, int(std::floor(len / step)));
+        for (int j = 0; j < pieces; ++j) {
+            const double t = double(j) / pieces;
+            const double d = hash01(seed, k++) * depthMm * kScale;
+            out.emplace_back(a.X + cInt(std::llround(t * double(b.X - a.X) + nx * d)),
+                             a.Y + cInt(std::llround(t * double(b.Y - a.Y) + ny * d)));
+        }
+    }
+    return out.size() >= 3 ? out : loop;
 }
 
 class Planner {
@@ -121,6 +225,7 @@ private:
         std::lock_guard<std::mutex> lock(progressMutex);
         if (progress) progress(std::clamp(f, 0.0, 1.0));
     }
+    double padHeight() const { return s.calPad.enable ? double(s.calPad.layerHeight) : 0.0; }
     double raftHeight() const
     {
         if (!s.raft.enable) return 0.0;
@@ -135,14 +240,27 @@ private:
         return s.raft.bottomLayerCnt + s.raft.bottomAboveLayerCnt + s.raft.middleLayerCnt +
                s.raft.topLayerCnt;
     }
-    double modelLift() const { return s.raft.enable ? raftHeight() + s.raft.liftHeight : 0.0; }
-
-    double capSpeed(double speed, int marker) const
+    double modelLift() const { return dezeduri::modelLift(s); }
+    bool spiralFrom(size_t li) const
     {
-        if (marker == 1) speed = std::min(speed, double(s.speed.firstLayerMax));
-        if (marker <= s.speed.firstFewLayersCnt)
+        if (s.spiralize.vaseMode) return int(li) >= std::max(1, int(s.infill.bottomSolidCnt));
+        if (s.spiralize.spiralizeMode) return int(li) >= std::max(1, int(s.spiralize.spiralizeStartLayer));
+        return false;
+    }
+
+    // Speed caps of the first layers (the first layer of each sequence stands on the bed or
+    // the raft), and the floor.
+    double capSpeed(double speed, size_t li) const
+    {
+        if (li == 0) speed = std::min(speed, double(s.speed.firstLayerMax));
+        if (int(li) < s.speed.firstFewLayersCnt)
             speed = std::min(speed, double(s.speed.firstFewLayersMax));
         return std::max(speed, double(s.minSpeed));
+    }
+    double firstRatio(double normal, double first, size_t li) const
+    {
+        if (li != 0) return normal;
+        return s.raft.enable ? double(s.raft.aboveExtrusionRatio) : first;
     }
     Feature feature(Structure kind, double width, double height, double ratio, double speed) const
     {
@@ -157,20 +275,35 @@ private:
 
     std::vector<Group> makeGroups();
     std::vector<LayerCut> cutGroup(const Group& g, double p0, double p1);
-    void islandFeatures(const Paths& island, int marker, double t, float density,
-                        const Paths& cover, bool coverAll, int tool, std::vector<Feature>& out,
-                        IntPoint& from) const;
-    void supportFeatures(const std::vector<LayerCut>& cuts, size_t li, int marker, double t,
+    void adjustSupports(const Group& g, std::vector<LayerCut>& cuts) const;
+    std::vector<LayerContext> contexts(const Group& g, const std::vector<LayerCut>& cuts) const;
+    size_t seamVertex(const Path& loop, int tool, int marker, size_t loopIndex) const;
+    void shellFeatures(const Paths& island, const ShellSet& shells, size_t li, int marker, double t,
+                       int tool, const LayerContext& ctx, double slow, std::vector<Feature>& out,
+                       IntPoint& from) const;
+    void islandFeatures(const Paths& island, size_t li, int marker, double t, double z,
+                        float density, const LayerContext& ctx, int tool,
+                        std::vector<Feature>& out, IntPoint& from) const;
+    Paths sparsePattern(const Paths& region, int marker, double z, double density, int shape,
+                        bool hole) const;
+    void solidFill(const Paths& region, double angle, Feature& f, IntPoint& from) const;
+    void supportFeatures(const Group& g, const std::vector<LayerCut>& cuts, size_t li, double t,
                          int tool, std::vector<Feature>& out, IntPoint& from) const;
-    std::vector<std::vector<Feature>> layerFeatures(const Group& g,
-                                                    const std::vector<LayerCut>& cuts, size_t li,
+    std::vector<std::vector<Feature>> layerFeatures(const Group& g, const std::vector<LayerCut>& cuts,
+                                                    const std::vector<LayerContext>& ctx, size_t li,
                                                     float density) const;
-    Paths towerArea(int which) const;
-    bool towerOn() const;
-    void addTower(int marker, double t, bool uses[2], std::vector<std::vector<Feature>>& perTool) const;
+    Paths towerArea(int which, double heightAbove) const;
+    bool twoToolsOneSequence() const;
+    void addTower(size_t li, double t, double z, bool uses[2],
+                  std::vector<std::vector<Feature>>& perTool) const;
     void addPriming(const Paths& footprint, const Group& g, double t,
                     std::vector<std::vector<Feature>>& perTool) const;
-    std::vector<PlannedLayer> raftLayers(const Paths& footprint, int tool) const;
+    std::vector<PlannedLayer> raftLayers(const Paths& footprint, int tool, double base, int firstMarker) const;
+    PlannedLayer padLayer(const Paths& footprint, int tool) const;
+    Paths wallBand(const Paths& footprint) const;
+    Paths placedRect(double cx, double cy, double sx, double sy) const;
+    void addToolChangeWork(std::vector<PlannedLayer>& layers, size_t firstModelLayer) const;
+    std::vector<CombRegion> combPieces(const Paths& region) const;
 };
 
 std::vector<Group> Planner::makeGroups()
@@ -189,7 +322,7 @@ std::vector<Group> Planner::makeGroups()
         g.usesTool[tool] = true;
     }
     std::vector<Group> groups;
-    int marker = raftLayerCount() + 1;
+    int marker = (s.calPad.enable ? 1 : 0) + raftLayerCount() + 1;
     // The nozzle never goes above the build volume.
     const double zLimit = s.platform.sizeZ - modelLift();
     for (auto& entry : bySeq) {
@@ -211,7 +344,11 @@ std::vector<Group> Planner::makeGroups()
             float listed;
             if (listValueFor(args.gradualHeights, marker, listed))
                 t = std::clamp(double(listed), 0.01, 2.0);
-            if (bottom + t / 2.0 >= top || bottom + t > zLimit + 1e-9) break;
+            // The first layer takes everything within its slab, so a model whose bottom lies
+            // inside it prints from the bed.
+            if ((i > 0 && bottom + t / 2.0 >= top) || (i == 0 && top <= 0.0) ||
+                bottom + t > zLimit + 1e-9)
+                break;
             g.bottoms.push_back(bottom);
             g.thicknesses.push_back(t);
             bottom += t;
@@ -225,11 +362,30 @@ std::vector<Group> Planner::makeGroups()
 std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
 {
     const size_t n = g.bottoms.size();
-    std::vector<double> mids(n);
-    for (size_t i = 0; i < n; ++i) mids[i] = g.bottoms[i] + g.thicknesses[i] / 2.0;
+    std::vector<LayerCut> cuts(n);
+    if (n == 0) return cuts;
+    // Planes: each layer's mid-plane; the first layer also near its slab's bottom and top, so
+    // that a contact narrower or lower than the layer still gives it its section.
+    std::vector<double> planes;
+    std::vector<size_t> planeLayer;
+    const double eps = std::min(0.02, g.thicknesses[0] / 4.0);
+    planes.push_back(g.bottoms[0] + eps);
+    planeLayer.push_back(0);
+    for (size_t i = 0; i < n; ++i) {
+        if (i == 0) {
+            planes.push_back(g.bottoms[0] + g.thicknesses[0] / 2.0);
+            planeLayer.push_back(0);
+            planes.push_back(g.bottoms[0] + g.thicknesses[0] - eps);
+            planeLayer.push_back(0);
+            continue;
+        }
+        planes.push_back(g.bottoms[i] + g.thicknesses[i] / 2.0);
+        planeLayer.push_back(i);
+    }
 
     // Raw loops per layer and bucket: bucket = tool * 3 + (0 model, 1 tree, 2 line).
     std::vector<std::array<Paths, 6>> raw(n);
+    std::vector<std::array<Paths, 6>> firstExtra(2);  // the first layer's two extra planes
     OpenPolyFix fix;
     fix.enable = s.fixOpenPoly.enable;
     fix.maxGapDist = s.fixOpenPoly.maxGapDist;
@@ -238,15 +394,28 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
         const SliceModel& m = models[g.items[k]];
         const int bucket = toolOf(m) * 3 + (m.spec.kind == ModelKind::Model ? 0
                                             : m.spec.kind == ModelKind::TreeSupport ? 1 : 2);
+        // Supports stand on the layers' mid-planes only: the first layer's extra planes are
+        // for the models' bed contact.
+        const bool model = m.spec.kind == ModelKind::Model;
+        auto put = [&](size_t plane, Paths&& loops) {
+            if (plane == 0 || plane == 2) {
+                if (!model) return;
+                Paths& dst = firstExtra[plane == 0 ? 0 : 1][size_t(bucket)];
+                for (Path& p : loops) dst.push_back(std::move(p));
+                return;
+            }
+            Paths& dst = raw[planeLayer[plane]][size_t(bucket)];
+            for (Path& p : loops) dst.push_back(std::move(p));
+        };
         if (m.mesh) {
-            std::vector<Paths> cut = sliceMesh(*m.mesh, mids, fix, s.precision / 2.0, threads);
-            for (size_t i = 0; i < n; ++i)
-                for (Path& p : cut[i]) raw[i][bucket].push_back(std::move(p));
+            std::vector<Paths> cut = sliceMesh(*m.mesh, planes, fix, s.precision / 2.0, threads);
+            for (size_t i = 0; i < planes.size(); ++i) put(i, std::move(cut[i]));
         } else if (m.slc && m.slc->layerThickness > 0.0f) {
             const double t = m.slc->layerThickness;
-            parallelFor(n, threads, [&](size_t i) {
-                // The SLC layer whose slab [z_k, z_k + thickness) holds the mid-plane.
-                const double k = std::floor((mids[i] - m.slc->minZ) / t);
+            std::vector<Paths> cut(planes.size());
+            parallelFor(planes.size(), threads, [&](size_t i) {
+                // The SLC layer whose slab [z_k, z_k + thickness) holds the plane.
+                const double k = std::floor((planes[i] - m.slc->minZ) / t);
                 if (k < 0.0 || k >= double(m.slc->layers.size())) return;
                 Paths contours;
                 for (const auto& c : m.slc->layers[size_t(k)]) {
@@ -255,52 +424,189 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
                     for (const auto& v : c) p.emplace_back(toUnits(v.x), toUnits(v.y));
                     if (p.size() >= 3) contours.push_back(std::move(p));
                 }
-                for (Path& p : unionEvenOdd(contours)) raw[i][bucket].push_back(std::move(p));
+                cut[i] = unionEvenOdd(contours);
             });
+            for (size_t i = 0; i < planes.size(); ++i) put(i, std::move(cut[i]));
         }
         report(p0 + (p1 - p0) * 0.6 * double(k + 1) / double(g.items.size()));
     }
 
-    std::vector<LayerCut> cuts(n);
     const double tree = s.treeSupport.deltaXY, line = s.lineSupport.deltaXY;
+    const double frag = s.shell.fragThresholdRatio / 100.0 * w * w;
     parallelFor(n, threads, [&](size_t i) {
         LayerCut& c = cuts[i];
-        for (int t = 0; t < 2; ++t) c.model[t] = intersection(unionNonZero(raw[i][t * 3]), box);
+        for (int t = 0; t < 2; ++t) {
+            Paths region = unionNonZero(raw[i][size_t(t * 3)]);
+            if (i == 0)
+                for (const auto& extra : firstExtra)
+                    region = unite(region, unionNonZero(extra[size_t(t * 3)]));
+            if (s.dimension.enable)
+                region = adjustDimensions(region, s.dimension.outerOfs, s.dimension.innerOfs);
+            region = intersection(region, box);
+            // Specks of the cut (contours, outer or hole, enclosing less than the fragment
+            // area) are noise, not parts.
+            if (frag > 0.0 && !region.empty())
+                region.erase(std::remove_if(region.begin(), region.end(),
+                                            [&](const Path& p) { return std::fabs(ClipperLib::Area(p)) < frag * kScale * kScale; }),
+                             region.end());
+            c.model[t] = std::move(region);
+        }
         c.allModels = unite(c.model[0], c.model[1]);
-        Paths printed = c.allModels;
         for (int t = 0; t < 2; ++t) {
             for (int kind : {kTree, kLine}) {
-                const Paths& r = raw[i][t * 3 + 1 + kind];
+                const Paths& r = raw[i][size_t(t * 3 + 1 + kind)];
                 if (r.empty()) continue;
                 Paths sup = intersection(unionNonZero(r), box);
+                if (kind == kLine) {
+                    // Pieces closer than the union distance merge; the expansion widens them.
+                    const double join = s.lineSupport.areaUnionMaxDist / 2.0;
+                    sup = offset(offset(sup, join + s.lineSupport.margin, true), -join, true);
+                    sup = intersection(sup, box);
+                }
                 sup = difference(sup, offset(c.allModels, kind == kTree ? tree : line));
-                printed = unite(printed, sup);
                 c.support[t][kind] = std::move(sup);
             }
         }
-        c.printed = std::move(printed);
         std::array<Paths, 6>().swap(raw[i]);
     });
     report(p1);
     return cuts;
 }
 
-// Where the shell loops of a closed loop start.
-size_t seamVertex(const Path& loop, const SliceSettings& s, int tool, int marker, size_t loopIndex)
+void Planner::adjustSupports(const Group& g, std::vector<LayerCut>& cuts) const
+{
+    // Line supports keep deltaZ below the models: the layers of a model within that height
+    // above take their area away.
+    const size_t n = cuts.size();
+    std::vector<Paths> trimmed(n);
+    parallelFor(n, threads, [&](size_t i) {
+        for (int t = 0; t < 2; ++t) {
+            Paths& sup = cuts[i].support[t][kLine];
+            if (sup.empty() || s.lineSupport.deltaZ <= 0.0f) continue;
+            const double top = g.bottoms[i] + g.thicknesses[i] + s.lineSupport.deltaZ;
+            Paths above;
+            for (size_t j = i + 1; j < n && g.bottoms[j] < top - 1e-9; ++j)
+                above = unite(above, cuts[j].allModels);
+            if (!above.empty()) trimmed[i] = above;
+        }
+    });
+    for (size_t i = 0; i < n; ++i) {
+        LayerCut& c = cuts[i];
+        if (!trimmed[i].empty())
+            for (int t = 0; t < 2; ++t)
+                if (!c.support[t][kLine].empty())
+                    c.support[t][kLine] = difference(c.support[t][kLine], offset(trimmed[i], s.lineSupport.deltaXY));
+        Paths printed = c.allModels;
+        for (int t = 0; t < 2; ++t)
+            for (int kind : {kTree, kLine})
+                if (!c.support[t][kind].empty()) printed = unite(printed, c.support[t][kind]);
+        c.printed = std::move(printed);
+    }
+}
+
+std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<LayerCut>& cuts) const
+{
+    const size_t n = cuts.size();
+    std::vector<LayerContext> ctx(n);
+    const int below = s.infill.bottomSolidCnt, above = s.infill.topSolidCnt;
+    parallelFor(n, threads, [&](size_t li) {
+        LayerContext& c = ctx[li];
+        if (li > 0) c.below = cuts[li - 1].allModels;
+        if (li + 1 < n) c.above = cuts[li + 1].allModels;
+        if (s.bridge.enable && li > 0 && cuts[li].allModels != c.below) {
+            Paths air = difference(cuts[li].allModels, offset(c.below, 0.5 * w));
+            if (areaMm2(air) >= s.bridge.minArea) c.overhang = std::move(air);
+        }
+        // Solid wherever one layer within the solid counts above or below lacks model area:
+        // sloped and stepped tops get their whole skin.
+        c.coverAll = below == 0 && above == 0;
+        if (!c.coverAll) {
+            bool first = true, empty = false;
+            for (int k = -below; k <= above && !empty; ++k) {
+                if (k == 0) continue;
+                const long j = long(li) + k;
+                if (j < 0 || j >= long(n)) {
+                    empty = true;
+                    break;
+                }
+                // Upright walls cut the same on neighbouring layers: nothing to intersect.
+                const Paths& other = cuts[size_t(j)].allModels;
+                if (first) c.cover = other;
+                else if (c.cover != other) c.cover = intersection(c.cover, other);
+                first = false;
+                if (c.cover.empty()) empty = true;
+            }
+            if (empty) c.cover.clear();
+        }
+        if (s.infill.insideSolidInterval > 0) {
+            const int cycle = s.infill.insideSolidInterval + s.infill.insideSolidCnt;
+            c.insideSolid = int(li) % cycle >= s.infill.insideSolidInterval;
+        }
+    });
+
+    // Stacks of layers whose sparse (or strength-solid) infill one layer prints at their
+    // combined height: the area that is sparse in all of them, where it is big enough.
+    const double shellInset = std::max(0, int(s.shell.count)) * w + w;
+    std::vector<Paths> core(n);
+    const bool stacking = s.infill.sparseCombineCnt > 1 || (s.infill.solidCombineCnt > 1 && s.infill.insideSolidInterval > 0);
+    if (stacking) parallelFor(n, threads, [&](size_t li) {
+        if (ctx[li].coverAll || li == 0) return;
+        core[li] = offset(ctx[li].cover, -shellInset);
+    });
+    // The stacks first (cheap), then their common areas on all threads.
+    std::vector<std::pair<size_t, size_t>> stacks;
+    for (size_t li = stacking ? 1 : n; li < n;) {  // the first layer stands alone
+        const bool solid = ctx[li].insideSolid;
+        const int want = solid ? s.infill.solidCombineCnt : s.infill.sparseCombineCnt;
+        size_t end = li + 1;
+        while (end < n && int(end - li) < want && ctx[end].insideSolid == solid) ++end;
+        if (end - li >= 2) stacks.emplace_back(li, end);
+        li = end;
+    }
+    parallelFor(stacks.size(), threads, [&](size_t k) {
+        const auto [first, end] = stacks[k];
+        Paths common = core[first];
+        for (size_t j = first + 1; j < end && !common.empty(); ++j) common = intersection(common, core[j]);
+        if (common.empty() || areaMm2(common) < s.infill.minCombineLayerArea) return;
+        double height = 0.0;
+        for (size_t j = first; j < end; ++j) {
+            height += g.thicknesses[j];
+            if (j + 1 < end) ctx[j].stacked = common;
+        }
+        ctx[end - 1].stackTop = std::move(common);
+        ctx[end - 1].stackHeight = height;
+    });
+
+    if (s.holeInfill.enable) {
+        // Roofs from the top down: what the models cover somewhere above each layer.
+        Paths roof;
+        for (size_t k = n; k-- > 0;) {
+            ctx[k].roof = roof;
+            roof = unite(roof, cuts[k].allModels);
+        }
+        // Layers since a hole's roof first covered it, for the solid floor of the fill.
+        int run = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const Paths holes = difference(outers(cuts[k].allModels), cuts[k].allModels);
+            run = intersection(holes, ctx[k].roof).empty() ? 0 : run + 1;
+            ctx[k].holeFloor = run;
+        }
+    }
+    return ctx;
+}
+
+// Where a closed loop starts.
+size_t Planner::seamVertex(const Path& loop, int tool, int marker, size_t loopIndex) const
 {
     const size_t n = loop.size();
     if (n == 0) return 0;
     const int mode = s.shell.startMode;
-    if (mode == SliceSettings::StartRandom) {
-        // Deterministic scatter: the same input always gives the same seams.
-        uint64_t h = uint64_t(marker) * 0x9e3779b97f4a7c15ull + loopIndex * 0xbf58476d1ce4e5b9ull;
-        h ^= h >> 29;
-        return static_cast<size_t>(h % n);
-    }
+    if (mode == SliceSettings::StartRandom) return static_cast<size_t>(hash01(uint64_t(marker), loopIndex) * double(n)) % n;
     if (mode == SliceSettings::StartConcave || mode == SliceSettings::StartConvex ||
         mode == SliceSettings::StartConcaveOrConvex) {
-        // The sharpest corner of the asked kind; a counter-clockwise outer loop turns left
-        // at convex corners (holes run clockwise, so the sign is taken per loop).
+        // The sharpest corner of the asked kind whose inner angle is within its maximum; a
+        // counter-clockwise outer loop turns left at convex corners (holes run clockwise, so
+        // the sign is taken per loop).
         const bool ccw = ClipperLib::Orientation(loop);
         size_t best = n;
         double bestTurn = 0.0;
@@ -315,9 +621,10 @@ size_t seamVertex(const Path& loop, const SliceSettings& s, int tool, int marker
             double turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
             if (!ccw) turn = -turn;
             const bool convex = turn > 0.0;
-            if ((mode == SliceSettings::StartConcave && convex) ||
-                (mode == SliceSettings::StartConvex && !convex))
-                continue;
+            // The corner's angle inside the material (convex) or in the open (concave).
+            const double angle = 180.0 - std::fabs(turn) * 180.0 / M_PI;
+            if (convex && (mode == SliceSettings::StartConcave || angle > s.shell.maxConvexAngle)) continue;
+            if (!convex && (mode == SliceSettings::StartConvex || angle > s.shell.maxConcaveAngle)) continue;
             if (std::fabs(turn) > bestTurn) bestTurn = std::fabs(turn), best = i;
         }
         if (best < n) return best;
@@ -333,104 +640,399 @@ size_t seamVertex(const Path& loop, const SliceSettings& s, int tool, int marker
     return best;
 }
 
-void appendLines(const Paths& region, double angle, double spacing, Paths& out)
+void Planner::shellFeatures(const Paths& island, const ShellSet& shells, size_t li, int marker,
+                            double t, int tool, const LayerContext& ctx, double slow,
+                            std::vector<Feature>& out, IntPoint& from) const
 {
-    Paths lines = fillLines(region, angle, spacing);
-    out.insert(out.end(), lines.begin(), lines.end());
+    (void)island;
+    const double base = s.baseSpeed * slow;
+    const double ratio = firstRatio(s.extrusionRatio, s.shell.firstExtrusionRatio, li);
+    const double outerSpeed = capSpeed(std::min(base * s.shell.outerSpeedRatio, double(s.shell.outerMaxSpeed)), li);
+    const double visibleSpeed = capSpeed(std::min(base * s.shell.visibleInnerSpeedRatio,
+                                                  double(s.shell.visibleInnerMaxSpeed)), li);
+    const double innerSpeed = capSpeed(std::min(base * s.shell.invisibleInnerSpeedRatio,
+                                                 double(s.shell.invisibleInnerMaxSpeed)), li);
+    const int plan = s.shell.shellPlanType;
+    // Where this island's seam lies: inner loops of the seam plan start beside it.
+    IntPoint seam = from;
+    bool seamSet = false;
+    if (!shells.loops.empty() && !shells.loops[0].empty()) {
+        for (const Path& loop : shells.loops[0])
+            if (ClipperLib::Orientation(loop)) {
+                seam = loop[seamVertex(loop, tool, marker, 0)];
+                seamSet = true;
+                break;
+            }
+    }
+    auto depthFeatures = [&](size_t depth) {
+        const bool outerDepth = depth == 0;
+        const double width = outerDepth ? w : w * (1.0 - s.shell.innerOverlapRatio);
+        const Paths& loops = depth < shells.loops.size() ? shells.loops[depth] : Paths();
+        std::vector<OrderedPath> outerLoops, holeLoops;
+        size_t index = 0;
+        for (const Path& loop : loops) {
+            if (loop.size() < 3) continue;
+            const bool outerContour = ClipperLib::Orientation(loop);
+            Path pts = loop;
+            if (outerDepth && s.fuzzySkin.enable && (outerContour || !s.fuzzySkin.outsideOnly))
+                pts = fuzz(loop, s.fuzzySkin.thickness, s.fuzzySkin.pointDist, uint64_t(marker) * 131 + index);
+            OrderedPath op;
+            op.closed = true;
+            size_t start;
+            if (outerDepth) {
+                start = seamVertex(pts, tool, marker, index);
+            } else if (s.shell.randInnerStart) {
+                start = static_cast<size_t>(hash01(uint64_t(marker) + 7, index) * double(pts.size())) % pts.size();
+            } else {
+                // Inner loops start beside the seam (seam plan, or when starts may not move),
+                // else where the nozzle is.
+                const IntPoint target = (plan == SliceSettings::PlanSeam || !s.shell.alterableStart) && seamSet ? seam : from;
+                start = 0;
+                double bestD = dist(pts[0], target);
+                for (size_t i = 1; i < pts.size(); ++i) {
+                    const double d = dist(pts[i], target);
+                    if (d < bestD) bestD = d, start = i;
+                }
+            }
+            op.pts.assign(pts.begin() + long(start), pts.end());
+            op.pts.insert(op.pts.end(), pts.begin(), pts.begin() + long(start));
+            if (outerDepth && plan == SliceSettings::PlanAD && !ctx.below.empty()) {
+                // Anti-overrush: the outer shell slows where it hangs out over the layer below.
+                const Paths support = offset(ctx.below, 0.5 * w);
+                op.speedFactors.assign(op.pts.size(), 1.0f);
+                for (size_t i = 0; i < op.pts.size(); ++i) {
+                    const IntPoint& a = op.pts[i];
+                    const IntPoint& b = op.pts[(i + 1) % op.pts.size()];
+                    if (!pointInRegion(support, IntPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2)))
+                        op.speedFactors[i] = s.shell.hangOuterSpeedRatioAD;
+                }
+            }
+            (outerContour ? outerLoops : holeLoops).push_back(std::move(op));
+            ++index;
+        }
+        // Thin walls of this depth go with its loops.
+        std::vector<OrderedPath> thin;
+        for (const ThinLine& tl : shells.thin)
+            if (size_t(tl.depth) == depth) {
+                OrderedPath op = widthPath(tl.path);
+                if (s.shell.fixedThicknessPart) op.widths.clear();
+                thin.push_back(std::move(op));
+            }
+        const bool keep = true;
+        if (outerDepth) {
+            if (!outerLoops.empty()) {
+                Feature f = feature(Structure::ShellOuter, width, t, ratio, outerSpeed);
+                f.shell = true;
+                f.paths = orderPaths(std::move(outerLoops), from, keep);
+                out.push_back(std::move(f));
+            }
+            if (!holeLoops.empty()) {
+                Feature f = feature(Structure::ShellInner, width, t, ratio, visibleSpeed);
+                f.shell = true;
+                f.paths = orderPaths(std::move(holeLoops), from, keep);
+                out.push_back(std::move(f));
+            }
+            if (!thin.empty()) {
+                Feature f = feature(Structure::ShellOuter, width, t, ratio, outerSpeed);
+                f.paths = orderPaths(std::move(thin), from, false);
+                out.push_back(std::move(f));
+            }
+        } else {
+            outerLoops.insert(outerLoops.end(), std::make_move_iterator(holeLoops.begin()),
+                              std::make_move_iterator(holeLoops.end()));
+            if (!outerLoops.empty()) {
+                Feature f = feature(Structure::ShellInner, width, t, ratio, innerSpeed);
+                f.shell = true;
+                f.paths = orderPaths(std::move(outerLoops), from, keep);
+                out.push_back(std::move(f));
+            }
+            if (!thin.empty()) {
+                Feature f = feature(Structure::ShellInner, width, t, ratio, innerSpeed);
+                f.paths = orderPaths(std::move(thin), from, false);
+                out.push_back(std::move(f));
+            }
+        }
+    };
+    const size_t depths = std::max<size_t>(shells.loops.size(), 1);
+    if (plan == SliceSettings::PlanOuterToInner) {
+        for (size_t d = 0; d < depths; ++d) depthFeatures(d);
+    } else {
+        for (size_t d = depths; d-- > 0;) depthFeatures(d);
+    }
 }
 
-// Sparse lines of the configured pattern at `density`.
-Paths sparseLines(const Paths& region, const SliceSettings& s, int marker, double w, double density)
+Paths Planner::sparsePattern(const Paths& region, int marker, double z, double density, int shape,
+                             bool hole) const
 {
     Paths out;
     if (region.empty() || density <= 0.0) return out;
     const double a = s.infill.startAngle;
-    switch (s.infill.shape) {
+    auto lines = [&](double angle, double spacing) {
+        Paths l = fillLines(region, angle, spacing);
+        out.insert(out.end(), l.begin(), l.end());
+    };
+    if (hole) {
+        switch (shape) {
+        case SliceSettings::HoleTriangle:
+            for (int k = 0; k < 3; ++k) lines(a + 60.0 * k, 3.0 * w / density);
+            return out;
+        case SliceSettings::HoleSineWave:
+            return sineWaves(region, a, density, w);
+        default:
+            return honeycomb(region, a, density, w);
+        }
+    }
+    switch (shape) {
     case SliceSettings::InfillLine:
-        appendLines(region, marker % 2 ? a + s.infill.crossAngle : a, w / density, out);
+        lines(marker % 2 ? a + s.infill.crossAngle : a, w / density);
         break;
     case SliceSettings::InfillTriangle:
-        for (int k = 0; k < 3; ++k) appendLines(region, a + 60.0 * k, 3.0 * w / density, out);
+        for (int k = 0; k < 3; ++k) lines(a + 60.0 * k, 3.0 * w / density);
         break;
-    default:  // other patterns print as a grid
-        appendLines(region, a, 2.0 * w / density, out);
-        appendLines(region, a + s.infill.crossAngle, 2.0 * w / density, out);
-        break;
+    case SliceSettings::Infill3d:
+        return gyroid(region, a, density, w, z);
+    default:
+        return honeycomb(region, a, density, w);
     }
     return out;
 }
 
-void Planner::islandFeatures(const Paths& island, int marker, double t, float density,
-                             const Paths& cover, bool coverAll, int tool,
+// The direction (degrees) along which a region is longest: its axis of least second moment.
+double principalAngle(const Paths& region)
+{
+    double a = 0, cx = 0, cy = 0;
+    for (const Path& p : region)
+        for (size_t i = 0, n = p.size(); i < n; ++i) {
+            const double x0 = toMm(p[i].X), y0 = toMm(p[i].Y), x1 = toMm(p[(i + 1) % n].X), y1 = toMm(p[(i + 1) % n].Y);
+            const double c = x0 * y1 - x1 * y0;
+            a += c, cx += (x0 + x1) * c, cy += (y0 + y1) * c;
+        }
+    if (std::fabs(a) < 1e-12) return 0.0;
+    cx /= 3.0 * a, cy /= 3.0 * a;
+    double ixx = 0, iyy = 0, ixy = 0;
+    for (const Path& p : region)
+        for (size_t i = 0, n = p.size(); i < n; ++i) {
+            const double x0 = toMm(p[i].X) - cx, y0 = toMm(p[i].Y) - cy;
+            const double x1 = toMm(p[(i + 1) % n].X) - cx, y1 = toMm(p[(i + 1) % n].Y) - cy;
+            const double c = x0 * y1 - x1 * y0;
+            iyy += (x0 * x0 + x0 * x1 + x1 * x1) * c;  // second moment about the y axis
+            ixx += (y0 * y0 + y0 * y1 + y1 * y1) * c;
+            ixy += (x0 * y1 + 2 * x0 * y0 + 2 * x1 * y1 + x1 * y0) * c;
+        }
+    // The long axis: where the moment of the area about the axis is least.
+    return 0.5 * std::atan2(ixy, iyy - ixx) * 180.0 / M_PI;
+}
+
+// Solid lines evenly spread over the region, extruded for their spacing so the region gets
+// its volume; parts too narrow for lines get centre lines of their own width.
+void Planner::solidFill(const Paths& region, double angle, Feature& f, IntPoint& from) const
+{
+    if (region.empty()) return;
+    const double density = std::max(0.01f, s.infill.solidDensity);
+    const double gap = s.infill.maxThinwallRatio * w;
+    const Paths wide = opening(region, gap / 2.0);
+    std::vector<OrderedPath> paths;
+    for (const Paths& piece : islands(wide)) {
+        double spacing = w / density;
+        Paths lines = fillLinesEven(piece, angle, w / density, spacing);
+        const float width = float(std::min(spacing, 2.0 * w) * density);
+        for (OrderedPath& op : asPaths(lines, false)) {
+            op.widths.assign(op.pts.size(), width);
+            paths.push_back(std::move(op));
+        }
+    }
+    const double minWidth = s.shell.minThinwallRatio * w;
+    const bool some = areaMm2(region) - areaMm2(wide) >= minWidth * w;
+    const Paths narrow = some ? wallPieces(difference(region, wide), minWidth, minWidth * w) : Paths();
+    if (!narrow.empty()) {
+        // Gap fill: each narrow piece gets lines along its length, as many as its width
+        // holds at up to maxThinwallRatio widths each, so a strip gets one line of its own
+        // width. Widths come in steps of thinwallRatioStep / thinwallStepCnt of a width.
+        const double step = s.infill.thinwallRatioStep * w / std::max(1, int(s.infill.thinwallStepCnt));
+        const double trim = s.infill.thinwallTirmRatio * w;
+        for (const Paths& piece : islands(narrow)) {
+            double spacing = gap;
+            const Paths lines = fillLinesEven(piece, principalAngle(piece), gap, spacing);
+            // A piece narrowing along its length gets the width that gives it its area.
+            double length = 0.0;
+            for (const Path& l : lines) length += lengthMm(l, false);
+            if (length <= 0.0) continue;
+            const double fit = std::min(spacing, areaMm2(piece) / length);
+            const float width = float(std::max(step, std::round(fit / step) * step));
+            for (const Path& l : lines) {
+                if (l.size() != 2) continue;
+                const double len = dist(l[0], l[1]) / kScale;
+                if (len <= 2.0 * trim) continue;
+                const double f = trim / len;
+                OrderedPath op;
+                op.pts = {IntPoint(l[0].X + cInt(std::llround(f * double(l[1].X - l[0].X))), l[0].Y + cInt(std::llround(f * double(l[1].Y - l[0].Y)))),
+                          IntPoint(l[1].X - cInt(std::llround(f * double(l[1].X - l[0].X))), l[1].Y - cInt(std::llround(f * double(l[1].Y - l[0].Y))))};
+                op.widths.assign(2, width);
+                paths.push_back(std::move(op));
+            }
+        }
+    }
+    std::vector<OrderedPath> ordered = orderPaths(std::move(paths), from, false);
+    f.paths.insert(f.paths.end(), std::make_move_iterator(ordered.begin()), std::make_move_iterator(ordered.end()));
+}
+
+void Planner::islandFeatures(const Paths& island, size_t li, int marker, double t, double z,
+                             float density, const LayerContext& ctx, int tool,
                              std::vector<Feature>& out, IntPoint& from) const
 {
-    const bool first = marker == 1;
-    const double base = s.baseSpeed;
-    const double shellRatio = first ? s.shell.firstExtrusionRatio : s.extrusionRatio;
-    std::vector<Paths> shells = insetLoops(island, w, s.shell.count);
-
-    // Seams: each loop starts where the start mode says; loops then go nearest first.
-    auto shellFeature = [&](size_t depth) {
-        const bool outer = depth == 0;
-        Feature f = feature(outer ? Structure::ShellOuter : Structure::ShellInner, w, t, shellRatio,
-                            capSpeed(outer ? std::min(base * s.shell.outerSpeedRatio,
-                                                      double(s.shell.outerMaxSpeed))
-                                           : std::min(base * s.shell.invisibleInnerSpeedRatio,
-                                                      double(s.shell.invisibleInnerMaxSpeed)),
-                                     marker));
-        Paths loops;
-        size_t index = 0;
-        for (const Path& loop : shells[depth]) {
-            const size_t v = seamVertex(loop, s, tool, marker, index++);
-            Path rotated(loop.begin() + v, loop.end());
-            rotated.insert(rotated.end(), loop.begin(), loop.begin() + v);
-            loops.push_back(std::move(rotated));
-        }
-        f.paths = orderLoops(loops, from, true);
-        out.push_back(std::move(f));
+    const bool first = li == 0;
+    const double islandArea = areaMm2(island);
+    // Small islands slow down in proportion to their area.
+    auto slowFor = [&](double threshold) {
+        return threshold > 0.0 && islandArea < threshold ? std::max(0.1, islandArea / threshold) : 1.0;
     };
-    if (s.shell.shellPlanType == SliceSettings::PlanOuterToInner) {
-        for (size_t d = 0; d < shells.size(); ++d) shellFeature(d);
-    } else {
-        for (size_t d = shells.size(); d-- > 0;) shellFeature(d);
-    }
+    ShellParams sp;
+    sp.count = std::max(0, int(s.shell.count));
+    sp.width = w;
+    sp.innerSpacing = w * (1.0 - s.shell.innerOverlapRatio);
+    // The first layer prints whatever it holds: a contact narrower than a line still prints.
+    sp.minThin = first ? 0.02 : s.shell.minThinwallRatio * w;
+    sp.maxSingle = s.shell.maxThinwallRatio * w;
+    sp.trim = first ? 0.0 : s.shell.thinwallTirmRatio * w;
+    sp.minInnerArea = s.shell.minInnerShellRatio * s.shell.minInnerShellRatio * w * w;
+    const ShellSet shells = makeShells(island, sp);
+    shellFeatures(island, shells, li, marker, t, tool, ctx, slowFor(s.shell.decSpeedAreaThreshold), out, from);
 
     // Infill reaches overlapRatio of a width into the innermost shell.
-    const double inset = s.shell.count > 0 ? s.shell.count * w : 0.5 * w;
-    Paths area = offset(island, -inset + s.infill.overlapRatio * w);
-    if (area.empty()) return;
-    Paths solid = coverAll ? Paths{} : difference(area, cover);
-    Paths sparse = coverAll ? area : intersection(area, cover);
-    if (!solid.empty() && s.infill.solidDensity > 0.0f) {
-        const double first_ = first ? s.infill.firstExtrusionRatio : s.infill.solidExtrusionRatio;
-        Feature f = feature(Structure::InfillSolid, w, t, first_,
-                            capSpeed(std::min(base * s.infill.solidSpeedRatio,
-                                              double(s.infill.topMaxSpeed)),
-                                     marker));
-        const double angle = s.infill.startAngle + (marker % 2 ? s.infill.crossAngle : 0);
-        f.paths = orderOpenPaths(fillLines(solid, angle, w / s.infill.solidDensity), from);
-        if (!f.paths.empty()) out.push_back(std::move(f));
+    Paths area = sp.count > 0 ? intersection(offset(shells.inner, s.infill.overlapRatio * w), island) : island;
+    const double slow = slowFor(s.infill.decSpeedAreaThreshold);
+    const double base = s.baseSpeed * slow;
+    Paths solid, sparse;
+    const bool fullDensity = density >= 0.999f;
+    if (ctx.insideSolid || fullDensity || (ctx.cover.empty() && !ctx.coverAll)) {
+        solid = area;
+    } else if (ctx.coverAll) {
+        sparse = area;
+    } else {
+        // Skin reaches a line width into the sparse region it rests on.
+        solid = intersection(offset(difference(area, ctx.cover), w), area);
+        sparse = difference(area, solid);
+    }
+    // Layers of a stack leave the stack's infill to its top layer.
+    const bool stacks = !fullDensity || ctx.insideSolid;
+    if (stacks && !ctx.stacked.empty()) {
+        if (ctx.insideSolid) solid = difference(solid, ctx.stacked);
+        else sparse = difference(sparse, ctx.stacked);
+    }
+    if (stacks && ctx.insideSolid && !ctx.stackTop.empty()) solid = difference(solid, ctx.stackTop);
+    const double solidRatio = firstRatio(s.infill.solidExtrusionRatio, s.infill.firstExtrusionRatio, li);
+    const double sparseRatio = firstRatio(s.infill.sparseExtrusionRatio, s.infill.firstExtrusionRatio, li);
+    const double solidAngle = s.infill.startAngle + (marker % 2 ? s.infill.crossAngle : 0);
+
+    // Bridges: solid regions over air, big enough, printed in the one direction that spans
+    // the gap most briefly.
+    if (!ctx.overhang.empty() && !first && !solid.empty()) {
+        const Paths air = intersection(solid, ctx.overhang);
+        Paths bridges;
+        for (Paths& piece : islands(air))
+            if (areaMm2(piece) >= s.bridge.minArea) bridges.insert(bridges.end(), piece.begin(), piece.end());
+        if (!bridges.empty()) {
+            // Each bridge line reaches a line width onto its supports.
+            const Paths span = intersection(offset(bridges, w), solid);
+            double bestAngle = 0.0, bestLen = std::numeric_limits<double>::max();
+            const int res = std::max(1, int(s.bridge.angleResolution));
+            for (int a = 0; a < 180; a += res) {
+                double longest = 0.0;
+                for (const Path& l : fillLines(bridges, a, w)) longest = std::max(longest, lengthMm(l, false));
+                if (longest < bestLen - 1e-9) bestLen = longest, bestAngle = a;
+            }
+            Feature f = feature(Structure::InfillBridge, w, t, solidRatio, capSpeed(base * s.bridge.speedRatio, li));
+            double spacing = w;
+            for (OrderedPath& op : orderPaths(asPaths(fillLinesEven(span, bestAngle, w, spacing), false), from, false)) {
+                op.widths.assign(op.pts.size(), float(spacing));
+                f.paths.push_back(std::move(op));
+            }
+            if (!f.paths.empty()) out.push_back(std::move(f));
+            solid = difference(solid, span);
+        }
+    }
+    if (!solid.empty()) {
+        // Top surfaces print at most at the top speed.
+        const double solidSpeed = capSpeed(base * s.infill.solidSpeedRatio, li);
+        const bool capTop = s.infill.topMaxSpeed < base * s.infill.solidSpeedRatio;
+        const Paths top = !capTop ? Paths() : ctx.above.empty() ? solid : difference(solid, ctx.above);
+        const Paths inner = top.empty() ? solid : difference(solid, top);
+        if (!inner.empty()) {
+            Feature f = feature(Structure::InfillSolid, w, t, solidRatio, solidSpeed);
+            solidFill(inner, solidAngle, f, from);
+            if (!f.paths.empty()) out.push_back(std::move(f));
+        }
+        if (!top.empty()) {
+            Feature f = feature(Structure::InfillSolid, w, t, solidRatio,
+                                capSpeed(std::min(base * s.infill.solidSpeedRatio, double(s.infill.topMaxSpeed)), li));
+            solidFill(top, solidAngle, f, from);
+            if (!f.paths.empty()) out.push_back(std::move(f));
+        }
+    }
+    if (stacks && !ctx.stackTop.empty()) {
+        // This layer prints its stack's infill at the stack's height.
+        const Paths region = ctx.insideSolid ? intersection(ctx.stackTop, area)
+                                             : difference(intersection(ctx.stackTop, area), solid);
+        const double h = ctx.stackHeight;
+        if (ctx.insideSolid) {
+            Feature f = feature(Structure::InfillSolid, w, h, solidRatio, capSpeed(base * s.infill.solidSpeedRatio, li));
+            solidFill(region, solidAngle, f, from);
+            if (!f.paths.empty()) out.push_back(std::move(f));
+        } else if (density > 0.0f) {
+            Feature f = feature(Structure::InfillSparse, w, h, sparseRatio, capSpeed(base * s.infill.sparseSpeedRatio, li));
+            f.paths = orderPaths(asPaths(sparsePattern(region, marker, z, density, s.infill.shape, false), false), from, false);
+            if (!f.paths.empty()) out.push_back(std::move(f));
+        }
+        sparse = difference(sparse, ctx.stackTop);
     }
     if (!sparse.empty() && density > 0.0f) {
-        Feature f = feature(Structure::InfillSparse, w, t,
-                            first ? s.infill.firstExtrusionRatio : s.infill.sparseExtrusionRatio,
-                            capSpeed(base * s.infill.sparseSpeedRatio, marker));
-        f.paths = orderOpenPaths(sparseLines(sparse, s, marker, w, density), from);
+        Feature f = feature(Structure::InfillSparse, w, t, sparseRatio, capSpeed(base * s.infill.sparseSpeedRatio, li));
+        f.paths = orderPaths(asPaths(sparsePattern(sparse, marker, z, density, s.infill.shape, false), false), from, false);
         if (!f.paths.empty()) out.push_back(std::move(f));
+    }
+
+    // Holes with model above them get a fill to carry their roof; its first layers are solid.
+    if (s.holeInfill.enable && !ctx.roof.empty()) {
+        const Paths holes = difference(outers(island), island);
+        const Paths roofed = intersection(offset(intersection(holes, ctx.roof), s.holeInfill.overlapRatio * w - 0.5 * w), holes);
+        if (!roofed.empty()) {
+            const bool floor = ctx.holeFloor > 0 && ctx.holeFloor <= s.holeInfill.bottomLayerCnt;
+            Feature f = feature(Structure::HoleInfill, w, t, sparseRatio,
+                                capSpeed(base * s.holeInfill.speedRatio, li));
+            if (floor) {
+                solidFill(roofed, solidAngle, f, from);
+            } else if (s.holeInfill.density > 0.0f) {
+                f.paths = orderPaths(asPaths(sparsePattern(roofed, marker, z, s.holeInfill.density,
+                                                           s.holeInfill.shape, true), false), from, false);
+            }
+            if (!f.paths.empty()) out.push_back(std::move(f));
+        }
+    }
+
+    // Ironing: a pass over the top surface with little flow.
+    if (s.ironing.enable) {
+        const Paths top = ctx.above.empty() ? island : difference(island, ctx.above);
+        const Paths region = offset(top, -s.ironing.inset);
+        if (!region.empty()) {
+            Feature f = feature(Structure::Ironing, s.ironing.lineSpace, t, s.ironing.extrusionRatio,
+                                std::max(double(s.ironing.speed), double(s.minSpeed)));
+            f.paths = orderPaths(asPaths(fillLines(region, solidAngle + 90.0, s.ironing.lineSpace), false), from, false);
+            if (!f.paths.empty()) out.push_back(std::move(f));
+        }
     }
 }
 
-void Planner::supportFeatures(const std::vector<LayerCut>& cuts, size_t li, int marker, double t,
+void Planner::supportFeatures(const Group& g, const std::vector<LayerCut>& cuts, size_t li, double t,
                               int tool, std::vector<Feature>& out, IntPoint& from) const
 {
-    const bool first = marker == 1;
+    (void)g;
+    const bool first = li == 0;
     const double base = s.baseSpeed;
     const Paths& tree = cuts[li].support[tool][kTree];
     if (!tree.empty()) {
         Feature f = feature(Structure::TreeSupport, w, t, first ? s.firstExtrusionRatio : s.extrusionRatio,
                             capSpeed(std::min(base * s.treeSupport.speedRatio,
-                                              double(s.treeSupport.maxSpeed)),
-                                     marker));
+                                              double(s.treeSupport.maxSpeed)), li));
         Paths loops;
         for (Paths& depth : insetLoops(tree, w, s.treeSupport.shellCnt))
             for (Path& p : depth) loops.push_back(std::move(p));
@@ -440,7 +1042,11 @@ void Planner::supportFeatures(const std::vector<LayerCut>& cuts, size_t li, int 
     const Paths& line = cuts[li].support[tool][kLine];
     if (!line.empty()) {
         const double ratio = first ? s.firstExtrusionRatio : s.lineSupport.extrusionRatio;
-        const double speed = capSpeed(base * s.lineSupport.speedRatio, marker);
+        const double speed = capSpeed(base * s.lineSupport.speedRatio, li);
+        // Over a raft the first support layer fills the part of the raft gap that the support
+        // keeps (deltaRaft) while the models keep the raft's own gap.
+        double height = t;
+        if (first && s.raft.enable) height += std::max(0.0, double(s.raft.liftHeight) - s.lineSupport.deltaRaft);
         // Top layers of a support (no support above within topSolidCnt layers) print solid.
         Paths cover = line;
         for (int k = 1; k <= s.lineSupport.topSolidCnt; ++k) {
@@ -453,21 +1059,24 @@ void Planner::supportFeatures(const std::vector<LayerCut>& cuts, size_t li, int 
         Paths inner = offset(line, -0.5 * w);
         Paths solid = s.lineSupport.topSolidCnt > 0 ? difference(inner, cover) : Paths{};
         Paths sparse = s.lineSupport.topSolidCnt > 0 ? intersection(inner, cover) : inner;
-        Feature f = feature(Structure::LineSupportSparse, w, t, ratio, speed);
+        Feature f = feature(Structure::LineSupportSparse, w, height, ratio, speed);
         if (s.lineSupport.outlinePath) {
             auto loops = orderLoops(offset(line, -0.5 * w), from, false);
             f.paths.insert(f.paths.end(), loops.begin(), loops.end());
         }
         Paths lines;
         const double spacing = w / std::max(0.02f, s.lineSupport.pathDensity);
-        appendLines(sparse, s.lineSupport.pathAngle, spacing, lines);
-        if (s.lineSupport.pathShape == SliceSettings::SupportTriangle)
-            appendLines(sparse, s.lineSupport.pathAngle + 60.0, spacing * 2.0, lines);
+        Paths l1 = fillLines(sparse, s.lineSupport.pathAngle, spacing);
+        lines.insert(lines.end(), l1.begin(), l1.end());
+        if (s.lineSupport.pathShape == SliceSettings::SupportTriangle) {
+            Paths l2 = fillLines(sparse, s.lineSupport.pathAngle + 60.0, spacing * 2.0);
+            lines.insert(lines.end(), l2.begin(), l2.end());
+        }
         auto ordered = orderOpenPaths(lines, from);
         f.paths.insert(f.paths.end(), ordered.begin(), ordered.end());
         if (!f.paths.empty()) out.push_back(std::move(f));
         if (!solid.empty()) {
-            Feature top = feature(Structure::LineSupportSolid, w, t, ratio, speed);
+            Feature top = feature(Structure::LineSupportSolid, w, height, ratio, speed);
             top.paths = orderOpenPaths(
                 fillLines(solid, s.lineSupport.pathAngle + 90.0,
                           w / std::max(0.1f, s.lineSupport.topSolidDensity)),
@@ -477,39 +1086,46 @@ void Planner::supportFeatures(const std::vector<LayerCut>& cuts, size_t li, int 
     }
 }
 
-std::vector<std::vector<Feature>> Planner::layerFeatures(const Group& g,
-                                                         const std::vector<LayerCut>& cuts,
-                                                         size_t li, float density) const
+std::vector<std::vector<Feature>> Planner::layerFeatures(const Group& g, const std::vector<LayerCut>& cuts,
+                                                         const std::vector<LayerContext>& ctx, size_t li,
+                                                         float density) const
 {
     std::vector<std::vector<Feature>> perTool(2);
     const int marker = g.firstMarker + int(li);
     const double t = g.thicknesses[li];
-    // Solid where any layer within the solid counts above or below lacks model area.
-    const int below = s.infill.bottomSolidCnt, above = s.infill.topSolidCnt;
-    const bool coverAll = below == 0 && above == 0;
-    Paths cover;
-    if (!coverAll) {
-        bool empty = false;
-        bool firstCover = true;
-        for (int k = -below; k <= above && !empty; ++k) {
-            if (k == 0) continue;
-            const long j = long(li) + k;
-            if (j < 0 || j >= long(cuts.size())) {
-                empty = true;
-                break;
-            }
-            cover = firstCover ? cuts[size_t(j)].allModels : intersection(cover, cuts[size_t(j)].allModels);
-            firstCover = false;
-            if (cover.empty()) empty = true;
-        }
-        if (empty) cover.clear();
-    }
+    const double z = g.bottoms[li] + t;
     for (int tool = 0; tool < 2; ++tool) {
         std::vector<Feature>& out = perTool[size_t(tool)];
         IntPoint from(toUnits(tool == 0 ? s.shell.startClosestX0 : s.shell.startClosestX1),
                       toUnits(tool == 0 ? s.shell.startClosestY0 : s.shell.startClosestY1));
-        supportFeatures(cuts, li, marker, t, tool, out, from);
         std::vector<Paths> parts = islands(cuts[li].model[tool]);
+        if (spiralFrom(li)) {
+            // Vase mode: the outer contour of the biggest island only, one loop rising
+            // through the layer, no seam to place: it goes on from where the last one ended.
+            size_t best = parts.size();
+            double bestArea = 0.0;
+            for (size_t k = 0; k < parts.size(); ++k) {
+                const double a = std::fabs(areaMm2(Paths{parts[k][0]}));
+                if (a > bestArea) bestArea = a, best = k;
+            }
+            if (best == parts.size()) continue;
+            Paths loop = offset(Paths{parts[best][0]}, -0.5 * w);
+            if (loop.empty()) continue;
+            size_t biggest = 0;
+            for (size_t k = 1; k < loop.size(); ++k)
+                if (std::fabs(areaMm2(Paths{loop[k]})) > std::fabs(areaMm2(Paths{loop[biggest]}))) biggest = k;
+            Feature f = feature(Structure::ShellOuter, w, t, s.extrusionRatio,
+                                capSpeed(std::min(double(s.baseSpeed) * s.shell.outerSpeedRatio,
+                                                  double(s.shell.outerMaxSpeed)), li));
+            f.spiral = true;
+            OrderedPath op;
+            op.pts = loop[biggest];
+            op.closed = true;
+            f.paths.push_back(std::move(op));
+            out.push_back(std::move(f));
+            continue;
+        }
+        supportFeatures(g, cuts, li, t, tool, out, from);
         // Islands nearest first, by their outer boundary.
         std::vector<char> done(parts.size(), 0);
         for (size_t n = 0; n < parts.size(); ++n) {
@@ -522,19 +1138,28 @@ std::vector<std::vector<Feature>> Planner::layerFeatures(const Group& g,
                 if (best == parts.size() || d < bestD) best = k, bestD = d;
             }
             done[best] = 1;
-            islandFeatures(parts[best], marker, t, density, cover, coverAll, tool, out, from);
+            islandFeatures(parts[best], li, marker, t, z, density, ctx[li], tool, out, from);
         }
+        // A tool printing over the other tool's material of the layer below slows down there.
+        if (s.speed.decelerateZExtruder && li > 0 && !out.empty() &&
+            areaMm2(intersection(cuts[li].model[tool], cuts[li - 1].model[1 - tool])) > 0.5)
+            for (Feature& f : out) f.speed = std::max(f.speed * s.speed.zExtruderIntfcSpeedRatio, double(s.minSpeed));
     }
     return perTool;
 }
 
-Paths Planner::towerArea(int which) const
+Paths Planner::towerArea(int which, double heightAbove) const
 {
     const double outer = which == 0 ? s.primeTower.outerSize0 : s.primeTower.outerSize1;
     const double inner = which == 0 ? s.primeTower.innerSize0 : s.primeTower.innerSize1;
     double cx = which == 0 ? s.primeTower.posX0 : s.primeTower.posX1;
     double cy = which == 0 ? s.primeTower.posY0 : s.primeTower.posY1;
-    const double h = outer / 2.0;
+    // The base is bottomSizeRatio times the size and narrows at the gradient's angle.
+    const double ratio = which == 0 ? s.primeTower.bottomSizeRatio0 : s.primeTower.bottomSizeRatio1;
+    const double gradient = which == 0 ? s.primeTower.bottomGradient0 : s.primeTower.bottomGradient1;
+    const double slope = std::tan(std::clamp(gradient, 1.0, 85.0) * M_PI / 180.0);
+    const double size = std::max(outer, outer * ratio - 2.0 * heightAbove / slope);
+    const double h = size / 2.0;
     // Kept inside the bed with a path width to spare.
     const double mx = s.platform.sizeX / 2.0 - h - w, my = s.platform.sizeY / 2.0 - h - w;
     cx = mx > 0.0 ? std::clamp(cx, -mx, mx) : 0.0;
@@ -547,9 +1172,9 @@ Paths Planner::towerArea(int which) const
     return intersection(ring, box);
 }
 
-bool Planner::towerOn() const
+bool Planner::twoToolsOneSequence() const
 {
-    if (!s.primeTower.enable || s.dittoPrint.enable) return false;
+    if (s.dittoPrint.enable) return false;
     bool tools[2] = {false, false};
     std::map<int, int> seqs;
     for (const SliceModel& m : models) {
@@ -560,14 +1185,14 @@ bool Planner::towerOn() const
     return tools[0] && tools[1] && seqs.size() == 1;
 }
 
-void Planner::addTower(int marker, double t, bool uses[2],
+void Planner::addTower(size_t li, double t, double z, bool uses[2],
                        std::vector<std::vector<Feature>>& perTool) const
 {
-    const double ratio = marker == 1 ? s.firstExtrusionRatio : s.extrusionRatio;
-    const double speed = capSpeed(s.primeTower.speed, marker);
+    const double ratio = li == 0 ? s.firstExtrusionRatio : s.extrusionRatio;
+    const double speed = capSpeed(s.primeTower.speed, li);
     for (int tool = 0; tool < 2; ++tool) {
         if (!uses[tool]) continue;
-        Paths area = towerArea(s.primeTower.combinedTower ? 0 : tool);
+        Paths area = towerArea(s.primeTower.combinedTower ? 0 : tool, z - t);
         std::vector<Paths> depths = insetLoops(area, w, 1000);
         Paths loops;
         for (size_t d = 0; d < depths.size(); ++d) {
@@ -592,6 +1217,14 @@ void Planner::addPriming(const Paths& footprint, const Group& g, double t,
     const double h = s.preExtrude.layerHeight;
     const Paths limit = boxInset(pw);
     Paths base = outers(footprint);
+    if (!base.empty()) {
+        // A footprint within maxSquaredSize is primed around its bounding rectangle.
+        cInt x0 = std::numeric_limits<cInt>::max(), y0 = x0, x1 = std::numeric_limits<cInt>::min(), y1 = x1;
+        for (const Path& p : base)
+            for (const IntPoint& q : p) x0 = std::min(x0, q.X), x1 = std::max(x1, q.X), y0 = std::min(y0, q.Y), y1 = std::max(y1, q.Y);
+        if (std::max(toMm(x1 - x0), toMm(y1 - y0)) <= s.preExtrude.maxSquaredSize)
+            base = Paths{rectangle(toMm(x0), toMm(y0), toMm(x1), toMm(y1))};
+    }
     double reach = s.preExtrude.margin + pw / 2.0;
     for (int tool = 0; tool < 2; ++tool) {
         if (!g.usesTool[tool] || g.preExtrudeLen[tool] <= 0.0) continue;
@@ -629,7 +1262,11 @@ void Planner::addPriming(const Paths& footprint, const Group& g, double t,
                         need = 0.0;
                     }
                 }
-                if (cut.size() >= 2) f.paths.push_back(OrderedPath{std::move(cut), false});
+                if (cut.size() >= 2) {
+                    OrderedPath piece;
+                    piece.pts = std::move(cut);
+                    f.paths.push_back(std::move(piece));
+                }
             }
         }
         reach += pw;  // the next tool's rings start outside this one's
@@ -638,7 +1275,7 @@ void Planner::addPriming(const Paths& footprint, const Group& g, double t,
     }
 }
 
-std::vector<PlannedLayer> Planner::raftLayers(const Paths& footprint, int tool) const
+std::vector<PlannedLayer> Planner::raftLayers(const Paths& footprint, int tool, double baseZ, int firstMarker) const
 {
     std::vector<PlannedLayer> out;
     const Paths region = intersection(offset(footprint, s.raft.margin, true), box);
@@ -650,12 +1287,12 @@ std::vector<PlannedLayer> Planner::raftLayers(const Paths& footprint, int tool) 
     const auto& r = s.raft;
     const Stage stages[] = {
         {r.bottomLayerCnt, r.bottomHeight, r.bottomWidth, r.bottomDensity, double(r.bottomSpeed), 0.0, s.firstExtrusionRatio},
-        {r.bottomAboveLayerCnt, r.bottomAboveHeight, r.bottomAboveWidth0, r.bottomDensity, double(r.bottomAboveSpeed), 90.0, s.extrusionRatio},
+        {r.bottomAboveLayerCnt, r.bottomAboveHeight, tool == 0 ? r.bottomAboveWidth0 : r.bottomAboveWidth1, r.bottomDensity, double(r.bottomAboveSpeed), 90.0, s.extrusionRatio},
         {r.middleLayerCnt, r.middleHeight, r.middleWidth, r.middleDensity, double(r.middleSpeed), 90.0, s.extrusionRatio},
         {r.topLayerCnt, r.topHeight, r.topWidth, r.topDensity, double(r.topSpeed), 0.0, r.topExtrusionRatio},
     };
-    double z = 0.0;
-    int marker = 1;
+    double z = baseZ;
+    int marker = firstMarker;
     for (size_t st = 0; st < 4; ++st) {
         const Stage& stage = stages[st];
         for (int k = 0; k < stage.count; ++k, ++marker) {
@@ -665,9 +1302,12 @@ std::vector<PlannedLayer> Planner::raftLayers(const Paths& footprint, int tool) 
             L.z = z;
             L.raft = true;
             L.raftTop = st == 3;
-            L.travelSpeed = marker == 1 ? std::min<double>(s.travelSpeed, s.speed.firstLayerMaxTravel)
-                                        : s.travelSpeed;
+            L.raftBottom = st == 0;
+            // The bottom layers travel at their own speed.
+            L.travelSpeed = st == 0 ? double(r.bottomTravelSpeed) : s.travelSpeed;
+            if (marker == 1) L.travelSpeed = std::min<double>(L.travelSpeed, s.speed.firstLayerMaxTravel);
             L.travelRegion = region;
+            L.comb = combPieces(region);
             ToolWork work;
             work.tool = tool;
             const double speed = std::max(stage.speed, double(s.minSpeed));
@@ -689,16 +1329,145 @@ std::vector<PlannedLayer> Planner::raftLayers(const Paths& footprint, int tool) 
     return out;
 }
 
+PlannedLayer Planner::padLayer(const Paths& footprint, int tool) const
+{
+    // One layer under the whole print, its outline and lines at the pad's density.
+    PlannedLayer L;
+    const Paths region = intersection(offset(footprint, s.calPad.margin, true), box);
+    L.thickness = s.calPad.layerHeight;
+    L.z = s.calPad.layerHeight;
+    L.raft = true;
+    L.travelSpeed = std::min<double>(s.travelSpeed, s.speed.firstLayerMaxTravel);
+    L.travelRegion = region;
+    L.comb = combPieces(region);
+    ToolWork work;
+    work.tool = tool;
+    const double speed = std::max(double(s.calPad.speed), double(s.minSpeed));
+    IntPoint from;
+    Feature outline = feature(Structure::CalPad, w, L.thickness, s.firstExtrusionRatio, speed);
+    outline.paths = orderLoops(offset(region, -w / 2.0), from, false);
+    Feature lines = feature(Structure::CalPad, w, L.thickness, s.firstExtrusionRatio, speed);
+    lines.paths = orderOpenPaths(fillLines(offset(region, -w), s.infill.startAngle, w / s.calPad.density), from);
+    if (!outline.paths.empty()) work.features.push_back(std::move(outline));
+    if (!lines.paths.empty()) work.features.push_back(std::move(lines));
+    if (!work.features.empty()) L.tools.push_back(std::move(work));
+    return L;
+}
+
+Paths Planner::wallBand(const Paths& footprint) const
+{
+    // The wall's loops stand `distance` away from everything the models ever cover (inside
+    // their holes too, unless excluded).
+    const Paths base = s.wall.excludeInterior ? outers(footprint) : footprint;
+    const Paths inner = offset(base, s.wall.distance, true);
+    const Paths outer = offset(base, s.wall.distance + s.wall.count * w, true);
+    return intersection(difference(outer, inner), box);
+}
+
+Paths Planner::placedRect(double cx, double cy, double sx, double sy) const
+{
+    // Within the platform: the rectangle moves in (and shrinks to fit) rather than leaving it.
+    const double hx = std::min(sx, double(s.platform.sizeX) - 2.0 * w) / 2.0;
+    const double hy = std::min(sy, double(s.platform.sizeY) - 2.0 * w) / 2.0;
+    if (hx <= 0.0 || hy <= 0.0) return {};
+    const double mx = s.platform.sizeX / 2.0 - hx - w, my = s.platform.sizeY / 2.0 - hy - w;
+    cx = std::clamp(cx, -std::max(0.0, mx), std::max(0.0, mx));
+    cy = std::clamp(cy, -std::max(0.0, my), std::max(0.0, my));
+    return intersection(Paths{rectangle(cx - hx, cy - hy, cx + hx, cy + hy)}, box);
+}
+
+std::vector<CombRegion> Planner::combPieces(const Paths& region) const
+{
+    std::vector<CombRegion> out;
+    if (!s.travel.avoidCrossOutline || region.empty()) return out;
+    // Half a line in from the outline, so a travel along the boundary never scrapes the
+    // part's face; with travels through thin walls allowed, just inside the outline.
+    const double inset = s.travel.traveInsideThinwall ? 0.02 : std::max(0.0, w / 2.0 - 0.01);
+    Paths inside = offset(region, -inset);
+    if (inside.empty()) return out;
+    // One region serves: a way between two islands leaves through one contour and comes in
+    // through another, which the route refuses. Only the shortest-crossing choice needs the
+    // islands apart.
+    if (!s.travel.minCrossOutlineSpan) {
+        out.push_back(makeCombRegion(inside));
+        return out;
+    }
+    for (Paths& piece : islands(inside)) out.push_back(makeCombRegion(piece));
+    return out;
+}
+
+void Planner::addToolChangeWork(std::vector<PlannedLayer>& layers, size_t firstModelLayer) const
+{
+    const bool trans = s.transTower.enable, waste = s.wasteWall.enable;
+    if (!trans && !waste) return;
+    const Paths tower = trans ? placedRect(s.transTower.posX, s.transTower.posY, s.transTower.sizeX, s.transTower.sizeY) : Paths();
+    const Paths wall = waste ? placedRect(s.wasteWall.posX, s.wasteWall.posY, s.wasteWall.sizeX, s.wasteWall.sizeY) : Paths();
+    int current = -1;
+    for (size_t i = firstModelLayer; i < layers.size(); ++i) {
+        PlannedLayer& L = layers[i];
+        if (L.tools.empty()) continue;
+        if (current < 0) current = L.tools.front().tool;
+        const size_t li = i - firstModelLayer;
+        // The tool this layer changes to (its second one, or its only one when the last
+        // layer ended with the other), or none.
+        ToolWork* changed = nullptr;
+        if (L.tools.size() == 2) changed = &L.tools[1];
+        else if (L.tools[0].tool != current) changed = &L.tools[0];
+        ToolWork& builder = changed ? *changed : L.tools.front();
+        current = L.tools.back().tool;
+        const double ratio = li == 0 ? s.firstExtrusionRatio : s.extrusionRatio;
+        std::vector<Feature> front;
+        if (!tower.empty()) {
+            // After a change the new tool purges colorVolume into the tower; without one the
+            // tower still grows at its least density.
+            const double area = areaMm2(tower);
+            double density = changed ? s.transTower.colorVolume / std::max(1e-6, area * L.thickness)
+                                     : double(s.transTower.minDensity);
+            density = std::clamp(density, double(s.transTower.minDensity), double(s.transTower.maxDensity));
+            if (li == 0) density = std::max(density, double(s.transTower.firstMinDensity));
+            Feature f = feature(Structure::TransTower, w, L.thickness, ratio, capSpeed(s.transTower.speed, li));
+            IntPoint from = tower[0][0];
+            f.paths = orderLoops(offset(tower, -w / 2.0), from, false);
+            for (OrderedPath& op : orderOpenPaths(fillLines(offset(tower, -w), li % 2 ? 135.0 : 45.0, w / density), from))
+                f.paths.push_back(std::move(op));
+            if (!f.paths.empty()) front.push_back(std::move(f));
+            L.travelRegion = unite(L.travelRegion, tower);
+        }
+        if (!wall.empty()) {
+            // The new tool lays `length` mm of filament into the wall, in up to maxShellCnt
+            // loops; without a change one loop keeps the wall growing.
+            std::vector<Paths> depths = insetLoops(wall, w, s.wasteWall.maxShellCnt);
+            Feature f = feature(Structure::WasteWall, w, L.thickness, ratio, capSpeed(s.wasteWall.speed, li));
+            const double diameter = builder.tool == 0 ? s.filamentDiameter0 : s.filamentDiameter1;
+            const double ePerMm = w * L.thickness * ratio / (M_PI * diameter * diameter / 4.0);
+            double need = changed ? s.wasteWall.length / ePerMm : 0.0;
+            IntPoint from = wall[0][0];
+            for (size_t d = 0; d < depths.size(); ++d) {
+                if (d > 0 && need <= 0.0) break;
+                for (OrderedPath& op : orderLoops(depths[d], from, false)) {
+                    need -= lengthMm(op.pts, true);
+                    f.paths.push_back(std::move(op));
+                }
+            }
+            if (!f.paths.empty()) front.push_back(std::move(f));
+            L.travelRegion = unite(L.travelRegion, wall);
+        }
+        builder.features.insert(builder.features.begin(), std::make_move_iterator(front.begin()),
+                                std::make_move_iterator(front.end()));
+    }
+}
+
 SlicePlan Planner::run()
 {
     SlicePlan plan;
     std::vector<Group> groups = makeGroups();
     for (const SliceModel& m : models) plan.usesTool[toolOf(m)] = true;
-    const bool tower = towerOn();
+    const bool twoTools = twoToolsOneSequence();
+    const bool tower = twoTools && s.primeTower.enable;
     Paths towerPaths;
     if (tower) {
-        towerPaths = towerArea(0);
-        if (!s.primeTower.combinedTower) towerPaths = unite(towerPaths, towerArea(1));
+        towerPaths = towerArea(0, 0.0);
+        if (!s.primeTower.combinedTower) towerPaths = unite(towerPaths, towerArea(1, 0.0));
     }
 
     // Cut and plan every sequence; progress 0-0.45 cutting, 0.45-0.9 filling.
@@ -711,12 +1480,14 @@ SlicePlan Planner::run()
         const Group& g = groups[gi];
         const double share = totalLayers ? double(g.bottoms.size()) / double(totalLayers) : 1.0;
         allCuts[gi] = cutGroup(g, 0.45 * done, 0.45 * (done + share));
+        adjustSupports(g, allCuts[gi]);
         done += share;
     }
     done = 0.0;
     for (size_t gi = 0; gi < groups.size(); ++gi) {
         const Group& g = groups[gi];
         const size_t n = g.bottoms.size();
+        const std::vector<LayerContext> ctx = contexts(g, allCuts[gi]);
         auto& features = allFeatures[gi];
         features.resize(n);
         std::atomic<size_t> finished{0};
@@ -725,7 +1496,7 @@ SlicePlan Planner::run()
             float listed;
             if (listValueAt(args.densities, g.firstMarker + int(li), listed))
                 density = std::clamp(listed, 0.0f, 1.0f);
-            features[li] = layerFeatures(g, allCuts[gi], li, density);
+            features[li] = layerFeatures(g, allCuts[gi], ctx, li, density);
             const size_t f = ++finished;
             report(0.45 + 0.45 * (done + double(f) / double(n) * (double(n) / std::max<size_t>(1, totalLayers))));
         });
@@ -742,7 +1513,13 @@ SlicePlan Planner::run()
     auto firstUsed = [&](int preferred) {
         return plan.usesTool[preferred] ? preferred : (plan.usesTool[0] ? 0 : 1);
     };
-    if (s.raft.enable) plan.layers = raftLayers(footprint, firstUsed(s.raft.extruderId));
+    if (s.calPad.enable) plan.layers.push_back(padLayer(footprint, firstUsed(0)));
+    if (s.raft.enable) {
+        std::vector<PlannedLayer> raft = raftLayers(footprint, firstUsed(s.raft.extruderId), padHeight(),
+                                                    int(plan.layers.size()) + 1);
+        plan.layers.insert(plan.layers.end(), std::make_move_iterator(raft.begin()), std::make_move_iterator(raft.end()));
+    }
+    const size_t firstModelLayer = plan.layers.size();
 
     // Brim rings around the first layers' outlines (holes too when asked).
     Paths brimBand;
@@ -751,6 +1528,15 @@ SlicePlan Planner::run()
         brimBand = intersection(difference(offset(base, s.brim.margin, true),
                                            offset(base, s.brim.spaceToModel, true)),
                                 box);
+    }
+    // The draft wall stands around all that the models ever cover, as high as they go.
+    Paths wall;
+    size_t wallLayers = 0;
+    if (s.wall.enable && groups.size() == 1) {
+        Paths all;
+        for (const LayerCut& c : allCuts[0]) all = unite(all, c.allModels);
+        wall = wallBand(all);
+        wallLayers = allCuts[0].size();
     }
 
     const double lift = modelLift();
@@ -765,20 +1551,33 @@ SlicePlan Planner::run()
             L.z = lift + g.bottoms[li] + g.thicknesses[li];
             L.group = int(gi);
             L.finishedHeight = groupStartFinished;
-            L.travelSpeed = marker == 1 ? std::min<double>(s.travelSpeed, s.speed.firstLayerMaxTravel)
-                                        : s.travelSpeed;
+            L.area = areaMm2(allCuts[gi][li].allModels);
+            L.bottomOfSpiral = !spiralFrom(li) && spiralFrom(li + 1);
+            L.travelSpeed = marker == 1 || li == 0 ? std::min<double>(s.travelSpeed, s.speed.firstLayerMaxTravel)
+                                                   : s.travelSpeed;
             auto& perTool = allFeatures[gi][li];
             Paths travel = allCuts[gi][li].printed;
             bool uses[2] = {g.usesTool[0], g.usesTool[1]};
             if (tower) {
-                addTower(marker, L.thickness, uses, perTool);
+                addTower(li, L.thickness, L.z, uses, perTool);
                 travel = unite(travel, towerPaths);
+            }
+            if (!wall.empty() && li < wallLayers) {
+                const int tool = firstUsed(0);
+                Feature f = feature(Structure::Wall, w, L.thickness,
+                                    li == 0 ? s.firstExtrusionRatio : s.wall.extrusionRatio,
+                                    capSpeed(s.wall.speed, li));
+                IntPoint from;
+                for (Paths& depth : insetLoops(wall, w, s.wall.count))
+                    for (OrderedPath& op : orderLoops(depth, from, false)) f.paths.push_back(std::move(op));
+                if (!f.paths.empty()) perTool[size_t(tool)].insert(perTool[size_t(tool)].begin(), std::move(f));
+                travel = unite(travel, wall);
             }
             if (gi == 0 && int(li) < s.brim.layerCnt && !brimBand.empty()) {
                 const int tool = firstUsed(s.brim.extruderId);
                 Feature f = feature(Structure::Brim, w, L.thickness,
-                                    marker == 1 ? s.firstExtrusionRatio : s.extrusionRatio,
-                                    capSpeed(s.brim.speed, marker));
+                                    li == 0 ? s.firstExtrusionRatio : s.extrusionRatio,
+                                    capSpeed(s.brim.speed, li));
                 IntPoint from;
                 for (Paths& depth : insetLoops(brimBand, w, 1000))
                     for (OrderedPath& op : orderLoops(depth, from, false)) f.paths.push_back(std::move(op));
@@ -809,6 +1608,13 @@ SlicePlan Planner::run()
         if (L.tools.size() == 2 && L.tools[1].tool == current) std::swap(L.tools[0], L.tools[1]);
         current = L.tools.back().tool;
     }
+    if (twoTools) addToolChangeWork(plan.layers, firstModelLayer);
+    parallelFor(plan.layers.size() - firstModelLayer, threads, [&](size_t i) {
+        PlannedLayer& L = plan.layers[firstModelLayer + i];
+        L.comb = combPieces(L.travelRegion);
+        // With combing the writer needs only the pieces.
+        if (s.travel.avoidCrossOutline) Paths().swap(L.travelRegion);
+    });
     for (const PlannedLayer& L : plan.layers)
         if (!L.tools.empty()) {
             plan.firstTool = L.tools.front().tool;

@@ -35,6 +35,9 @@ SlicePlan planSlices(const SliceSettings& settings, const EngineArgs& args,
                      const std::vector<SliceModel>& models, unsigned threads,
                      const std::function<void(double)>& progress);
 
+// How far the models stand above the bed: the calibration pad and the raft with its gap.
+double modelLift(const SliceSettings& settings);
+
 // Inset loops of a region: depth k holds the loops of the region shrunk by
 // (k + 1/2) * width, for k below `maxCount`, stopping at the first empty depth.
 std::vector<Paths> insetLoops(const Paths& region, double width, int maxCount);

@@ -1,5 +1,10 @@
 #include "EngineFixtures.h"
 
+#include <algorithm>
+
+#include <cmath>
+
+#include "GluPoly2Tri.h"
 #include "SlcParser.h"
 #include "Simple3DObject.h"
 #include "ZQMParser.h"
@@ -79,6 +84,104 @@ double volume(const Mesh& mesh)
              double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
     }
     return v / 6.0;
+}
+
+Contour circle(double cx, double cy, double r, int segments, bool hole)
+{
+    Contour c;
+    for (int i = 0; i < segments; ++i) {
+        const double a = 2.0 * M_PI * (hole ? segments - i : i) / segments;
+        c.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    return c;
+}
+
+Contour rect(double x0, double y0, double x1, double y1, bool hole)
+{
+    Contour c{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    if (hole) std::reverse(c.begin(), c.end());
+    return c;
+}
+
+std::shared_ptr<Mesh> prism(const std::vector<Contour>& contours, float z0, float z1)
+{
+    auto m = std::make_shared<Mesh>();
+    std::vector<double> points;
+    std::vector<int> ends;
+    for (const Contour& c : contours) {
+        for (const auto& p : c) points.insert(points.end(), {p.first, p.second, 0.0});
+        ends.push_back(int(points.size() / 3));
+    }
+    const uint32_t n = uint32_t(points.size() / 3);
+    for (uint32_t i = 0; i < n; ++i) m->m_vertices.emplace_back(float(points[3 * i]), float(points[3 * i + 1]), z0);
+    for (uint32_t i = 0; i < n; ++i) m->m_vertices.emplace_back(float(points[3 * i]), float(points[3 * i + 1]), z1);
+    std::vector<double> extra;
+    std::vector<int> tris;
+    {
+        zqmesh::GluPoly2Tri tess(GLU_TESS_WINDING_ODD);
+        tess.getIndex(points.data(), n, ends, extra, tris);
+    }
+    for (size_t k = 0; k + 2 < tris.size(); k += 3) {
+        uint32_t a = uint32_t(tris[k]), b = uint32_t(tris[k + 1]), c = uint32_t(tris[k + 2]);
+        const auto& A = m->m_vertices[a];
+        const auto& B = m->m_vertices[b];
+        const auto& C = m->m_vertices[c];
+        if ((B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x) < 0) std::swap(b, c);
+        m->m_indices.insert(m->m_indices.end(), {a, c, b, a + n, b + n, c + n});
+    }
+    uint32_t start = 0;
+    for (int end : ends) {
+        for (uint32_t i = start; i < uint32_t(end); ++i) {
+            const uint32_t j = i + 1 < uint32_t(end) ? i + 1 : start;
+            m->m_indices.insert(m->m_indices.end(), {i, j, j + n, i, j + n, i + n});
+        }
+        start = uint32_t(end);
+    }
+    m->generateNormal();
+    m->updateBoundingBox();
+    return m;
+}
+
+std::shared_ptr<Mesh> frustum(float r0, float r1, float h, int segments)
+{
+    auto m = std::make_shared<Mesh>();
+    const uint32_t n = uint32_t(segments);
+    m->m_vertices.emplace_back(0.0f, 0.0f, 0.0f);
+    m->m_vertices.emplace_back(0.0f, 0.0f, h);
+    for (uint32_t i = 0; i < n; ++i) {
+        const double a = 2.0 * M_PI * i / n;
+        m->m_vertices.emplace_back(float(r0 * std::cos(a)), float(r0 * std::sin(a)), 0.0f);
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const double a = 2.0 * M_PI * i / n;
+        m->m_vertices.emplace_back(float(r1 * std::cos(a)), float(r1 * std::sin(a)), h);
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t j = (i + 1) % n;
+        const uint32_t b0 = 2 + i, b1 = 2 + j, t0 = 2 + n + i, t1 = 2 + n + j;
+        m->m_indices.insert(m->m_indices.end(), {0, b1, b0, 1, t0, t1, b0, b1, t1, b0, t1, t0});
+    }
+    m->generateNormal();
+    m->updateBoundingBox();
+    return m;
+}
+
+std::shared_ptr<Mesh> wedge(float x0, float y0, float x1, float y1, float h0, float h1)
+{
+    auto m = box(x0, y0, 0, x1, y1, 1);
+    for (auto& v : m->m_vertices)
+        if (v.z > 0.5f) v.z = v.x < (x0 + x1) / 2 ? h0 : h1;
+    m->generateNormal();
+    m->updateBoundingBox();
+    return m;
+}
+
+std::shared_ptr<Mesh> inverted(const Mesh& mesh)
+{
+    auto m = std::make_shared<Mesh>(mesh);
+    for (size_t t = 0; t + 2 < m->m_indices.size(); t += 3) std::swap(m->m_indices[t + 1], m->m_indices[t + 2]);
+    m->generateNormal();
+    return m;
 }
 
 bool writeZqm(const std::string& path, const Mesh& mesh)

@@ -25,6 +25,19 @@ std::shared_ptr<zqmesh::Mesh> slightlyOpen(const zqmesh::Mesh& mesh, float gap);
 std::shared_ptr<zqmesh::Mesh> merged(const std::vector<std::shared_ptr<zqmesh::Mesh>>& parts);
 double volume(const zqmesh::Mesh& mesh);
 
+// A closed 2D contour in millimetres: counter-clockwise for an outline, clockwise for a hole.
+using Contour = std::vector<std::pair<double, double>>;
+Contour circle(double cx, double cy, double r, int segments, bool hole = false);
+Contour rect(double x0, double y0, double x1, double y1, bool hole = false);
+// The region of `contours` extruded from z0 to z1, closed with tessellated caps.
+std::shared_ptr<zqmesh::Mesh> prism(const std::vector<Contour>& contours, float z0, float z1);
+// A cone's frustum standing on the bed: radius r0 at z = 0, r1 at z = h.
+std::shared_ptr<zqmesh::Mesh> frustum(float r0, float r1, float h, int segments);
+// A box whose top slopes along x from height h0 to h1.
+std::shared_ptr<zqmesh::Mesh> wedge(float x0, float y0, float x1, float y1, float h0, float h1);
+// The mesh turned inside out (a cavity when placed inside another).
+std::shared_ptr<zqmesh::Mesh> inverted(const zqmesh::Mesh& mesh);
+
 // Writes a .zqm file; false on failure.
 bool writeZqm(const std::string& path, const zqmesh::Mesh& mesh);
 // The cube's cross-sections as SLC layers of `thickness` from z = 0.

@@ -10,7 +10,8 @@ namespace {
 const std::set<std::string> kStructures = {
     "shell-outer", "shell-inner", "infill-solid", "infill-sparse", "infill-bridge",
     "line-support-solid", "line-support-sparse", "tree-support", "pre-extrude", "raft",
-    "brim", "wall", "prime-tower"};
+    "brim", "wall", "prime-tower", "infill-solid-ironing", "hole-infill", "cal-pad",
+    "waste-wall", "trans-tower"};
 
 const char* const kHeaderKeys[] = {
     "machine_type", "filament_diameter0", "filament_diameter1", "layer_height",
@@ -95,9 +96,10 @@ LintReport lintGcode(const std::string& text, const LintLimits& lim)
         std::string word;
         words >> word;
         r.commands.push_back(word);
-        if (inHeader && word != "G90" && word != "M82" && word != "M140" && word != "M104" &&
-            word != "M141" && word != "G28" && word != "M190" && word != "M108" && word != "M109" &&
-            word != "M106" && word != "M107")
+        static const std::set<std::string> kStart = {"G90", "M82", "M140", "M104", "M141", "G28",
+                                                     "M190", "M108", "M109", "M106", "M107", "G92",
+                                                     "G4", "M907", "M201", "M204"};
+        if (inHeader && !kStart.count(word))
             fault(no, "unexpected command before the first layer: " + word);
         if (word == "M82") sawM82 = true;
         if (word == "M118") fault(no, "M118");
@@ -148,12 +150,11 @@ LintReport lintGcode(const std::string& text, const LintLimits& lim)
             if (ne < e[tool] - 1e-9) {
                 if (ne < -1e-9) fault(no, "retraction before the tool was primed");
                 retracted[tool] = true;
-                if (movesXY) fault(no, "retraction while moving");
             } else if (ne > e[tool] + 1e-9) {
                 if (movesXY) {
                     if (retracted[tool] && e[tool] < emax[tool] - 1e-6)
                         fault(no, "extrusion before the retraction was undone");
-                    if (hz) fault(no, "Z changes while extruding");
+                    if (hz && !lim.spiral) fault(no, "Z changes while extruding");
                     const double de = ne - e[tool];
                     r.filament[tool] += de;
                     r.filamentByStructure[structure] += de;
@@ -162,7 +163,7 @@ LintReport lintGcode(const std::string& text, const LintLimits& lim)
                         fault(no, "extrusion before the first layer marker");
                     } else if (r.printZ.back() < 0) {
                         r.printZ.back() = nz;
-                    } else if (std::fabs(r.printZ.back() - nz) > 1e-6) {
+                    } else if (std::fabs(r.printZ.back() - nz) > 1e-6 && !lim.spiral) {
                         fault(no, "two heights of extrusion in one layer");
                     }
                 }

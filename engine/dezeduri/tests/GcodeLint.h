@@ -11,6 +11,7 @@ struct LintLimits {
     double minX = -50, maxX = 50, minY = -50, maxY = 50, maxZ = 100;
     double firstLayerZ = 0.27;  // the first printed layer's nozzle height
     double liftGap = 0.0;       // one extra step allowed between layers (raft to model)
+    bool spiral = false;        // vase mode: Z rises while extruding
 };
 
 struct LintReport {

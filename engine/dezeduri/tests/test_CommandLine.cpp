@@ -72,6 +72,13 @@ TEST(CommandLine, ReadsLayerListsWithOrWithoutTheLastSeparator)
         SCOPED_TRACE(bad);
         EXPECT_FALSE(parseLayerList(bad, list, error));
     }
+    // A list holding a value outside the range it is given is refused.
+    ASSERT_TRUE(parseLayerList("3,210;4,0;", list, error, 0, 300)) << error;
+    for (const char* bad : {"3,1e30;", "3,301;", "3,-0.5;", "3,210;4,99999999;"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(parseLayerList(bad, list, error, 0, 300));
+        EXPECT_NE(error.find("outside 0 to 300"), std::string::npos) << error;
+    }
     std::vector<int> pauses;
     ASSERT_TRUE(parsePauseLayers("10,25,", pauses, error));
     EXPECT_EQ(pauses, (std::vector<int>{10, 25}));

@@ -2,6 +2,7 @@
 // and the output file's failure paths.
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,45 @@ TEST_F(SliceInProcess, OneThreadAndSeveralWriteTheSameBytes)
     ASSERT_EQ(run(a, s, 7), 0) << m_stderr;
     EXPECT_EQ(readAll(path("out.gcode")), one);
     EXPECT_GT(one.size(), 1000u);
+}
+
+TEST_F(SliceInProcess, NarrowSolidStripIsFilledAlongItsLengthWhateverItsDirection)
+{
+    // A 1.4 mm wide bar with one shell leaves a solid strip narrower than two lines inside:
+    // it gets gap-fill lines running along the bar, one of the strip's width.
+    for (double angle : {0.0, 30.0, 45.0, 120.0}) {
+        SCOPED_TRACE(angle);
+        const double a = angle * M_PI / 180, c = std::cos(a), sn = std::sin(a);
+        fixtures::Contour bar;
+        for (auto [u, v] : std::vector<std::pair<double, double>>{{-8, -0.7}, {8, -0.7}, {8, 0.7}, {-8, 0.7}})
+            bar.emplace_back(u * c - v * sn, u * sn + v * c);
+        const std::string model = path("bar.zqm");
+        ASSERT_TRUE(fixtures::writeZqm(model, *fixtures::prism({bar}, 0, 1)));
+        auto s = exactVolume();
+        s.shell.count = 1;
+        ASSERT_EQ(run(args({model}), s), 0) << m_stderr;
+        const std::string text = readAll(path("out.gcode"));
+        // The solid moves of the third layer: long, and along the bar.
+        std::istringstream in(text.substr(text.find(";layer:", text.find(";layer:", text.find(";layer:") + 1) + 1)));
+        std::string line, structure;
+        double x = 0, y = 0, along = 0, across = 0;
+        std::getline(in, line);  // the marker itself
+        while (std::getline(in, line) && line.rfind(";layer:", 0) != 0) {
+            if (line.rfind(";structure:", 0) == 0) structure = line.substr(11);
+            if (line.rfind("G1", 0) != 0) continue;
+            double nx = x, ny = y;
+            const size_t px = line.find(" X"), py = line.find(" Y");
+            if (px != std::string::npos) nx = std::atof(line.c_str() + px + 2);
+            if (py != std::string::npos) ny = std::atof(line.c_str() + py + 2);
+            if (structure == "infill-solid" && line.find(" E") != std::string::npos) {
+                along += std::fabs((nx - x) * c + (ny - y) * sn);
+                across += std::fabs(-(nx - x) * sn + (ny - y) * c);
+            }
+            x = nx, y = ny;
+        }
+        EXPECT_GT(along, 10.0);
+        EXPECT_LT(across, 0.1 * along);
+    }
 }
 
 TEST_F(SliceInProcess, FullDiskFailsWithOutputCodeAndKeepsTheDevice)

@@ -5,18 +5,13 @@
 #include "back/base/TextMgr.h"
 #include "back/core/GraphMgr.h"
 
-namespace {
-
-// The task's failure text; out of memory (2) adds its own line.
-QString failureText(TextId text, int ret)
+QString modelTaskFailure(TextId text, int result)
 {
     QString message = TextMgr::text(text);
-    if (ret == 2)
+    if (result == 2)
         message += "\n" + TextMgr::text(Tx642_OutOfMemoryYou);
     return message;
 }
-
-}  // namespace
 
 support::SupportParam toSupportParam(const CfgSupport& cfg)
 {
@@ -54,7 +49,7 @@ void TaskRepairModel::run()
     updateCall(0, this);
     const int ret = Singleton<GraphMgr>::instance()->repairModel(m_models, updateCall, this);
     if (ret != 0)
-        emit errored(TaskError{10, failureText(Tx654_SomethingWentWrongDuring, ret)});
+        emit errored(TaskError{10, modelTaskFailure(Tx654_SomethingWentWrongDuring, ret)});
     m_models.clear();
 }
 
@@ -81,7 +76,7 @@ void TaskGenSupport::run()
     const support::SupportParam param = toSupportParam(m_cfg);
     const int ret = Singleton<GraphMgr>::instance()->generateSupport(m_models, param, updateCall, this);
     if (ret != 0)
-        emit errored(TaskError{4, failureText(Tx577_SomethingWentWrongDuring, ret)});
+        emit errored(TaskError{4, modelTaskFailure(Tx577_SomethingWentWrongDuring, ret)});
     m_models.clear();
 }
 
@@ -103,7 +98,7 @@ void TaskLoadAnaglyph::run()
     // A run without an image (no setArgs since the last one) converts nothing.
     const int ret = m_image ? Singleton<GraphMgr>::instance()->loadAnaglyphImage(*m_image, m_name, m_param) : 1;
     if (ret != 0)
-        emit errored(TaskError{6, failureText(Tx602_ConvertImageToStl, ret)});
+        emit errored(TaskError{6, modelTaskFailure(Tx602_ConvertImageToStl, ret)});
     m_image.reset();
 }
 
@@ -134,6 +129,6 @@ void TaskCut::run()
                                                                                   updateCall, this)
                                : 1;
     if (ret != 0)
-        emit errored(TaskError{11, failureText(Tx603_SomethingWentWrongDuring, ret)});
+        emit errored(TaskError{11, modelTaskFailure(Tx603_SomethingWentWrongDuring, ret)});
     m_models.clear();
 }

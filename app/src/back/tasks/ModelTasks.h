@@ -9,6 +9,7 @@
 #include "GraphTypes.h"
 #include "SupportParam.h"
 #include "back/base/TaskBase.h"
+#include "back/base/TextId.h"
 #include "back/core/GraphMgr.h"
 #include "back/profile/CfgTypes.h"
 
@@ -16,6 +17,10 @@
 // places supports and the generation task asks for them: type 0 tree, any
 // other line; every field the settings do not name keeps its default.
 support::SupportParam toSupportParam(const CfgSupport& cfg);
+
+// A model task's failure message for a facade result: the task's text, and
+// for out of memory (2) a second line saying so.
+QString modelTaskFailure(TextId text, int result);
 
 // Repairs broken meshes on the worker thread (code 10 on failure); the
 // repaired meshes reach the models on the GUI thread before the run ends.

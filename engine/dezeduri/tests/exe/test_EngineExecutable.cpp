@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -313,7 +314,7 @@ TEST_F(EngineExecutable, LayerListsAndPausesApplyRightAfterTheirMarker)
         {{"cube.zqm"}},
         {"--pause-layers", "3,5,", "--reset-tempsR", "4,210;", "--reset-tempsL", "4,190;",
          "--reset-tempsPlat", "6,65;", "--reset-tempsChamber", "2,45;", "--reset-fansR",
-         "7,50;9,0;", "--gradual-heights", "8,0.1;9,5;"});
+         "7,50;9,0;", "--gradual-heights", "8,0.1;9,2;"});
     auto changesAt = [&](int marker) { return r.changes.at(size_t(marker - 1)); };
     auto contains = [](const std::vector<std::string>& v, const std::string& s) {
         return std::find(v.begin(), v.end(), s) != v.end();
@@ -328,7 +329,7 @@ TEST_F(EngineExecutable, LayerListsAndPausesApplyRightAfterTheirMarker)
     EXPECT_TRUE(contains(changesAt(7), "M106 S128"));
     EXPECT_TRUE(contains(changesAt(9), "M107"));
     EXPECT_DOUBLE_EQ(r.thickness.at(7), 0.1);
-    EXPECT_DOUBLE_EQ(r.thickness.at(8), 2.0);  // clamped into the layer height's bounds
+    EXPECT_DOUBLE_EQ(r.thickness.at(8), 2.0);
     EXPECT_DOUBLE_EQ(r.thickness.at(9), 0.3);
 }
 
@@ -354,14 +355,74 @@ TEST_F(EngineExecutable, OneThreadAndEightWriteTheSameBytes)
     EXPECT_EQ(readAll(path("out.gcode")), one);
 }
 
-TEST_F(EngineExecutable, NonFiniteConfigurationValueTakesItsDefaultWithAWarning)
+TEST_F(EngineExecutable, UnreadableOrOutOfRangeConfigurationValuesWarnAndTakeDefaultOrBound)
 {
     model("cube.zqm", *fixtures::cube(5));
-    config.layerHeight = std::nanf("");
-    const LintReport r = sliceClean({{"cube.zqm"}});
-    EXPECT_EQ(r.header.at("layer_height"), "0.18");
-    ProcessResult again = slice({{"cube.zqm"}});
-    EXPECT_NE(again.err.find("layerHeight"), std::string::npos) << again.err;
+    writeConfig(path("base.cfg"));
+    const std::string base = readAll(path("base.cfg"));
+    struct Case {
+        const char* line;      // replaces the key's line in its section
+        const char* replaced;  // the line the saved file holds
+        const char* headerKey;
+        const char* value;     // the header's value: the default or the nearest bound
+    };
+    const Case cases[] = {
+        {"layerHeight = abc", "layerHeight = 0.3", "layer_height", "0.18"},
+        {"layerHeight = ", "layerHeight = 0.3", "layer_height", "0.18"},
+        {"layerHeight = nan", "layerHeight = 0.3", "layer_height", "0.18"},
+        {"layerHeight = 0.25 ; thin", "layerHeight = 0.3", "layer_height", "0.18"},
+        {"layerHeight = 7", "layerHeight = 0.3", "layer_height", "2"},
+        {"layerHeight = -inf", "layerHeight = 0.3", "layer_height", "0.01"},
+        {"count = 99999999999", "count = 2", "perimeter_shells", "2"},
+        {"count = 5000", "count = 2", "perimeter_shells", "1000"},
+        {"count = 3.0", "count = 2", "perimeter_shells", "2"},
+        {"shape = honeycomb", "shape = hexagon", "fill_pattern", "hexagon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string text = base;
+        const size_t at = text.find(std::string("\n") + c.replaced + "\n");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at + 1, std::strlen(c.replaced), c.line);
+        write("bad.cfg", text);
+        const ProcessResult r = run({"-G", path("out.gcode"), "--config", path("bad.cfg"), "--model",
+                                     spec({"cube.zqm"})});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        const std::string key = std::string(c.line).substr(0, std::string(c.line).find(' '));
+        EXPECT_EQ(r.err.rfind("dezeduri: configuration key ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(key), std::string::npos) << r.err;
+        const LintReport report = lintGcode(readAll(path("out.gcode")), LintLimits());
+        EXPECT_EQ(report.header.at(c.headerKey), c.value);
+    }
+}
+
+TEST_F(EngineExecutable, LayerListValueOutsideItsKeysRangeIsRefused)
+{
+    model("cube.zqm", *fixtures::cube(10));
+    struct Case {
+        const char* option;
+        const char* list;
+    };
+    const Case cases[] = {
+        {"--reset-tempsR", "3,1e30;"},     {"--reset-tempsL", "3,99999999"},
+        {"--reset-tempsPlat", "2,-300;"},  {"--reset-tempsPlat", "2,301;"},
+        {"--reset-tempsChamber", "4,400;"}, {"--reset-fansR", "2,101;"},
+        {"--reset-fansL", "2,-1;"},        {"--reset-densitys", "5,1.5;"},
+        {"--gradual-heights", "3,0;"},     {"--gradual-heights", "3,5;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.list);
+        const ProcessResult r = slice({{"cube.zqm"}}, {c.option, c.list});
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.option), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(path("out.gcode")));
+    }
+    // The bounds themselves are valid values.
+    const LintReport ok = sliceClean({{"cube.zqm"}}, {"--reset-tempsR", "3,1000;", "--reset-fansR",
+                                                      "2,100;4,0;", "--reset-densitys", "5,1;"});
+    EXPECT_FALSE(ok.changes.at(2).empty());
 }
 
 TEST_F(EngineExecutable, BadInputEndsWithItsCodeAndNoOutput)

@@ -1,0 +1,257 @@
+#include "Travel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dezeduri {
+
+namespace {
+
+double cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
+{
+    return double(a.X - o.X) * double(b.Y - o.Y) - double(a.Y - o.Y) * double(b.X - o.X);
+}
+
+// Whether a-b crosses c-d. A point exactly on a line counts as lying on its negative side
+// (a consistent tie-break), so a way through a vertex crosses exactly one of its two edges
+// where the boundary crosses it, and none where the boundary only touches it.
+bool crosses(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)
+{
+    const bool s1 = cross(c, d, a) > 0, s2 = cross(c, d, b) > 0;
+    const bool s3 = cross(a, b, c) > 0, s4 = cross(a, b, d) > 0;
+    return s1 != s2 && s3 != s4;
+}
+
+bool boxesMeet(const std::array<cInt, 4>& box, const IntPoint& a, const IntPoint& b)
+{
+    return std::max(a.X, b.X) >= box[0] && std::min(a.X, b.X) <= box[2] &&
+           std::max(a.Y, b.Y) >= box[1] && std::min(a.Y, b.Y) <= box[3];
+}
+
+struct Crossing {
+    double t;       // along a-b
+    size_t contour;
+    size_t edge;    // from vertex edge to edge + 1
+    IntPoint at;
+};
+
+} // namespace
+
+CombRegion makeCombRegion(const Paths& region)
+{
+    CombRegion r;
+    r.paths = region;
+    constexpr cInt lo = std::numeric_limits<cInt>::min(), hi = std::numeric_limits<cInt>::max();
+    r.box = {hi, hi, lo, lo};
+    for (const Path& p : region) {
+        std::array<cInt, 4> b = {hi, hi, lo, lo};
+        std::vector<std::array<cInt, 4>> runs;
+        const size_t n = p.size();
+        for (size_t k0 = 0; k0 < n; k0 += kCombBlock) {
+            std::array<cInt, 4> e = {hi, hi, lo, lo};
+            const size_t k1 = std::min(n, k0 + kCombBlock);
+            for (size_t k = k0; k <= k1; ++k) {  // the run's edges end at vertex k1 (mod n)
+                const IntPoint& q = p[k % n];
+                e[0] = std::min(e[0], q.X), e[1] = std::min(e[1], q.Y);
+                e[2] = std::max(e[2], q.X), e[3] = std::max(e[3], q.Y);
+            }
+            b[0] = std::min(b[0], e[0]), b[1] = std::min(b[1], e[1]);
+            b[2] = std::max(b[2], e[2]), b[3] = std::max(b[3], e[3]);
+            runs.push_back(e);
+        }
+        r.boxes.push_back(b);
+        r.blocks.push_back(std::move(runs));
+        r.positive.push_back(ClipperLib::Orientation(p));
+        r.box[0] = std::min(r.box[0], b[0]), r.box[1] = std::min(r.box[1], b[1]);
+        r.box[2] = std::max(r.box[2], b[2]), r.box[3] = std::max(r.box[3], b[3]);
+    }
+    return r;
+}
+
+namespace {
+
+// Clipper's point-in-polygon (1 inside, 0 outside, -1 on the boundary), edge by edge, with
+// the runs of edges that lie wholly above, below or left of the point skipped: such edges
+// neither cross the ray to the right of the point nor pass through it.
+int pointInContour(const CombRegion& r, size_t i, const IntPoint& pt)
+{
+    const Path& path = r.paths[i];
+    const size_t cnt = path.size();
+    if (cnt < 3) return 0;
+    int result = 0;
+    const auto& runs = r.blocks[i];
+    for (size_t bi = 0; bi < runs.size(); ++bi) {
+        const auto& e = runs[bi];
+        if (pt.Y < e[1] || pt.Y > e[3] || pt.X > e[2]) continue;
+        const size_t k0 = bi * kCombBlock, k1 = std::min(cnt, k0 + kCombBlock);
+        for (size_t k = k0; k < k1; ++k) {
+            const IntPoint& ip = path[k];
+            const IntPoint& ipNext = path[k + 1 == cnt ? 0 : k + 1];
+            if (ipNext.Y == pt.Y) {
+                if (ipNext.X == pt.X || (ip.Y == pt.Y && ((ipNext.X > pt.X) == (ip.X < pt.X)))) return -1;
+            }
+            if ((ip.Y < pt.Y) != (ipNext.Y < pt.Y)) {
+                if (ip.X >= pt.X) {
+                    if (ipNext.X > pt.X) {
+                        result = 1 - result;
+                    } else {
+                        const double d = double(ip.X - pt.X) * double(ipNext.Y - pt.Y) -
+                                         double(ipNext.X - pt.X) * double(ip.Y - pt.Y);
+                        if (d == 0) return -1;
+                        if ((d > 0) == (ipNext.Y > ip.Y)) result = 1 - result;
+                    }
+                } else if (ipNext.X > pt.X) {
+                    const double d = double(ip.X - pt.X) * double(ipNext.Y - pt.Y) -
+                                     double(ipNext.X - pt.X) * double(ip.Y - pt.Y);
+                    if (d == 0) return -1;
+                    if ((d > 0) == (ipNext.Y > ip.Y)) result = 1 - result;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+// Calls fn(k) for each edge k (from vertex k to k + 1) of contour i in a run whose box meets
+// the segment's; stops and returns true when fn does.
+template <typename Fn>
+bool forEdgesNear(const CombRegion& r, size_t i, const IntPoint& a, const IntPoint& b, Fn fn)
+{
+    const auto& runs = r.blocks[i];
+    const size_t n = r.paths[i].size();
+    for (size_t bi = 0; bi < runs.size(); ++bi) {
+        if (!boxesMeet(runs[bi], a, b)) continue;
+        const size_t k1 = std::min(n, (bi + 1) * kCombBlock);
+        for (size_t k = bi * kCombBlock; k < k1; ++k)
+            if (fn(k)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool insideComb(const CombRegion& r, const IntPoint& p)
+{
+    if (r.paths.empty() || p.X < r.box[0] || p.X > r.box[2] || p.Y < r.box[1] || p.Y > r.box[3])
+        return false;
+    int winding = 0;
+    for (size_t i = 0; i < r.paths.size(); ++i) {
+        const auto& b = r.boxes[i];
+        if (p.X < b[0] || p.X > b[2] || p.Y < b[1] || p.Y > b[3]) continue;
+        const int in = pointInContour(r, i, p);
+        if (in == -1) return true;
+        if (in == 1) winding += r.positive[i] ? 1 : -1;
+    }
+    return winding != 0;
+}
+
+bool segmentInsideComb(const CombRegion& r, const IntPoint& a, const IntPoint& b)
+{
+    if (!insideComb(r, a)) return false;
+    for (size_t i = 0; i < r.paths.size(); ++i) {
+        if (!boxesMeet(r.boxes[i], a, b)) continue;
+        const Path& path = r.paths[i];
+        const size_t n = path.size();
+        if (forEdgesNear(r, i, a, b, [&](size_t k) { return crosses(a, b, path[k], path[(k + 1) % n]); }))
+            return false;
+    }
+    return insideComb(r, IntPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2));
+}
+
+bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& route)
+{
+    route.clear();
+    if (segmentInsideComb(r, a, b)) {
+        route = {a, b};
+        return true;
+    }
+    if (!insideComb(r, a) || !insideComb(r, b)) return false;
+    std::vector<Crossing> crossings;
+    for (size_t i = 0; i < r.paths.size(); ++i) {
+        if (!boxesMeet(r.boxes[i], a, b)) continue;
+        const Path& path = r.paths[i];
+        const size_t n = path.size();
+        forEdgesNear(r, i, a, b, [&](size_t k) {
+            const IntPoint& c = path[k];
+            const IntPoint& d = path[(k + 1) % n];
+            if (crosses(a, b, c, d)) {
+                const double d1 = cross(c, d, a), d2 = cross(c, d, b);
+                const double d3 = cross(a, b, c), d4 = cross(a, b, d);
+                const double t = d1 != d2 ? d1 / (d1 - d2) : 0.0;
+                const double u = d3 != d4 ? d3 / (d3 - d4) : 0.0;
+                const IntPoint at(c.X + cInt(std::llround(u * double(d.X - c.X))),
+                                  c.Y + cInt(std::llround(u * double(d.Y - c.Y))));
+                crossings.push_back({t, i, k, at});
+            }
+            return false;
+        });
+    }
+    if (crossings.empty() || crossings.size() % 2 != 0) return false;
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& x, const Crossing& y) { return x.t < y.t; });
+    Path raw{a};
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+        const Crossing& out = crossings[k];
+        const Crossing& in = crossings[k + 1];
+        if (out.contour != in.contour) return false;
+        const Path& path = r.paths[out.contour];
+        const size_t n = path.size();
+        // Forward: from the exit edge's end vertex on to the entry edge's start vertex.
+        Path fwd{out.at}, back{out.at};
+        double fwdLen = 0.0, backLen = 0.0;
+        for (size_t v = (out.edge + 1) % n;; v = (v + 1) % n) {
+            fwdLen += dist(fwd.back(), path[v]);
+            fwd.push_back(path[v]);
+            if (v == in.edge) break;
+        }
+        fwdLen += dist(fwd.back(), in.at);
+        for (size_t v = out.edge;; v = (v + n - 1) % n) {
+            backLen += dist(back.back(), path[v]);
+            back.push_back(path[v]);
+            if (v == (in.edge + 1) % n) break;
+        }
+        backLen += dist(back.back(), in.at);
+        const Path& way = fwdLen <= backLen ? fwd : back;
+        raw.insert(raw.end(), way.begin(), way.end());
+        raw.push_back(in.at);
+    }
+    raw.push_back(b);
+    // Pull the way straight wherever a shortcut stays inside.
+    route.push_back(raw[0]);
+    size_t i = 0;
+    while (i + 1 < raw.size()) {
+        size_t j = std::min(raw.size() - 1, i + 48);
+        // Neighbours on the way are kept even when rounding puts a crossing point a unit off
+        // the boundary: the way runs along it by construction.
+        while (j > i + 1 && !segmentInsideComb(r, raw[i], raw[j])) --j;
+        route.push_back(raw[j]);
+        i = j;
+    }
+    return true;
+}
+
+IntPoint nearestOnBoundary(const CombRegion& r, const IntPoint& p)
+{
+    IntPoint best = p;
+    double bestD = std::numeric_limits<double>::max();
+    for (const Path& path : r.paths) {
+        const size_t n = path.size();
+        for (size_t k = 0; k < n; ++k) {
+            const IntPoint& c = path[k];
+            const IntPoint& d = path[(k + 1) % n];
+            const double dx = double(d.X - c.X), dy = double(d.Y - c.Y);
+            const double len2 = dx * dx + dy * dy;
+            double t = len2 > 0 ? (double(p.X - c.X) * dx + double(p.Y - c.Y) * dy) / len2 : 0.0;
+            t = std::clamp(t, 0.0, 1.0);
+            // A few units to the edge's left, the region's side, so the point counts as inside.
+            const double len = std::sqrt(len2);
+            const double nx = len > 0 ? -dy / len : 0.0, ny = len > 0 ? dx / len : 0.0;
+            const IntPoint q(c.X + cInt(std::llround(t * dx + 3.0 * nx)), c.Y + cInt(std::llround(t * dy + 3.0 * ny)));
+            const double dd = dist(p, q);
+            if (dd < bestD) bestD = dd, best = q;
+        }
+    }
+    return best;
+}
+
+} // namespace dezeduri

@@ -1,0 +1,270 @@
+// Print quality measured by the G-code checker on meshes these tests make: extrusions inside
+// the model, the first layer on the bed, region volumes, no loops on top of each other, travels
+// and retractions, cooling time, skin under sloped tops, oversized models.
+#include <cmath>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "EngineFixtures.h"
+#include "SliceRun.h"
+
+namespace {
+
+using MeshPtr = std::shared_ptr<zqmesh::Mesh>;
+
+struct QualityModel {
+    const char* name;
+    std::function<std::vector<MeshPtr>()> make;
+};
+
+std::vector<fixtures::Contour> holesPlate()
+{
+    std::vector<fixtures::Contour> c{fixtures::rect(-17, -14, 17, 14)};
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 4; ++j) c.push_back(fixtures::circle(-13 + 6.5 * i, -9.75 + 6.5 * j, 1.25, 32, true));
+    return c;
+}
+
+const std::vector<QualityModel>& qualityModels()
+{
+    using namespace fixtures;
+    static const std::vector<QualityModel> models = {
+        {"cone on its tip cut flat at 0.3 mm", [] { return std::vector<MeshPtr>{frustum(0.15f, 6, 6, 64)}; }},
+        {"0.3 mm ring under a tall part",
+         [] {
+             return std::vector<MeshPtr>{merged({prism({circle(0, 0, 5, 64), circle(0, 0, 4.7, 64, true)}, 0, 0.2f),
+                                                 prism({circle(0, 0, 5, 64)}, 0.2f, 8)})};
+         }},
+        {"cube floating 0.1 mm above the bed", [] { return std::vector<MeshPtr>{cube(8, 0, 0, 0.1f)}; }},
+        {"cube partly below the plate", [] { return std::vector<MeshPtr>{cube(10, 0, 0, -4)}; }},
+        {"1.3 mm ring", [] { return std::vector<MeshPtr>{prism({circle(0, 0, 6, 96), circle(0, 0, 4.7, 96, true)}, 0, 4)}; }},
+        {"wall tapering from 0.1 to 1 mm",
+         [] { return std::vector<MeshPtr>{prism({{{-7.5, -0.05}, {7.5, -0.5}, {7.5, 0.5}, {-7.5, 0.05}}}, 0, 3)}; }},
+        {"3 mm screw tip", [] { return std::vector<MeshPtr>{prism({circle(0, 0, 1.5, 48)}, 0, 4)}; }},
+        {"hollow box with 0.8 mm walls",
+         [] { return std::vector<MeshPtr>{merged({box(-10, -10, 0, 10, 10, 10), inverted(*box(-9.2f, -9.2f, 0.8f, 9.2f, 9.2f, 9.2f))})}; }},
+        {"0.6 mm fin", [] { return std::vector<MeshPtr>{box(-8, -0.3f, 0, 8, 0.3f, 6)}; }},
+        {"two overlapping cubes", [] { return std::vector<MeshPtr>{merged({cube(10, -3, -2), cube(10, 3, 2)})}; }},
+        {"part with 20 holes", [] { return std::vector<MeshPtr>{prism(holesPlate(), 0, 3)}; }},
+        {"sloped top", [] { return std::vector<MeshPtr>{wedge(-10, -6, 10, 6, 1, 6)}; }},
+        {"stepped top", [] { return std::vector<MeshPtr>{merged({box(-10, -6, 0, 10, 6, 2), box(-10, -6, 2, 0, 6, 5)})}; }},
+    };
+    return models;
+}
+
+std::vector<const zqmesh::Mesh*> raw(const std::vector<MeshPtr>& meshes)
+{
+    std::vector<const zqmesh::Mesh*> out;
+    for (const auto& m : meshes) out.push_back(m.get());
+    return out;
+}
+
+class PrintQuality : public SliceRun {};
+
+TEST_F(PrintQuality, ExtrusionsStayInsideTheModelAndTheFirstLayerPrintsOnTheBed)
+{
+    for (const QualityModel& q : qualityModels()) {
+        SCOPED_TRACE(q.name);
+        const auto meshes = q.make();
+        const auto s = measured();
+        const SliceOutcome r = slice(meshes, s);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const check::Sections model(raw(meshes));
+        for (const std::string& f : check::extrusionsOutside(r.parsed, model, check::Limits{}))
+            ADD_FAILURE() << f;
+        // The first layer marker holds model extrusions at the first layer's height.
+        ASSERT_FALSE(r.parsed.layers.empty());
+        const check::Layer& first = r.parsed.layers.front();
+        double modelFilament = 0;
+        for (const check::Move& m : first.moves)
+            if (m.extrudes() && check::modelStructure(m.structure)) modelFilament += m.e;
+        EXPECT_GT(modelFilament, 0.0);
+        EXPECT_NEAR(first.z, s.firstLayerHeight, 1e-6);
+        EXPECT_NEAR(first.thickness, s.firstLayerHeight, 1e-6);
+        // The first layer goes at the first layer's speed at most, with the fan off.
+        for (const check::Move& m : first.moves)
+            if (m.extrudes()) EXPECT_LE(m.feed, s.speed.firstLayerMax + 1e-6) << m.structure;
+        for (const std::string& c : r.parsed.startCommands) EXPECT_NE(c.rfind("M106 S", 0), 0u) << c;
+        for (const std::string& c : first.commands) EXPECT_NE(c.rfind("M106 S", 0), 0u) << c;
+    }
+}
+
+TEST_F(PrintQuality, SolidRegionsGetTheirVolumeWithoutBeadsOnEachOther)
+{
+    for (const QualityModel& q : qualityModels()) {
+        SCOPED_TRACE(q.name);
+        const auto meshes = q.make();
+        auto s = measured();
+        s.infill.density = 1.0f;
+        const SliceOutcome r = slice(meshes, s);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const check::Sections model(raw(meshes));
+        const std::vector<double> ratios = check::volumeRatios(r.parsed, model, 1.0);
+        // The first layer takes its whole slab, so only the layers above compare with their
+        // mid-plane.
+        for (size_t i = 1; i < ratios.size(); ++i) {
+            EXPECT_GT(ratios[i], 0.88) << "layer " << i + 1;
+            EXPECT_LT(ratios[i], 1.12) << "layer " << i + 1;
+        }
+        const std::vector<double> twice = check::doubleCover(r.parsed, check::Limits{});
+        for (size_t i = 0; i < twice.size(); ++i) EXPECT_LT(twice[i], 0.05) << "layer " << i + 1;
+    }
+}
+
+TEST_F(PrintQuality, TravelsLeavingTheOutlineAreRetracted)
+{
+    for (const QualityModel& q : qualityModels()) {
+        SCOPED_TRACE(q.name);
+        const auto meshes = q.make();
+        const SliceOutcome r = slice(meshes, measured());
+        ASSERT_EQ(r.code, 0) << r.err;
+        const check::Sections model(raw(meshes));
+        for (const std::string& f : check::unretractedCrossings(r.parsed, model, check::Limits{}))
+            ADD_FAILURE() << f;
+    }
+}
+
+TEST_F(PrintQuality, TravelsInsideTheOutlineCutRetractionsOnAPartWithManyHoles)
+{
+    const auto meshes = std::vector<MeshPtr>{fixtures::prism(holesPlate(), 0, 3)};
+    const check::Sections model(raw(meshes));
+    auto s = measured();
+    s.travel.avoidCrossOutline = false;
+    const SliceOutcome straight = slice(meshes, s);
+    s.travel.avoidCrossOutline = true;
+    const SliceOutcome combed = slice(meshes, s);
+    ASSERT_EQ(straight.code, 0) << straight.err;
+    ASSERT_EQ(combed.code, 0) << combed.err;
+    EXPECT_GE(straight.parsed.retractions, 4 * combed.parsed.retractions)
+        << straight.parsed.retractions << " against " << combed.parsed.retractions;
+    EXPECT_GT(combed.parsed.retractions, 0);
+    for (const auto* r : {&straight, &combed})
+        for (const std::string& f : check::unretractedCrossings(r->parsed, model, check::Limits{}))
+            ADD_FAILURE() << f;
+    // A travel that stays within the part is retracted only when longer than the
+    // retraction's least travel.
+    const double least = s.retract.insideEnableDistRatio * 20.0;
+    for (size_t li = 0; li < combed.parsed.layers.size(); ++li) {
+        const check::Layer& L = combed.parsed.layers[li];
+        for (size_t i = 0; i + 1 < L.moves.size(); ++i) {
+            if (!(L.moves[i].e < 0) || L.moves[i].retracted) continue;
+            double way = 0;
+            size_t k = i + 1;
+            for (; k < L.moves.size() && !L.moves[k].extrudes(); ++k)
+                if (L.moves[k].travels()) way += L.moves[k].length();
+            if (k == L.moves.size() || way == 0) continue;  // the layer's end
+            EXPECT_GT(way, least - 1e-6) << "layer " << li + 1;
+        }
+    }
+}
+
+TEST_F(PrintQuality, SmallLayersTakeTheLeastLayerTimeAndTheFanFollowsTheLayer)
+{
+    const auto meshes = std::vector<MeshPtr>{fixtures::prism({fixtures::circle(0, 0, 1.5, 48)}, 0, 4)};
+    struct Case {
+        const char* name;
+        int areaThreshold, floorSpeed;
+        bool waits;
+    };
+    // With the defaults the tip takes its time by slowing down; with a higher threshold and
+    // floor it cannot, and waits for the rest.
+    const Case cases[] = {{"defaults", 50, 5, false}, {"floor reached", 150, 20, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = measured();
+        s.delay.decelerateMM2 = c.areaThreshold;
+        s.minSpeed = c.floorSpeed;
+        s.delay.maxDelayMsec = 6000;
+        const double least = s.delay.decelerateRate * s.delay.decelerateMM2 / (s.pathWidth * s.baseSpeed);
+        const SliceOutcome r = slice(meshes, s);
+        ASSERT_EQ(r.code, 0) << r.err;
+        bool waited = false;
+        for (size_t i = 0; i < r.parsed.layers.size(); ++i) {
+            const check::Layer& L = r.parsed.layers[i];
+            EXPECT_GE(L.time, least - 0.02) << "layer " << i + 1;
+            for (const check::Move& m : L.moves)
+                if (m.extrudes()) EXPECT_GE(m.feed, s.minSpeed - 0.01);
+            for (const std::string& cmd : L.commands) waited = waited || cmd.rfind("G4 P", 0) == 0;
+            // The fan is on from the second layer.
+            if (i == 1) {
+                bool on = false;
+                for (const std::string& cmd : L.commands) on = on || cmd.rfind("M106 S255", 0) == 0;
+                EXPECT_TRUE(on);
+            }
+        }
+        EXPECT_EQ(waited, c.waits);
+        // Without the cooling rules the layers that had to slow down go faster.
+        if (c.waits) {
+            s.delay.enable = false;
+            const SliceOutcome fast = slice(meshes, s);
+            ASSERT_EQ(fast.code, 0);
+            EXPECT_LT(fast.parsed.layers[3].time, 0.9 * r.parsed.layers[3].time);
+        }
+    }
+}
+
+TEST_F(PrintQuality, SlopedAndSteppedTopsGetWholeSkin)
+{
+    for (const char* name : {"sloped top", "stepped top", "hollow box with 0.8 mm walls"}) {
+        SCOPED_TRACE(name);
+        std::vector<MeshPtr> meshes;
+        for (const QualityModel& q : qualityModels())
+            if (std::string(q.name) == name) meshes = q.make();
+        auto s = measured();
+        const SliceOutcome r = slice(meshes, s);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const check::Sections model(raw(meshes));
+        const std::vector<double> cover = check::skinCover(r.parsed, model, s.infill.topSolidCnt,
+                                                           s.infill.bottomSolidCnt, check::Limits{});
+        int needing = 0;
+        for (size_t i = 0; i < cover.size(); ++i) {
+            if (cover[i] < 0) continue;
+            ++needing;
+            EXPECT_GE(cover[i], 0.95) << "layer " << i + 1;
+        }
+        EXPECT_GT(needing, 5);
+    }
+}
+
+TEST_F(PrintQuality, ModelOverhangingThePlatformIsRefused)
+{
+    struct Case {
+        MeshPtr mesh;
+        const char* side;
+    };
+    const Case cases[] = {
+        {fixtures::cube(20, 45, 0), "+X"},
+        {fixtures::cube(20, 0, -48), "-Y"},
+        {fixtures::box(-5, -5, 0, 5, 5, 103), "top"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        const SliceOutcome r = slice({c.mesh}, measured());
+        EXPECT_EQ(r.code, dezeduri::ExitNothing);
+        EXPECT_NE(r.err.find("does not fit the platform"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.side), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    // Touching the edge is no overhang.
+    EXPECT_EQ(slice({fixtures::cube(20, 40, 0)}, measured()).code, 0);
+}
+
+TEST_F(PrintQuality, ExtrusionStartsFromAResetAndTheHeaderNamesThePattern)
+{
+    const char* names[] = {"line", "triangle", "hexagon", "3dInfill"};
+    for (int shape = 0; shape < 4; ++shape) {
+        SCOPED_TRACE(names[shape]);
+        auto s = measured();
+        s.infill.shape = shape;
+        const SliceOutcome r = slice({fixtures::cube(10)}, s);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.parsed.header.at("fill_pattern"), names[shape]);
+        const size_t reset = r.gcode.find("\nG92 E0\n");
+        const size_t firstE = r.gcode.find(" E", r.gcode.find(";layer:"));
+        ASSERT_NE(reset, std::string::npos);
+        EXPECT_LT(reset, firstE);
+    }
+}
+
+} // namespace
