@@ -10,7 +10,9 @@
 #include "slice/SliceDlgAid.h"
 #include "sidemenu/MainSideMenu.h"
 #include "workspace/HideHeightWgt.h"
+#include "workspace/ModelListWgt.h"
 #include "workspace/PrimeTowerDlg.h"
+#include "workspace/PrintModeWgt.h"
 #include "workspace/SupportDlg.h"
 
 class TaskBase;

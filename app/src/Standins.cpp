@@ -27,7 +27,6 @@
 
 TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
 TaskFirmware FirmwareDlg::s_firmwareTask;
-TaskLoadAnaglyph Img2StlDlg::s_loadAnaglyphTask;
 
 namespace {
 
@@ -93,33 +92,6 @@ const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};
 
 }  // namespace
 
-ModelBtnWgt::ModelBtnWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(40, 40);
-}
-
-void ModelBtnWgt::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void ModelBtnWgt::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (rect().contains(event->pos()))
-        emit modelBtnClicked();
-}
-
-ModelListWgt::ModelListWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(240, 320);
-}
-
-PrintModeWgt::PrintModeWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(160, 40);
-}
-
 GPreviewWgt::GPreviewWgt(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(600, 60);
@@ -145,16 +117,6 @@ int BoardPrefDlg::exec(int connectionId)
 {
     StandinLog::record(QStringLiteral("BoardPrefDlg::exec(%1)").arg(connectionId));
     return QDialog::exec();
-}
-
-void RecentFileMenu::addFile(const QString& fileName)
-{
-    StandinLog::record("RecentFileMenu::addFile(" + fileName + ")");
-}
-
-void RecentIPPortMenu::addIpPort(const QString& ipPort)
-{
-    StandinLog::record("RecentIPPortMenu::addIpPort(" + ipPort + ")");
 }
 
 bool MultiCtrlProDlg::abortMultiSend()

@@ -71,28 +71,6 @@ signals:
 // ---- overlay of the 3D view: widgets still to come -------------------------
 // Empty widgets of fixed sizes under the names the overlay places and shows.
 
-// The model list button: a click asks the overlay to open or close the list.
-class ModelBtnWgt : public QWidget {
-    Q_OBJECT
-public:
-    explicit ModelBtnWgt(QWidget* parent);
-signals:
-    void modelBtnClicked();
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
-class ModelListWgt : public QWidget {
-public:
-    explicit ModelListWgt(QWidget* parent);
-};
-
-class PrintModeWgt : public QWidget {
-public:
-    explicit PrintModeWgt(QWidget* parent);
-};
-
 // The G-code panels: each tells the overlay when its size changed.
 class GPreviewWgt : public QWidget {
     Q_OBJECT
@@ -173,47 +151,6 @@ public:
     explicit MSelectDlg(QWidget* parent) : QDialog(parent) {}
 public slots:
     int exec() override;
-};
-
-// ---- workspace ---------------------------------------------------------------
-
-class PrefDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit PrefDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-class OverhangPrefDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit OverhangPrefDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-class Img2StlDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit Img2StlDlg(QWidget* parent) : QDialog(parent) {}
-    static TaskLoadAnaglyph s_loadAnaglyphTask;
-};
-
-// Empty; records the files it is told about.
-class RecentFileMenu : public QMenu {
-    Q_OBJECT
-public:
-    explicit RecentFileMenu(QWidget* parent) : QMenu(parent) {}
-public slots:
-    void addFile(const QString& fileName);
-};
-
-// Empty; records the addresses it is told about.
-class RecentIPPortMenu : public QMenu {
-    Q_OBJECT
-public:
-    explicit RecentIPPortMenu(QWidget* parent) : QMenu(parent) {}
-public slots:
-    void addIpPort(const QString& ipPort);
-signals:
-    void ipPortClicked(const QString& ipPort);
 };
 
 // ---- online services -------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "Startup.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
+#include "workspace/PrefDlg.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ int main(int argc, char** argv)
         app.installEventFilter(new TooltipEventFilter);
         app.initialize();
         reopenPrintf();
+        {
+            // Shown only when wanted and the driver lacks OpenGL 2.1.
+            OglExceptDlg notice(nullptr);
+            notice.exec();
+        }
 
         std::unique_ptr<MainWindow> window(new MainWindow);
         window->show();
