@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "AppTestEnv.h"
+#include "ModalSteps.h"
 #include "QtPrint.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
@@ -207,18 +208,6 @@ inline std::shared_ptr<bool> acceptMachineChoiceWhenOffered(QWidget* window, int
     });
     timer->start(10);
     return answered;
-}
-
-// The first button of a message box whose text is the given one.
-inline QAbstractButton* boxButton(QWidget* w, const QString& text)
-{
-    auto* box = qobject_cast<QMessageBox*>(w);
-    if (!box)
-        return nullptr;
-    for (QAbstractButton* b : box->buttons())
-        if (b->text().remove('&') == text)
-            return b;
-    return nullptr;
 }
 
 inline QString boxText(QWidget* w)
