@@ -52,6 +52,18 @@ int accept_within(int listen_fd, int ms)
     return fd;
 }
 
+void join_and_close(std::thread& accept_thread, std::vector<std::thread>& threads, int& listen_fd)
+{
+    if (accept_thread.joinable())
+        accept_thread.join();
+    for (auto& t : threads)
+        if (t.joinable())
+            t.join();
+    if (listen_fd >= 0)
+        ::close(listen_fd);
+    listen_fd = -1;
+}
+
 bool send_all(int fd, const char* data, size_t size)
 {
     while (size > 0) {

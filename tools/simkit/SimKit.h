@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace simkit {
 
@@ -15,6 +17,12 @@ int listen_loopback(const std::string& address, unsigned short port, int backlog
 
 // A connection taken from listen_fd within ms (TCP_NODELAY set), or -1.
 int accept_within(int listen_fd, int ms);
+
+// Ends a server whose stop flag is set: waits for the accepting thread and every
+// connection's thread (each sees the flag within one short wait and closes its own
+// socket; closing them from here could hit a number the system has handed out
+// again), then closes the listening socket.
+void join_and_close(std::thread& accept_thread, std::vector<std::thread>& threads, int& listen_fd);
 
 // Sends all size bytes; false once the peer is gone.
 bool send_all(int fd, const char* data, size_t size);

@@ -63,16 +63,7 @@ void HttpSim::stop()
             return;
     }
     stop_cv_.notify_all();
-    if (accept_thread_.joinable())
-        accept_thread_.join();
-    // Each connection's thread sees the flag within one 50 ms wait and closes its
-    // own socket.
-    for (auto& t : threads_)
-        if (t.joinable())
-            t.join();
-    if (listen_fd_ >= 0)
-        ::close(listen_fd_);
-    listen_fd_ = -1;
+    simkit::join_and_close(accept_thread_, threads_, listen_fd_);
 }
 
 std::string HttpSim::url(const std::string& path) const

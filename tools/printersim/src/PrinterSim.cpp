@@ -110,16 +110,7 @@ void PrinterSim::stop()
 {
     if (stopping_.exchange(true))
         return;
-    if (accept_thread_.joinable())
-        accept_thread_.join();
-    // Each connection's thread sees the flag within one 50 ms wait and closes its own
-    // socket; closing them from here could hit a number the system has handed out again.
-    for (auto& t : threads_)
-        if (t.joinable())
-            t.join();
-    if (listen_fd_ >= 0)
-        ::close(listen_fd_);
-    listen_fd_ = -1;
+    simkit::join_and_close(accept_thread_, threads_, listen_fd_);
 }
 
 void PrinterSim::accept_loop()

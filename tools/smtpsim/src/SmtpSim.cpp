@@ -56,14 +56,7 @@ void SmtpSim::stop()
             return;
     }
     changed_.notify_all();
-    if (accept_thread_.joinable())
-        accept_thread_.join();
-    for (auto& t : threads_)
-        if (t.joinable())
-            t.join();
-    if (listen_fd_ >= 0)
-        ::close(listen_fd_);
-    listen_fd_ = -1;
+    simkit::join_and_close(accept_thread_, threads_, listen_fd_);
 }
 
 std::vector<Session> SmtpSim::sessions() const
