@@ -97,22 +97,6 @@ protected:
         QCoreApplication::processEvents();
         return idle;
     }
-    // Hands the task to the application's worker and waits until the run's
-    // last signal (taskStoped) has reached the GUI thread.
-    static bool runTask(TaskBase* task, int ms = 20000)
-    {
-        QObject context;
-        bool stopped = false;
-        QObject::connect(tasks(), &TaskMgr::taskStoped, &context, [&stopped, task](TaskBase* t) {
-            if (t == task)
-                stopped = true;
-        });
-        if (!tasks()->doTask(task))
-            return false;
-        const bool done = spinUntil([&stopped] { return stopped; }, ms);
-        QCoreApplication::processEvents();
-        return done;
-    }
     // The whole screen (the 3D view's drawing included).
     static QImage screenShot()
     {
