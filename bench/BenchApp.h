@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -12,6 +14,7 @@
 #include "back/base/TaskMgr.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
+#include "printer/MSelectDlg.h"
 #include "view/GraphicsView.h"
 
 namespace {
@@ -36,6 +39,22 @@ inline GraphMgr* benchGraph()
     return Singleton<GraphMgr>::instance();
 }
 
+// On a first start the window offers the machine choice, modal, once it shows;
+// answered with OK as a user would, so the benchmarks do not wait on it forever.
+inline void answerMachineChoice(MainWindow* window)
+{
+    auto* timer = new QTimer(window);
+    QObject::connect(timer, &QTimer::timeout, [timer, window]() {
+        auto* choice = window->findChild<MSelectDlg*>();
+        if (choice && choice->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            choice->okButton()->click();
+        }
+    });
+    timer->start(10);
+}
+
 // A shown 1280x900 main window with layout on, made at first use.
 inline MainWindow* benchWindow()
 {
@@ -43,6 +62,8 @@ inline MainWindow* benchWindow()
         Singleton<ConfigMgr>::instance()->autoLayout = true;
         auto* made = new MainWindow;
         made->resize(1280, 900);
+        if (Singleton<ConfigMgr>::instance()->versionChanged())
+            answerMachineChoice(made);
         made->show();
         QCoreApplication::processEvents();
         return made;
