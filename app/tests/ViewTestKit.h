@@ -199,6 +199,22 @@ inline QString boxText(QWidget* w)
     return box ? box->text() : QString();
 }
 
+// Shows the window; when it was hidden on a version's first start, the machine
+// choice it offers is answered (unless answer is false) and gone before the
+// test meets the window.
+inline void showAnsweringMachineChoice(QWidget* window, bool answer = true)
+{
+    std::shared_ptr<bool> answered;
+    if (answer && Singleton<ConfigMgr>::instance()->versionChanged() && !window->isVisible())
+        answered = acceptMachineChoiceWhenOffered(window);
+    window->show();
+    ASSERT_TRUE(spinUntil([window] { return window->isVisible(); }));
+    if (answered) {
+        ASSERT_TRUE(spinUntil([answered] { return *answered; }));
+    }
+    QCoreApplication::processEvents();
+}
+
 // Hands the task to the application's worker and waits until the run's
 // last signal (taskStoped) has reached the GUI thread.
 inline bool runTask(TaskBase* task, int ms = 20000)

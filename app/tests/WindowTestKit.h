@@ -53,18 +53,7 @@ protected:
             m_window = new MainWindow;
         return m_window;
     }
-    void showWindow()
-    {
-        std::shared_ptr<bool> answered;
-        if (Singleton<ConfigMgr>::instance()->versionChanged() && !window()->isVisible())
-            answered = acceptMachineChoiceWhenOffered(window());
-        window()->show();
-        ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
-        // The choice is gone before the test meets the window.
-        if (answered)
-            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
-        QCoreApplication::processEvents();
-    }
+    void showWindow() { showAnsweringMachineChoice(window()); }
     // A key as the user types it into the window. Tests share one display, so
     // the window is made the application's active one first (shortcuts work
     // in the active window only) rather than waiting for the display's focus.
