@@ -87,14 +87,6 @@ void IdleThread::run()
         m_wake.wait(&m_mutex);
 }
 
-SliceDlgExpert::SliceDlgExpert(QWidget* parent)
-    : QDialog(parent), m_modeBtn(new QPushButton(TextMgr::text(Tx479_BasicMode) + QStringLiteral(" >"), this))
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_modeBtn);
-    connect(m_modeBtn, &QPushButton::clicked, this, &SliceDlgExpert::setSimpleMode);
-}
-
 namespace {
 
 const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};

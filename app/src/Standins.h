@@ -1,9 +1,8 @@
 #ifndef APP_STANDINS_H
 #define APP_STANDINS_H
 
-// Stand-ins for the expert slice dialog, printer communication, printer control
-// and online services, under the names and operations the main window calls.
-// They do no work: dialogs are empty, threads wait for their stop flag, and
+// Stand-ins for printer control and online services, under the names and
+// operations the main window calls. They do no work: dialogs are empty, threads wait for their stop flag, and
 // every call is recorded in StandinLog so that start-up and close orders can
 // be checked.
 
@@ -54,21 +53,6 @@ private:
     std::atomic<bool> m_stop{false};
     QMutex m_mutex;
     QWaitCondition m_wake;
-};
-
-// ---- slice settings --------------------------------------------------------
-
-// The expert slice dialog: empty but for "Basic Mode >", which asks for the
-// simple dialog.
-class SliceDlgExpert : public QDialog {
-    Q_OBJECT
-public:
-    explicit SliceDlgExpert(QWidget* parent);
-    QPushButton* modeBtn() const { return m_modeBtn; }
-signals:
-    void setSimpleMode();
-private:
-    QPushButton* m_modeBtn;
 };
 
 // ---- workspace ------------------------------------------------------------
