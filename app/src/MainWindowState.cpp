@@ -14,6 +14,7 @@
 #include "back/profile/DataMgr.h"
 #include "back/tasks/ModelTasks.h"
 #include "back/tasks/TaskSlice.h"
+#include "online/FirmwareDlg.h"
 
 namespace {
 

@@ -26,7 +26,6 @@
 #include "kit/MsgBox.h"
 
 TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
-TaskFirmware FirmwareDlg::s_firmwareTask;
 TaskGenSupport SupportDlg::s_supportTask;
 
 namespace {
@@ -63,30 +62,6 @@ void StandinLog::clear()
     logCalls().clear();
 }
 
-bool IdleThread::exit(int ms)
-{
-    StandinLog::record(QStringLiteral("%1::exit(%2)").arg(m_name).arg(ms));
-    {
-        QMutexLocker lock(&m_mutex);
-        m_stop = true;
-        m_wake.wakeAll();
-    }
-    return wait(QDeadlineTimer(qint64(ms)));
-}
-
-void IdleThread::start(QThread::Priority priority)
-{
-    StandinLog::record(QStringLiteral("%1::start").arg(m_name));
-    QThread::start(priority);
-}
-
-void IdleThread::run()
-{
-    QMutexLocker lock(&m_mutex);
-    while (!m_stop)
-        m_wake.wait(&m_mutex);
-}
-
 namespace {
 
 const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};
@@ -108,31 +83,9 @@ HideHeightWgt::HideHeightWgt(QWidget* parent) : QWidget(parent)
     setFixedWidth(40);
 }
 
-GPreviewWgt::GPreviewWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(600, 60);
-}
-
-GPreviewDetailWgt::GPreviewDetailWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(200, 300);
-}
-
-GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(260, 200);
-}
-
-
 void MultiCtrlProDlg::activateWindow()
 {
     StandinLog::record("MultiCtrlProDlg::activateWindow");
-}
-
-int BoardPrefDlg::exec(int connectionId)
-{
-    StandinLog::record(QStringLiteral("BoardPrefDlg::exec(%1)").arg(connectionId));
-    return QDialog::exec();
 }
 
 bool MultiCtrlProDlg::abortMultiSend()
@@ -147,32 +100,3 @@ void MultiCtrlProDlg::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void CtrlPanelDlg::closeEvent(QCloseEvent* event)
-{
-    StandinLog::record("CtrlPanelDlg::close");
-    QDialog::closeEvent(event);
-}
-
-int MSelectDlg::exec()
-{
-    StandinLog::record("MSelectDlg::exec");
-    emit finished(QDialog::Accepted);
-    return QDialog::Accepted;
-}
-
-CheckUpdateDlg::CheckUpdateDlg(QWidget* parent)
-    : QDialog(parent)
-{
-    StandinLog::record("CheckUpdateDlg::CheckUpdateDlg");
-}
-
-CheckUpdateDlg::~CheckUpdateDlg()
-{
-    if (m_thread.isRunning())
-        m_thread.exit(-1);
-}
-
-void CheckUpdateDlg::exitThread(int ms)
-{
-    m_thread.exit(ms);
-}

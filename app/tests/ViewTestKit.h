@@ -15,7 +15,9 @@
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,17 +34,14 @@
 #include <vector>
 
 #include "AppTestEnv.h"
+#include "QtPrint.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
 #include "view/GraphicsView.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
+#include "printer/MSelectDlg.h"
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Processes events until done() or the time is up; whether done() became true.
 inline bool spinUntil(const std::function<bool()>& done, int ms = 10000)
@@ -149,6 +148,28 @@ inline void writeGcode(const QString& path, int layers, float cx = 0, float cy =
         }
     }
     ASSERT_EQ(file.write(text), text.size());
+}
+
+// The first start of a version offers the machine choice over the window
+// once it shows: answered with OK (the machine stays), as a user would. The
+// flag turns true once answered (or when none came within ms).
+inline std::shared_ptr<bool> acceptMachineChoiceWhenOffered(QWidget* window, int ms = 5000)
+{
+    auto answered = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    auto left = std::make_shared<int>(ms / 10);
+    QObject::connect(timer, &QTimer::timeout, [timer, left, window, answered]() {
+        auto* choice = window->findChild<MSelectDlg*>();
+        if ((choice && choice->isVisible()) || --*left <= 0) {
+            timer->stop();
+            timer->deleteLater();
+            if (choice && choice->isVisible())
+                choice->okButton()->click();
+            *answered = true;
+        }
+    });
+    timer->start(10);
+    return answered;
 }
 
 // The first button of a message box whose text is the given one.

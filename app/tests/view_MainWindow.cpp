@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFileOpenEvent>
 #include <QProcess>
 #include <QScreen>
@@ -27,10 +28,16 @@
 #include "back/printer/MultiComMgr.h"
 #include "back/online/AdMgr.h"
 #include "back/online/FirmwareMgr.h"
+#include "back/online/CheckUpdateThd.h"
+#include "online/CheckUpdateDlg.h"
 #include "Standins.h"
+#include "WindowTestKit.h"
+#include "printer/CtrlPanelDlg.h"
+#include "printer/MSelectDlg.h"
 #include "TaskTestKit.h"
 #include "back/base/Utils.h"
 #include "ViewTestKit.h"
+#include "TestDisplay.h"
 
 namespace {
 
@@ -63,8 +70,13 @@ protected:
     }
     void showWindow()
     {
+        std::shared_ptr<bool> answered;
+        if (m_answerChoice && Singleton<ConfigMgr>::instance()->versionChanged() && !window()->isVisible())
+            answered = acceptMachineChoiceWhenOffered(window());
         window()->show();
         ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
+        if (answered)
+            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
         QCoreApplication::processEvents();
     }
     QString cube(const QString& name)
@@ -83,6 +95,8 @@ protected:
 
     QTemporaryDir m_dir;
     MainWindow* m_window = nullptr;
+    // Whether showWindow answers the first start's machine choice.
+    bool m_answerChoice = true;
 };
 
 TEST_F(MainWindowTest, ShellHasItsMinimumSizeTitleAndStoredRectangle)
@@ -106,6 +120,7 @@ TEST_F(MainWindowTest, TitleShowsTheUnsavedMarkOfTheProject)
 TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
 {
     ASSERT_TRUE(Singleton<ConfigMgr>::instance()->versionChanged());
+    m_answerChoice = false;
     auto* choice = window()->findChild<MSelectDlg*>();
     ASSERT_NE(choice, nullptr);
     bool startedBeforeChoice = true;
@@ -114,8 +129,15 @@ TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
     QObject::connect(choice, &QDialog::finished, [&startedBeforeChoice]() {
         startedBeforeChoice = Singleton<AdMgr>::instance()->isRunning() || Singleton<FirmwareMgr>::instance()->isRunning();
     });
+    int offered = 0;
+    whenModal([choice, &offered](QWidget* modal) {
+        if (modal != choice)
+            return;
+        ++offered;
+        choice->okButton()->click();
+    });
     showWindow();
-    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("MSelectDlg::exec"); }));
+    ASSERT_TRUE(spinUntil([&offered] { return offered == 1; }));
     EXPECT_FALSE(startedBeforeChoice);
     EXPECT_TRUE(spinUntil([] {
         return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
@@ -126,6 +148,8 @@ TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
     showWindow();
     spinUntil([] { return false; }, 200);
     EXPECT_EQ(StandinLog::calls(), QStringList());
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_EQ(offered, 1);
 }
 
 // A later start of the same version: settings of this version exist before
@@ -138,13 +162,16 @@ TEST(MainWindowStartTest, LaterStartStartsFirmwareAndAdvertsAtOnce)
         earlier.setValue("version", "5.3.1");
     }
     ASSERT_FALSE(Singleton<ConfigMgr>::instance()->versionChanged());
-    StandinLog::clear();
     MainWindow window;
+    auto* choice = window.findChild<MSelectDlg*>();
+    ASSERT_NE(choice, nullptr);
+    QSignalSpy chosen(choice, &QDialog::finished);
     window.show();
     EXPECT_TRUE(spinUntil([] {
         return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
     }));
-    EXPECT_FALSE(StandinLog::calls().contains("MSelectDlg::exec"));
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_EQ(chosen.count(), 0);
     window.close();
 }
 
@@ -154,12 +181,19 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     window()->setGeometry(QRect(60, 70, 1220, 830));
     spinUntil([this] { return window()->geometry() == QRect(60, 70, 1220, 830); }, 2000);
     const QRect before = window()->geometry();
+    // The control panel, open over the window, closes with it.
+    QDialog* panel = window()->ctrlPanelDlg();
+    panel->QDialog::show();
+    ASSERT_TRUE(spinUntil([panel] { return panel->isVisible(); }));
     StandinLog::clear();
     EXPECT_TRUE(window()->close());
     // (The temporary sliced files go in between; the slice tests check that.)
     EXPECT_EQ(StandinLog::calls(),
-              (QStringList{"MultiCtrlProDlg::abortMultiSend", "CheckUpdateDlg::exit(100)", "MultiCtrlProDlg::close",
-                           "CtrlPanelDlg::close"}));
+              (QStringList{"MultiCtrlProDlg::abortMultiSend", "MultiCtrlProDlg::close"}));
+    EXPECT_FALSE(panel->isVisible());
+    auto* checkUpdate = window()->findChild<CheckUpdateDlg*>();
+    ASSERT_NE(checkUpdate, nullptr);
+    EXPECT_TRUE(checkUpdate->thread()->isFinished());
     EXPECT_FALSE(Singleton<FirmwareMgr>::instance()->isRunning());
     EXPECT_FALSE(Singleton<AdMgr>::instance()->isRunning());
     EXPECT_TRUE(Singleton<MultiComMgr>::instance()->isCloseAll());
@@ -287,59 +321,60 @@ TEST_F(MainWindowTest, FailedGcodeLoadStaysInModelEditing)
 // the model is drawn mid-view and the title carries the unsaved mark.
 TEST(ApplicationRunTest, ModelNamedOnTheCommandLineIsShownMidView)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_NE(screen, nullptr);
-    const QPoint centre = screen->geometry().center();
-    // Mean colour of a square around the screen's centre (the view's middle).
-    auto sample = [screen, centre]() {
-        const QImage shot = screen->grabWindow(0).toImage();
-        double sum[3] = {0, 0, 0};
-        int n = 0;
-        for (int y = centre.y() - 40; y < centre.y() + 40; y += 4)
-            for (int x = centre.x() - 40; x < centre.x() + 40; x += 4) {
-                const QColor c = shot.pixelColor(x, y);
-                sum[0] += c.red();
-                sum[1] += c.green();
-                sum[2] += c.blue();
-                ++n;
-            }
-        return QColor(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
+    // The program runs on a screen of its own: windows of tests running beside this one
+    // could otherwise stand where it is sampled, or carry the title it waits for.
+    testkit::PrivateDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "no private X server";
+    const QString name = QString::fromStdString(display.name());
+    // Whether the program's window shows that title (its standard output reaches its log
+    // only in blocks, so the log cannot tell when).
+    auto titleShown = [&name](const QString& title) {
+        QProcess windows;
+        windows.start("xwininfo", {"-display", name, "-root", "-tree"});
+        windows.waitForFinished(5000);
+        return QString::fromUtf8(windows.readAllStandardOutput()).contains("\"" + title + "\"");
     };
-    auto runAndSample = [&sample](const QStringList& args, QStringList* log) {
+    // The mean colour of a square around the screen's centre (the view's middle), 1.5 s
+    // after the window shows the title `ready`.
+    auto runAndSample = [&](const QStringList& args, const QString& ready) {
         ProcessRun run;
         run.env.insert("QT_QPA_PLATFORM", "xcb");
+        run.env.insert("DISPLAY", name);
+        run.plantSameVersionSettings();
         QProcess process;
         process.setProcessEnvironment(run.env);
         process.start(TESSOR_DUVIRE_EXE, args);
         EXPECT_TRUE(process.waitForStarted(5000));
         // The first frames: the window, then the model once loaded and placed.
-        spinUntil([&run] { return run.logLines().contains("Add Command"); }, 15000);
+        QElapsedTimer sinceLook;
+        sinceLook.start();
+        bool shown = false;
+        spinUntil([&] {
+            if (!shown && sinceLook.elapsed() >= 100) {  // a look costs a process
+                sinceLook.restart();
+                shown = titleShown(ready);
+            }
+            return shown;
+        }, 15000);
+        EXPECT_TRUE(shown) << ready.toStdString();
         spinUntil([] { return false; }, 1500);
-        const QColor colour = sample();
-        if (log) {
-            QProcess windows;
-            windows.start("xwininfo", {"-root", "-tree"});
-            windows.waitForFinished(5000);
-            *log = QString::fromUtf8(windows.readAllStandardOutput()).split('\n');
-        }
+        double rgb[3] = {-1, -1, -1};
+        EXPECT_TRUE(display.meanColour(640 - 40, 512 - 40, 80, 80, rgb));
         process.kill();
         process.waitForFinished(3000);
-        return colour;
+        return QColor(int(rgb[0]), int(rgb[1]), int(rgb[2]));
     };
-    const QString dir = QDir::tempPath();
     QTemporaryDir files;
     const QString stl = QDir(files.path()).filePath("cube.stl");
     writeBoxStl(stl, 0, 0, 0, 40, 40, 40);
 
-    const QColor empty = runAndSample({}, nullptr);
-    QStringList windows;
-    const QColor withModel = runAndSample({stl}, &windows);
+    const QColor empty = runAndSample({}, "Tessor Duvire - untitled.kvx");
+    // The unsaved mark in the title comes with the model.
+    const QColor withModel = runAndSample({stl}, "Tessor Duvire - untitled.kvx*");
     const int difference = std::abs(empty.red() - withModel.red()) + std::abs(empty.green() - withModel.green()) +
                            std::abs(empty.blue() - withModel.blue());
     EXPECT_GT(difference, 30) << "empty " << empty.name().toStdString() << ", model "
                               << withModel.name().toStdString();
-    Q_UNUSED(dir);
-    EXPECT_FALSE(windows.filter("\"Tessor Duvire - untitled.kvx*\"").isEmpty()) << windows.join('\n').toStdString();
 }
 
 }  // namespace

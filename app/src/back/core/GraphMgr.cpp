@@ -911,9 +911,9 @@ QString GraphMgr::getGcodeFileName() { return m_model->getGcodeFilePath(); }
 
 void GraphMgr::setGcodeCurLayer(int layer)
 {
-    // A negative layer would become a huge unsigned index.
-    const int last = m_model->getGcodeLayerCount() - 1;
-    m_model->setGcodeCurrentLayer(unsigned(std::max(0, std::min(layer, last))));
+    // Layers 1 to layer are shown. A negative layer passes on as a huge
+    // unsigned count, which the model takes for every layer.
+    m_model->setGcodeCurrentLayer(unsigned(layer));
 }
 
 float GraphMgr::getGcodeCurHeight() { return m_model->getGcodeCurrentHeight(); }
@@ -928,7 +928,7 @@ void GraphMgr::setGcodeTravelVisible(bool visible) { m_model->setGcodeTravelVisi
 bool GraphMgr::isGcodeTravelVisible() { return m_model->isGcodeTravelVisible(); }
 void GraphMgr::setGcodeRenderMode(graph::GcodeRenderMode mode) { m_model->setGcodeRenderMode(mode); }
 graph::GcodeRenderMode GraphMgr::getGcodeRenderMode() { return m_model->getGcodeRenderMode(); }
-void GraphMgr::getGcodeHeightRange(float& low, float& high) { m_model->getGcodeLayerHeightRange(low, high); }
+bool GraphMgr::getGcodeHeightRange(float& low, float& high) { return m_model->getGcodeLayerHeightRange(low, high); }
 void GraphMgr::setGcodeHeightRange(float low, float high) { m_material->setGcodeLayerHeightRange(low, high); }
 
 bool GraphMgr::isGcodeInFrame()

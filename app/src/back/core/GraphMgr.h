@@ -190,7 +190,8 @@ public:
     float getGcodeEstimatedMaterial(graph::ExtruderType extruder);
     int getGcodeLayerCnt();
     QString getGcodeFileName();
-    // Clamped to the layers there are (0 without any).
+    // Shows layers 1 to layer: 0 shows none, a count above the layers there
+    // are and a negative one show them all.
     void setGcodeCurLayer(int layer);
     float getGcodeCurHeight();
     unsigned int getGcodeCurrentLayerPathCount();
@@ -204,7 +205,8 @@ public:
     bool isGcodeTravelVisible();
     void setGcodeRenderMode(graph::GcodeRenderMode mode);
     graph::GcodeRenderMode getGcodeRenderMode();
-    void getGcodeHeightRange(float& low, float& high);
+    // False, leaving the arguments as they are, without a preview model.
+    bool getGcodeHeightRange(float& low, float& high);
     void setGcodeHeightRange(float low, float high);
     bool isGcodeInFrame();
 

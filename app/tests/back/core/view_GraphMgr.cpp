@@ -310,28 +310,23 @@ TEST_F(GraphMgrTest, GcodePreviewEntersTheSceneBeforeTheRunFinishes)
     EXPECT_FALSE(graph()->isGcodeTravelVisible());
 }
 
-TEST_F(GraphMgrTest, PreviewLayerIsClampedToTheLayersThereAre)
+TEST_F(GraphMgrTest, PreviewLayerShowsLayersOneToItClampedToTheLayersThereAre)
 {
     const QString file = path("layers.gcode");
     writeGcode(file, 4);
     load({file});
     ASSERT_EQ(graph()->getGcodeLayerCnt(), 4);
-    std::vector<float> heights;
-    for (int layer = 0; layer < 4; ++layer) {
-        graph()->setGcodeCurLayer(layer);
-        heights.push_back(graph()->getGcodeCurHeight());
-    }
-    ASSERT_LT(heights.front(), heights.back());
+    // Layer l of the file lies at 0.2 * l mm.
     struct Case {
         int layer;
         float height;
     };
-    const Case cases[] = {{-1, heights.front()}, {-1000, heights.front()}, {4, heights.back()},
-                          {99, heights.back()}, {2, heights[2]}};
+    const Case cases[] = {{0, 0.0f},  {1, 0.2f},  {2, 0.4f},    {4, 0.8f},
+                          {99, 0.8f}, {-1, 0.8f}, {-1000, 0.8f}, {3, 0.6f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);
         graph()->setGcodeCurLayer(c.layer);
-        EXPECT_EQ(graph()->getGcodeCurHeight(), c.height);
+        EXPECT_NEAR(graph()->getGcodeCurHeight(), c.height, 1e-5);
     }
 }
 
