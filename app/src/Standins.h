@@ -30,28 +30,6 @@ public:
     static void clear();
 };
 
-// ---- workspace ------------------------------------------------------------
-
-// ---- overlay of the 3D view: widgets still to come -------------------------
-// Empty widgets of fixed sizes under the names the overlay places and shows.
-
-class SupportDlg : public QWidget {
-public:
-    explicit SupportDlg(QWidget* parent);
-    static TaskGenSupport s_supportTask;
-};
-
-class PrimeTowerDlg : public QWidget {
-public:
-    explicit PrimeTowerDlg(QWidget* parent);
-};
-
-// The height clip slider: its height is the overlay's to set.
-class HideHeightWgt : public QWidget {
-public:
-    explicit HideHeightWgt(QWidget* parent);
-};
-
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.
 
 // ---- printer control -------------------------------------------------------

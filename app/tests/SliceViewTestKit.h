@@ -159,9 +159,7 @@ struct GxFile {
 // box gets the button pressed; the send-name dialog gets its text and OK or
 // Cancel. What was seen is recorded: "file dialog", "<title>|<text>" of a box,
 // "<title>|<text in the field>" of the name dialog.
-// Named apart from the online dialogs' script of the same executable (one
-// class name, two definitions would break the one-definition rule).
-class SliceModalScript : public QObject {
+class ModalScript : public QObject {
 public:
     struct Step {
         QString text;        // the name typed; empty: cancel (file dialog) or keep (name dialog)
@@ -173,7 +171,7 @@ public:
     static Step box(const QString& button) { return {{}, button}; }
     static Step input(const QString& text, const QString& button) { return {text, button}; }
 
-    explicit SliceModalScript(std::vector<Step> steps) : m_steps(std::move(steps))
+    explicit ModalScript(std::vector<Step> steps) : m_steps(std::move(steps))
     {
         connect(&m_timer, &QTimer::timeout, this, [this]() { poll(); });
         m_timer.start(10);
@@ -241,7 +239,6 @@ private:
     QPointer<QWidget> m_last;
     QList<QWidget*> m_ignored;
 };
-using ModalScript = SliceModalScript;
 
 // Holds the worker with a task of its own while `during` runs, then lets it
 // end and waits for its last signal: the task outlives the signals queued for
