@@ -8,6 +8,8 @@
 // extraction of the G-code of a 200 MB sliced file against QFile::copy, with
 // the growth of the peak resident memory.
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,6 +34,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchApp.h"
 #include "BenchMesh.h"
 #include "ConfigParser.h"
 #include "DiskFile.h"
@@ -46,41 +49,14 @@
 #include "back/tasks/FileTasks.h"
 #include "kit/ComboBox.h"
 #include "slice/SliceDlgAid.h"
+#include "slice/SliceDlgExpert.h"
 #include "slice/SliceDlgSimple.h"
 #include "view/GraphicsView.h"
 
 namespace {
 
-GraphicsView* sliceView()
-{
-    static GraphicsView* v = [] {
-        auto* created = new GraphicsView;
-        created->resize(1024, 768);
-        created->show();
-        QCoreApplication::processEvents();
-        return created;
-    }();
-    return v;
-}
-
-GraphMgr* graph()
-{
-    sliceView();
-    return Singleton<GraphMgr>::instance();
-}
-
-bool settle()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (Singleton<TaskMgr>::instance()->isBusy()) {
-        if (timer.elapsed() > 300000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    QCoreApplication::processEvents();
-    return true;
-}
+// The runs on the big fixtures get five minutes before they count as stalled.
+constexpr qint64 kLongMs = 300000;
 
 BenchScratchDir& scratch()
 {
@@ -91,10 +67,10 @@ BenchScratchDir& scratch()
 // The scene holding only this file's models.
 bool sceneOf(const std::string& file)
 {
-    graph()->newProj();
+    benchGraph()->newProj();
     static TaskLoadFile load;
     load.setArgs({QString::fromStdString(file)}, graph::GTimeParam(), false);
-    return Singleton<TaskMgr>::instance()->doTask(&load) && settle() && graph()->getModelCnt() == 1;
+    return Singleton<TaskMgr>::instance()->doTask(&load) && settle(kLongMs) && benchGraph()->getModelCnt() == 1;
 }
 
 const std::string& cubeStl()
@@ -159,7 +135,7 @@ struct BareDialog : QDialog {
 
 void BM_SimpleDialogAndMachineChange(benchmark::State& state)
 {
-    graph();
+    benchGraph();
     for (auto _ : state) {
         SliceDlgSimple dlg(nullptr);
         toggleMachine();
@@ -246,14 +222,14 @@ void BM_DoSliceHandOverBesideThumbnail1M(benchmark::State& state)
     profile.tempDir = Singleton<PathMgr>::instance()->tempDir();
     profile.configPath = Singleton<PathMgr>::instance()->engineDir() + "/default-fdm.cfg";
     graph::ModelPtrs models;
-    graph()->getModelList(models);
+    benchGraph()->getModelList(models);
     SliceDlgAid* aid = Singleton<SliceDlgAid>::instance();
     QElapsedTimer timer;
     double thumbnailMs = 0, doSliceMs = 0;
     for (auto _ : state) {
         timer.start();
         QImage image;
-        graph()->getModelThumb(image, 80, 60, false, false, 0.1f);
+        benchGraph()->getModelThumb(image, 80, 60, false, false, 0.1f);
         thumbnailMs += double(timer.nsecsElapsed()) / 1e6;
         timer.start();
         const bool handedOver = aid->doSlice(profile, models, false, nullptr);
@@ -263,7 +239,7 @@ void BM_DoSliceHandOverBesideThumbnail1M(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        settle();
+        settle(kLongMs);
         state.ResumeTiming();
     }
     const double n = double(std::max<int64_t>(1, int64_t(state.iterations())));
@@ -410,5 +386,149 @@ void BM_QFileCopy(benchmark::State& state)
     QFile::remove(target);
 }
 BENCHMARK(BM_QFileCopy)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the expert dialog ---------------------------------------------------
+// Construction (155 editors, 146 reset buttons, texts); the first showing
+// and the width pass alone; loading a profile into the widgets (rules and change tracking
+// included) beside writing the same 155 values with the widgets' signals
+// blocked; the reset buttons' refresh; reading the widgets into a record.
+
+void BM_ExpertDialogConstruction(benchmark::State& state)
+{
+    benchGraph();
+    for (auto _ : state) {
+        SliceDlgExpert dlg(nullptr);
+        benchmark::DoNotOptimize(dlg.resetOrder().size());
+    }
+}
+BENCHMARK(BM_ExpertDialogConstruction)->Unit(benchmark::kMillisecond);
+
+void BM_ExpertDialogFirstShow(benchmark::State& state)
+{
+    benchGraph();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dlg = std::make_unique<SliceDlgExpert>(nullptr);
+        state.ResumeTiming();
+        // showEvent runs the width pass over the ten pages, then the first layout and paint.
+        dlg->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(dlg->stack().width());
+        state.PauseTiming();
+        dlg.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExpertDialogFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExpertDialogWidthPass(benchmark::State& state)
+{
+    benchGraph();
+    SliceDlgExpert dlg(nullptr);
+    for (auto _ : state) {
+        dlg.adjustWgtsSize();
+        benchmark::DoNotOptimize(dlg.stack().width());
+    }
+}
+BENCHMARK(BM_ExpertDialogWidthPass)->Unit(benchmark::kMillisecond);
+
+// Two standard profiles of machine 212, PLA, taken in turn so that every load
+// changes widgets.
+struct ExpertProfiles {
+    SliceDlgExpert dlg{nullptr};
+    ExpertProfiles()
+    {
+        Singleton<UiStateMgr>::instance()->setMachineId(212, nullptr);
+        const int pla = dlg.materialCmb(0).findData(1);
+        if (pla >= 0)
+            dlg.materialCmb(0).setCurrentIndex(pla);
+    }
+    bool ready() { return dlg.qualityCmb().count() >= 2; }
+    void select(int index)
+    {
+        const QSignalBlocker block(&dlg.qualityCmb());
+        dlg.qualityCmb().setCurrentIndex(index);
+    }
+};
+
+void BM_ExpertLoadProfile(benchmark::State& state)
+{
+    benchGraph();
+    ExpertProfiles p;
+    if (!p.ready()) {
+        state.SkipWithError("fewer than two standard profiles");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        p.select(i++ % 2);
+        p.dlg.onQualityChanged();
+    }
+}
+BENCHMARK(BM_ExpertLoadProfile)->Unit(benchmark::kMicrosecond);
+
+void BM_ExpertBlockedWrites(benchmark::State& state)
+{
+    benchGraph();
+    ExpertProfiles p;
+    if (!p.ready()) {
+        state.SkipWithError("fewer than two standard profiles");
+        return;
+    }
+    SliceProfile records[2];
+    for (int k = 0; k < 2; ++k) {
+        p.select(k);
+        p.dlg.onQualityChanged();
+        p.dlg.getSliceProfile(records[k]);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const SliceProfile& r = records[i++ % 2];
+        for (const SliceProfile::Field& f : SliceProfile::fields()) {
+            QWidget* w = p.dlg.cfgWidget(QString::fromLatin1(f.key));
+            if (!w)
+                continue;
+            const QSignalBlocker block(w);
+            switch (f.kind) {
+            case SliceProfile::Float: static_cast<QDoubleSpinBox*>(w)->setValue(double(r.*(f.f))); break;
+            case SliceProfile::Bool:
+                if (auto* box = qobject_cast<QCheckBox*>(w))
+                    box->setChecked(r.*(f.b));
+                else
+                    static_cast<QComboBox*>(w)->setCurrentIndex(
+                        static_cast<QComboBox*>(w)->findData(QVariant(r.*(f.b))));
+                break;
+            case SliceProfile::Enum:
+                static_cast<QComboBox*>(w)->setCurrentIndex(static_cast<QComboBox*>(w)->findData(QVariant(r.*(f.e))));
+                break;
+            case SliceProfile::RangeList: static_cast<DuvirEangeCfgWgt*>(w)->setCfg(r.*(f.r)); break;
+            case SliceProfile::PairList: static_cast<SlicePointCfgWgt*>(w)->setCfg(r.*(f.p)); break;
+            case SliceProfile::LayerList: static_cast<DuvirEawPointCfgWgt*>(w)->setCfg(r.*(f.l)); break;
+            }
+        }
+    }
+}
+BENCHMARK(BM_ExpertBlockedWrites)->Unit(benchmark::kMicrosecond);
+
+void BM_ExpertUpdateResetBtnsState(benchmark::State& state)
+{
+    benchGraph();
+    ExpertProfiles p;
+    for (auto _ : state)
+        p.dlg.updateResetBtnsState(false);
+}
+BENCHMARK(BM_ExpertUpdateResetBtnsState)->Unit(benchmark::kMicrosecond);
+
+void BM_ExpertGetSliceProfile(benchmark::State& state)
+{
+    benchGraph();
+    ExpertProfiles p;
+    for (auto _ : state) {
+        SliceProfile record;
+        p.dlg.getSliceProfile(record);
+        benchmark::DoNotOptimize(record.extruderTemp0);
+    }
+}
+BENCHMARK(BM_ExpertGetSliceProfile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,12 +9,15 @@
 // - a 100 MB G-code file from TaskLoadFile's hand-over to gcodeLoaded, against
 //   ModelManager::loadGcode alone;
 // - a 1M-triangle sphere with 300 holes through LoadDlgMgr::repairModels to
-//   modelRepaired, against repairMesh plus updateMesh.
+//   modelRepaired, against repairMesh plus updateMesh;
+// - entering support editing with the 1M-triangle relief: the overlay shows
+//   the support panel and the height slider builds its range.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
+#include <QSlider>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +26,7 @@
 #include <set>
 
 #include "BenchGcode.h"
+#include "BenchApp.h"
 #include "BenchMesh.h"
 #include "EditManager.h"
 #include "GraphFactory.h"
@@ -38,87 +42,17 @@
 #include "view/GraphicsScene.h"
 #include "view/GraphicsView.h"
 #include "view/MainContextMenu.h"
+#include "OverlayMenu.h"
 
 namespace {
 
-GraphicsView* view()
-{
-    static GraphicsView* v = [] {
-        auto* created = new GraphicsView;
-        created->resize(1024, 768);
-        created->show();
-        QCoreApplication::processEvents();
-        return created;
-    }();
-    return v;
-}
-
-GraphMgr* graphMgr()
-{
-    view();
-    return Singleton<GraphMgr>::instance();
-}
-
-bool spinWhile(const std::function<bool()>& busy)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (busy()) {
-        if (timer.elapsed() > 300000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-bool settle()
-{
-    const bool done = spinWhile([] { return Singleton<TaskMgr>::instance()->isBusy(); });
-    QCoreApplication::processEvents();
-    return done;
-}
+// The runs on the big fixtures get five minutes before they count as stalled.
+constexpr qint64 kLongMs = 300000;
 
 BenchScratchDir& scratch()
 {
     static BenchScratchDir dir{"app-workspace"};
     return dir;
-}
-
-// A latitude-ring sphere of radius 40 standing on the plate, 2 * rings *
-// segments triangles, every face number in holes left out.
-std::shared_ptr<zqmesh::Mesh> makeSphere(int rings, int segments, const std::set<size_t>& holes)
-{
-    auto mesh = std::make_shared<zqmesh::Mesh>("sphere");
-    const double pi = 3.14159265358979323846, r = 40;
-    mesh->m_vertices.emplace_back(0.0f, 0.0f, float(2 * r));
-    for (int i = 1; i < rings; ++i)
-        for (int k = 0; k < segments; ++k) {
-            const double t = pi * i / rings, p = 2 * pi * k / segments;
-            mesh->m_vertices.emplace_back(float(r * std::sin(t) * std::cos(p)), float(r * std::sin(t) * std::sin(p)),
-                                          float(r + r * std::cos(t)));
-        }
-    mesh->m_vertices.emplace_back(0.0f, 0.0f, 0.0f);
-    const uint32_t bottom = uint32_t(mesh->m_vertices.size() - 1);
-    const auto ring = [segments](int i, int k) { return uint32_t(1 + (i - 1) * segments + k % segments); };
-    size_t f = 0;
-    auto& ix = mesh->m_indices;
-    ix.reserve(size_t(rings) * segments * 6);
-    const auto face = [&](uint32_t a, uint32_t b, uint32_t c) {
-        if (!holes.count(f++))
-            ix.insert(ix.end(), {a, b, c});
-    };
-    for (int k = 0; k < segments; ++k)
-        face(0, ring(1, k), ring(1, k + 1));
-    for (int i = 1; i + 1 < rings; ++i)
-        for (int k = 0; k < segments; ++k) {
-            face(ring(i, k), ring(i + 1, k), ring(i + 1, k + 1));
-            face(ring(i, k), ring(i + 1, k + 1), ring(i, k + 1));
-        }
-    for (int k = 0; k < segments; ++k)
-        face(bottom, ring(rings - 1, k + 1), ring(rings - 1, k));
-    mesh->generateNormal();
-    mesh->updateBoundingBox();
-    return mesh;
 }
 
 struct Fixture {
@@ -148,7 +82,7 @@ const Fixture& holedSphereFile()
             holes.insert(2000 + i * (faces - 4000) / 300);
         Fixture made;
         made.path = QString::fromStdString(scratch().file("holes.stl"));
-        made.ready = saveBenchStl(made.path.toStdString(), makeSphere(500, 1000, holes), true);
+        made.ready = saveBenchStl(made.path.toStdString(), makeBenchSphere(500, 1000, holes), true);
         return made;
     }();
     return f;
@@ -173,33 +107,33 @@ const Fixture& gcodeFile()
 
 void clearScene()
 {
-    graphMgr()->setRenderMode(graph::_RM_MODEL);
-    graphMgr()->newProj();
-    graphMgr()->clearUndoStack();
+    benchGraph()->setRenderMode(graph::_RM_MODEL);
+    benchGraph()->newProj();
+    benchGraph()->clearUndoStack();
 }
 
 bool loadIntoScene(const QString& path)
 {
     TaskLoadFile load;
     load.setArgs({path}, graph::GTimeParam(), false);
-    return Singleton<TaskMgr>::instance()->doTask(&load) && settle() && graphMgr()->getModelCnt() > 0;
+    return Singleton<TaskMgr>::instance()->doTask(&load) && settle(kLongMs) && benchGraph()->getModelCnt() > 0;
 }
 
 // A GL position over the model, searched from the view's centre.
 QPoint modelPoint()
 {
-    QWidget* vp = view()->viewport();
+    QWidget* vp = benchView()->viewport();
     for (int r = 0; r < 300; r += 6)
         for (int dx = -r; dx <= r; dx += 6)
             for (int dy = -r; dy <= r; dy += 6)
-                if (graphMgr()->pointPick(vp->width() / 2 + dx, vp->height() / 2 + dy, true))
+                if (benchGraph()->pointPick(vp->width() / 2 + dx, vp->height() / 2 + dy, true))
                     return QPoint(vp->width() / 2 + dx, vp->height() / 2 + dy);
     return QPoint(-1, -1);
 }
 
 void sendMove(QPoint widgetPos, Qt::MouseButtons held)
 {
-    QWidget* vp = view()->viewport();
+    QWidget* vp = benchView()->viewport();
     QMouseEvent event(QEvent::MouseMove, QPointF(widgetPos), QPointF(vp->mapToGlobal(widgetPos)), Qt::NoButton,
                       held, Qt::NoModifier);
     QCoreApplication::sendEvent(vp, &event);
@@ -207,7 +141,7 @@ void sendMove(QPoint widgetPos, Qt::MouseButtons held)
 
 void sendButton(QEvent::Type type, QPoint widgetPos)
 {
-    QWidget* vp = view()->viewport();
+    QWidget* vp = benchView()->viewport();
     QMouseEvent event(type, QPointF(widgetPos), QPointF(vp->mapToGlobal(widgetPos)), Qt::LeftButton,
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(vp, &event);
@@ -215,7 +149,7 @@ void sendButton(QEvent::Type type, QPoint widgetPos)
 
 QPoint toWidget(QPoint gl)
 {
-    return QPoint(gl.x(), int(view()->sceneRect().height()) - gl.y());
+    return QPoint(gl.x(), int(benchView()->sceneRect().height()) - gl.y());
 }
 
 // The relief in the scene once, for the hover and drag figures.
@@ -243,9 +177,9 @@ void BM_HoverMoveThroughTheView(benchmark::State& state)
     }
     const QPoint at = toWidget(gl);
     sendMove(at, Qt::NoButton);  // the hover is set once
-    view()->viewport()->repaint();
+    benchView()->viewport()->repaint();
     int redraws = 0;
-    QMetaObject::Connection c = QObject::connect(graphMgr(), &GraphMgr::sceneUpdated, [&redraws] { ++redraws; });
+    QMetaObject::Connection c = QObject::connect(benchGraph(), &GraphMgr::sceneUpdated, [&redraws] { ++redraws; });
     int64_t moves = 0;
     for (auto _ : state) {
         sendMove(at + QPoint(int(moves % 2), 0), Qt::NoButton);
@@ -284,7 +218,7 @@ void BM_DragStepThroughTheView(benchmark::State& state)
     }
     UiStateMgr* ui = Singleton<UiStateMgr>::instance();
     ui->setModelEditMode(EditMove, nullptr);
-    graphMgr()->pickAll();
+    benchGraph()->pickAll();
     const QPoint at = toWidget(modelPoint());
     sendButton(QEvent::MouseButtonPress, at);
     sendMove(at + QPoint(1, 0), Qt::LeftButton);  // the drag begins
@@ -292,7 +226,7 @@ void BM_DragStepThroughTheView(benchmark::State& state)
     for (auto _ : state) {
         ++step;
         sendMove(at + QPoint(1 + step % 2, 0), Qt::LeftButton);
-        view()->viewport()->repaint();
+        benchView()->viewport()->repaint();
     }
     sendButton(QEvent::MouseButtonRelease, at + QPoint(1 + step % 2, 0));
     ui->setModelEditMode(EditView, nullptr);
@@ -305,7 +239,7 @@ void BM_DragStepEditManagerAndPaint(benchmark::State& state)
         state.SkipWithError("fixture not loaded");
         return;
     }
-    graphMgr()->pickAll();
+    benchGraph()->pickAll();
     const QPoint gl = modelPoint();
     graph::GraphFactory factory;
     graph::EditManager* edit = factory.createEditManager();
@@ -315,12 +249,40 @@ void BM_DragStepEditManagerAndPaint(benchmark::State& state)
     for (auto _ : state) {
         ++step;
         edit->dragPickedModel(gl.x() + 1 + step % 2, gl.y(), false);
-        view()->viewport()->repaint();
+        benchView()->viewport()->repaint();
     }
     edit->endDragPickedModel();
     factory.deleteEditManager(edit);
 }
 BENCHMARK(BM_DragStepEditManagerAndPaint)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_EnterSupportEditing1M(benchmark::State& state)
+{
+    if (!reliefInScene()) {
+        state.SkipWithError("fixture not loaded");
+        return;
+    }
+    static OverlayMenu* overlay = [] {
+        auto* made = new OverlayMenu;
+        made->resize(1024, 768);
+        made->show();
+        return made;
+    }();
+    UiStateMgr* ui = Singleton<UiStateMgr>::instance();
+    ui->setUiMode(UiModeModel, nullptr);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        ui->setUiMode(UiModeSupport, nullptr);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!overlay->supportDlg()->isVisible() || overlay->hideHeightWgt()->slider()->maximum() <= 0)
+            state.SkipWithError("the panel or the range is missing");
+        ui->setUiMode(UiModeModel, nullptr);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EnterSupportEditing1M)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ContextMenuWith1000Picked(benchmark::State& state)
 {
@@ -330,9 +292,9 @@ void BM_ContextMenuWith1000Picked(benchmark::State& state)
         state.SkipWithError("fixture not loaded");
         return;
     }
-    graphMgr()->duplicatePickedModel(999);
-    graphMgr()->pickAll();
-    if (graphMgr()->getPickedModelCnt() != 1000) {
+    benchGraph()->duplicatePickedModel(999);
+    benchGraph()->pickAll();
+    if (benchGraph()->getPickedModelCnt() != 1000) {
         state.SkipWithError("not 1000 picked");
         return;
     }
@@ -354,7 +316,7 @@ void BM_GcodeThroughTheLoadTask(benchmark::State& state)
         state.SkipWithError("fixture not written");
         return;
     }
-    graphMgr();
+    benchGraph();
     TaskLoadFile load;
     graph::GTimeParam param;
     DataMgr::getTimeParam(212, param);
@@ -363,19 +325,19 @@ void BM_GcodeThroughTheLoadTask(benchmark::State& state)
         QElapsedTimer timer;
         qint64 at = -1;
         QMetaObject::Connection c =
-            QObject::connect(graphMgr(), &GraphMgr::gcodeLoaded, [&timer, &at] { at = timer.nsecsElapsed(); });
+            QObject::connect(benchGraph(), &GraphMgr::gcodeLoaded, [&timer, &at] { at = timer.nsecsElapsed(); });
         timer.start();
         load.setArgs({gcodeFile().path}, param, false);
-        if (!Singleton<TaskMgr>::instance()->doTask(&load) || !spinWhile([&at] { return at < 0; })) {
+        if (!Singleton<TaskMgr>::instance()->doTask(&load) || !spinWhile([&at] { return at < 0; }, kLongMs)) {
             QObject::disconnect(c);
             state.SkipWithError("load failed");
             break;
         }
         QObject::disconnect(c);
         state.SetIterationTime(double(at) * 1e-9);
-        settle();
-        graphMgr()->setRenderMode(graph::_RM_GCODE);
-        graphMgr()->setRenderMode(graph::_RM_MODEL);  // drops the preview
+        settle(kLongMs);
+        benchGraph()->setRenderMode(graph::_RM_GCODE);
+        benchGraph()->setRenderMode(graph::_RM_MODEL);  // drops the preview
     }
 }
 BENCHMARK(BM_GcodeThroughTheLoadTask)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
@@ -386,7 +348,7 @@ void BM_GcodeModelManagerAlone(benchmark::State& state)
         state.SkipWithError("fixture not written");
         return;
     }
-    graphMgr();
+    benchGraph();
     graph::GraphFactory factory;
     graph::ModelManager* models = factory.createModelManager();
     graph::GTimeParam param;
@@ -405,11 +367,11 @@ void BM_GcodeModelManagerAlone(benchmark::State& state)
         // Handed to the scene as the facade does (timed apart: the counter
         // "scene_ms"), then dropped with the preview.
         timer.restart();
-        emit graphMgr()->_gcodeLoaded(id);
+        emit benchGraph()->_gcodeLoaded(id);
         sceneMs += double(timer.nsecsElapsed()) * 1e-6;
         ++runs;
-        graphMgr()->setRenderMode(graph::_RM_GCODE);
-        graphMgr()->setRenderMode(graph::_RM_MODEL);
+        benchGraph()->setRenderMode(graph::_RM_GCODE);
+        benchGraph()->setRenderMode(graph::_RM_MODEL);
     }
     factory.deleteModelManager(models);
     state.counters["scene_ms"] = runs ? sceneMs / runs : 0.0;
@@ -428,8 +390,8 @@ bool holedSphereInScene()
 LoadDlgMgr* quietFrontEnd()
 {
     LoadDlgMgr* loader = Singleton<LoadDlgMgr>::instance();
-    QObject::disconnect(graphMgr(), &GraphMgr::modelLoaded, loader, nullptr);
-    QObject::disconnect(graphMgr(), &GraphMgr::modelRepaired, loader, nullptr);
+    QObject::disconnect(benchGraph(), &GraphMgr::modelLoaded, loader, nullptr);
+    QObject::disconnect(benchGraph(), &GraphMgr::modelRepaired, loader, nullptr);
     return loader;
 }
 
@@ -442,22 +404,22 @@ void BM_RepairThroughTheFrontEnd(benchmark::State& state)
             break;
         }
         graph::ModelPtrs models;
-        graphMgr()->getModelList(models);
+        benchGraph()->getModelList(models);
         // Timed up to the signal itself: the frames it asks for come after.
         QElapsedTimer timer;
         qint64 at = -1;
         QMetaObject::Connection c =
-            QObject::connect(graphMgr(), &GraphMgr::modelRepaired, [&timer, &at] { at = timer.nsecsElapsed(); });
+            QObject::connect(benchGraph(), &GraphMgr::modelRepaired, [&timer, &at] { at = timer.nsecsElapsed(); });
         timer.start();
         const bool started = loader->repairModels(models);
-        const bool done = started && spinWhile([&at] { return at < 0; });
+        const bool done = started && spinWhile([&at] { return at < 0; }, kLongMs);
         QObject::disconnect(c);
         if (!done) {
             state.SkipWithError("repair failed");
             break;
         }
         state.SetIterationTime(double(at) * 1e-9);
-        settle();
+        settle(kLongMs);
     }
 }
 BENCHMARK(BM_RepairThroughTheFrontEnd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
@@ -473,7 +435,7 @@ void BM_RepairMeshAndUpdateAlone(benchmark::State& state)
             break;
         }
         graph::ModelPtrs models;
-        graphMgr()->getModelList(models);
+        benchGraph()->getModelList(models);
         QElapsedTimer timer;
         timer.start();
         if (manager->repairMesh(models, nullptr, nullptr) != 0) {

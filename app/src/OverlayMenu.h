@@ -12,8 +12,11 @@
 #include "preview/GPreviewWgt.h"
 #include "sidemenu/MainSideMenu.h"
 #include "slice/SliceDlgAid.h"
+#include "workspace/HideHeightWgt.h"
 #include "workspace/ModelListWgt.h"
+#include "workspace/PrimeTowerDlg.h"
 #include "workspace/PrintModeWgt.h"
+#include "workspace/SupportDlg.h"
 
 class TaskBase;
 

@@ -26,7 +26,6 @@
 #include "kit/MsgBox.h"
 
 TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
-TaskGenSupport SupportDlg::s_supportTask;
 
 namespace {
 
@@ -60,35 +59,6 @@ void StandinLog::clear()
 {
     QMutexLocker lock(&logMutex());
     logCalls().clear();
-}
-
-SliceDlgExpert::SliceDlgExpert(QWidget* parent)
-    : QDialog(parent), m_modeBtn(new QPushButton(TextMgr::text(Tx479_BasicMode) + QStringLiteral(" >"), this))
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_modeBtn);
-    connect(m_modeBtn, &QPushButton::clicked, this, &SliceDlgExpert::setSimpleMode);
-}
-
-namespace {
-
-const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};
-
-}  // namespace
-
-SupportDlg::SupportDlg(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(280, 400);
-}
-
-PrimeTowerDlg::PrimeTowerDlg(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(280, 300);
-}
-
-HideHeightWgt::HideHeightWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedWidth(40);
 }
 
 void MultiCtrlProDlg::activateWindow()

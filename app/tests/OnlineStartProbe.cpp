@@ -1,6 +1,5 @@
 // The application started as main() starts it, with a user's answers to what
-// the online services show at start (the first start's machine choice kept
-// as offered): "first" skips the offered version and
+// the online services show at start: "first" skips the offered version and
 // waits until the advert list is installed; "next" closes the advert shown.
 // What it met is written to standard error, one "key: value" line each (the
 // standard output is the log); then the main window is closed and the
@@ -45,6 +44,7 @@ bool advertInstalled()
 
 int main(int argc, char** argv)
 {
+    // Under the leak check the driver's allocations must keep its name.
     testkit::keepGraphicsDriverLoaded();
     qInstallMessageHandler(onShowMsg);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
@@ -63,13 +63,10 @@ int main(int argc, char** argv)
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&]() {
             QWidget* modal = QApplication::activeModalWidget();
-            // A first start asks for the machine before anything online: the
-            // user keeps the one offered.
+            // The first start of a version asks for the machine first: the user keeps it.
             if (auto* choice = qobject_cast<MSelectDlg*>(modal)) {
-                if (!choice->isVisible())
-                    return;
-                report("machine choice", "shown");
-                QTimer::singleShot(0, choice->okButton(), &QAbstractButton::click);
+                if (choice->isVisible())
+                    QTimer::singleShot(0, choice->okButton(), &QAbstractButton::click);
                 return;
             }
             if (auto* offer = qobject_cast<UpdateInfoDlg*>(modal)) {

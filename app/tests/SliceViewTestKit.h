@@ -159,7 +159,6 @@ struct GxFile {
 // box gets the button pressed; the send-name dialog gets its text and OK or
 // Cancel. What was seen is recorded: "file dialog", "<title>|<text>" of a box,
 // "<title>|<text in the field>" of the name dialog.
-namespace slicekit {  // the online tests' ModalScript (ModalScript.h) shares their program
 class ModalScript : public QObject {
 public:
     struct Step {
@@ -208,11 +207,10 @@ private:
             QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen << box->windowTitle() + "|" + box->text();
-            for (QAbstractButton* b : box->buttons())
-                if (b->text().remove('&') == step.button) {
-                    b->click();
-                    return;
-                }
+            if (QAbstractButton* b = boxButton(box, step.button)) {
+                b->click();
+                return;
+            }
             seen << "no button " + step.button;
             box->close();
         } else if (auto* edit = modal->findChild<QLineEdit*>()) {
@@ -240,8 +238,6 @@ private:
     QPointer<QWidget> m_last;
     QList<QWidget*> m_ignored;
 };
-}  // namespace slicekit
-using slicekit::ModalScript;
 
 // Holds the worker with a task of its own while `during` runs, then lets it
 // end and waits for its last signal: the task outlives the signals queued for

@@ -70,7 +70,7 @@ TEST_F(WindowTest, SliceWaitsForAnIdleWorkerAndDialogsSwitchByTheirRequest)
             seen << (next == w->sliceDlgSimple() ? "simple" : "other");
             w->sliceDlgSimple()->reject();
         });
-        w->sliceDlgExpert()->modeBtn()->click();  // "Basic Mode >"
+        w->sliceDlgExpert()->modeBtn().click();  // "Basic Mode >"
     });
     w->onExecSlice();
     ASSERT_TRUE(spinUntil([&seen] { return seen.size() == 2; }));
@@ -164,14 +164,19 @@ TEST_F(WindowTest, WipingTowerAsksBeforeRemovingDualTowersOnASingleExtruder)
     MainWindow* w = window();
     const int width = w->view()->viewport()->width();
     const int height = w->view()->viewport()->height();
-    // Towers at the first point of the view that lands on the plate.
+    // Towers at the first point of the view that lands on the plate: the right
+    // one, and the left one there too when there are two (the tower panel takes
+    // the number of towers in the scene as the number of towers).
     auto addTowers = [width, height](bool two) {
         GraphMgr* g = Singleton<GraphMgr>::instance();
         g->setDoublePrimeTower(two);
         for (int y = height / 2; y > 0 && g->getPrimeTowerCnt() == 0; y -= 20)
-            for (int x = width / 2; x < width && g->getPrimeTowerCnt() == 0; x += 20)
+            for (int x = width / 2; x < width && g->getPrimeTowerCnt() == 0; x += 20) {
                 g->addPrimeTower(graph::_ET_RIGHT, x, y, graph::PrimeTowerParam{15, 25, 2.5f}, false);
-        return g->getPrimeTowerCnt() > 0;
+                if (two && g->getPrimeTowerCnt() != 0)
+                    g->addPrimeTower(graph::_ET_LEFT, x, y, graph::PrimeTowerParam{15, 25, 2.5f}, false);
+            }
+        return g->getPrimeTowerCnt() == (two ? 2 : 1);
     };
     const QString question = "Warning|The dual extruder wiping tower cannot print correctly on the single "
                              "extruder printer, do you want to delete wiping tower?";

@@ -106,6 +106,13 @@ protected:
     }
     void start(const QStringList& args)
     {
+        // Settings of this version already: a later start, without the first start's
+        // machine choice over the window.
+        QDir().mkpath(m_home + "/.Tessor Duvire");
+        QFile config(m_home + "/.Tessor Duvire/config");
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[General]\nversion=5.3.1\n");
+        config.close();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home);
         env.insert("TMPDIR", m_tmp);
@@ -156,11 +163,6 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     ASSERT_FALSE(mainId.isEmpty()) << appOutput().toStdString();
     const QRect win = geometryOf(m_x, mainId);
     ASSERT_GT(win.width(), 800);
-    // A first start asks for the machine first: its OK keeps the one offered.
-    const QString choiceId = waitWindow(m_x, "^Select type of Machine$", 30000);
-    ASSERT_FALSE(choiceId.isEmpty()) << appOutput().toStdString();
-    m_x.xdo({"windowfocus", "--sync", choiceId, "key", "--clearmodifiers", "Return"});
-    ASSERT_TRUE(spinUntil([&] { return waitWindow(m_x, "^Select type of Machine$", 0).isEmpty(); }, 10000));
     // The slice button's icon at the top centre of the view, enabled (green).
     const QRect topBand(win.center().x() - 300, win.top(), 600, 150);
     QRect icon;

@@ -64,8 +64,8 @@ public:
     int loadAnaglyphImage(const QImage& image, const QString& name, const graph::AnaglyphParam& param);
     // Repaired meshes are computed here and put into the models on the GUI thread.
     int repairModel(const graph::ModelPtrs& models, Progress callback, void* user);
-    // The edit manager generates no supports yet: 1 (failure) without touching
-    // the scene.
+    // Supports for the models in support editing; they join the scene on the
+    // GUI thread as one undoable step.
     int generateSupport(const graph::ModelPtrs& models, const support::SupportParam& param,
                         Progress callback, void* user);
     // Cuts the models by the cut plane; the pieces replace them on the GUI
@@ -210,8 +210,8 @@ public:
     void setGcodeHeightRange(float low, float high);
     bool isGcodeInFrame();
 
-    // Supports. The edit manager does not place supports yet: the placing and
-    // removing operations report no change and emit nothing.
+    // Supports: placed and removed by hand in support editing, each change one
+    // undoable step.
     support::SupportType getCurrentSupportType();
     int getModelSupportCnt();
     int getPickedModelSupportCnt();
@@ -311,8 +311,6 @@ signals:
     void _gcodeLoaded(graph::GcodeId id);
     void _modelCuted(graph::ModelPtrs idList, graph::ModelPtrs retList);
     void _modelRepaired(graph::ModelPtrs idList);
-    // Declared for the support generator's hand-over; nothing emits it while
-    // the edit manager cannot add generated supports.
     void _supportGenerated(graph::SupportPtrs idList);
     // A cut that produced no piece: the pick is cleared on the GUI thread.
     void _cutMissed();
@@ -324,6 +322,7 @@ private slots:
     void onCutModel(graph::ModelPtrs replaced, graph::ModelPtrs pieces);
     void onRepairModel(graph::ModelPtrs models);
     void onCutMissed();
+    void onSupportGenerated(graph::SupportPtrs supports);
 
 private:
     void setView(graph::ViewMode mode);
@@ -333,6 +332,8 @@ private:
     int handOverCut(int ret, const graph::ModelPtrs& replaced, const graph::ModelPtrs& pieces);
     // Both bind and unbind: projStateUpdated first, unlike the other edits.
     void emitBound();
+    // After an undo or a redo: the picks may have changed too.
+    void emitStepped();
 
     graph::GraphFactory* m_factory = nullptr;
     graph::SceneManager* m_scene = nullptr;
