@@ -142,6 +142,21 @@ void SliceDlgAid::onTaskFinished(TaskBase* task)
     emit sliceProcFinished();
 }
 
+bool SliceDlgAid::getGcodeSendName(QString& path, QString& name, QWidget*)
+{
+    StandinLog::record("SliceDlgAid::getGcodeSendName");
+    path = Singleton<UiStateMgr>::instance()->uiMode() == UiModeModel ? m_outFile
+                                                                      : Singleton<GraphMgr>::instance()->getGcodeFileName();
+    name = QFileInfo(path).fileName();
+    return true;
+}
+
+bool PrintDlgAid::checkGcodePrintable(QWidget*)
+{
+    StandinLog::record("PrintDlgAid::checkGcodePrintable");
+    return true;
+}
+
 void SliceDlgAid::cleanTmpGcode()
 {
     StandinLog::record("SliceDlgAid::cleanTmpGcode");

@@ -73,6 +73,10 @@ public:
     // Whether a sliced temporary file is held for preview (set by tests).
     bool tmpGcodeValid() const { return m_tmpGcodeValid; }
     void setTmpGcodeValid(bool valid) { m_tmpGcodeValid = valid; }
+    // The file to send and its name on the printer: the previewed G-code file
+    // in the G-code preview, else the sliced one, under its own file name (no
+    // name is asked for yet). Recorded.
+    bool getGcodeSendName(QString& path, QString& name, QWidget* parent);
     TaskSlice& taskSlice() { return m_taskSlice; }
     const QString& outFile() const { return m_outFile; }
 signals:
@@ -87,6 +91,13 @@ private:
     QString m_outFile;
     bool m_preview = false;
     bool m_tmpGcodeValid = false;
+};
+
+// The checks of a G-code file against the current printer before it is
+// sent: none yet, every file passes. Recorded.
+class PrintDlgAid : public Singleton<PrintDlgAid> {
+public:
+    bool checkGcodePrintable(QWidget* parent);
 };
 
 // The simple slice dialog's one button "Start Slicing": closes the dialog and

@@ -48,6 +48,22 @@ const QString labelStyle = QStringLiteral("QLabel#MMachineItem{font-weight:bold;
 
 }  // namespace
 
+class MMachineItem::NestedLoop {
+public:
+    explicit NestedLoop(MMachineItem* row) : m_row(row) { ++row->m_nestedLoops; }
+    ~NestedLoop()
+    {
+        if (m_row && --m_row->m_nestedLoops == 0 && m_row->m_released)
+            m_row->deleteLater();
+    }
+    // False once the row is gone (it cannot be while the loop runs, but the
+    // guard costs nothing).
+    bool alive() const { return !m_row.isNull(); }
+
+private:
+    QPointer<MMachineItem> m_row;
+};
+
 MMachineItem::MMachineItem(QWidget* parent)
     : QWidget(parent)
     , m_currentMark(new QLabel)
@@ -432,6 +448,14 @@ void MMachineItem::macSelStatus()
     emit selectedStateChanged();
 }
 
+void MMachineItem::release()
+{
+    if (m_nestedLoops > 0)
+        m_released = true;
+    else
+        deleteLater();
+}
+
 void MMachineItem::showDetails()
 {
     emit _hideRightMenu();
@@ -439,10 +463,10 @@ void MMachineItem::showDetails()
         m_detailDlg->checkPrintStatus(m_id);
     else
         m_detailDlg = new MachineDetailDlg(m_id, this);
-    // The printer may disconnect while the dialog runs; the row then goes
-    // with the next pass of the outer event loop, never under this call.
-    QPointer<MachineDetailDlg> dlg = m_detailDlg;
-    dlg->exec();
+    // The printer may leave while the dialog runs: the row (the dialog's
+    // parent) then stays until the dialog has closed.
+    NestedLoop loop(this);
+    m_detailDlg->exec();
 }
 
 void MMachineItem::onCtrlPrint()
@@ -455,16 +479,16 @@ void MMachineItem::onCtrlPrint()
         registry()->putCmd(m_id, new ComContinuePrint);
     } else if (button == m_abortBtn) {
         const int s = registry()->dat(m_id).status.state;
-        QPointer<MMachineItem> self(this);
+        NestedLoop loop(this);
         if (s == MachinePaused || s == MachinePreheating || s == MachinePrinting) {
             const int answer =
                 MsgBox::question(this, TextMgr::text(Tx16_Information), TextMgr::text(Tx581_DoYouWantTo));
-            if (self && answer == QMessageBox::Yes)
+            if (loop.alive() && answer == QMessageBox::Yes)
                 registry()->putCmd(m_id, new ComAbortPrint);
         } else if (s == MachineSending) {
             const int answer = MsgBox::question(this, TextMgr::text(Tx16_Information),
                                                 TextMgr::text(Tx583_PrintingFileIsSending));
-            if (self && answer == QMessageBox::Yes) {
+            if (loop.alive() && answer == QMessageBox::Yes) {
                 registry()->abortStartPrint(m_id);
                 setMacEnabled(false);
                 m_userAborted = 1;

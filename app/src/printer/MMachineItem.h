@@ -5,9 +5,10 @@
 #include <QWidget>
 
 #include "back/printer/ComCmd.h"
+#include "printer/MachineDetailDlg.h"
 
 class ImgPushBtn;
-class MachineDetailDlg;
+
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -34,6 +35,10 @@ public:
     // The outcome of a multi-send on this row: 0 skipped, 2 failed.
     void sendGcodeStatus(int kind);
     void updateStyleChanged(int style);
+    // Deletes the row later; a row running a dialog or message box of its
+    // own (its detail dialog, a question) goes when that has closed, so the
+    // box is never taken away under its own loop.
+    void release();
 
     int id() const { return m_id; }
     bool selected() const { return m_selected; }
@@ -98,6 +103,9 @@ private:
     void progressBarStyleChanged(bool sending);
     void showCurrentMark(bool current);
     bool detailsAllowed() const;
+    // Counts the row's own modal loops; the last to end carries out a
+    // release that came meanwhile.
+    class NestedLoop;
 
     int m_id = -1;
     QPointer<MachineDetailDlg> m_detailDlg;
@@ -122,6 +130,8 @@ private:
     bool m_sending = false;
     bool m_showingResult = false;
     int m_userAborted = 0;
+    int m_nestedLoops = 0;
+    bool m_released = false;
     QString m_iconResource;
 };
 
