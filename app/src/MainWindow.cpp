@@ -15,6 +15,8 @@
 #include "printer/SetCurrentDlg.h"
 #include "TaskAbortMgr.h"
 #include "UiStateAid.h"
+#include "slice/SliceDlgAid.h"
+#include "slice/SliceDlgSimple.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/base/Utils.h"

@@ -17,6 +17,7 @@
 #include "back/profile/DataMgr.h"
 #include "files/LoadDlgMgr.h"
 #include "kit/MsgBox.h"
+#include "slice/SliceDlgSimple.h"
 
 namespace {
 

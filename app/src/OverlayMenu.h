@@ -6,6 +6,8 @@
 #include "SliceBtn.h"
 #include "Standins.h"
 #include "StatusBar.h"
+#include "preview/GCtrlWgt.h"
+#include "slice/SliceDlgAid.h"
 #include "sidemenu/MainSideMenu.h"
 
 class TaskBase;

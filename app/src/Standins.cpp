@@ -22,6 +22,7 @@
 #include "back/core/GraphMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
+#include "back/printer/MultiComMgr.h"
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
 
@@ -88,93 +89,6 @@ void IdleThread::run()
         m_wake.wait(&m_mutex);
 }
 
-SliceDlgAid::SliceDlgAid()
-{
-    connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskFinished, this, &SliceDlgAid::onTaskFinished);
-}
-
-bool SliceDlgAid::doSlice(bool preview)
-{
-    StandinLog::record(QStringLiteral("SliceDlgAid::doSlice(%1)").arg(preview));
-    QWidget* parent = Singleton<MainWndAid>::instance()->mainWnd();
-    TaskMgr* tasks = Singleton<TaskMgr>::instance();
-    if (tasks->isBusy()) {
-        MsgBox::information(parent, TextMgr::text(Tx16_Information), TextMgr::text(Tx668_LastTaskIsIn));
-        return false;
-    }
-    PathMgr* paths = Singleton<PathMgr>::instance();
-    GraphMgr* graph = Singleton<GraphMgr>::instance();
-    engine::SliceProfile profile;
-    profile.enginePath = Utils::joinPath(paths->engineDir(), "dezeduri.exe");
-    profile.configPath = Utils::joinPath(paths->engineDir(), "default-fdm.cfg");
-    profile.tempDir = paths->tempDir();
-    try {
-        dezeduri::ConfigParser().load(std::make_shared<dezeduri::DiskFile>(profile.configPath.toStdString()),
-                                      profile.config);
-    } catch (const std::exception& e) {
-        MsgBox::critical(parent, TextMgr::text(Tx13_Error), QString::fromUtf8(e.what()));
-        return false;
-    }
-    DataMgr::getTimeParam(Singleton<UiStateMgr>::instance()->machineId(), m_timeParam);
-    graph::ModelPtrs models;
-    graph->getModelList(models);
-    QImage thumbnail;
-    graph->getModelThumb(thumbnail, 256, 256, true, true, 0);
-    m_outFile = Utils::joinPath(paths->tempDir(), QFileInfo(graph->getSceneName()).completeBaseName() + ".gx");
-    QFile::remove(m_outFile);
-    m_preview = preview;
-    m_taskSlice.setArgs(models, profile, m_timeParam, m_outFile, &thumbnail, nullptr);
-    if (!tasks->doTask(&m_taskSlice)) {
-        MsgBox::information(parent, TextMgr::text(Tx16_Information), TextMgr::text(Tx668_LastTaskIsIn));
-        return false;
-    }
-    return true;
-}
-
-void SliceDlgAid::onTaskFinished(TaskBase* task)
-{
-    if (task != &m_taskSlice)
-        return;
-    if (m_preview) {
-        m_loadTask.setArgs(QStringList{m_outFile}, m_timeParam, true);
-        Singleton<TaskMgr>::instance()->doTask(&m_loadTask);
-    }
-    emit sliceProcFinished();
-}
-
-bool SliceDlgAid::getGcodeSendName(QString& path, QString& name, QWidget*)
-{
-    StandinLog::record("SliceDlgAid::getGcodeSendName");
-    path = Singleton<UiStateMgr>::instance()->uiMode() == UiModeModel ? m_outFile
-                                                                      : Singleton<GraphMgr>::instance()->getGcodeFileName();
-    name = QFileInfo(path).fileName();
-    return true;
-}
-
-bool PrintDlgAid::checkGcodePrintable(QWidget*)
-{
-    StandinLog::record("PrintDlgAid::checkGcodePrintable");
-    return true;
-}
-
-void SliceDlgAid::cleanTmpGcode()
-{
-    StandinLog::record("SliceDlgAid::cleanTmpGcode");
-    if (!m_outFile.isEmpty())
-        QFile::remove(m_outFile);
-}
-
-SliceDlgSimple::SliceDlgSimple(QWidget* parent) : QDialog(parent)
-{
-    auto* start = new QPushButton(TextMgr::text(Tx144_StartSlicing), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(start);
-    connect(start, &QPushButton::clicked, this, [this]() {
-        accept();
-        Singleton<SliceDlgAid>::instance()->doSlice(true);
-    });
-}
-
 namespace {
 
 const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};
@@ -236,26 +150,6 @@ GPreviewDetailWgt::GPreviewDetailWgt(QWidget* parent) : QWidget(parent)
 GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(260, 200);
-}
-
-GCtrlWgt::GCtrlWgt(QWidget* parent)
-    : QWidget(parent)
-    , m_close(new QPushButton(this))
-{
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_close);
-    m_close->setText(TextMgr::text(Tx548_ClosePreview));
-    connect(m_close, &QPushButton::clicked, this,
-            [this] { Singleton<UiStateMgr>::instance()->setUiMode(UiModeModel, this); });
-    adjustSize();
-}
-
-void GCtrlWgt::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        m_close->setText(TextMgr::text(Tx548_ClosePreview));
-    QWidget::changeEvent(event);
 }
 
 

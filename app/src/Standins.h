@@ -1,7 +1,7 @@
 #ifndef APP_STANDINS_H
 #define APP_STANDINS_H
 
-// Stand-ins for the slice settings, printer communication, printer control
+// Stand-ins for the expert slice dialog, printer communication, printer control
 // and online services, under the names and operations the main window calls.
 // They do no work: dialogs are empty, threads wait for their stop flag, and
 // every call is recorded in StandinLog so that start-up and close orders can
@@ -57,58 +57,6 @@ private:
 };
 
 // ---- slice settings --------------------------------------------------------
-
-// Slices the scene with the engine's default configuration: the scene's
-// models, the machine's time parameters and a 256 x 256 thumbnail into
-// "<private tmp>/<scene base name>.gx"; with preview, the finished output is
-// loaded (G-code preview) before sliceProcFinished.
-class SliceDlgAid : public QObject, public Singleton<SliceDlgAid> {
-    Q_OBJECT
-public:
-    SliceDlgAid();
-    // False (with the busy notice) when the worker refuses the slice.
-    bool doSlice(bool preview);
-    // Removes the last output.
-    void cleanTmpGcode();
-    // Whether a sliced temporary file is held for preview (set by tests).
-    bool tmpGcodeValid() const { return m_tmpGcodeValid; }
-    void setTmpGcodeValid(bool valid) { m_tmpGcodeValid = valid; }
-    // The file to send and its name on the printer: the previewed G-code file
-    // in the G-code preview, else the sliced one, under its own file name (no
-    // name is asked for yet). Recorded.
-    bool getGcodeSendName(QString& path, QString& name, QWidget* parent);
-    TaskSlice& taskSlice() { return m_taskSlice; }
-    const QString& outFile() const { return m_outFile; }
-signals:
-    void sliceProcFinished();
-    void tmpGcodeRemoved();
-private slots:
-    void onTaskFinished(TaskBase* task);
-private:
-    TaskSlice m_taskSlice;
-    TaskLoadFile m_loadTask;
-    graph::GTimeParam m_timeParam;
-    QString m_outFile;
-    bool m_preview = false;
-    bool m_tmpGcodeValid = false;
-};
-
-// The checks of a G-code file against the current printer before it is
-// sent: none yet, every file passes. Recorded.
-class PrintDlgAid : public Singleton<PrintDlgAid> {
-public:
-    bool checkGcodePrintable(QWidget* parent);
-};
-
-// The simple slice dialog's one button "Start Slicing": closes the dialog and
-// slices with preview.
-class SliceDlgSimple : public QDialog {
-    Q_OBJECT
-public:
-    explicit SliceDlgSimple(QWidget* parent);
-signals:
-    void setExpertMode();
-};
 
 class SliceDlgExpert : public QDialog {
     Q_OBJECT
@@ -188,25 +136,6 @@ public:
     explicit GInfoWgt(QWidget* parent);
 signals:
     void sizeChanged();
-};
-
-// The G-code control panel as far as the preview needs it: "Close Preview"
-// returns to model editing.
-class GCtrlWgt : public QWidget {
-    Q_OBJECT
-public:
-    explicit GCtrlWgt(QWidget* parent);
-    QPushButton* closeButton() const { return m_close; }
-signals:
-    void sizeChanged();
-protected:
-    void changeEvent(QEvent* event) override;
-    // Clicks on the panel stay on the panel.
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
-    void wheelEvent(QWheelEvent* event) override { event->accept(); }
-private:
-    QPushButton* m_close;
 };
 
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.

@@ -15,6 +15,8 @@
 #include "BoxTestKit.h"
 #include "MainWindow.h"
 #include "Standins.h"
+#include "slice/SliceDlgAid.h"
+#include "slice/SliceDlgSimple.h"
 #include "ViewTestKit.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ComTestKit.h"
+#include "PreviewTestKit.h"
 #include "TaskTestKit.h"
 #include "OverlayMenu.h"
 #include "SideMenuTestKit.h"
@@ -22,7 +23,7 @@ protected:
     {
         PanelTest::SetUp();
         ui()->setUiMode(UiModeModel, nullptr);
-        Singleton<SliceDlgAid>::instance()->setTmpGcodeValid(false);
+        Singleton<SliceDlgAid>::instance()->removeTmpGcode();
         m_overlay = std::make_unique<OverlayMenu>();
         m_overlay->resize(1200, 800);
         m_overlay->show();
@@ -131,10 +132,9 @@ TEST_F(OverlayTest, SliceButtonFollowsModeHeldFileModelsAndPillars)
     const Case cases[] = {
         {"no model", [] {}, true, false, false},
         {"a model", [this] { load({cube("a.stl")}); }, true, true, false},
-        {"a sliced file held", [slice] { slice->setTmpGcodeValid(true); emit slice->sliceProcFinished(); },
+        {"a sliced file held", [this] { ASSERT_TRUE(slicePreview(path("engine"), gcodeWritingEngine(m_dir.path()))); },
          false, false, true},
-        {"the file removed", [slice] { slice->setTmpGcodeValid(false); emit slice->tmpGcodeRemoved(); },
-         true, true, false},
+        {"the file removed", [slice] { slice->removeTmpGcode(); }, true, true, false},
         {"preview", [this] { mode(UiModeGcode); }, false, false, true},
         {"back to the models", [this] { mode(UiModeModel); }, true, true, false},
         {"tree supports", [this] { graph()->newProj(); supportedProject("tree.kvx", 0); }, true, true, false},
@@ -328,8 +328,8 @@ TEST_F(OverlayAloneTest, ClosePreviewReturnsToModelEditingAndTheSideMenuSetsTool
     showAt(overlay, QSize(800, 600));
     ui()->setUiMode(UiModeGcode, nullptr);
     ASSERT_TRUE(overlay.gcodeCtrl()->isVisible());
-    EXPECT_EQ(overlay.gcodeCtrl()->closeButton()->text(), "Close Preview");
-    overlay.gcodeCtrl()->closeButton()->click();
+    EXPECT_EQ(overlay.gcodeCtrl()->previewBtn()->text(), "Close Preview");
+    overlay.gcodeCtrl()->previewBtn()->click();
     EXPECT_EQ(ui()->uiMode(), UiModeModel);
     EXPECT_TRUE(overlay.sideMenu()->isVisible());
 

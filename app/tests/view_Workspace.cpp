@@ -208,7 +208,7 @@ TEST_F(WorkspaceTest, LoadedGcodeSwitchesTheOverlayToThePreview)
     ASSERT_TRUE(overlay()->gcodeCtrl()->isVisible());
 
     // "Close Preview" returns to the models with the open panel.
-    clickThroughView(overlay()->gcodeCtrl()->closeButton());
+    clickThroughView(overlay()->gcodeCtrl()->previewBtn());
     EXPECT_EQ(ui()->uiMode(), UiModeModel);
     EXPECT_EQ(ui()->modelEditMode(), EditScale);
     EXPECT_TRUE(overlay()->sideMenu()->scaleDlg()->isVisible());

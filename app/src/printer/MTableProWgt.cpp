@@ -24,6 +24,8 @@
 #include "printer/GroupListWgt.h"
 #include "printer/MCtrlRightMenuWgt.h"
 #include "printer/MMachineItem.h"
+#include "slice/PrintDlgAid.h"
+#include "slice/SliceDlgAid.h"
 
 #include <QMessageBox>
 

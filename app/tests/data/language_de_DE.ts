@@ -67,4 +67,29 @@ slightly more time than line infill, but with more cohesiveness between layers.<
         <translation>Bestimmt das F&#xfc;llmuster.</translation>
     </message>
 </context>
+<context>
+    <name>def</name>
+    <message>
+        <source>Layer Height</source>
+        <translation>Schichth&#xf6;he</translation>
+    </message>
+</context>
+<context>
+    <name>quality</name>
+    <message>
+        <source>Fine</source>
+        <translation>Fein</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Entwurf</translation>
+    </message>
+</context>
+<context>
+    <name>material</name>
+    <message>
+        <source>PETG</source>
+        <translation>PETG (Glykol)</translation>
+    </message>
+</context>
 </TS>

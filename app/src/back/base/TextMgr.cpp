@@ -120,6 +120,15 @@ QString TextMgr::getRichIf(TextId id)
     return QStringLiteral("<FONT>") + tip + QStringLiteral("</FONT>");
 }
 
+QString translateDataName(const char* context, const QString& name)
+{
+    // The catalogues key these names by their Latin-1 bytes; an untranslated
+    // name would come back read as UTF-8, so it is returned as given instead.
+    const QByteArray key = name.toLatin1();
+    const QString translated = QCoreApplication::translate(context, key.constData(), nullptr, -1);
+    return translated == QString::fromUtf8(key) ? name : translated;
+}
+
 QString tryTs(TextId id, const char* fallback)
 {
     return tryText([id]() { return TextMgr::text(id); }, fallback);

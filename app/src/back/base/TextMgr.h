@@ -55,6 +55,10 @@ private:
     mutable QReadWriteLock m_lock;
 };
 
+// A material name (context "material") or a standard profile's quality name
+// (context "quality") in the current language; unchanged without a translation.
+QString translateDataName(const char* context, const QString& name);
+
 // The text of id, or the fallback when the table cannot be reached (used by the
 // last-resort error box, which must not fail itself).
 QString tryTs(TextId id, const char* fallback);

@@ -1031,9 +1031,9 @@ void GraphMgr::clearPrimeTower(bool undoable)
 
 int GraphMgr::getPrimeTowerCnt() { return m_edit->primeTowerCount(); }
 
-void GraphMgr::getPrimeTowerPosition(graph::ExtruderType extruder, float& x, float& y)
+bool GraphMgr::getPrimeTowerPosition(graph::ExtruderType extruder, float& x, float& y)
 {
-    m_edit->primeTowerPosition(extruder, x, y);
+    return m_edit->primeTowerPosition(extruder, x, y);
 }
 
 void GraphMgr::getPrimeTowerParam(graph::ExtruderType extruder, graph::PrimeTowerParam& param)

@@ -231,7 +231,8 @@ public:
     void deletePrimeTower(int x, int y);
     void clearPrimeTower(bool undoable);
     int getPrimeTowerCnt();
-    void getPrimeTowerPosition(graph::ExtruderType extruder, float& x, float& y);
+    // False when the scene has no shown tower of that extruder.
+    bool getPrimeTowerPosition(graph::ExtruderType extruder, float& x, float& y);
     void getPrimeTowerParam(graph::ExtruderType extruder, graph::PrimeTowerParam& param);
     bool isDoublePrimeTower();
     void setDoublePrimeTower(bool two);

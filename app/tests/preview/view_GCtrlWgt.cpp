@@ -1,0 +1,247 @@
+// The sliced-file action panel as a user meets it: which buttons are enabled
+// after a slice, an X3G slice, a load from disk and during a send; the preview
+// button by mode; the steps of a send to a printer; the panel's size.
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "ComTestKit.h"
+#include "SliceViewTestKit.h"
+#include "Standins.h"
+#include "TaskTestKit.h"
+#include "back/core/MainWndAid.h"
+#include "back/printer/MultiComMgr.h"
+#include "back/printer/MultiSendMgr.h"
+#include "preview/GCtrlWgt.h"
+
+namespace {
+
+class GCtrlWgtTest : public SliceViewTest {
+protected:
+    void SetUp() override
+    {
+        SliceViewTest::SetUp();
+        m_panel = std::make_unique<GCtrlWgt>(m_host.get());
+        m_panel->show();
+        QCoreApplication::processEvents();
+        StandinLog::clear();
+    }
+    void TearDown() override
+    {
+        m_panel.reset();
+        MultiComMgr* coms = Singleton<MultiComMgr>::instance();
+        for (int id : m_ids)
+            coms->closeConnection(id);
+        waitUntil([this, coms] {
+            return std::none_of(m_ids.begin(), m_ids.end(), [coms](int id) { return coms->isConnected(id); });
+        });
+        SliceViewTest::TearDown();
+    }
+    struct Enabled {
+        bool slice, print, save;
+    };
+    Enabled enabled() const
+    {
+        return {m_panel->sliceBtn()->isEnabled(), m_panel->printBtn()->isEnabled(), m_panel->exportBtn()->isEnabled()};
+    }
+    void expectEnabled(const Enabled& e)
+    {
+        EXPECT_EQ(m_panel->sliceBtn()->isEnabled(), e.slice);
+        EXPECT_EQ(m_panel->printBtn()->isEnabled(), e.print);
+        EXPECT_EQ(m_panel->exportBtn()->isEnabled(), e.save);
+    }
+    int printer()
+    {
+        sim::PrinterConfig cfg = ownMachine();
+        cfg.print_rate = 50;
+        m_printers.push_back(std::make_unique<SimPrinter>(cfg));
+        MultiComMgr* coms = Singleton<MultiComMgr>::instance();
+        const int id = coms->openConnection("127.0.0.1", m_printers.back()->sim.port());
+        m_ids.push_back(id);
+        EXPECT_TRUE(waitUntil([coms, id] {
+            std::vector<int> ready;
+            coms->getReadyConnections(ready);
+            return std::find(ready.begin(), ready.end(), id) != ready.end();
+        }));
+        coms->setCurrentConnection(id);
+        return id;
+    }
+
+    std::unique_ptr<GCtrlWgt> m_panel;
+    std::vector<std::unique_ptr<SimPrinter>> m_printers;
+    std::vector<int> m_ids;
+};
+
+TEST_F(GCtrlWgtTest, ButtonsFollowSlicesLoadsAndSends)
+{
+    expectEnabled({false, true, false});
+    load({cube("a.stl")});
+    ASSERT_TRUE(slice());
+    expectEnabled({true, true, true});
+
+    // An X3G slice cannot be sent but can be saved.
+    machine(kX3g);
+    ASSERT_TRUE(slice());
+    expectEnabled({true, false, true});
+
+    // A file loaded from disk: sendable unless an X3G file (whatever the case of its extension).
+    const QString x3g = path("part.X3G"), gcode = path("part.gcode");
+    writeGcode(gcode, 3);
+    TaskLoadFile load;
+    load.setArgs({x3g}, graph::GTimeParam(), false);
+    emit tasks()->taskFinished(&load);
+    expectEnabled({true, false, true});
+    load.setArgs({gcode}, graph::GTimeParam(), false);
+    emit tasks()->taskFinished(&load);
+    expectEnabled({true, true, true});
+    aid()->removeTmpGcode();
+    emit tasks()->taskFinished(&load);
+    expectEnabled({false, true, true});  // the slice button follows the sliced file
+
+    // During a send to printers the slice button waits.
+    machine(kOneExtruder);
+    ASSERT_TRUE(slice());
+    const int id = printer();
+    QFile big(path("big.gcode"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(600000, ';'));
+    big.close();
+    QSignalSpy done(Singleton<MultiSendMgr>::instance(), &MultiSendMgr::sendMultiGcodeDone);
+    ASSERT_TRUE(Singleton<MultiSendMgr>::instance()->sendMultiGcode({id}, path("big.gcode"), "big.gcode"));
+    EXPECT_FALSE(m_panel->sliceBtn()->isEnabled());
+    EXPECT_TRUE(m_panel->exportBtn()->isEnabled());
+    ASSERT_TRUE(waitUntil([&done] { return done.count() == 1; }, 30000));
+    EXPECT_TRUE(m_panel->sliceBtn()->isEnabled());
+}
+
+TEST_F(GCtrlWgtTest, PreviewButtonLoadsTheSliceOrClosesThePreview)
+{
+    load({cube("a.stl")});
+    ASSERT_TRUE(slice());
+    EXPECT_EQ(m_panel->previewBtn()->text(), "Slice Preview");
+    QTest::mouseClick(m_panel->previewBtn(), Qt::LeftButton);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
+    ui()->setUiMode(UiModeGcode, nullptr);
+    EXPECT_EQ(m_panel->previewBtn()->text(), "Close Preview");
+    EXPECT_TRUE(m_panel->previewBtn()->isEnabled());
+    QTest::mouseClick(m_panel->previewBtn(), Qt::LeftButton);
+    EXPECT_EQ(ui()->uiMode(), UiModeModel);
+    EXPECT_EQ(m_panel->previewBtn()->text(), "Slice Preview");
+    // Support and tower modes leave the text as it is.
+    ui()->setUiMode(UiModeSupport, nullptr);
+    EXPECT_EQ(m_panel->previewBtn()->text(), "Slice Preview");
+    ui()->setUiMode(UiModeModel, nullptr);
+}
+
+TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
+{
+    load({cube("a.stl")});
+    ASSERT_TRUE(slice());
+    QSignalSpy multiCtrl(Singleton<MainWndAid>::instance(), &MainWndAid::execMultiCtrl);
+    const auto press = [this] { QTest::mouseClick(m_panel->printBtn(), Qt::LeftButton); };
+
+    // A running task: the notice and nothing else.
+    {
+        std::atomic<bool> release{false};
+        FnTask busy(tasks(), [&release](FnTask&) {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        ASSERT_TRUE(tasks()->doTask(&busy));
+        ModalScript script({ModalScript::box("OK")});
+        press();
+        EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
+        release = true;
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_TRUE(StandinLog::calls().isEmpty());
+
+    // In model editing the scene holds no G-code of the slice: the first press loads it.
+    press();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
+    EXPECT_TRUE(StandinLog::calls().isEmpty()) << "nothing was checked against the printer";
+
+    // No printer: the connection check ends it.
+    press();
+    EXPECT_EQ(StandinLog::calls(), QStringList{"ConnectMgr::checkAndSetCurrent"});
+    EXPECT_EQ(multiCtrl.count(), 0);
+
+    // A printer; the name question cancelled: no multi-printer window.
+    const int id = printer();
+    {
+        ModalScript script({ModalScript::input("", "Cancel")});
+        press();
+        EXPECT_EQ(script.seen, QStringList{"Send GCode|a"});
+    }
+    EXPECT_EQ(multiCtrl.count(), 0);
+
+    // OK: the window opens and the preview file reaches the printer byte for byte.
+    QSignalSpy done(Singleton<MultiSendMgr>::instance(), &MultiSendMgr::sendMultiGcodeDone);
+    {
+        ModalScript script({ModalScript::input("cube one", "OK")});
+        press();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(multiCtrl.count(), 1);
+    ASSERT_TRUE(waitUntil([&done] { return done.count() == 1; }, 30000));
+    QFile preview(aid()->previewPath());
+    ASSERT_TRUE(preview.open(QIODevice::ReadOnly));
+    const auto files = m_printers[0]->sim.files();
+    ASSERT_EQ(files.count("0:/user/cube one.gx"), 1u);
+    EXPECT_TRUE(QByteArray::fromStdString(files.at("0:/user/cube one.gx")) == preview.readAll());
+    EXPECT_EQ(Singleton<MultiComMgr>::instance()->getCurrentConnection(), id);
+}
+
+TEST_F(GCtrlWgtTest, ExportWhileATaskRunsShowsTheNotice)
+{
+    load({cube("a.stl")});
+    ASSERT_TRUE(slice());
+    std::atomic<bool> release{false};
+    FnTask busy(tasks(), [&release](FnTask&) {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    ASSERT_TRUE(tasks()->doTask(&busy));
+    ModalScript script({ModalScript::box("OK")});
+    QTest::mouseClick(m_panel->exportBtn(), Qt::LeftButton);
+    EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
+    release = true;
+    ASSERT_TRUE(settle());
+}
+
+TEST_F(GCtrlWgtTest, PanelFitsItsButtonsAndResizesAfterALanguageChangeWhileHidden)
+{
+    // Shown by the set-up, sized by then.
+    QSignalSpy sized(m_panel.get(), &GCtrlWgt::sizeChanged);
+    const auto sum = [this] {
+        return m_panel->sliceBtn()->width() + m_panel->previewBtn()->width() + m_panel->exportBtn()->width() +
+               m_panel->printBtn()->width() + 2;
+    };
+    EXPECT_EQ(m_panel->width(), sum());
+    EXPECT_EQ(m_panel->sliceBtn()->height(), 40);
+    EXPECT_EQ(m_panel->exportBtn()->toolTip(), "Save To Local");
+    EXPECT_EQ(m_panel->printBtn()->toolTip(), "Send To Printer");
+    const int wide = m_panel->width();
+
+    m_panel->hide();
+    sized.clear();
+    ConfigMgr* config = Singleton<ConfigMgr>::instance();
+    config->language = "de_DE";
+    TextMgr::retranslate();
+    QTest::qWait(50);  // the language change reaches every widget
+    EXPECT_EQ(sized.count(), 0) << "no size work while hidden";
+    m_panel->show();
+    ASSERT_TRUE(spinUntil([&sized] { return sized.count() > 0; }));
+    EXPECT_EQ(m_panel->width(), sum());
+    config->language = "en_US";
+    TextMgr::retranslate();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(spinUntil([this, wide] { return m_panel->width() == wide; }));
+}
+
+}  // namespace
