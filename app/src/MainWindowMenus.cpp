@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "Standins.h"
+#include "printer/MultiCtrlProDlg.h"
 #include "printer/ConnectMachineDlg.h"
 #include "printer/ConnectMgr.h"
 #include "back/base/PathMgr.h"

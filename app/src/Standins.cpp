@@ -153,11 +153,6 @@ GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
 }
 
 
-void MultiCtrlProDlg::activateWindow()
-{
-    StandinLog::record("MultiCtrlProDlg::activateWindow");
-}
-
 int BoardPrefDlg::exec(int connectionId)
 {
     StandinLog::record(QStringLiteral("BoardPrefDlg::exec(%1)").arg(connectionId));
@@ -174,16 +169,56 @@ void RecentIPPortMenu::addIpPort(const QString& ipPort)
     StandinLog::record("RecentIPPortMenu::addIpPort(" + ipPort + ")");
 }
 
-bool MultiCtrlProDlg::abortMultiSend()
+InputEditDlg::InputEditDlg(QWidget* parent, QString title, QString labelText, QString tipText)
+    : QDialog(parent)
+    , m_label(new QLabel(labelText))
+    , m_edit(new QLineEdit)
+    , m_tip(new QLabel(tipText))
+    , m_ok(new QPushButton(TextMgr::text(Tx139_OK)))
+    , m_cancel(new QPushButton(TextMgr::text(Tx137_Cancel)))
 {
-    StandinLog::record("MultiCtrlProDlg::abortMultiSend");
-    return true;
+    setWindowTitle(title);
+    m_edit->setFixedSize(240, 32);
+    m_tip->setStyleSheet(QStringLiteral("QLabel{color:#b3b3b3;}"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_label);
+    row->addWidget(m_edit);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(m_tip);
+    layout->addLayout(buttons);
+    connect(m_ok, &QPushButton::clicked, this, &InputEditDlg::onOk);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setDlgType(true);
 }
 
-void MultiCtrlProDlg::closeEvent(QCloseEvent* event)
+void InputEditDlg::setOldText(const QString& text)
 {
-    StandinLog::record("MultiCtrlProDlg::close");
-    QDialog::closeEvent(event);
+    m_edit->setText(text);
+    m_newText = text;
+}
+
+void InputEditDlg::setDlgType(bool inputForm)
+{
+    m_inputForm = inputForm;
+    m_edit->setVisible(inputForm);
+    m_tip->setVisible(!inputForm);
+    adjustSize();
+}
+
+void InputEditDlg::onOk()
+{
+    const QString text = m_edit->text().trimmed();
+    if (m_inputForm && text.isEmpty()) {
+        m_edit->clear();
+        return;
+    }
+    m_newText = text;
+    accept();
 }
 
 void CtrlPanelDlg::closeEvent(QCloseEvent* event)

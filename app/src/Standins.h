@@ -8,6 +8,8 @@
 // be checked.
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
@@ -142,18 +144,6 @@ signals:
 
 // ---- printer control -------------------------------------------------------
 
-class MultiCtrlProDlg : public QDialog {
-    Q_OBJECT
-public:
-    MultiCtrlProDlg() : QDialog(nullptr) {}
-    // True while no multi-printer send runs (none ever does here).
-    static bool abortMultiSend();
-    // Recorded (the real one refreshes its marks first).
-    void activateWindow();
-protected:
-    void closeEvent(QCloseEvent* event) override;
-};
-
 class CtrlPanelDlg : public QDialog {
     Q_OBJECT
 public:
@@ -193,6 +183,33 @@ public slots:
 };
 
 // ---- workspace ---------------------------------------------------------------
+
+// The small name input and confirmation dialog: a label, a line edit of 240
+// by 32 pixels and a grey tip, with OK and Cancel. The input form shows the
+// line edit and hides the tip; the confirmation form the other way round.
+// OK trims the text; an empty text in the input form stays open.
+class InputEditDlg : public QDialog {
+    Q_OBJECT
+public:
+    InputEditDlg(QWidget* parent, QString title, QString labelText, QString tipText);
+    void setOldText(const QString& text);
+    const QString& getNewText() const { return m_newText; }
+    void setDlgType(bool inputForm);
+    QLineEdit* lineEdit() { return m_edit; }
+    QLabel* tipLabel() { return m_tip; }
+    QPushButton* okButton() { return m_ok; }
+    QPushButton* cancelButton() { return m_cancel; }
+private slots:
+    void onOk();
+private:
+    QString m_newText;
+    bool m_inputForm = true;
+    QLabel* m_label;
+    QLineEdit* m_edit;
+    QLabel* m_tip;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+};
 
 class PrefDlg : public QDialog {
     Q_OBJECT

@@ -30,6 +30,7 @@
 #include "Standins.h"
 #include "TaskTestKit.h"
 #include "back/base/Utils.h"
+#include "printer/MultiCtrlProDlg.h"
 #include "ViewTestKit.h"
 
 namespace {
@@ -157,9 +158,8 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     StandinLog::clear();
     EXPECT_TRUE(window()->close());
     // (The temporary sliced files go in between; the slice tests check that.)
-    EXPECT_EQ(StandinLog::calls(),
-              (QStringList{"MultiCtrlProDlg::abortMultiSend", "CheckUpdateDlg::exit(100)", "MultiCtrlProDlg::close",
-                           "CtrlPanelDlg::close"}));
+    EXPECT_EQ(StandinLog::calls(), (QStringList{"CheckUpdateDlg::exit(100)", "CtrlPanelDlg::close"}));
+    EXPECT_FALSE(window()->multiCtrlDlg()->isVisible());
     EXPECT_FALSE(Singleton<FirmwareMgr>::instance()->isRunning());
     EXPECT_FALSE(Singleton<AdMgr>::instance()->isRunning());
     EXPECT_TRUE(Singleton<MultiComMgr>::instance()->isCloseAll());

@@ -1,6 +1,7 @@
 // What the main window's actions and requests do, met as a user meets them.
 #include <QDesktopServices>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "ComTestKit.h"
 #include "kit/Ip4Edit.h"
 #include "printer/ConnectMachineDlg.h"
+#include "printer/MultiCtrlProDlg.h"
 
 namespace {
 
@@ -208,12 +210,13 @@ TEST_F(WindowTest, ToolWindowsPrinterConnectionsAndOnBoardPreferences)
 {
     showWindow();
     MainWindow* w = window();
-    QDialog* multi = w->multiCtrlDlg();
+    MultiCtrlProDlg* multi = w->multiCtrlDlg();
     w->action(MainWindow::ActMultiCtrl)->trigger();
     ASSERT_TRUE(spinUntil([multi] { return multi->isVisible(); }));
-    StandinLog::clear();
+    // Asked again while open: back to the current printer's tab (none: the first).
+    multi->groupTab()->setCurrentIndex(2);
     emit Singleton<MainWndAid>::instance()->execMultiCtrl();
-    EXPECT_EQ(StandinLog::calls(), QStringList{"MultiCtrlProDlg::activateWindow"});
+    EXPECT_EQ(multi->groupTab()->currentIndex(), 0);
     multi->showMinimized();
     ASSERT_TRUE(spinUntil([multi] { return multi->isMinimized(); }));
     w->onShowToolsDlg(multi);
