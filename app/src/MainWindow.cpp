@@ -11,6 +11,7 @@
 #include "OverlayMenu.h"
 #include "Standins.h"
 #include "printer/MultiCtrlProDlg.h"
+#include "printer/ResetPrinterDlg.h"
 #include "printer/ConnectMachineDlg.h"
 #include "printer/ConnectMgr.h"
 #include "printer/SetCurrentDlg.h"

@@ -5,6 +5,7 @@
 
 #include "Standins.h"
 #include "printer/MultiCtrlProDlg.h"
+#include "printer/ResetPrinterDlg.h"
 #include "printer/ConnectMachineDlg.h"
 #include "printer/ConnectMgr.h"
 #include "back/base/PathMgr.h"

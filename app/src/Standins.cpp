@@ -26,7 +26,6 @@
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
 
-TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
 TaskFirmware FirmwareDlg::s_firmwareTask;
 TaskGenSupport SupportDlg::s_supportTask;
 TaskLoadAnaglyph Img2StlDlg::s_loadAnaglyphTask;

@@ -152,13 +152,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
-class ResetPrinterDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit ResetPrinterDlg(QWidget* parent) : QDialog(parent) {}
-    static TaskResetPrinter s_taskResetPrinter;
-};
-
 class BoardPrefDlg : public QDialog {
     Q_OBJECT
 public:
