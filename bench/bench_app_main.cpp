@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Application.h"
+#include "back/profile/DataMgr.h"
 
 int main(int argc, char** argv)
 {
@@ -20,6 +21,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Application::initResources();  // the widgets' images
+    // A second machine for the machine-change figures, before the settings
+    // store is first used (it keeps a record per machine).
+    DataMgr::addTestMachines();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything in build/ and runs every test under Xvfb;
-# then builds the libraries with AddressSanitizer + UBSan in build-asan/ and runs their
-# tests; then, when clang is installed, builds the fuzzers in build-fuzz/ and runs each
-# for a short fixed time from its committed corpus. Prints the time of every phase.
+# Installs what is missing and runs every check of the project, printing each phase's time:
+#  - the layout check and the packages (scripts/install-deps.sh);
+#  - a virtual X server of its own, started once, waited for and kept for the whole run;
+#  - the release build (build/, GCC) and every test;
+#  - the instrumented build (build-asan/, clang: AddressSanitizer + UBSan, with the
+#    fuzzers' coverage): every test again, then every fuzz entry for a fixed time from its
+#    committed corpus;
+#  - the ThreadSanitizer build (build-tsan/, clang) of the threaded parts (task framework,
+#    printer connections, loading thread, printer library) and their tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,11 +33,22 @@ report_times() {
   echo "== Phase times"
   local i
   for i in "${!phase_times[@]}"; do
-    printf '  %-58s %4d s\n' "${phase_names[$i]}" "${phase_times[$i]}"
+    printf '  %-62s %4d s\n' "${phase_names[$i]}" "${phase_times[$i]}"
   done
-  printf '  %-58s %4d s\n' "total" "$SECONDS"
+  printf '  %-62s %4d s\n' "total" "$SECONDS"
 }
-trap report_times EXIT
+
+scratch=$(mktemp -d)
+xserver_pid=""
+cleanup() {
+  if [ -n "$xserver_pid" ]; then
+    kill "$xserver_pid" 2>/dev/null || true
+    wait "$xserver_pid" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+  report_times
+}
+trap cleanup EXIT
 
 begin_phase "Layout check (scripts/check_layout.sh)"
 scripts/check_layout.sh
@@ -43,6 +59,39 @@ scripts/install-deps.sh
 end_phase
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# One X server for every test that draws, started here rather than per test run: the
+# server picks a free display and names it only once it accepts connections; it admits
+# more clients than any parallel run opens, and a cookie keeps other users out.
+# -noreset: the server would otherwise reset whenever its last client leaves, and a
+# test connecting meanwhile (with -j, often) would fail to open the display.
+start_xserver() {
+  local dir="$scratch/x11" cookie n waited=0
+  mkdir -p "$dir"
+  cookie=$(mcookie)
+  : >"$dir/server"
+  : >"$dir/client"
+  xauth -q -f "$dir/server" add :0 . "$cookie"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp -maxclients 512 \
+    -auth "$dir/server" \
+    3>"$dir/display" >"$dir/log" 2>&1 &
+  xserver_pid=$!
+  until [ -s "$dir/display" ]; do
+    if ! kill -0 "$xserver_pid" 2>/dev/null || [ $waited -ge 300 ]; then
+      echo "the X server did not start:"; cat "$dir/log"; return 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  n=$(head -n 1 "$dir/display")
+  export DISPLAY=":$n" XAUTHORITY="$dir/client"
+  xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
+  if ! timeout 30 xdpyinfo >/dev/null; then
+    echo "the X server on $DISPLAY does not answer:"; cat "$dir/log"; return 1
+  fi
+  echo "X server on $DISPLAY"
+}
+
 gen=()
 command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
 
@@ -55,17 +104,20 @@ configure() { # dir, extra cmake args...
   fi
 }
 
+# One test per core: several tests bound their waits on threads, printers and windows in
+# a way a starved core can overrun.
 run_ctest() { # dir, extra ctest args...
   local dir=$1; shift
-  # OpenGL and Qt need a display: run under a private X server. -noreset: the
-  # server would otherwise reset whenever its last client leaves, and a test
-  # connecting meanwhile (with -j, often) fails to open the display.
-  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "$@"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "$@"
 }
 
+begin_phase "X server"
+start_xserver
+end_phase
+
 begin_phase "Release build (build/)"
-configure build -DCMAKE_BUILD_TYPE=Release
+# The benchmarks are only compiled here (little optimisation, as the tests): run by hand.
+configure build -DCMAKE_BUILD_TYPE=Release -DQUILLON_QUICK_BENCH=ON
 cmake --build build -j "$jobs"
 end_phase
 
@@ -73,49 +125,47 @@ begin_phase "Tests (build/)"
 run_ctest build
 end_phase
 
-# The instrumented builds compile every library again: -O1 with line tables only keeps
-# their compile time down on a two-core machine and still gives reports with lines.
-quick_debug=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1")
+# The instrumented builds compile everything again: -O1 with line tables keeps their
+# compile time down and still gives reports with lines; test programs are at -O0.
+instrumented() { # optimisation; sets the array `flags`
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$1 -g1"
+         "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$1 -g1" -DBUILD_BENCH=OFF -DLIBS_ONLY=OFF)
+}
+export CC=clang CXX=clang++
 
-begin_phase "Sanitizer build (build-asan/)"
-configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "${quick_debug[@]}" -DSANITIZE=ON -DLIBS_ONLY=ON -DBUILD_BENCH=OFF
+# One build serves the sanitizer tests and the fuzzers: the fuzzers' coverage costs the
+# tests little, and the libraries are compiled once for both.
+begin_phase "Sanitizer and fuzzer build (build-asan/, clang)"
+instrumented -O1
+configure build-asan "${flags[@]}" -DSANITIZE=ON -DFUZZ=ON
 cmake --build build-asan -j "$jobs"
 end_phase
 
-begin_phase "Library tests under AddressSanitizer + UBSan (build-asan/)"
-# lib3mf's own small leaks are suppressed (fuzz/lsan.supp); every other leak fails.
+begin_phase "Tests under AddressSanitizer + UBSan (build-asan/)"
+# Leaks inside the system's libraries (lib3mf, Qt, Mesa, fontconfig) are suppressed
+# (fuzz/lsan.supp); every other leak fails.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_ctest build-asan -L lib
+  run_ctest build-asan
 end_phase
 
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "== clang++ not installed: no fuzz runs"
-  exit 0
-fi
-
-begin_phase "Fuzz build (build-fuzz/, clang)"
-CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo "${quick_debug[@]}" -DFUZZ=ON \
-  -DBUILD_TESTING=OFF -DBUILD_BENCH=OFF -DLIBS_ONLY=ON
-cmake --build build-fuzz -j "$jobs"
-end_phase
-
-begin_phase "Fuzz runs (${FUZZ_SECONDS} s each, $jobs at a time)"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"; report_times' EXIT
 entries=()
 for entry in fuzz/fuzz_*.cpp; do
   name=$(basename "$entry" .cpp)
-  # Entries whose libraries a library-only build lacks are not built.
-  [ -x "build-fuzz/fuzz/$name" ] && entries+=("${name#fuzz_}")
+  if [ ! -x "build-asan/fuzz/$name" ]; then
+    echo "fuzz entry $name was not built"
+    exit 1
+  fi
+  entries+=("${name#fuzz_}")
 done
+begin_phase "Fuzz runs (${#entries[@]} entries, ${FUZZ_SECONDS} s each, $jobs at a time)"
 run_fuzzer() { # name
-  local name=$1 out="$scratch/$1"
+  local name=$1 out="$scratch/fuzz/$1"
   mkdir -p "$out/new"
   # The scratch folder comes first: libFuzzer writes what it finds into the first one.
   if ! LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:fast_unwind_on_malloc=0" \
       ASAN_OPTIONS="fast_unwind_on_malloc=0" \
-      "build-fuzz/fuzz/fuzz_$name" "$out/new" "fuzz/corpus/$name" \
+      "build-asan/fuzz/fuzz_$name" "$out/new" "fuzz/corpus/$name" \
       -seed="$FUZZ_SEED" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$out/" -print_final_stats=1 >"$out/log" 2>&1; then
     echo "fuzz_$name failed:"
@@ -127,4 +177,36 @@ run_fuzzer() { # name
 export -f run_fuzzer
 export scratch FUZZ_SECONDS FUZZ_SEED
 printf '%s\n' "${entries[@]}" | xargs -P "$jobs" -I{} bash -c 'run_fuzzer "$@"' _ {}
+end_phase
+
+# ThreadSanitizer: the tests of the parts that run threads. Each suite named here must
+# still exist, so a rename cannot silently drop it from the run.
+thread_targets=(com_tests com_device_tests app_tests app_gl_tests app_view_tests)
+thread_suites=(
+  TaskMgrTest TaskMgrGlTest EventsTest FileTaskTest LoadDlgMgrTest                # tasks, loading
+  ComCmdTest ComCmdQueTest ComConnectionTest MultiComMgrTest MultiSendMgrTest       # connections
+  Commands Exchange FileList LineSplitting Log Queries Simulator Tcp Thumbnail      # TCP printers
+  SerialTest UsbTest                                                               # devices
+)
+# At -O0: the threaded tests wait rather than compute.
+begin_phase "ThreadSanitizer build (build-tsan/, clang)"
+instrumented -O0
+configure build-tsan "${flags[@]}" -DSANITIZE_THREAD=ON
+cmake --build build-tsan -j "$jobs" --target "${thread_targets[@]}"
+end_phase
+
+begin_phase "Threaded tests under ThreadSanitizer (build-tsan/)"
+listed=$(ctest --test-dir build-tsan -N)
+for suite in "${thread_suites[@]}"; do
+  if ! grep -q "Test *#[0-9]*: $suite\." <<<"$listed"; then
+    echo "no test of suite $suite in build-tsan"
+    exit 1
+  fi
+done
+regex="^($(IFS='|'; echo "${thread_suites[*]}"))\."
+# Qt's, Mesa's and the system's libraries are not instrumented: their memory accesses
+# (through the allocator and memcpy) are left out, and Qt's synchronisation is made
+# visible by testkit/TsanQtSync.cpp; what remains suppressed is in scripts/tsan.supp.
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$PWD/scripts/tsan.supp" \
+  run_ctest build-tsan -R "$regex"
 end_phase

@@ -30,7 +30,9 @@
 #include "back/online/FirmwareMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
+#include "files/Img2StlDlg.h"
 #include "files/LoadDlgMgr.h"
+#include "workspace/PrefDlg.h"
 #include "view/GraphicsView.h"
 
 namespace {

@@ -91,6 +91,7 @@ public:
     SliceDlgSimple* sliceDlgSimple() const { return m_sliceDlgSimple; }
     SliceDlgExpert* sliceDlgExpert() const { return m_sliceDlgExpert; }
     BoardPrefDlg* boardPrefDlg() const { return m_boardPrefDlg; }
+    RecentFileMenu* recentFileMenu() const { return m_recentFileMenu; }
     RecentIPPortMenu* recentIpPortMenu() const { return m_recentIpPortMenu; }
 
     void translate();

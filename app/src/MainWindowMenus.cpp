@@ -14,6 +14,8 @@
 #include "back/core/UiStateMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "files/LoadDlgMgr.h"
+#include "workspace/PrefDlg.h"
+#include "files/RecentMenus.h"
 #include "kit/FileTreeMenu.h"
 
 namespace {
@@ -83,7 +85,7 @@ void MainWindow::setupFileMenu()
 
     QAction* pref = addMenuAction(file, ActPref, ":file-pref", {}, false);
     pref->setMenuRole(QAction::NoRole);
-    connect(pref, &QAction::triggered, m_prefDlg, &QDialog::exec);
+    connect(pref, &QAction::triggered, m_prefDlg, &PrefDlg::exec);
     QAction* quit = addMenuAction(file, ActQuit, ":/file-quit", {}, false);
     quit->setMenuRole(QAction::NoRole);
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -206,7 +208,7 @@ void MainWindow::setupViewMenu()
     overhang->setCheckable(true);
     connect(overhang, &QAction::toggled, graph, &GraphMgr::setShowOverhang);
     connect(addMenuAction(&m_overhangMenu, ActOverhangThreshold, nullptr, {}, false), &QAction::triggered,
-            m_overhangPrefDlg, &QDialog::exec);
+            m_overhangPrefDlg, &OverhangPrefDlg::exec);
 }
 
 void MainWindow::setupToolsMenu()

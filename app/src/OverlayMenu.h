@@ -9,6 +9,8 @@
 #include "preview/GCtrlWgt.h"
 #include "slice/SliceDlgAid.h"
 #include "sidemenu/MainSideMenu.h"
+#include "workspace/ModelListWgt.h"
+#include "workspace/PrintModeWgt.h"
 
 class TaskBase;
 

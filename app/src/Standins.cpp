@@ -22,13 +22,11 @@
 #include "back/core/GraphMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
-#include "back/printer/MultiComMgr.h"
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
 
 TaskFirmware FirmwareDlg::s_firmwareTask;
 TaskGenSupport SupportDlg::s_supportTask;
-TaskLoadAnaglyph Img2StlDlg::s_loadAnaglyphTask;
 
 namespace {
 
@@ -88,38 +86,19 @@ void IdleThread::run()
         m_wake.wait(&m_mutex);
 }
 
+SliceDlgExpert::SliceDlgExpert(QWidget* parent)
+    : QDialog(parent), m_modeBtn(new QPushButton(TextMgr::text(Tx479_BasicMode) + QStringLiteral(" >"), this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_modeBtn);
+    connect(m_modeBtn, &QPushButton::clicked, this, &SliceDlgExpert::setSimpleMode);
+}
+
 namespace {
 
 const int kSideModes[4] = {EditMove, EditRotate, EditScale, EditView};
 
 }  // namespace
-
-ModelBtnWgt::ModelBtnWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(40, 40);
-}
-
-void ModelBtnWgt::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void ModelBtnWgt::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (rect().contains(event->pos()))
-        emit modelBtnClicked();
-}
-
-ModelListWgt::ModelListWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(240, 320);
-}
-
-PrintModeWgt::PrintModeWgt(QWidget* parent) : QWidget(parent)
-{
-    setFixedSize(160, 40);
-}
 
 SupportDlg::SupportDlg(QWidget* parent) : QWidget(parent)
 {
@@ -151,73 +130,10 @@ GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
     setFixedSize(260, 200);
 }
 
-
 int BoardPrefDlg::exec(int connectionId)
 {
     StandinLog::record(QStringLiteral("BoardPrefDlg::exec(%1)").arg(connectionId));
     return QDialog::exec();
-}
-
-void RecentFileMenu::addFile(const QString& fileName)
-{
-    StandinLog::record("RecentFileMenu::addFile(" + fileName + ")");
-}
-
-void RecentIPPortMenu::addIpPort(const QString& ipPort)
-{
-    StandinLog::record("RecentIPPortMenu::addIpPort(" + ipPort + ")");
-}
-
-InputEditDlg::InputEditDlg(QWidget* parent, QString title, QString labelText, QString tipText)
-    : QDialog(parent)
-    , m_label(new QLabel(labelText))
-    , m_edit(new QLineEdit)
-    , m_tip(new QLabel(tipText))
-    , m_ok(new QPushButton(TextMgr::text(Tx139_OK)))
-    , m_cancel(new QPushButton(TextMgr::text(Tx137_Cancel)))
-{
-    setWindowTitle(title);
-    m_edit->setFixedSize(240, 32);
-    m_tip->setStyleSheet(QStringLiteral("QLabel{color:#b3b3b3;}"));
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_label);
-    row->addWidget(m_edit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(m_tip);
-    layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &InputEditDlg::onOk);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    setDlgType(true);
-}
-
-void InputEditDlg::setOldText(const QString& text)
-{
-    m_edit->setText(text);
-    m_newText = text;
-}
-
-void InputEditDlg::setDlgType(bool inputForm)
-{
-    m_inputForm = inputForm;
-    m_edit->setVisible(inputForm);
-    m_tip->setVisible(!inputForm);
-    adjustSize();
-}
-
-void InputEditDlg::onOk()
-{
-    const QString text = m_edit->text().trimmed();
-    if (m_inputForm && text.isEmpty()) {
-        m_edit->clear();
-        return;
-    }
-    m_newText = text;
-    accept();
 }
 
 void CtrlPanelDlg::closeEvent(QCloseEvent* event)

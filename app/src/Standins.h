@@ -8,8 +8,6 @@
 // be checked.
 
 #include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
 #include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
@@ -60,40 +58,23 @@ private:
 
 // ---- slice settings --------------------------------------------------------
 
+// The expert slice dialog: empty but for "Basic Mode >", which asks for the
+// simple dialog.
 class SliceDlgExpert : public QDialog {
     Q_OBJECT
 public:
-    explicit SliceDlgExpert(QWidget* parent) : QDialog(parent) {}
+    explicit SliceDlgExpert(QWidget* parent);
+    QPushButton* modeBtn() const { return m_modeBtn; }
 signals:
     void setSimpleMode();
+private:
+    QPushButton* m_modeBtn;
 };
 
 // ---- workspace ------------------------------------------------------------
 
 // ---- overlay of the 3D view: widgets still to come -------------------------
 // Empty widgets of fixed sizes under the names the overlay places and shows.
-
-// The model list button: a click asks the overlay to open or close the list.
-class ModelBtnWgt : public QWidget {
-    Q_OBJECT
-public:
-    explicit ModelBtnWgt(QWidget* parent);
-signals:
-    void modelBtnClicked();
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
-class ModelListWgt : public QWidget {
-public:
-    explicit ModelListWgt(QWidget* parent);
-};
-
-class PrintModeWgt : public QWidget {
-public:
-    explicit PrintModeWgt(QWidget* parent);
-};
 
 class SupportDlg : public QWidget {
 public:
@@ -173,74 +154,6 @@ public:
     explicit MSelectDlg(QWidget* parent) : QDialog(parent) {}
 public slots:
     int exec() override;
-};
-
-// ---- workspace ---------------------------------------------------------------
-
-// The small name input and confirmation dialog: a label, a line edit of 240
-// by 32 pixels and a grey tip, with OK and Cancel. The input form shows the
-// line edit and hides the tip; the confirmation form the other way round.
-// OK trims the text; an empty text in the input form stays open.
-class InputEditDlg : public QDialog {
-    Q_OBJECT
-public:
-    InputEditDlg(QWidget* parent, QString title, QString labelText, QString tipText);
-    void setOldText(const QString& text);
-    const QString& getNewText() const { return m_newText; }
-    void setDlgType(bool inputForm);
-    QLineEdit* lineEdit() { return m_edit; }
-    QLabel* tipLabel() { return m_tip; }
-    QPushButton* okButton() { return m_ok; }
-    QPushButton* cancelButton() { return m_cancel; }
-private slots:
-    void onOk();
-private:
-    QString m_newText;
-    bool m_inputForm = true;
-    QLabel* m_label;
-    QLineEdit* m_edit;
-    QLabel* m_tip;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
-};
-
-class PrefDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit PrefDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-class OverhangPrefDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit OverhangPrefDlg(QWidget* parent) : QDialog(parent) {}
-};
-
-class Img2StlDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit Img2StlDlg(QWidget* parent) : QDialog(parent) {}
-    static TaskLoadAnaglyph s_loadAnaglyphTask;
-};
-
-// Empty; records the files it is told about.
-class RecentFileMenu : public QMenu {
-    Q_OBJECT
-public:
-    explicit RecentFileMenu(QWidget* parent) : QMenu(parent) {}
-public slots:
-    void addFile(const QString& fileName);
-};
-
-// Empty; records the addresses it is told about.
-class RecentIPPortMenu : public QMenu {
-    Q_OBJECT
-public:
-    explicit RecentIPPortMenu(QWidget* parent) : QMenu(parent) {}
-public slots:
-    void addIpPort(const QString& ipPort);
-signals:
-    void ipPortClicked(const QString& ipPort);
 };
 
 // ---- online services -------------------------------------------------------

@@ -4,11 +4,16 @@
 
 #include <memory>
 
+#ifdef QUILLON_GRAPHICS_DRIVER
+#include <dlfcn.h>
+#endif
+
 #include "Application.h"
 #include "MainWindow.h"
 #include "Startup.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
+#include "workspace/PrefDlg.h"
 
 namespace {
 
@@ -43,6 +48,11 @@ void armTestClose()
 
 int main(int argc, char** argv)
 {
+#ifdef QUILLON_GRAPHICS_DRIVER
+    // Sanitizer builds only: the OpenGL driver stays loaded to the end, so that the leak
+    // check can tell its allocations (which outlive it) from the program's.
+    dlopen(QUILLON_GRAPHICS_DRIVER, RTLD_LAZY | RTLD_NODELETE);
+#endif
     qInstallMessageHandler(onShowMsg);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
     Application app(argc, argv);
@@ -52,6 +62,11 @@ int main(int argc, char** argv)
         app.installEventFilter(new TooltipEventFilter);
         app.initialize();
         reopenPrintf();
+        {
+            // Shown only when wanted and the driver lacks OpenGL 2.1.
+            OglExceptDlg notice(nullptr);
+            notice.exec();
+        }
 
         std::unique_ptr<MainWindow> window(new MainWindow);
         window->show();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "TestDisplay.h"
 
 #ifndef APP_TEST_PLATFORM
 #define APP_TEST_PLATFORM "offscreen"
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", APP_TEST_PLATFORM);
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !testkit::prepareDisplay())
+        return 1;
 #ifdef APP_TEST_APPLICATION
     // The application's own object, with its handling of system events.
     Application app(argc, argv);

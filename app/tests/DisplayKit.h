@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <cstring>
+#include <functional>
 
 #include "ProcessKit.h"
 #include "ViewTestKit.h"
@@ -116,6 +117,25 @@ private:
     QString m_name;
 };
 
+// A window's rectangle on the screen; invalid when the window is unknown.
+inline QRect windowGeometry(const PrivateDisplay& x, const QString& id)
+{
+    QRect r;
+    for (const QString& line : x.xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
+        const QString key = line.section('=', 0, 0);
+        const int value = line.section('=', 1).toInt();
+        if (key == "X")
+            r.moveLeft(value);
+        else if (key == "Y")
+            r.moveTop(value);
+        else if (key == "WIDTH")
+            r.setWidth(value);
+        else if (key == "HEIGHT")
+            r.setHeight(value);
+    }
+    return r;
+}
+
 // The first visible window whose name matches the regular expression, waited
 // for at most ms milliseconds; empty when none came.
 inline QString waitWindow(const PrivateDisplay& x, const QString& namePattern, int ms = 15000)
@@ -154,13 +174,28 @@ inline QImage settledShot(const PrivateDisplay& x, const QRect& r)
     return last;
 }
 
+// Waits (at most ms) until the screen shows something other than black at a
+// point of the 3D view: a window shows before its view's first frame. Pick a
+// point away from the pointer, which the frame buffer holds too.
+inline bool waitViewDrawn(const PrivateDisplay& x, QPoint at, int ms = 20000)
+{
+    return spinUntil([&x, at] {
+        const QImage shot = x.screen();
+        return !shot.isNull() && qGray(shot.pixel(at)) > 8;
+    }, ms);
+}
+
 // The application in a process of its own on the private display.
 class RunningApp {
 public:
-    RunningApp(const PrivateDisplay& x, const QStringList& args)
+    // adjust may change the environment (a HOME kept across runs, say).
+    RunningApp(const PrivateDisplay& x, const QStringList& args,
+               const std::function<void(QProcessEnvironment&)>& adjust = {})
     {
         m_run.env.insert("QT_QPA_PLATFORM", "xcb");
         m_run.env.insert("DISPLAY", x.name());
+        if (adjust)
+            adjust(m_run.env);
         m_process.setProcessEnvironment(m_run.env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(TESSOR_DUVIRE_EXE, args);

@@ -127,6 +127,10 @@ inline void closeAllAndWait()
     EXPECT_TRUE(waitUntil([] { return registry()->getConnectionCnt() == 0; }, 15000));
 }
 
+// In a namespace of their own: the application tests' BoxTestKit.h has
+// classes of the same names, and one program links both.
+namespace printerui {
+
 // The modal boxes that showed up, answered with their default button.
 struct BoxLog {
     struct Box {
@@ -172,5 +176,10 @@ public:
 private:
     QTimer m_timer;
 };
+
+}  // namespace printerui
+
+using printerui::BoxAnswerer;
+using printerui::BoxLog;
 
 #endif

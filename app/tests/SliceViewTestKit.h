@@ -15,9 +15,15 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "BoxTestKit.h"
 #include "PreviewTestKit.h"
 #include "SideMenuTestKit.h"
+#include "TaskTestKit.h"
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
 
@@ -233,6 +239,30 @@ private:
     QPointer<QWidget> m_last;
     QList<QWidget*> m_ignored;
 };
+
+// Holds the worker with a task of its own while `during` runs, then lets it
+// end and waits for its last signal: the task outlives the signals queued for
+// it (receivers look at the task they name).
+inline void whileWorkerBusy(const std::function<void()>& during)
+{
+    TaskMgr* tasks = Singleton<TaskMgr>::instance();
+    std::atomic<bool> release{false};
+    FnTask busy(tasks, [&release](FnTask&) {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    QObject context;
+    bool stopped = false;
+    QObject::connect(tasks, &TaskMgr::taskStoped, &context, [&busy, &stopped](TaskBase* t) {
+        if (t == &busy)
+            stopped = true;
+    });
+    ASSERT_TRUE(tasks->doTask(&busy));
+    during();
+    release = true;
+    ASSERT_TRUE(spinUntil([&stopped] { return stopped; }));
+    QCoreApplication::processEvents();
+}
 
 class SliceViewTest : public PanelTest {
 protected:

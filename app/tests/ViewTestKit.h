@@ -218,6 +218,11 @@ protected:
         config->autoLayout = true;
         TextMgr::retranslate();
         if (!s_view) {
+            // Counted on the GUI thread: a task is settled once its stop has
+            // been delivered here, not only once the worker went idle (which it
+            // announces before the task's last signals arrive).
+            QObject::connect(tasks(), &TaskMgr::taskHandedOver, [] { ++s_handedOver; });
+            QObject::connect(tasks(), &TaskMgr::taskStoped, [] { ++s_stopped; });
             s_view = new GraphicsView;
             s_view->resize(640, 480);
             s_view->show();
@@ -238,7 +243,7 @@ protected:
     // Waits until the worker is idle and its queued signals have arrived.
     static bool settle()
     {
-        const bool idle = spinUntil([] { return !tasks()->isBusy(); });
+        const bool idle = spinUntil([] { return !tasks()->isBusy() && s_stopped >= s_handedOver; });
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         return idle;
@@ -285,6 +290,8 @@ protected:
     }
 
     static inline GraphicsView* s_view = nullptr;
+    static inline int s_handedOver = 0;
+    static inline int s_stopped = 0;
     QTemporaryDir m_dir;
 };
 

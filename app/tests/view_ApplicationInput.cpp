@@ -81,6 +81,11 @@ TEST(ApplicationInputTest, MouseOrbitsPansZoomsUnpicksAndOpensTheContextMenu)
     const QPoint centre = window.center();
 
     // The loaded model is picked; a click on empty space unpicks it (it turns darker).
+    // The window shows before the model's first frame: that comes first.
+    EXPECT_TRUE(spinUntil([&x, centre] {
+        const QImage shot = x.screen();
+        return !shot.isNull() && brightness(shot, centre) > 100;
+    }, 20000));
     const QImage picked = settledShot(x, view);
     ASSERT_FALSE(picked.isNull());
     const QPoint empty(window.left() + window.width() / 5, window.top() + window.height() * 4 / 5);

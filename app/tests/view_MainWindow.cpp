@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFileOpenEvent>
 #include <QProcess>
 #include <QScreen>
@@ -32,6 +33,7 @@
 #include "back/base/Utils.h"
 #include "printer/MultiCtrlProDlg.h"
 #include "ViewTestKit.h"
+#include "TestDisplay.h"
 
 namespace {
 
@@ -287,59 +289,59 @@ TEST_F(MainWindowTest, FailedGcodeLoadStaysInModelEditing)
 // the model is drawn mid-view and the title carries the unsaved mark.
 TEST(ApplicationRunTest, ModelNamedOnTheCommandLineIsShownMidView)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_NE(screen, nullptr);
-    const QPoint centre = screen->geometry().center();
-    // Mean colour of a square around the screen's centre (the view's middle).
-    auto sample = [screen, centre]() {
-        const QImage shot = screen->grabWindow(0).toImage();
-        double sum[3] = {0, 0, 0};
-        int n = 0;
-        for (int y = centre.y() - 40; y < centre.y() + 40; y += 4)
-            for (int x = centre.x() - 40; x < centre.x() + 40; x += 4) {
-                const QColor c = shot.pixelColor(x, y);
-                sum[0] += c.red();
-                sum[1] += c.green();
-                sum[2] += c.blue();
-                ++n;
-            }
-        return QColor(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
+    // The program runs on a screen of its own: windows of tests running beside this one
+    // could otherwise stand where it is sampled, or carry the title it waits for.
+    testkit::PrivateDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "no private X server";
+    const QString name = QString::fromStdString(display.name());
+    // Whether the program's window shows that title (its standard output reaches its log
+    // only in blocks, so the log cannot tell when).
+    auto titleShown = [&name](const QString& title) {
+        QProcess windows;
+        windows.start("xwininfo", {"-display", name, "-root", "-tree"});
+        windows.waitForFinished(5000);
+        return QString::fromUtf8(windows.readAllStandardOutput()).contains("\"" + title + "\"");
     };
-    auto runAndSample = [&sample](const QStringList& args, QStringList* log) {
+    // The mean colour of a square around the screen's centre (the view's middle), 1.5 s
+    // after the window shows the title `ready`.
+    auto runAndSample = [&](const QStringList& args, const QString& ready) {
         ProcessRun run;
         run.env.insert("QT_QPA_PLATFORM", "xcb");
+        run.env.insert("DISPLAY", name);
         QProcess process;
         process.setProcessEnvironment(run.env);
         process.start(TESSOR_DUVIRE_EXE, args);
         EXPECT_TRUE(process.waitForStarted(5000));
         // The first frames: the window, then the model once loaded and placed.
-        spinUntil([&run] { return run.logLines().contains("Add Command"); }, 15000);
+        QElapsedTimer sinceLook;
+        sinceLook.start();
+        bool shown = false;
+        spinUntil([&] {
+            if (!shown && sinceLook.elapsed() >= 100) {  // a look costs a process
+                sinceLook.restart();
+                shown = titleShown(ready);
+            }
+            return shown;
+        }, 15000);
+        EXPECT_TRUE(shown) << ready.toStdString();
         spinUntil([] { return false; }, 1500);
-        const QColor colour = sample();
-        if (log) {
-            QProcess windows;
-            windows.start("xwininfo", {"-root", "-tree"});
-            windows.waitForFinished(5000);
-            *log = QString::fromUtf8(windows.readAllStandardOutput()).split('\n');
-        }
+        double rgb[3] = {-1, -1, -1};
+        EXPECT_TRUE(display.meanColour(640 - 40, 512 - 40, 80, 80, rgb));
         process.kill();
         process.waitForFinished(3000);
-        return colour;
+        return QColor(int(rgb[0]), int(rgb[1]), int(rgb[2]));
     };
-    const QString dir = QDir::tempPath();
     QTemporaryDir files;
     const QString stl = QDir(files.path()).filePath("cube.stl");
     writeBoxStl(stl, 0, 0, 0, 40, 40, 40);
 
-    const QColor empty = runAndSample({}, nullptr);
-    QStringList windows;
-    const QColor withModel = runAndSample({stl}, &windows);
+    const QColor empty = runAndSample({}, "Tessor Duvire - untitled.kvx");
+    // The unsaved mark in the title comes with the model.
+    const QColor withModel = runAndSample({stl}, "Tessor Duvire - untitled.kvx*");
     const int difference = std::abs(empty.red() - withModel.red()) + std::abs(empty.green() - withModel.green()) +
                            std::abs(empty.blue() - withModel.blue());
     EXPECT_GT(difference, 30) << "empty " << empty.name().toStdString() << ", model "
                               << withModel.name().toStdString();
-    Q_UNUSED(dir);
-    EXPECT_FALSE(windows.filter("\"Tessor Duvire - untitled.kvx*\"").isEmpty()) << windows.join('\n').toStdString();
 }
 
 }  // namespace

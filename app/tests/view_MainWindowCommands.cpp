@@ -14,6 +14,7 @@
 #include "back/core/MainWndAid.h"
 #include "back/printer/MultiComMgr.h"
 #include "ComTestKit.h"
+#include "files/RecentMenus.h"
 #include "kit/Ip4Edit.h"
 #include "printer/ConnectMachineDlg.h"
 #include "printer/MultiCtrlProDlg.h"
@@ -54,7 +55,7 @@ TEST_F(WindowTest, SliceWaitsForAnIdleWorkerAndDialogsSwitchByTheirRequest)
             seen << (w->sliceDlgSimple()->isVisible() ? "simple open" : "simple closed");
             w->sliceDlgExpert()->reject();
         });
-        emit w->sliceDlgSimple()->setExpertMode();
+        w->sliceDlgSimple()->modeBtn().click();  // "Expert Mode >"
     });
     w->onExecSlice();
     ASSERT_TRUE(spinUntil([&seen] { return seen.size() == 3; }));
@@ -67,7 +68,7 @@ TEST_F(WindowTest, SliceWaitsForAnIdleWorkerAndDialogsSwitchByTheirRequest)
             seen << (next == w->sliceDlgSimple() ? "simple" : "other");
             w->sliceDlgSimple()->reject();
         });
-        emit w->sliceDlgExpert()->setSimpleMode();
+        w->sliceDlgExpert()->modeBtn()->click();  // "Basic Mode >"
     });
     w->onExecSlice();
     ASSERT_TRUE(spinUntil([&seen] { return seen.size() == 2; }));
@@ -262,9 +263,8 @@ TEST_F(WindowTest, ToolWindowsPrinterConnectionsAndOnBoardPreferences)
     whenModal(record);
     emit w->recentIpPortMenu()->ipPortClicked("10.0.0.2:8899");
     EXPECT_EQ(shown, (QStringList{"10.10.100.254:8899", "10.0.0.2:8899"}));
-    StandinLog::clear();
     emit connectDlg->ipPortConnected("10.0.0.3:8899");
-    EXPECT_EQ(StandinLog::calls(), QStringList{"RecentIPPortMenu::addIpPort(10.0.0.3:8899)"});
+    EXPECT_EQ(w->recentIpPortMenu()->entries().value(0), "10.0.0.3:8899");
     SimPrinter printer;
     ASSERT_TRUE(printer.started);
     MultiComMgr* registry = Singleton<MultiComMgr>::instance();

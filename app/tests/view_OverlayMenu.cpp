@@ -109,7 +109,7 @@ TEST_F(OverlayTest, EachModeShowsItsWidgets)
         for (const Row& r : rows)
             EXPECT_TRUE(r.shownIn[m] ? shown(r.widget) : hidden(r.widget)) << r.name;
         EXPECT_EQ(o.modelBtnWgt()->isVisible(), modelBtnVisible[m]);
-        EXPECT_EQ(o.modelBtnWgt()->isEnabled(), modelBtnEnabled[m]);
+        EXPECT_EQ(o.modelBtnWgt()->button()->isEnabled(), modelBtnEnabled[m]);  // the button only
         EXPECT_EQ(o.sliceBtn()->isVisible(), m == UiModeModel);
         EXPECT_FALSE(o.modelListWgt()->isVisible());
         EXPECT_TRUE(o.statusBar()->isVisible());  // follows the tasks, not the mode
@@ -219,7 +219,7 @@ TEST_F(OverlayTest, ModelListOpensUnderItsButtonAndClosesWithAModeChange)
 {
     ModelBtnWgt* button = m_overlay->modelBtnWgt();
     ModelListWgt* list = m_overlay->modelListWgt();
-    auto clickButton = [button]() { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); };
+    auto clickButton = [button]() { QTest::mouseClick(button->button(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); };
     clickButton();
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(list->pos(), QPoint(20, 20 + button->height() + 20));

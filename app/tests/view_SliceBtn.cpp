@@ -34,13 +34,13 @@ protected:
         QTest::mouseClick(window()->view()->viewport(), Qt::LeftButton, Qt::NoModifier, p);
     }
     // The slice button clicked as a user clicks it; the simple slice dialog's
-    // "Start Slicing" then.
+    // "Slice" then.
     void startSlicing()
     {
         whenModal(
             [](QWidget* dialog) {
                 for (QPushButton* b : dialog->findChildren<QPushButton*>())
-                    if (b->text() == "Start Slicing")
+                    if (b->text() == "Slice")
                         b->click();
             },
             30000);
@@ -92,7 +92,16 @@ TEST_F(SliceBtnWindowTest, SliceButtonSlicesTheSceneIntoThePreview)
     StatusSeen seen(statusBar());
     SignalLog log(*tasks());
     startSlicing();
-    ASSERT_TRUE(spinUntil([this] { return ui()->uiMode() == UiModeGcode; }, 120000))
+    // Sliced in model editing: the action panel takes the button's place.
+    ASSERT_TRUE(spinUntil([] { return Singleton<SliceDlgAid>::instance()->tmpGcodeValid(); }, 120000))
+        << log.lines.join('\n').toStdString();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(button()->isVisible());
+    GCtrlWgt* panel = window()->overlay()->gcodeCtrl();
+    EXPECT_TRUE(panel->isVisible());
+    // Its "Slice Preview" opens the preview.
+    clickOnView(inViewport(panel->previewBtn(), panel->previewBtn()->rect().center()));
+    ASSERT_TRUE(spinUntil([this] { return ui()->uiMode() == UiModeGcode; }, 60000))
         << log.lines.join('\n').toStdString();
     ASSERT_TRUE(settle());
     EXPECT_FALSE(seen.lines.filter(QRegularExpression("^Slicing model\\.\\.\\. \\d+%$")).isEmpty())
@@ -150,13 +159,14 @@ TEST_F(SliceBtnWindowTest, StopSlicingAsksThenStops)
     EXPECT_EQ(ui()->uiMode(), UiModeModel);
 }
 
-// The output cannot be written (a folder holds its name): the error box, then
-// the button is ready again.
+// The output cannot be written (a folder holds the name of its unfinished
+// form): the error box, then the button is ready again.
 TEST_F(SliceBtnWindowTest, FailedSliceShowsItsErrorThenStartSlicingAgain)
 {
     showWindow();
     ASSERT_TRUE(load({cube("blocked.stl")}));
-    const QString blocker = Utils::joinPath(Singleton<PathMgr>::instance()->tempDir(), "blocked.gx");
+    const QString blocker = Utils::joinPath(Singleton<PathMgr>::instance()->tempDir(),
+                                            QStringLiteral("slice_%1.gx.tmp").arg(QCoreApplication::applicationPid()));
     ASSERT_TRUE(QDir().mkpath(blocker));
     ASSERT_TRUE(spinUntil([this] { return button()->isEnabled(); }));
     SignalLog log(*tasks());

@@ -84,6 +84,8 @@ QImage openAndShoot(const QString& project)
                       << app.output().toStdString();
         return QImage();
     }
+    // The view's first frame, then the settled screen.
+    waitViewDrawn(x, QPoint(300, 300));
     return settledShot(x, QRect(0, 0, 1280, 1024));
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -116,9 +117,13 @@ int wait_fd(int fd, bool write, int timeout)
     }
 }
 
-int parse_int(const char* text)
+bool parse_int(const char* text, int& value)
 {
-    return static_cast<int>(std::strtol(text, nullptr, 10));
+    errno = 0;
+    const long long v = std::strtoll(text, nullptr, 10);
+    const bool fits = errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
+    value = fits ? static_cast<int>(v) : 0;
+    return fits;
 }
 
 bool line_safe(const std::string& arg)

@@ -36,14 +36,15 @@ float atof_range(const std::string& s, size_t from, size_t to)
     return Atof(s.substr(from, to - from).c_str());
 }
 
-int int_range(const std::string& s, size_t from, size_t to)
+// False when the number does not fit its int field.
+bool int_range(const std::string& s, size_t from, size_t to, int& value)
 {
-    return detail::parse_int(s.substr(from, to - from).c_str());
+    return detail::parse_int(s.substr(from, to - from).c_str(), value);
 }
 
-int int_of(const std::string& s)
+bool int_of(const std::string& s, int& value)
 {
-    return detail::parse_int(s.c_str());
+    return detail::parse_int(s.c_str(), value);
 }
 
 } // namespace
@@ -94,7 +95,9 @@ int Com::get_machine_info(std::string& type, std::string& name, std::string& fir
             y = atof_range(line, ypos + 2, zpos);
             z = Atof(line.c_str() + zpos + 2);
         } else if (key == "Tool Count") {
-            tool_count = int_of(value);
+            // A count beyond an int is malformed: ignored, as other malformed lines are.
+            if (!int_of(value, tool_count))
+                tool_count = 0;
         } else if (key == "Mac Address") {
             mac = value;
         }
@@ -181,36 +184,35 @@ int Com::get_machine_status(int& x_stop, int& y_stop, int& z_stop, std::string& 
         std::string key, value;
         if (!key_value(line, key, value))
             continue;
+        // The rest of a malformed reply is dropped, so the next command starts clean.
+        auto malformed = [this] {
+            com_clear_buffer(1000);
+            return COM_UNKNOWN_ERROR;
+        };
         boost::smatch m;
         if (key == "Endstop") {
-            if (boost::regex_search(line, m, xre))
-                x_stop = int_of(m[2].str());
-            if (boost::regex_search(line, m, yre))
-                y_stop = int_of(m[2].str());
-            if (boost::regex_search(line, m, zre))
-                z_stop = int_of(m[2].str());
+            if (boost::regex_search(line, m, xre) && !int_of(m[2].str(), x_stop))
+                return malformed();
+            if (boost::regex_search(line, m, yre) && !int_of(m[2].str(), y_stop))
+                return malformed();
+            if (boost::regex_search(line, m, zre) && !int_of(m[2].str(), z_stop))
+                return malformed();
         } else if (key == "MachineStatus") {
             machine_status = trimmed(value);
         } else if (key == "MoveMode") {
             move_mode = trimmed(value);
         } else if (key == "Status") {
-            if (!boost::regex_search(line, m, sre)) {
-                // The rest of the reply is dropped, so the next command starts clean.
-                com_clear_buffer(1000);
-                return COM_UNKNOWN_ERROR;
-            }
-            s = int_of(m[1].str());
-            l = int_of(m[2].str());
-            j = int_of(m[3].str());
-            f = int_of(m[4].str());
+            if (!boost::regex_search(line, m, sre) || !int_of(m[1].str(), s) || !int_of(m[2].str(), l) ||
+                !int_of(m[3].str(), j) || !int_of(m[4].str(), f))
+                return malformed();
         } else if (key == "CurrentFile") {
             std::string v = trimmed(value);
             if (!v.empty())
                 current_file = v;
         } else if (key == "LED") {
             std::string v = trimmed(value);
-            if (!v.empty())
-                led = int_of(v);
+            if (!v.empty() && !int_of(v, led))
+                return malformed();
         }
     }
 }
@@ -243,20 +245,21 @@ int Com::get_temp(int& t0, int& t0_target, int& t1, int& t1_target, int& bed, in
     size_t end0 = p1 != std::string::npos && p1 < pb ? p1 : pb;
     if (slash > end0)
         return fail();
-    t0 = int_range(line, v0, slash);
-    t0_target = int_range(line, slash + 1, end0);
+    // A number beyond its int field is as malformed as a missing one.
+    if (!int_range(line, v0, slash, t0) || !int_range(line, slash + 1, end0, t0_target))
+        return fail();
     if (p1 != std::string::npos) {
         size_t s1 = line.find('/', p1 + 3);
         if (s1 == std::string::npos || s1 > pb)
             return fail();
-        t1 = int_range(line, p1 + 3, s1);
-        t1_target = int_range(line, s1 + 1, pb);
+        if (!int_range(line, p1 + 3, s1, t1) || !int_range(line, s1 + 1, pb, t1_target))
+            return fail();
     }
     size_t sb = line.find('/', pb + 2);
     if (sb == std::string::npos)
         return fail();
-    bed = int_range(line, pb + 2, sb);
-    bed_target = int_of(line.substr(sb + 1));
+    if (!int_range(line, pb + 2, sb, bed) || !int_of(line.substr(sb + 1), bed_target))
+        return fail();
     return expect_ok(timeout);
 }
 
@@ -284,8 +287,11 @@ int Com::get_print_progress(int& bytes_done, int& bytes_total, int& layer_done,
                 com_clear_buffer(1000);
                 return COM_CMD_FAILURE;
             }
-            bytes_done = int_range(line, p + sizeof kBytes - 1, slash);
-            bytes_total = int_of(line.substr(slash + 1));
+            if (!int_range(line, p + sizeof kBytes - 1, slash, bytes_done) ||
+                !int_of(line.substr(slash + 1), bytes_total)) {
+                com_clear_buffer(1000);
+                return COM_CMD_FAILURE;
+            }
         } else if (key_value(line, key, value) && key == "Layer") {
             size_t vstart = line.size() - value.size();
             size_t slash = line.find('/');
@@ -293,8 +299,10 @@ int Com::get_print_progress(int& bytes_done, int& bytes_total, int& layer_done,
                 com_clear_buffer(1000);
                 return COM_CMD_FAILURE;
             }
-            layer_done = int_range(line, vstart, slash);
-            layer_total = int_of(line.substr(slash + 1));
+            if (!int_range(line, vstart, slash, layer_done) || !int_of(line.substr(slash + 1), layer_total)) {
+                com_clear_buffer(1000);
+                return COM_CMD_FAILURE;
+            }
         }
     }
 }
@@ -335,7 +343,11 @@ int Com::get_projector_status(int& status, int timeout)
         com_clear_buffer(1000);
         return COM_CMD_FAILURE;
     }
-    status = int_of(m[1].str());
+    if (!int_of(m[1].str(), status)) {
+        status = -1;
+        com_clear_buffer(1000);
+        return COM_CMD_FAILURE;
+    }
     return expect_ok(timeout);
 }
 

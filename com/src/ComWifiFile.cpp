@@ -290,7 +290,18 @@ int ComWifi::com_send_file_v1(const std::string& source, const std::string& dest
             rc = read_line(line, timeout);
             if (rc != COM_SUCCESS) {
                 logf("%s: recv data send ack failed", label);
-                return rc;
+                // A reset or closed peer (1): the block may never have been stored, and the
+                // printer keeps the upload for the next connection, so the block goes again
+                // over a new one, within the resend limit. A time-out or an overlong line
+                // still ends the upload.
+                if (rc != COM_UNKNOWN_ERROR || resends > 2)
+                    return rc;
+                if (reconnect(scaled(30000)) != COM_SUCCESS)
+                    return COM_UNKNOWN_ERROR;
+                reconnects = 1;
+                logf("%s: send %u again", label, index);
+                ++resends;
+                continue;
             }
             boost::smatch m;
             if (boost::regex_search(line, m, ack) &&

@@ -1,6 +1,7 @@
 // Query reply parsers, their malformed variants and the binary answers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "MemCom.h"
@@ -121,6 +122,12 @@ TEST(Queries, Temperatures)
         {"no bed", "T0:25/0", 13, {0, 0, 0, 0, 0, 0}},
         {"no slash", "T0:25 B:24", 13, {0, 0, 0, 0, 0, 0}},
         {"no bed slash", "T0:25/0 B:24", 13, {0, 0, 0, 0, 0, 0}},
+        // Numbers beyond an int are malformed, never wrapped around.
+        {"temperature beyond an int", "T0:99999999999999/0 B:24/0", 13, {0, 0, 0, 0, 0, 0}},
+        {"target beyond an int", "T0:200/-2147483649 B:60/60", 13, {0, 0, 0, 0, 0, 0}},
+        {"second extruder beyond an int", "T0:200/210 T1:4294967296/200 B:60/60", 13, {0, 0, 0, 0, 0, 0}},
+        {"bed target beyond an int", "T0:25/0 B:24/2147483648", 13, {0, 0, 0, 0, 0, 0}},
+        {"largest int", "T0:2147483647/-2147483648 B:24/0", 0, {2147483647, -2147483647 - 1, 0, 0, 24, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +161,53 @@ TEST(Queries, ProgressLineWithoutSlashReturns13AtOnce)
         int d, t, ld, lt;
         EXPECT_EQ(m.get_print_progress(d, t, ld, lt, 100000), 13);
         EXPECT_EQ(m.unread(), 0u);
+    }
+}
+
+// A number beyond its int field makes the reply malformed: the query's malformed-reply
+// code, and the rest of the reply dropped so the next command starts clean.
+TEST(Queries, NumbersBeyondTheirFieldAreMalformedReplies)
+{
+    const std::string huge = "99999999999999";
+    struct Case {
+        const char* name;
+        std::string input;
+        std::function<int(MemCom&)> query;
+        int rc;
+    } cases[] = {
+        {"progress bytes", reply("M27", "SD printing byte " + huge + "/1000\r\n"),
+         [](MemCom& m) { int d, t, ld, lt; return m.get_print_progress(d, t, ld, lt, 100000); }, 13},
+        {"progress layers", reply("M27", "Layer: 3/" + huge + "\r\n"),
+         [](MemCom& m) { int d, t, ld, lt; return m.get_print_progress(d, t, ld, lt, 100000); }, 13},
+        {"status field", reply("M119", "Status: S:1 L:0 J:2 F:" + huge + "\r\nMachineStatus: READY\r\n"),
+         [](MemCom& m) {
+             int xs, ys, zs, s, l, j, f, led;
+             std::string st, mv, file;
+             return m.get_machine_status(xs, ys, zs, st, mv, file, s, l, j, f, led, 100000);
+         }, 1},
+        {"end stop", reply("M119", "Endstop: X-max:" + huge + " Y-max:0 Z-min:1\r\nLED: 1\r\n"),
+         [](MemCom& m) {
+             int xs, ys, zs, s, l, j, f, led;
+             std::string st, mv, file;
+             return m.get_machine_status(xs, ys, zs, st, mv, file, s, l, j, f, led, 100000);
+         }, 1},
+        {"light", reply("M119", "LED: -" + huge + "\r\nCurrentFile: a\r\n"),
+         [](MemCom& m) {
+             int xs, ys, zs, s, l, j, f, led;
+             std::string st, mv, file;
+             return m.get_machine_status(xs, ys, zs, st, mv, file, s, l, j, f, led, 100000);
+         }, 1},
+        {"projector", reply("M903", "Projector Status: " + huge + "\r\n"),
+         [](MemCom& m) { int st; return m.get_projector_status(st, 100000); }, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemCom m(c.input);
+        m.chunk = 4096;
+        EXPECT_EQ(c.query(m), c.rc);
+        EXPECT_EQ(m.unread(), 0u);
+        m.input += "CMD M17 Received.\r\nok\r\n";
+        EXPECT_EQ(m.enable_stepper_motor(100), 0);
     }
 }
 

@@ -282,8 +282,16 @@ TEST_F(Tcp, ProtocolOneResendsRefusedBlocksAndGivesUp)
         {"missing ack", {{sim::Fault::Silence, "", 0}}, 0},
         {"four error acks", {{sim::Fault::AckError, "", 0}, {sim::Fault::AckError, "", 0},
                              {sim::Fault::AckError, "", 0}, {sim::Fault::AckError, "", 0}}, 1},
-        {"reset mid-file", {{sim::Fault::Reset, "", 0}}, 1},
-        {"closed mid-file", {{sim::Fault::Close, "", 0}}, 1},
+        // The connection lost while the acknowledgement is read: a new connection and the
+        // block again, within the same limit of three resends.
+        {"reset during the acknowledgement", {{sim::Fault::Reset, "", 0}}, 0},
+        {"closed during the acknowledgement", {{sim::Fault::Close, "", 0}}, 0},
+        {"three resets and an error ack", {{sim::Fault::Reset, "", 0}, {sim::Fault::Reset, "", 0},
+                                           {sim::Fault::AckError, "", 0}}, 0},
+        {"four resets", {{sim::Fault::Reset, "", 0}, {sim::Fault::Reset, "", 0}, {sim::Fault::Reset, "", 0},
+                         {sim::Fault::Reset, "", 0}}, 1},
+        {"two resets and two closes", {{sim::Fault::Reset, "", 0}, {sim::Fault::Close, "", 0},
+                                       {sim::Fault::Reset, "", 0}, {sim::Fault::Close, "", 0}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,8 +302,12 @@ TEST_F(Tcp, ProtocolOneResendsRefusedBlocksAndGivesUp)
         std::string src = make_file(3 * 4096);
         EXPECT_EQ(printer_->start_print(src, "b.gx", nullptr, nullptr, "", 1000), c.rc);
         auto files = sim_->files();
+        const bool lost = c.faults[0].kind == sim::Fault::Reset || c.faults[0].kind == sim::Fault::Close;
         if (c.rc == 0) {
             EXPECT_TRUE(files["b.gx"] == contents(src));
+            if (lost) {
+                EXPECT_GE(sim_->connections(), 2);  // the upload went on over a new connection
+            }
         } else {
             EXPECT_EQ(files.count("b.gx"), 0u);
             auto lines = sim_->lines();

@@ -129,7 +129,9 @@ enum ClipType {
     _CT_BELOW = 2,  // only the part below the clip height is drawn
 };
 
-enum AxisType {
+// Callers may hand in any int (tests of the fallbacks do): a fixed underlying type makes
+// every value a valid one.
+enum AxisType : int {
     _AT_X = 0,
     _AT_Y = 1,
     _AT_Z = 2,
@@ -143,15 +145,16 @@ enum DraggingMode {
     DM_CUT_PLANE = 4,  // the cut plane replaces the gizmo
 };
 
-// Colouring of the G-code preview.
-enum GcodeRenderMode {
+// Colouring of the G-code preview (any int is a valid value, as for AxisType).
+enum GcodeRenderMode : int {
     _GRM_STRUCTURE = 0,
     _GRM_EXTRUDER = 1,
     _GRM_LAYER_HEIGHT = 2,
     _GRM_SPEED = 3,
 };
 
-enum LayoutType {
+// Any int is a valid value, as for AxisType.
+enum LayoutType : int {
     _LT_DEFAULT = 0,
     _LT_HIGH_CENTER = 1,
 };

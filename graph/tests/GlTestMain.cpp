@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDisplay.h"
 #include "GlTestContext.h"
 
 namespace {
@@ -67,6 +68,8 @@ QOffscreenSurface* glTestSurface() { return g_surface; }
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (!testkit::prepareDisplay())
+        return 1;
     QGuiApplication app(argc, argv);
 
     const QSurfaceFormat format = glTestFormat();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -346,18 +347,38 @@ TEST_F(ThreeMfFiles, EachModelGetsTheManifoldVerdictOfItsObject)
     EXPECT_NE(models[0]->m_renderMesh.m_mesh, models[1]->m_renderMesh.m_mesh);
 }
 
+// The unit tetrahedron with its fourth vertex at x = `x` (as written in the file).
+std::string tetraObjectAt(int id, const std::string& x)
+{
+    std::string s = tetraObject(id);
+    const std::string last = "<vertex x=\"0\" y=\"0\" z=\"1\"/>";
+    return s.replace(s.find(last), last.size(), "<vertex x=\"" + x + "\" y=\"0\" z=\"1\"/>");
+}
+
 TEST_F(ThreeMfFiles, LoadFailures)
 {
+    const QString folder = m_dir.filePath("folder.3mf");
+    ASSERT_TRUE(QDir().mkpath(folder));
     struct Case {
         const char* name;
         QString path;
         int result;
-        const char* output;
+        std::string output;
     };
+    const std::string invalid = "Invalid coordinates in (";
     const Case cases[] = {
         {"no build item", write("empty.3mf", package("millimeter", tetraObject(1), "")), 3, ""},
         {"not a package", write("text.3mf", "solid nothing\nendsolid\n"), 2, "could not parse file: "},
         {"missing file", m_dir.filePath("absent.3mf"), 2, "could not parse file: "},
+        {"folder", folder, 2, "Cannot open (" + folder.toStdString() + "): not a regular file"},
+        // Placed coordinates that are no numbers or lie a kilometre out never reach a scene.
+        {"vertex beyond a kilometre", write("far.3mf", package("millimeter", tetraObjectAt(1, "2e6"), item(1))),
+         3, invalid},
+        {"vertex a kilometre out in metres",
+         write("metres.3mf", package("meter", tetraObjectAt(1, "1001"), item(1))), 3, invalid},
+        {"item moved a kilometre away",
+         write("moved.3mf", package("millimeter", tetraObject(1), item(1, "1 0 0 0 1 0 0 0 1 0 2e6 0"))), 3,
+         invalid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,8 +386,11 @@ TEST_F(ThreeMfFiles, LoadFailures)
         std::string output;
         EXPECT_EQ(load(c.path, models, &output), c.result);
         EXPECT_TRUE(models.empty());
-        EXPECT_EQ(output.substr(0, std::string(c.output).size()), c.output);
+        EXPECT_EQ(output.substr(0, c.output.size()), c.output) << output;
     }
+    // Just inside the bound in metres: 999 m.
+    Models models;
+    EXPECT_EQ(load(write("near.3mf", package("meter", tetraObjectAt(1, "999"), item(1))), models), 0);
 }
 
 std::shared_ptr<zqmesh::Mesh> tetrahedron(float size)

@@ -24,6 +24,7 @@
 #include "GraphFactory.h"
 #include "ModelManager.h"
 #include "SceneManager.h"
+#include "TestDisplay.h"
 
 namespace {
 const int kWidth = 640;
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <frame.png> <thumbnail.png> [model files...]\n", argv[0]);
         return 1;
     }
+    if (!testkit::prepareDisplay())
+        return 2;
     QGuiApplication app(argc, argv);
     const QString framePath = QString::fromLocal8Bit(argv[1]);
     const QString thumbnailPath = QString::fromLocal8Bit(argv[2]);
@@ -49,11 +52,26 @@ int main(int argc, char** argv)
     }
 
     graph::GraphFactory factory;
-    graph::SceneManager* scene = factory.createSceneManager();
-    factory.createMaterialManager();
-    graph::ModelManager* models = factory.createModelManager();
-    factory.createProjectManager();
-    graph::EditManager* edit = factory.createEditManager();
+    // The managers are handed back to the factory on every way out.
+    struct Managers {
+        graph::GraphFactory& factory;
+        graph::SceneManager* scene = factory.createSceneManager();
+        graph::MaterialManager* material = factory.createMaterialManager();
+        graph::ModelManager* models = factory.createModelManager();
+        graph::ProjectManager* project = factory.createProjectManager();
+        graph::EditManager* edit = factory.createEditManager();
+        ~Managers()
+        {
+            factory.deleteEditManager(edit);
+            factory.deleteProjectManager(project);
+            factory.deleteModelManager(models);
+            factory.deleteMaterialManager(material);
+            factory.deleteSceneManager(scene);
+        }
+    } managers{factory};
+    graph::SceneManager* scene = managers.scene;
+    graph::ModelManager* models = managers.models;
+    graph::EditManager* edit = managers.edit;
 
     scene->initialize(200.0f, 200.0f, 180.0f);
 

@@ -388,6 +388,36 @@ TEST_F(EditManagerTest, ListEditsRefuseEmptyListsAndTooFewModels)
     EXPECT_FALSE(manager.canUndo());
 }
 
+// A mesh whose numbers span almost the whole float range (made here, as a reader
+// would refuse it) is no place to move from: centring or laying it out leaves it where
+// it is instead of pushing its box to infinity.
+TEST_F(EditManagerTest, ModelsWithoutAPlaceStayWhereTheyAre)
+{
+    auto mesh = std::make_shared<zqmesh::Mesh>("huge");
+    mesh->m_vertices = {{0, 0, -3e38f}, {1, 0, 3e38f}, {0, 1, 3e38f}};
+    mesh->m_indices = {0, 1, 2};
+    mesh->generateNormal();
+    mesh->updateBoundingBox();
+    mesh->m_displayLists.push_back(0);  // never drawn
+    auto huge = std::make_shared<MeshModel>(mesh);
+    scene->addModel(huge);
+    const Models both{huge, a};
+    for (const std::function<void()>& edit : std::vector<std::function<void()>>{
+             [&] { manager.centerAndPlatformModel({huge}); },
+             [&] { manager.centerAndPlatformModel(both); },
+             [&] { manager.centerModel({huge}); },
+             [&] { manager.layoutModels(5.0f, graph::_LT_DEFAULT); },
+             [&] { manager.layoutModels(5.0f, graph::_LT_HIGH_CENTER); },
+             [&] { manager.layoutModel({huge}); }}) {
+        edit();
+        EXPECT_TRUE(isFinite(huge->transformedMatrix()));
+        const AABB box = huge->aabb();
+        for (float v : {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z})
+            EXPECT_TRUE(std::isfinite(v)) << v;
+        EXPECT_FLOAT_EQ(box.max.z, 3e38f);
+    }
+}
+
 // ------------------------------------------------------------- model list
 
 TEST_F(EditManagerTest, AddModelWithPickKeepsEarlierPicksAndThePickMode)

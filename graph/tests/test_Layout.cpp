@@ -249,6 +249,39 @@ TEST(ModelLayoutDefault, EmptyListOrUnknownTypeLeavesOffsets)
     EXPECT_EQ(offsets[1], Vector3(1, 2, 3));
 }
 
+// A model whose box is no place (numbers far beyond any build volume, or not finite)
+// stays where it is and takes no room: the others are laid out as if it were not there.
+TEST(ModelLayoutModes, ModelsWithoutAPlaceStayAndTakeNoRoom)
+{
+    const float huge = 3e38f;
+    for (graph::LayoutType type : {graph::_LT_DEFAULT, graph::_LT_HIGH_CENTER}) {
+        SCOPED_TRACE(type);
+        auto a = box(Vector3(10, 10, 10));
+        auto b = box(Vector3(20, 20, 10), Vector3(40, 40, 0));
+        auto far = std::make_shared<BoxModel>(AABB(Vector3(-huge, -huge, -huge), Vector3(huge, huge, huge)));
+        auto endless = std::make_shared<BoxModel>(AABB(Vector3(0, 0, 0), Vector3(1, INFINITY, 1)));
+        std::vector<Vector3> alone, mixed;
+        ModelLayout(200, 200).makeLayout(alone, {a, b}, type, 5);
+        ModelLayout(200, 200).makeLayout(mixed, {far, a, endless, b}, type, 5);
+        ASSERT_EQ(alone.size(), 2u);
+        ASSERT_EQ(mixed.size(), 4u);
+        EXPECT_EQ(mixed[0], Vector3(0, 0, 0));
+        EXPECT_EQ(mixed[2], Vector3(0, 0, 0));
+        EXPECT_EQ(mixed[1], alone[0]);
+        EXPECT_EQ(mixed[3], alone[1]);
+    }
+    // New models without a place are not moved; existing ones without a place take no room.
+    auto a = box(Vector3(10, 10, 10));
+    auto far = std::make_shared<BoxModel>(AABB(Vector3(-huge, 0, 0), Vector3(huge, 1, 1)));
+    Vector3 offset(7, 7, 7);
+    ModelLayout(200, 200).getOptimalPos(offset, {a}, {far}, 5);
+    EXPECT_EQ(offset, Vector3(0, 0, 0));
+    Vector3 alone, beside;
+    ModelLayout(200, 200).getOptimalPos(alone, {a}, {box(Vector3(5, 5, 5))}, 5);
+    ModelLayout(200, 200).getOptimalPos(beside, {a, far}, {box(Vector3(5, 5, 5))}, 5);
+    EXPECT_EQ(alone, beside);
+}
+
 TEST(ModelLayoutDefault, ModelListedTwiceGetsOneTranslation)
 {
     auto a = box(Vector3(10, 10, 10));

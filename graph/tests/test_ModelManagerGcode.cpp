@@ -126,11 +126,22 @@ TEST_F(ModelManagerGcode, FailuresGiveTheirCodesAndMessages)
         int code;
         std::string message;
     };
+    // A folder is no file to read: refused at once, as a missing file is.
+    const std::string folder = files.path("folder.x3g");
+    const std::string gcodeFolder = files.path("folder.gcode");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(gcodeFolder)));
     const Case cases[] = {
         {"missing G-code", missing, 1,
          "Fail To Open Gcode File(" + missing + ")!\nFail To Load Gcode Model(" + missing + ")!\n"},
         {"unknown X3G command", badX3g, 1, "Fail To Load X3G Model(" + badX3g + ")!\n"},
         {"other extension", text, 4, "Unknown File Type(txt)\n"},
+        {"folder named as an X3G file", folder, 1,
+         "Cannot open (" + folder + "): not a regular file\nFail To Open x3g File(" + folder +
+             ")!\nFail To Load X3G Model(" + folder + ")!\n"},
+        {"folder named as a G-code file", gcodeFolder, 1,
+         "Cannot open (" + gcodeFolder + "): not a regular file\nFail To Open Gcode File(" + gcodeFolder +
+             ")!\nFail To Load Gcode Model(" + gcodeFolder + ")!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,14 +152,6 @@ TEST_F(ModelManagerGcode, FailuresGiveTheirCodesAndMessages)
         EXPECT_EQ(id.model, nullptr);
         EXPECT_EQ(id.frameMode, graph::_FM_MIRROR);
     }
-
-    // A read error of the X3G stream (a folder read as a file) is an exception.
-    const std::string folder = files.path("folder.x3g");
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
-    GcodeId id;
-    EXPECT_EQ(load(id, folder), 3);
-    EXPECT_EQ(output.rfind("Runtime Error: ", 0), 0u) << output;
-    EXPECT_EQ(id.model, nullptr);
 }
 
 TEST_F(ModelManagerGcode, QueriesWithoutAPreviewModelAreNeutral)
@@ -332,8 +335,16 @@ TEST_F(ModelManagerGcode, FileWhoseMovesNeverCompleteThePositionHasNoLayers)
 
 // Memory exhaustion is made real in a child process whose address space is capped
 // just above what it uses. AddressSanitizer reserves its shadow memory up front and
-// reports a failed allocation instead of throwing, so this runs in plain builds.
-#if !defined(__SANITIZE_ADDRESS__)
+// reports a failed allocation instead of throwing, so this runs in plain builds (GCC says
+// so by __SANITIZE_ADDRESS__, clang by __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define GCODE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GCODE_TEST_ASAN 1
+#endif
+#endif
+#if !defined(GCODE_TEST_ASAN)
 size_t addressSpace()
 {
     std::ifstream in("/proc/self/status");

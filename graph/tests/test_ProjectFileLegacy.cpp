@@ -11,6 +11,7 @@
 #include "KvxBytes.h"
 #include "ProjectTestScene.h"
 #include "PublicFunc.h"
+#include "SupportGenerator.h"
 
 using graph::Model;
 using graph::Project;
@@ -281,6 +282,44 @@ TEST_F(ProjectLegacy, Versions3600To3800PlaceBlockAndThumbnailsByVersion)
         EXPECT_EQ(slc->extruder(), graph::_ET_NONE);
         EXPECT_FLOAT_EQ(slc->slcData()->data()->layers[0][0][0].x, 25.4f);
         EXPECT_FLOAT_EQ(slc->slcData()->data()->minZ, 0.4f);
+    }
+}
+
+// A damaged 3800 file: support sizes that are 0 or no numbers. The shapes are cached
+// by size and start empty at size 0, so such sizes could leave a support without its
+// shape (a line support's cuboid at once) and end the process; the file is refused and
+// nothing changes.
+TEST_F(ProjectLegacy, Version3800SupportSizesThatAreNotFiniteAndPositiveAreRefused)
+{
+    const float nan = std::nanf("");
+    struct Case {
+        const char* what;
+        uint32_t type;
+        float post, tip, base, sphere;
+    } cases[] = {
+        {"line support of size 0", 1, 0, 0.5f, 4, -1},
+        {"line support of a size that is no number", 1, nan, 0.5f, 4, -1},
+        {"every size 0", 0, 0, 0, 0, 0},
+        {"sizes that are no numbers", 2, nan, nan, nan, nan},
+        {"post size that is no number", 0, nan, 0.5f, 4, -1},
+        {"infinite tip size", 0, 3, INFINITY, 4, -1},
+        {"negative foot size", 2, 3, 0.5f, -4, -1},
+        {"sphere size that is no number", 0, 3, 0.5f, 4, nan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::SupportGenerator().clearCachedData();
+        KvxBytes f;
+        f.header("#Corventhal38 ").i32(1).i32(5).i32(3).text("thumb", 5).text("abc", 3);
+        header410(f, "mesh.stl", 1, 1, Matrix4(), 2);
+        f.body(kTriangle, kTriangleIx);
+        f.u8(1).u8(1).u32(c.type).f32(c.post).f32(c.tip).f32(c.base).f32(c.sphere).i32(-1).i32(2).matrix(Matrix4());
+        f.point({1, 1, 5}).point({1, 1, 0});
+        std::shared_ptr<Project> project;
+        EXPECT_EQ(openBytes(project, f.bytes), 1);
+        EXPECT_NE(output.find("Fail To Open File ("), std::string::npos) << output;
+        EXPECT_TRUE(manager.isNew());
+        EXPECT_EQ(manager.getProjectName(), QString("untitled.kvx"));
     }
 }
 

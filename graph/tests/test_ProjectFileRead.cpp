@@ -1,9 +1,19 @@
 // Reading current project files: round trips through the writer, the version
 // ladder, extensions, and damaged files.
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -362,6 +372,13 @@ TEST_F(ProjectRead, DamagedFieldsAreRefused)
         std::memcpy(&bytes[offset], &value, 4);
         return bytes;
     };
+    auto patchedFloat = [&](size_t offset, float value) {
+        std::string bytes = good;
+        std::memcpy(&bytes[offset], &value, 4);
+        return bytes;
+    };
+    const size_t vertices = indexCount + 4 + 4;
+    const size_t supportPoints = support + 30 + 64;
     struct Case {
         const char* what;
         std::string bytes;
@@ -386,6 +403,17 @@ TEST_F(ProjectRead, DamagedFieldsAreRefused)
         {"support of one point", patched(support + 22 + 4, 1)},
         {"support point count beyond the file", patched(support + 22 + 4, 0x7fffffff)},
         {"trailing model record missing", patched(info + 4, 2)},
+        // Numbers that are none, or coordinates far beyond any build volume.
+        {"vertex that is no number", patchedFloat(vertices, NAN)},
+        {"infinite vertex", patchedFloat(vertices + 4, INFINITY)},
+        {"vertex a kilometre out", patchedFloat(vertices + 8, -2e6f)},
+        {"model matrix entry that is no number", patchedFloat(model + 24 + 4 * 3, NAN)},
+        {"support post size 0", patchedFloat(support + 6, 0.0f)},
+        {"support tip size that is no number", patchedFloat(support + 10, NAN)},
+        {"negative support foot size", patchedFloat(support + 14, -3.6f)},
+        {"support sphere size that is no number", patchedFloat(support + 18, NAN)},
+        {"infinite support matrix entry", patchedFloat(support + 30, INFINITY)},
+        {"support point a kilometre out", patchedFloat(supportPoints, 3e38f)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -449,17 +477,60 @@ TEST_F(ProjectRead, OlderCurrentLayoutsReadTheirInformationAndGroups)
     }
 }
 
-TEST_F(ProjectRead, SliceContourPointsThatAreNoNumbersAreRefused)
+// The slice model's polygon tests work in integers: a point far beyond any build volume
+// would overflow them as surely as one that is no number.
+TEST_F(ProjectRead, SliceContourPointsThatAreNoNumbersOrFarBeyondAnyPlateAreRefused)
 {
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    struct Case {
+        float value;
+        int32_t millimetres;
+    } cases[] = {{std::nanf(""), 1}, {INFINITY, 1}, {-INFINITY, 1}, {1e12f, 1}, {-3e38f, 1}, {-2e6f, 1},
+                 {40000.0f, 0}};
+    for (const Case& c : cases) {
+        const float bad = c.value;
         SCOPED_TRACE(bad);
         KvxBytes file;
         file.header("#Corventhal44 ").i32(0).i32(0).u32(1).u32(1).u32(0).i32(0).zeros(50);
-        file.i32(1).str("far").i32(1).i32(1).f32(0.1f).f32(0.2f).i32(1).i32(3);
+        file.i32(1).str("far").i32(1).i32(c.millimetres).f32(0.1f).f32(0.2f).i32(1).i32(3);
         file.f32(0).f32(0).f32(bad).f32(0).f32(1).f32(1);
         file.i32(1).i32(0).i32(0).i32(0).i32(0).i32(-1).matrix(Matrix4()).str("far.slc");
         std::shared_ptr<Project> project;
         EXPECT_EQ(openBytes(project, file.bytes), 1);
+        EXPECT_TRUE(manager.isNew());
+    }
+}
+
+// A folder would read as a file of absurd size and a FIFO would block the open: both are
+// refused at once as files that cannot be opened. After 3 s the guard keeps unblocking a
+// reader stuck on the FIFO, so a failing run ends.
+TEST_F(ProjectRead, FoldersAndFifosAreRefusedAtOnce)
+{
+    const QString folder = path("folder.kvx");
+    const QString fifo = path("fifo.kvx");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {folder, fifo}) {
+        SCOPED_TRACE(file.toStdString());
+        std::atomic<bool> done{false};
+        std::thread guard([&] {
+            for (int i = 0; !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (i >= 300) {
+                    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+            }
+        });
+        const auto start = std::chrono::steady_clock::now();
+        std::shared_ptr<Project> project;
+        const int result = open(manager, project, file);
+        const auto took = std::chrono::steady_clock::now() - start;
+        done = true;
+        guard.join();
+        EXPECT_EQ(result, 1);
+        EXPECT_LT(took, std::chrono::seconds(1));
+        EXPECT_NE(output.find("Fail To Open File ("), std::string::npos) << output;
         EXPECT_TRUE(manager.isNew());
     }
 }

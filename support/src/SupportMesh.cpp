@@ -43,7 +43,9 @@ void SupportMesh::initialize(SupportType type, float postRadius, float tipRadius
                              float baseRadius, int segments)
 {
     m_type = type;
-    if (!needUpdate(postRadius, tipRadius, sphereRadius, baseRadius, segments))
+    // Sizes equal to the cached ones keep the shapes, unless there are none yet (sizes
+    // of 0 or NaN never differ from the empty cache's).
+    if (m_shapes[support::Cylinder] && !needUpdate(postRadius, tipRadius, sphereRadius, baseRadius, segments))
         return;
     destoryData(4);  // the circular shapes; the cuboid stays
     m_postRadius = postRadius;
@@ -67,7 +69,7 @@ void SupportMesh::initialize(SupportType type, float postRadius, float tipRadius
 void SupportMesh::initialize(float halfSize)
 {
     m_type = Line;
-    if (!needUpdateCuboid(halfSize))
+    if (m_shapes[support::Cuboid] && !needUpdateCuboid(halfSize))
         return;
     m_cuboidHalfSize = halfSize;
     m_shapes[support::Cuboid].reset();

@@ -107,6 +107,23 @@ TEST_F(Shapes, SizesWithinToleranceKeepTheShapes)
     EXPECT_FALSE(shapes.getData(support::Cuboid));
 }
 
+// Sizes that never differ from the empty cache's (0, or NaN, which equals nothing) still
+// give shapes: a piece is never handed out without its template.
+TEST_F(Shapes, AnEmptyCacheBuildsShapesWhateverTheSizes)
+{
+    const float nan = std::nanf("");
+    for (float size : {0.0f, nan}) {
+        SCOPED_TRACE(size);
+        shapes.destory();
+        shapes.initialize(size);
+        EXPECT_TRUE(shapes.getData(support::Cuboid));
+        shapes.destory();
+        shapes.initialize(support::Tree, size, size, size, size, 0);
+        for (auto index : {support::FrustumConeTip, support::Cylinder, support::FrustumConeBase, support::Sphere})
+            EXPECT_TRUE(shapes.getData(index)) << index;
+    }
+}
+
 TEST_F(Shapes, SegmentCountsBelowThreeBuildTriangularShapes)
 {
     for (int segments : {2, 1, 0, -5}) {

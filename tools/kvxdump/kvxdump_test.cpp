@@ -3,6 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
@@ -15,14 +19,21 @@ namespace {
 
 class KvxDump : public testutil::ProjectFileTest {
 protected:
-    int run(const QString& file, std::string& out)
+    // The exit code, or -1 when the tool has not ended within `ms`.
+    int run(const QString& file, std::string& out, int ms = 30000)
     {
         QProcess process;
         process.start(QStringLiteral(KVXDUMP), QStringList{file});
-        EXPECT_TRUE(process.waitForFinished(30000));
+        if (!process.waitForFinished(ms)) {
+            process.kill();
+            process.waitForFinished(5000);
+            return -1;
+        }
         out = process.readAllStandardOutput().toStdString();
+        err = process.readAllStandardError().toStdString();
         return process.exitCode();
     }
+    std::string err;
 };
 
 TEST_F(KvxDump, ListsEverySectionAndRecordWithOffsetAndLength)
@@ -73,6 +84,41 @@ TEST_F(KvxDump, DamagedFileEndsWithTheOffsetItBrokeAt)
     writeFile(path("old.kvx"), old.bytes);
     EXPECT_EQ(run(path("old.kvx"), out), 0);
     EXPECT_EQ(out, "version 3600\n");
+}
+
+TEST_F(KvxDump, HeaderWithoutAKnownVersionIsNoProjectFile)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"unknown version", testutil::KvxBytes().header("#Corventhal45 ").i32(0).bytes},
+        {"header of zeros", std::string(200, '\0')},
+        {"other text", std::string(64, 'x') + "more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path("header.kvx"), c.bytes);
+        std::string out;
+        EXPECT_EQ(run(path("header.kvx"), out), 1);
+        EXPECT_EQ(out, path("header.kvx").toStdString() + " is not a project file (no known version in its header)\n");
+    }
+}
+
+// A folder would read as a file of absurd size and a FIFO would block the open.
+TEST_F(KvxDump, FoldersAndFifosAreRefusedAtOnce)
+{
+    const QString folder = path("folder.kvx");
+    const QString fifo = path("fifo.kvx");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {folder, fifo}) {
+        SCOPED_TRACE(file.toStdString());
+        std::string out;
+        EXPECT_EQ(run(file, out, 5000), 1);
+        EXPECT_EQ(out, "");
+        EXPECT_NE(err.find("cannot open " + file.toStdString()), std::string::npos) << err;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // kvxdump file.kvx
 // Prints the file's version; for current (4400) files every section and
 // record as "<name> offset=<bytes> length=<bytes>" with its main fields.
-// Exit code 0 for a readable file, 1 for a damaged one, 2 for a usage error.
+// Exit code 0 for a readable file, 1 for a damaged one, one that is no project file or no
+// regular file, 2 for a usage error.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -126,8 +129,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s file.kvx\n", argv[0]);
         return 2;
     }
-    std::ifstream file(argv[1], std::ios::binary);
-    if (!file) {
+    // Only a regular file: a folder would read as a file of absurd size and a FIFO would
+    // block the open.
+    std::ifstream file;
+    struct stat info;
+    if (::stat(argv[1], &info) == 0 && S_ISREG(info.st_mode))
+        file.open(argv[1], std::ios::binary);
+    if (!file.is_open()) {
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 1;
     }
@@ -138,6 +146,10 @@ int main(int argc, char** argv)
         in.read(header, 64);
         graph::ProjectManagerImpl manager;
         manager.getVersionNum(header);
+        if (manager.fileVersion() == 0) {
+            std::printf("%s is not a project file (no known version in its header)\n", argv[1]);
+            return 1;
+        }
         std::printf("version %d\n", manager.fileVersion());
         if (manager.fileVersion() == graph::PROJECT_FILE_VERSION_440)
             dump4400(in);

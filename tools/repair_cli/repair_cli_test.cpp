@@ -1,9 +1,15 @@
-// Runs repair_cli as a user would: on a broken sphere written as STL, on a missing file
-// and towards a folder that does not exist.
+// Runs repair_cli as a user would: on broken spheres written as STL, on a missing file,
+// folders and FIFOs, and towards a folder that does not exist.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,10 +26,12 @@ struct CliRun {
     std::string output;
 };
 
-CliRun runCli(const std::string& args)
+// Runs the tool, killed after `seconds` (the code of a killed run then).
+CliRun runCli(const std::string& args, int seconds = 120)
 {
     CliRun run;
-    const std::string command = std::string(REPAIR_CLI) + " " + args + " 2>&1";
+    const std::string command =
+        "timeout -s KILL " + std::to_string(seconds) + " " + std::string(REPAIR_CLI) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[256];
@@ -64,6 +72,82 @@ TEST(RepairCli, RepairsABrokenSphereIntoAClosedOne)
         EXPECT_EQ(uses.count({u.first.second, u.first.first}), 1u);
     }
     std::filesystem::remove_all(std::filesystem::path(in).parent_path());
+}
+
+// Edge counts of a mesh file read back, by the test's own reckoning: boundary edges, edges
+// of three or more faces, edges whose two faces run them the same way.
+std::array<size_t, 3> edgeCounts(const std::string& file)
+{
+    auto mesh = zqmesh::MeshLoader::loadMesh(file, nullptr, nullptr);
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<bool>> edges;  // directions, lower vertex first
+    if (mesh)
+        for (size_t f = 0; f + 2 < mesh->m_indices.size(); f += 3)
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t a = mesh->m_indices[f + k], b = mesh->m_indices[f + (k + 1) % 3];
+                edges[{std::min(a, b), std::max(a, b)}].push_back(a < b);
+            }
+    std::array<size_t, 3> counts{0, 0, 0};
+    for (const auto& e : edges) {
+        if (e.second.size() == 1) ++counts[0];
+        if (e.second.size() >= 3) ++counts[1];
+        if (e.second.size() == 2 && e.second[0] == e.second[1]) ++counts[2];
+    }
+    return counts;
+}
+
+// "<label>: <before> -> <after>" of the output.
+std::pair<long, long> reported(const std::string& output, const std::string& label)
+{
+    const size_t at = output.find(label + ": ");
+    if (at == std::string::npos) return {-1, -1};
+    long before = -1, after = -1;
+    std::sscanf(output.c_str() + at + label.size() + 2, "%ld -> %ld", &before, &after);
+    return {before, after};
+}
+
+// A sphere with a hole, a fin on one edge and a patch of faces turned inside out (which
+// the repair does not turn back, as its faces agree with each other): what the tool
+// reports before and after is what the files hold.
+TEST(RepairCli, ReportedEdgeCountsAreThoseOfTheFiles)
+{
+    auto mesh = testutil::repairSphere({84, 85, 86, 87, 88, 89});
+    std::vector<uint32_t>& ix = mesh->m_indices;
+    for (size_t f = 36; f < 44; ++f) std::swap(ix[3 * f + 1], ix[3 * f + 2]);
+    mesh->m_vertices.emplace_back(30.0f, 0.0f, 0.0f);
+    ix.insert(ix.end(), {ix[3 * 60], ix[3 * 60 + 1], static_cast<uint32_t>(mesh->m_vertices.size() - 1)});
+    mesh->m_normals.assign(ix.size() / 3, zqmesh::Vector3(0, 0, 1));
+    const std::string in = scratch("odd.stl"), out = scratch("odd-repaired.stl");
+    ASSERT_EQ(zqmesh::MeshLoader::saveMesh(in, {{mesh, zqmesh::Matrix4::identity}}, true, nullptr, nullptr), 0);
+    const CliRun run = runCli(in + " " + out);
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::array<size_t, 3> before = edgeCounts(in), after = edgeCounts(out);
+    const char* labels[] = {"boundary edges", "edges of three or more faces",
+                            "edges whose faces disagree in orientation"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(labels[i]);
+        const auto r = reported(run.output, labels[i]);
+        EXPECT_EQ(r.first, static_cast<long>(before[i])) << run.output;
+        EXPECT_EQ(r.second, static_cast<long>(after[i])) << run.output;
+        EXPECT_GT(before[i], 0u);
+    }
+    EXPECT_GT(after[2], 0u) << "the turned patch stays turned";
+    std::filesystem::remove_all(std::filesystem::path(in).parent_path());
+}
+
+// A folder would read as a file of absurd size and a FIFO would block the open. The
+// tool is given 5 s, far more than a refusal takes.
+TEST(RepairCli, FoldersAndFifosAreRefusedAtOnce)
+{
+    const std::string folder = scratch("folder.stl"), fifo = scratch("fifo.stl");
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& file : {folder, fifo}) {
+        SCOPED_TRACE(file);
+        const CliRun run = runCli(file + " " + scratch("o.stl"), 5);
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_NE(run.output.find("cannot open " + file), std::string::npos) << run.output;
+    }
+    std::filesystem::remove_all(std::filesystem::path(folder).parent_path());
 }
 
 TEST(RepairCli, FailsOnUnreadableInputOrUnwritableOutput)

@@ -1,5 +1,7 @@
 #include "MeshUtils.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -165,10 +167,39 @@ std::wstring MeshUtils::utf8ToWStr(const std::string& text)
     return std::wstring(buffer.data(), out);
 }
 
+bool MeshUtils::isRegularFile(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return false;  // missing or unreachable: the reader says it cannot open the file
+    if (!S_ISREG(info.st_mode)) {
+        std::printf("Cannot open (%s): not a regular file\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool MeshUtils::validPoints(const std::vector<Vector3>& points, const std::string& path)
+{
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!isValidPoint(points[i])) {
+            std::printf("Invalid coordinates in (%s): vertex %zu is (%g, %g, %g)\n", path.c_str(), i,
+                        static_cast<double>(points[i].x), static_cast<double>(points[i].y),
+                        static_cast<double>(points[i].z));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool MeshUtils::openFileStream(std::fstream& stream, const std::string& path, bool binary,
                                bool write)
 {
     if (stream.is_open()) stream.close();
+    if (!write && !isRegularFile(path)) {
+        stream.setstate(std::ios::failbit);
+        return false;
+    }
     std::ios_base::openmode mode = write ? (std::ios::out | std::ios::trunc) : std::ios::in;
     if (binary) mode |= std::ios::binary;
     stream.open(path, mode);

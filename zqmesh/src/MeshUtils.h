@@ -39,8 +39,30 @@ public:
     static Matrix3 getNormalMatrix(const Matrix4& m);
 
     static std::wstring utf8ToWStr(const std::string& text);
+    // Opens `path` for writing (emptied) or for reading. A path to read must name a regular
+    // file: a folder would read as a file of absurd size and a FIFO or device would block
+    // in the open, so both fail at once.
     static bool openFileStream(std::fstream& stream, const std::string& path, bool binary,
                                bool write);
+    // Whether `path` names a regular file (links followed); says so when it names something
+    // else.
+    static bool isRegularFile(const std::string& path);
+
+    // Coordinates a reader accepts, in millimetres: finite and within 1 km of the origin, far
+    // outside any build volume yet room for a model in micrometres. Much further out the
+    // geometry code's arithmetic breaks: the slice model's polygon tests multiply rescaled
+    // 64-bit coordinates, which overflow from about 1e10, and a box over +-3e38 is infinite.
+    static constexpr float kCoordinateLimit = 1.0e6f;
+    static bool isValidCoordinate(float value)
+    {
+        return value >= -kCoordinateLimit && value <= kCoordinateLimit;  // false for NaN
+    }
+    static bool isValidPoint(const Vector3& p)
+    {
+        return isValidCoordinate(p.x) && isValidCoordinate(p.y) && isValidCoordinate(p.z);
+    }
+    // True when every point is valid; otherwise prints the first bad one.
+    static bool validPoints(const std::vector<Vector3>& points, const std::string& path);
 
     // True for the six ASCII white-space characters; bytes of 0x80 and above never are.
     static bool isSpace(char c)

@@ -299,6 +299,7 @@ int ObjParser::loadMesh(const std::string& path, Mesh& mesh, ProgressCallback pr
                dropped, firstDropped);
 
     if (mesh.m_vertices.empty() || mesh.m_indices.empty()) return -1;
+    if (!MeshUtils::validPoints(mesh.m_vertices, path)) return -1;
     generateNormals(mesh.m_normals, mesh.m_vertices, mesh.m_indices);
     reporter.finish();
     return 0;

@@ -364,8 +364,14 @@ int STLParser::loadMesh(Mesh& mesh, const std::string& path, ProgressCallback pr
 
     const bool binary = isBinary(path);
     openStream(path, binary, false);
-    const int result = binary ? loadBinaryMesh(mesh, progress) : loadAsciiMesh(mesh, progress);
+    int result = binary ? loadBinaryMesh(mesh, progress) : loadAsciiMesh(mesh, progress);
     closeStream();
+    // Numbers that are no coordinates (NaN, infinite, or beyond any build volume, as in
+    // random bytes read as floats) never reach a scene.
+    if (result == 0 && !MeshUtils::validPoints(mesh.m_vertices, path)) {
+        mesh.clear();
+        result = -1;
+    }
 
     std::printf("Vertex Count: %lu\n", static_cast<unsigned long>(mesh.m_vertices.size()));
     std::printf("Triangle Count: %lu\n", static_cast<unsigned long>(mesh.m_normals.size()));

@@ -128,11 +128,15 @@ bool SlcParser::readLayer(std::fstream& stream, std::vector<std::vector<Vector2>
                          static_cast<std::streamsize>(bytes)))
             return false;
         bytesLeft -= bytes;
-        if (!isMM) {
-            for (Vector2& v : contour) {
+        for (Vector2& v : contour) {
+            if (!isMM) {
                 v.x *= kInchToMM;
                 v.y *= kInchToMM;
             }
+            // The slice model's polygon tests work in integers: a point that is no number
+            // or lies beyond any build volume would overflow them.
+            if (!MeshUtils::isValidCoordinate(v.x) || !MeshUtils::isValidCoordinate(v.y))
+                return false;
         }
     }
     return true;
@@ -163,6 +167,8 @@ int SlcParser::loadSlc(slc_data_t& data, const std::string& path, ProgressCallba
         minZ *= kInchToMM;
         layerThickness *= kInchToMM;
     }
+    if (!MeshUtils::isValidCoordinate(minZ) || !MeshUtils::isValidCoordinate(layerThickness))
+        return -3;
 
     const std::streamoff position = stream.tellg();
     if (position < 0 || position > fileSize) return -1;

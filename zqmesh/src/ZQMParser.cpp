@@ -151,6 +151,7 @@ int ZQMParser::load(Mesh& mesh, const std::string& path, ProgressCallback progre
         reporter.setValue(calcPercent(done, fileSize));
     }
 
+    if (!MeshUtils::validPoints(vertices, path)) return damaged();
     reporter.finish();
     m_fileStream.close();
     mesh.m_vertices.swap(vertices);

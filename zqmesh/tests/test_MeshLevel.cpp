@@ -130,7 +130,7 @@ TEST(MeshLevel, AdjacencyOfShuffledGridMatchesPairingRule)
     // rule: the reverse edge pairs with the earliest waiting triangle.
     const unsigned n = 100;
     std::vector<std::array<uint32_t, 3>> tris;
-    auto v = [n](unsigned i, unsigned j) { return j * (n + 1) + i; };
+    auto v = [&](unsigned i, unsigned j) { return j * (n + 1) + i; };
     for (unsigned j = 0; j < n; ++j)
         for (unsigned i = 0; i < n; ++i) {
             tris.push_back({v(i, j), v(i + 1, j), v(i + 1, j + 1)});

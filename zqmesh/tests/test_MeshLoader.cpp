@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -184,6 +193,112 @@ TEST_F(MeshLoaderTest, ShortPathsDoNotThrow)
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(mesh, nullptr);
         EXPECT_EQ(slc, nullptr);
+    }
+}
+
+// One triangle whose third corner has x = `x`, written as the reader of `ext` expects:
+// "stl" binary, "astl" ASCII STL, "obj", "zqm". Text forms write `text` for x.
+std::string triangleFile(const std::string& ext, float x, const std::string& text)
+{
+    const float corners[9] = {0, 0, 0, 1, 0, 0, x, 1, 0};
+    std::string bytes;
+    if (ext == "stl") {
+        bytes.assign(80, '\0');
+        const uint32_t count = 1;
+        bytes.append(reinterpret_cast<const char*>(&count), 4);
+        bytes.append(12, '\0');
+        bytes.append(reinterpret_cast<const char*>(corners), sizeof(corners));
+        bytes.append(2, '\0');
+    } else if (ext == "astl") {
+        bytes = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex " + text +
+                " 1 0\nendloop\nendfacet\nendsolid t\n";
+    } else if (ext == "obj") {
+        bytes = "v 0 0 0\nv 1 0 0\nv " + text + " 1 0\nf 1 2 3\n";
+    } else {
+        bytes = std::string("zqm") + std::string(13, '\0');
+        const uint32_t counts[2] = {3, 3};
+        const uint32_t indices[3] = {0, 1, 2};
+        bytes.append(reinterpret_cast<const char*>(counts), sizeof(counts));
+        bytes.append(reinterpret_cast<const char*>(corners), sizeof(corners));
+        bytes.append(reinterpret_cast<const char*>(indices), sizeof(indices));
+    }
+    return bytes;
+}
+
+TEST_F(MeshLoaderTest, CoordinatesThatAreNoNumbersOrBeyondAKilometreAreRefused)
+{
+    // Random bytes read as a binary STL give floats up to 3e38, infinities and NaN; a box
+    // over them is infinite, and the geometry code overflows far sooner.
+    struct Case {
+        const char* ext;
+        float x;
+        const char* text;
+        bool loads;
+    } cases[] = {
+        {"stl", NAN, "", false},         {"stl", INFINITY, "", false},  {"stl", -INFINITY, "", false},
+        {"stl", 3e38f, "", false},       {"stl", -2e6f, "", false},     {"stl", 999999.0f, "", true},
+        {"zqm", NAN, "", false},         {"zqm", INFINITY, "", false},  {"zqm", 3e38f, "", false},
+        {"zqm", -999999.0f, "", true},   {"astl", 0, "1e39", false},    {"astl", 0, "-2e6", false},
+        {"astl", 0, "999999", true},     {"obj", 0, "1e39", false},     {"obj", 0, "3e38", false},
+        {"obj", 0, "-999999", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ext) + " " + std::to_string(c.x) + " " + c.text);
+        const std::string ext = std::string(c.ext) == "astl" ? "stl" : c.ext;
+        const std::string file = write("t." + ext, triangleFile(c.ext, c.x, c.text));
+        testing::internal::CaptureStdout();
+        const std::shared_ptr<Mesh> mesh = MeshLoader::loadMesh(file, nullptr, nullptr);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(mesh != nullptr, c.loads) << out;
+        if (!c.loads) {
+            EXPECT_NE(out.find("Invalid coordinates in (" + file + ")"), std::string::npos) << out;
+        }
+    }
+}
+
+// A folder would read as a file of absurd size and a FIFO would block in the open: both are
+// refused before anything is opened. After 3 s the guard thread keeps unblocking a reader
+// stuck on the FIFO, so a failing run ends.
+TEST_F(MeshLoaderTest, FoldersAndFifosAreRefusedAtOnce)
+{
+    for (const char* ext : {"stl", "obj", "zqm", "slc"}) {
+        for (bool fifo : {false, true}) {
+            const std::string file = path(std::string(fifo ? "pipe." : "folder.") + ext);
+            SCOPED_TRACE(file);
+            if (fifo)
+                ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+            else
+                std::filesystem::create_directory(file);
+            std::atomic<bool> done{false};
+            std::thread guard([&] {
+                for (int i = 0; !done; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    if (fifo && i >= 300) {  // a writer that comes and goes ends every blocked open
+                        const int fd = open(file.c_str(), O_WRONLY | O_NONBLOCK);
+                        if (fd >= 0)
+                            close(fd);
+                    }
+                }
+            });
+            const auto start = std::chrono::steady_clock::now();
+            testing::internal::CaptureStdout();
+            bool loaded = false;
+            std::string escaped;
+            try {
+                loaded = std::string(ext) == "slc" ? MeshLoader::loadSlcModel(file, nullptr, nullptr) != nullptr
+                                                   : MeshLoader::loadMesh(file, nullptr, nullptr) != nullptr;
+            } catch (const std::exception& e) {
+                escaped = e.what();
+            }
+            const std::string out = testing::internal::GetCapturedStdout();
+            const auto took = std::chrono::steady_clock::now() - start;
+            done = true;
+            guard.join();
+            EXPECT_EQ(escaped, "");
+            EXPECT_FALSE(loaded);
+            EXPECT_LT(took, std::chrono::seconds(1));
+            EXPECT_NE(out.find("Cannot open (" + file + "): not a regular file"), std::string::npos) << out;
+        }
     }
 }
 

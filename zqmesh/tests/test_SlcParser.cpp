@@ -203,6 +203,22 @@ TEST_F(SlcParserTest, FailureCodesLeaveDataUntouched)
          withLayer(SlcBytes::start(mm)).f32(0.3f).u32(1).u32(1).u32(2).f32(0).f32(0).end(0.4f).bytes,
          -4},
         {"file ends without termination record", withLayer(SlcBytes::start(mm)).bytes, -1},
+        // Coordinates the slice model's integer polygon tests would overflow on.
+        {"contour point beyond a kilometre",
+         withLayer(SlcBytes::start(mm)).layer(0.3f, {{{0, 0}, {2e6f, 0}, {0, 5}, {0, 0}}}).end(0.4f).bytes,
+         -4},
+        {"contour point that is no number",
+         withLayer(SlcBytes::start(mm)).layer(0.3f, {{{0, 0}, {NAN, 0}, {0, 5}, {0, 0}}}).end(0.4f).bytes,
+         -4},
+        {"infinite contour point",
+         withLayer(SlcBytes::start(mm)).layer(0.3f, {{{0, 0}, {1, -INFINITY}, {0, 5}, {0, 0}}}).end(0.4f).bytes,
+         -4},
+        {"inch point a kilometre out once scaled",
+         withLayer(SlcBytes::start("-SLCVER 2.0 -UNIT INCH")).layer(0.3f, {{{0, 0}, {40000, 0}, {0, 5}, {0, 0}}})
+             .end(0.4f).bytes,
+         -4},
+        {"first layer height that is no number",
+         withLayer(SlcBytes::start(mm, NAN, 0.1f)).end(0.4f).bytes, -3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

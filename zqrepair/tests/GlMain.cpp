@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDisplay.h"
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (!testkit::prepareDisplay())
+        return 1;
     QGuiApplication app(argc, argv);
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);

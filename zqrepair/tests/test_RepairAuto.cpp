@@ -123,15 +123,68 @@ TEST(RepairAuto, CleanCubeComesBackInConstructionOrderWithRecomputedNormals)
     }
 }
 
-TEST(RepairAuto, LoneSmallPieceIsRemovedButItsVerticesStay)
+// A square pyramid of six faces (two for the base), outward.
+TestMesh makePyramid(float x = 0)
 {
-    int code = 1;
-    const TestMesh tetra = makeTetrahedron();
-    const _s_mesh_data out = repairOf(tetra, &code);
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(out.indices.empty());
-    EXPECT_TRUE(out.normals.empty());
-    EXPECT_EQ(out.vertices, tetra.vertices);
+    TestMesh m;
+    m.addVertex(x, 0, 0);
+    m.addVertex(x + 2, 0, 0);
+    m.addVertex(x + 2, 2, 0);
+    m.addVertex(x, 2, 0);
+    m.addVertex(x + 1, 1, 2);
+    m.addFace(0, 2, 1);
+    m.addFace(0, 3, 2);
+    m.addFace(0, 1, 4);
+    m.addFace(1, 2, 4);
+    m.addFace(2, 3, 4);
+    m.addFace(3, 0, 4);
+    return m;
+}
+
+// A closed piece is a sound part however few its faces: it comes out whole, while a small
+// open piece beside it still goes.
+TEST(RepairAuto, SmallClosedPartsComeOutWhole)
+{
+    TestMesh beside = makePyramid();
+    TestMesh open = makeTetrahedron(0.5f);
+    open.removeFace(3);
+    for (size_t i = 0; i < open.vertices.size(); i += 3) open.vertices[i] += 20.0f;
+    appendMesh(beside, open);
+    struct Case {
+        const char* name;
+        TestMesh mesh;
+        size_t faces;  // the closed part's
+    } cases[] = {
+        {"tetrahedron", makeTetrahedron(), 4},
+        {"pyramid of six faces", makePyramid(), 6},
+        {"pyramid beside an open piece", beside, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int code = -5;
+        const _s_mesh_data out = repairOf(c.mesh, &code);
+        EXPECT_EQ(code, 0);
+        expectWellFormed(out, c.mesh);
+        const std::vector<uint32_t> closedPart(c.mesh.indices.begin(), c.mesh.indices.begin() + 3 * c.faces);
+        EXPECT_EQ(faceSet(out.indices), faceSet(closedPart));
+    }
+}
+
+// A repair that would leave no face (only open fragments) keeps the model as it was and
+// says that nothing was repaired: `result` is not touched.
+TEST(RepairAuto, RepairThatWouldLeaveNoFaceChangesNothing)
+{
+    TestMesh fragments = makeTetrahedron();
+    fragments.removeFace(0);
+    const uint32_t a = fragments.addVertex(9, 0, 0), b = fragments.addVertex(10, 0, 0), c = fragments.addVertex(9, 1, 0);
+    fragments.addFace(a, b, c);
+    RepairModel model(fragments.record());
+    _s_mesh_data out;
+    out.vertices = {7.0f};
+    out.indices = {1, 2, 3};
+    EXPECT_EQ(model.repairAuto(out, nullptr, nullptr), 1);
+    EXPECT_EQ(out.vertices, std::vector<float>{7.0f});
+    EXPECT_EQ(out.indices, (std::vector<uint32_t>{1, 2, 3}));
 }
 
 TEST(RepairAuto, DuplicateFaceSurvivesConstructionNextToItsTwin)
@@ -216,7 +269,8 @@ TEST(RepairAuto, BrokenSpheresComeBackClosedAndOriented)
     }
     {
         TestMesh frag = withFacesRemoved(sphere, {band(3) + 2});
-        const TestMesh small = makeTetrahedron(0.5f);
+        TestMesh small = makeTetrahedron(0.5f);  // open: a closed piece is a part, no fragment
+        small.removeFace(3);
         TestMesh moved = small;
         for (size_t i = 0; i < moved.vertices.size(); i += 3) moved.vertices[i] += 20.0f;
         appendMesh(frag, moved);
@@ -278,7 +332,7 @@ TEST(RepairAuto, BadInputGivesAClearResult)
         one.addVertex(1, 0, 0);
         one.addVertex(0, 1, 0);
         one.addFace(0, 1, 2);
-        cases.push_back({"one face", one, 0});
+        cases.push_back({"one face", one, 1});  // a fragment: nothing would be left
     }
     {
         TestMesh rep = makeCube();

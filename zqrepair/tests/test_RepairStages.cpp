@@ -71,6 +71,30 @@ TEST(RepairFragments, SmallPiecesGoWholeAndEveryPieceIsNumbered)
     EXPECT_EQ(empty.m_message, "del isolate face:0");
 }
 
+// A closed piece (each of its edges used by exactly two of its faces) is a part, never a
+// fragment, however few its faces; an open piece or one with an edge of three faces goes.
+TEST(RepairFragments, ClosedPiecesStayWhateverTheirSize)
+{
+    TestMesh mesh = makeSphere(6, 6, 1.0f);
+    const size_t sphereFaces = mesh.faceCount();
+    TestMesh tetra = makeTetrahedron();
+    for (size_t i = 0; i < tetra.vertices.size(); i += 3) tetra.vertices[i] += 10.0f;
+    appendMesh(mesh, tetra);
+    TestMesh strip = makeStrip(3, 20.0f);
+    appendMesh(mesh, strip);
+    // A tetrahedron with a fin on one edge: every edge has two faces but one has three.
+    TestMesh finned = makeTetrahedron();
+    for (size_t i = 0; i < finned.vertices.size(); i += 3) finned.vertices[i] += 30.0f;
+    const uint32_t tip = finned.addVertex(34, 3, 3);
+    finned.addFace(0, 1, tip);
+    appendMesh(mesh, finned);
+    auto m = repairModelOf(mesh);
+    EXPECT_EQ(m->removeIsolateFace(10), 3 + 5);
+    EXPECT_EQ(m->getFacesCount(), sphereFaces + 4);
+    for (size_t f = sphereFaces; f < sphereFaces + 4; ++f)
+        EXPECT_FALSE(m->m_faces[f]->deleted()) << f;
+}
+
 TEST(RepairFragments, PiecesAreJoinedThroughEdgesOnly)
 {
     // Shell, a 3-face piece, shell: numbered 0, 1, 2 by their first faces; the piece goes.

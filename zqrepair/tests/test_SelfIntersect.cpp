@@ -87,7 +87,9 @@ TEST(RepairSelfIntersect, OfTwoFacesCrossingOnlyEachOtherTheLargerGoes)
     m.addFace(2, 1, f); // on the edge (1,0)-(2,0)
     const uint32_t g = m.addVertex(0.5f, 1.5f, 2);
     m.addFace(4 + 1 * 5, 4 + 2 * 5, g); // on the edge (4,1)-(4,2)
-    appendMesh(m, makeTetrahedron(0.2f)); // a small piece that goes first and is not counted
+    TestMesh small = makeTetrahedron(0.2f);
+    small.removeFace(3); // a small open piece that goes first and is not counted
+    appendMesh(m, small);
     for (size_t i = m.vertices.size() - 12; i < m.vertices.size(); i += 3) m.vertices[i] += 50.0f;
     auto r = repairModelOf(m);
     EXPECT_EQ(r->removeSelfInterSectFace(), 1);
@@ -104,7 +106,9 @@ TEST(RepairSelfIntersect, NothingLeftToSizeAGridOver)
 {
     ModelRepairData empty;
     EXPECT_EQ(empty.removeSelfInterSectFace(), 0);
-    auto small = repairModelOf(makeTetrahedron()); // removed by the fragment step
+    TestMesh open = makeTetrahedron();
+    open.removeFace(3);
+    auto small = repairModelOf(open); // removed by the fragment step
     EXPECT_EQ(small->removeSelfInterSectFace(), 0);
     EXPECT_EQ(small->getFacesCount(), 0u);
 }

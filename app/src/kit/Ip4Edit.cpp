@@ -7,8 +7,10 @@
 QValidator::State IpValidator::validate(QString& input, int& pos) const
 {
     for (const QChar c : input) {
-        const bool digit = c.unicode() < 128 ? (c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c.isDigit();
-        if (!digit)
+        // ASCII digits only: the connection parses the address as ASCII, so
+        // another script's digits (an input method's, a locale's) would make
+        // an address it cannot read.
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return Invalid;
     }
     // The base lets a value above the top stand as intermediate while it has

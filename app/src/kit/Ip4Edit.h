@@ -4,8 +4,8 @@
 #include <QIntValidator>
 #include <QLineEdit>
 
-// Accepts decimal digits only, within the field's range; an empty text is
-// intermediate.
+// Accepts the ASCII digits 0 to 9 only, within the field's range; an empty
+// text is intermediate.
 class IpValidator : public QIntValidator {
 public:
     IpValidator(int bottom, int top) : QIntValidator(bottom, top) {}

@@ -83,7 +83,10 @@ void OverlayIconBtn::mousePressEvent(QMouseEvent* event)
 
 void OverlayIconBtn::mouseMoveEvent(QMouseEvent* event)
 {
-    const bool pressed = hitButton(event->pos()) || (isCheckable() && isChecked());
+    // Qt also sends moves with no button held (after a modal dialog that the
+    // button opened closes): those are no press.
+    const bool held = event->buttons() & Qt::LeftButton;
+    const bool pressed = (held && hitButton(event->pos())) || (isCheckable() && isChecked());
     showIcon(pressed ? Shown::Pressed : Shown::Normal);
     QPushButton::mouseMoveEvent(event);
 }

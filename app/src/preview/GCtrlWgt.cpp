@@ -7,7 +7,6 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
-#include "Standins.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/GraphMgr.h"

@@ -8,13 +8,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "Standins.h"
 #include "back/base/TextMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
 #include "back/printer/MGroupMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
+#include "kit/InputEditDlg.h"
 #include "kit/MsgBox.h"
 #include "printer/ConnectMgr.h"
 #include "printer/MCtrlRightMenuWgt.h"

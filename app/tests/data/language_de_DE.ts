@@ -43,6 +43,22 @@
         <source>Save Configuration</source>
         <translation>Einstellungen speichern</translation>
     </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Normal Mode</source>
+        <translation>Normaldruck</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Convert image to stl</source>
+        <translation>Bild in STL umwandeln</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

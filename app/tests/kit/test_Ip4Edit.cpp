@@ -2,6 +2,8 @@
 #include "kit/Ip4Edit.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QTest>
 
@@ -128,6 +130,7 @@ TEST(Ip4EditTest, PartialPartsJumpOnlyWhenNoDigitCanFollow)
         {"192", "192", 1},
         {".", "", 0},      // an empty field does not jump
         {"1.", "1", 1},
+        {"1,", "1", 1},
         {"1:", "1", 0},    // refused, and no jump
     };
     for (const auto& c : cases) {
@@ -165,6 +168,46 @@ TEST(Ip4EditTest, ArrowHomeAndEndKeysCrossFieldBorders)
         e.key(c.key);
         EXPECT_EQ(e.focusedField(), c.toField);
         EXPECT_EQ(e.all[c.toField]->cursorPosition(), c.toCursor);
+    }
+}
+
+// Digits of other scripts (as an input method or a locale with its own digits
+// types them) are refused: the address must stay one the connection can parse.
+TEST(Ip4EditTest, OnlyAsciiDigitsAreTaken)
+{
+    const QString arabicIndic = QString::fromUtf8("\u0661\u0669\u0662");  // 192
+    const QString fullWidth = QString::fromUtf8("\uff11\uff10");         // 10
+    // A locale whose number parsing takes its own digits.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    struct Restore {
+        QLocale locale;
+        ~Restore() { QLocale::setDefault(locale); }
+    } restore{before};
+    ShownEdit e("10.0.0.5", "8899");
+    e.all[0]->clear();
+    e.focus(0, 0);
+    for (const QString& digits : {arabicIndic, fullWidth}) {
+        for (const QChar c : digits) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+        }
+    }
+    EXPECT_EQ(e.all[0]->text(), "");
+    EXPECT_EQ(e.focusedField(), 0);
+    e.type("192");
+    EXPECT_EQ(e.edit.ip(), "192.0.0.5");
+    // Set as text, each field refuses them and keeps what it holds.
+    e.edit.setText(arabicIndic + ".168.1.10:8899");
+    EXPECT_EQ(e.edit.text(), "192.168.1.10:8899");
+    e.edit.setIp("10.0.0." + fullWidth);
+    e.edit.setPort(fullWidth);
+    EXPECT_EQ(e.edit.text(), "10.0.0.10:8899");
+
+    IpValidator v(0, 255);
+    for (QString text : {arabicIndic, fullWidth, QString("1") + QChar(0x0662)}) {
+        int pos = 0;
+        EXPECT_EQ(v.validate(text, pos), QValidator::Invalid) << text.toStdString();
     }
 }
 

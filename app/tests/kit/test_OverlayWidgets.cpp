@@ -95,6 +95,12 @@ TEST_F(OverlayIconBtnTest, MoveWhilePressedShowsPressedIconInsideOrWhenChecked)
     auto btn = make();
     sendMouse(btn.get(), QEvent::MouseButtonPress, {10, 10}, Qt::RightButton);
     EXPECT_EQ(iconColour(*btn), kNormal);
+    // A move with no button held (Qt sends one when a dialog the click opened
+    // closes) is no press: the icon stays normal.
+    sendMouse(btn.get(), QEvent::MouseButtonPress, {10, 10});
+    sendMouse(btn.get(), QEvent::MouseButtonRelease, {10, 10});
+    sendMouse(btn.get(), QEvent::MouseMove, {12, 10}, Qt::NoButton);
+    EXPECT_EQ(iconColour(*btn), kNormal);
 }
 
 TEST_F(OverlayIconBtnTest, SetCheckedOnlyForCheckableAndEnabledChangeIcons)

@@ -10,7 +10,6 @@
 
 #include "ComTestKit.h"
 #include "SliceViewTestKit.h"
-#include "Standins.h"
 #include "TaskTestKit.h"
 #include "back/core/MainWndAid.h"
 #include "back/printer/MultiComMgr.h"
@@ -27,7 +26,6 @@ protected:
         m_panel = std::make_unique<GCtrlWgt>(m_host.get());
         m_panel->show();
         QCoreApplication::processEvents();
-        StandinLog::clear();
     }
     void TearDown() override
     {
@@ -145,34 +143,36 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
     const auto press = [this] { QTest::mouseClick(m_panel->printBtn(), Qt::LeftButton); };
 
     // A running task: the notice and nothing else.
-    {
-        std::atomic<bool> release{false};
-        FnTask busy(tasks(), [&release](FnTask&) {
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        });
-        ASSERT_TRUE(tasks()->doTask(&busy));
+    whileWorkerBusy([&press] {
         ModalScript script({ModalScript::box("OK")});
         press();
         EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
-        release = true;
-        ASSERT_TRUE(settle());
-    }
-    EXPECT_TRUE(StandinLog::calls().isEmpty());
-
-    // In model editing the scene holds no G-code of the slice: the first press loads it.
-    press();
+    });
     ASSERT_TRUE(settle());
-    EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
-    EXPECT_TRUE(StandinLog::calls().isEmpty()) << "nothing was checked against the printer";
 
-    // No printer: the connection check ends it.
-    press();
-    EXPECT_EQ(StandinLog::calls(), QStringList{"ConnectMgr::checkAndSetCurrent"});
+    // In model editing the scene holds no G-code of the slice: the first press
+    // loads it and goes no further.
+    ASSERT_EQ(graph()->getGcodeFileName(), QString());
+    {
+        ModalScript script({});
+        press();
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
+    }
+    EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
     EXPECT_EQ(multiCtrl.count(), 0);
 
-    // A printer; the name question cancelled: no multi-printer window.
+    // No printer (and no connect dialog to offer here): nothing else happens.
+    {
+        ModalScript script({});
+        press();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
+    }
+    EXPECT_EQ(multiCtrl.count(), 0);
     const int id = printer();
+
+    // The name question cancelled: no multi-printer window.
     {
         ModalScript script({ModalScript::input("", "Cancel")});
         press();
@@ -201,16 +201,11 @@ TEST_F(GCtrlWgtTest, ExportWhileATaskRunsShowsTheNotice)
 {
     load({cube("a.stl")});
     ASSERT_TRUE(slice());
-    std::atomic<bool> release{false};
-    FnTask busy(tasks(), [&release](FnTask&) {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    whileWorkerBusy([this] {
+        ModalScript script({ModalScript::box("OK")});
+        QTest::mouseClick(m_panel->exportBtn(), Qt::LeftButton);
+        EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
     });
-    ASSERT_TRUE(tasks()->doTask(&busy));
-    ModalScript script({ModalScript::box("OK")});
-    QTest::mouseClick(m_panel->exportBtn(), Qt::LeftButton);
-    EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
-    release = true;
     ASSERT_TRUE(settle());
 }
 

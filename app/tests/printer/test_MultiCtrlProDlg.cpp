@@ -14,11 +14,11 @@
 #include <QTemporaryDir>
 
 #include "MultiCtrlKit.h"
-#include "Standins.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
 #include "back/printer/MGroupMgr.h"
 #include "back/printer/MultiSendMgr.h"
+#include "kit/InputEditDlg.h"
 #include "printer/ConnectMgr.h"
 #include "printer/MCtrlRightMenuWgt.h"
 #include "printer/MMachineItem.h"

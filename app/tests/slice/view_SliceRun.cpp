@@ -175,18 +175,11 @@ TEST_F(SliceRunTest, LoadWhileAnotherTaskRunsShowsTheNoticeAndLoadsNothing)
 {
     load({cube("a.stl")});
     ASSERT_TRUE(slice());
-    std::atomic<bool> release{false};
-    FnTask busy(tasks(), [&release](FnTask&) {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    });
-    ASSERT_TRUE(tasks()->doTask(&busy));
-    {
+    whileWorkerBusy([] {
         BoxAnswerer answers({{"Last task", "OK"}});
         aid()->loadTmpGcode();
         EXPECT_EQ(answers.boxes, QStringList{"Information|Last task is in progress, pending..."});
-    }
-    release = true;
+    });
     ASSERT_TRUE(settle());
     EXPECT_EQ(graph()->getGcodeFileName(), QString());
 }
@@ -260,16 +253,8 @@ TEST_F(SliceRunTest, SliceThatCannotStartReturnsFalse)
     EXPECT_FALSE(tasks()->isBusy());
     QDir(output).removeRecursively();
 
-    std::atomic<bool> release{false};
-    FnTask busy(tasks(), [&release](FnTask&) {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    });
-    ASSERT_TRUE(tasks()->doTask(&busy));
-    EXPECT_FALSE(aid()->doSlice(profile, models, false, nullptr));
-    release = true;
+    whileWorkerBusy([&] { EXPECT_FALSE(aid()->doSlice(profile, models, false, nullptr)); });
     ASSERT_TRUE(settle());
-    EXPECT_EQ(busy.runs, 1);
     EXPECT_FALSE(aid()->tmpGcodeValid());
 }
 

@@ -10,8 +10,9 @@
 
 namespace com {
 
-// Result of every printer operation; 0 is success.
-enum com_errno {
+// Result of every printer operation; 0 is success. Any int is a valid value (a fixed
+// underlying type), so a code from elsewhere can be asked for its text.
+enum com_errno : int {
     COM_SUCCESS = 0,
     COM_UNKNOWN_ERROR = 1,
     COM_INVALID_ARGS = 2,

@@ -9,6 +9,7 @@
 #include "DataCache.h"
 #include "MeshModel.h"
 #include "Model.h"
+#include "ModelLayout.h"
 #include "PrimeTower.h"
 #include "PublicFunc.h"
 #include "Scene.h"
@@ -313,8 +314,8 @@ void PositionResetCommand::cancel()
 PositionCenterCommand::PositionCenterCommand(const std::vector<std::shared_ptr<Model>>& models)
     : m_models(models)
 {
-    if (m_models.empty())
-        return;
+    if (m_models.empty() || !ModelLayout::hasPlace(commandBox(m_models)))
+        return;  // no place to move from: they stay (see PositionCenterAndPlatformCommand)
     const zqmesh::Vector3 c = commandBox(m_models).getCenter();
     m_offset = zqmesh::Vector3(-c.x, -c.y, 0.0f);
 }
@@ -332,8 +333,8 @@ void PositionCenterCommand::cancel()
 PositionPlatformCommand::PositionPlatformCommand(const std::vector<std::shared_ptr<Model>>& models)
     : m_models(models)
 {
-    if (m_models.empty())
-        return;
+    if (m_models.empty() || !ModelLayout::hasPlace(commandBox(m_models)))
+        return;  // no place to move from: they stay (see PositionCenterAndPlatformCommand)
     m_offset = zqmesh::Vector3(0.0f, 0.0f, -commandBox(m_models).min.z);
 }
 
@@ -354,6 +355,10 @@ PositionCenterAndPlatformCommand::PositionCenterAndPlatformCommand(
     if (m_models.empty())
         return;
     const zqmesh::AABB box = commandBox(m_models);
+    // Models whose box is no place stay where they are: a move from there could
+    // only give a transform that is not finite.
+    if (!ModelLayout::hasPlace(box))
+        return;
     const zqmesh::Vector3 c = box.getCenter();
     m_offset = zqmesh::Vector3(-c.x, -c.y, -box.min.z);
 }

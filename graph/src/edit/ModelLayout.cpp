@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "MeshUtils.h"
 #include "Model.h"
 #include "PublicFunc.h"
 #include "base/AABB.h"
@@ -95,14 +96,43 @@ ModelLayout::ModelLayout(float frameWidth, float frameDepth)
 {
 }
 
+bool ModelLayout::hasPlace(const zqmesh::AABB& box)
+{
+    const float c[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
+    for (float v : c)
+        if (!zqmesh::MeshUtils::isValidCoordinate(v))
+            return false;
+    return box.min.x <= box.max.x && box.min.y <= box.max.y && box.min.z <= box.max.z;
+}
+
 void ModelLayout::makeLayout(std::vector<zqmesh::Vector3>& offsets,
                              const std::vector<std::shared_ptr<Model>>& models, LayoutType type,
                              float spacing)
 {
+    if (models.empty() || (type != _LT_HIGH_CENTER && type != _LT_DEFAULT))
+        return;
+    // A model whose box is no place (coordinates not finite or far beyond any build
+    // volume, or no box at all) stays where it is and takes no room from the others:
+    // its numbers would make every translation of the layout infinite or NaN.
+    std::vector<std::shared_ptr<Model>> placeable;
+    placeable.reserve(models.size());
+    for (const std::shared_ptr<Model>& model : models)
+        if (hasPlace(model->allAABB()))
+            placeable.push_back(model);
+    std::vector<zqmesh::Vector3> laidOut;
     if (type == _LT_HIGH_CENTER)
-        makeHighCenterLayout(offsets, models, spacing);
-    else if (type == _LT_DEFAULT)
-        makeDefaultLayout(offsets, models, spacing);
+        makeHighCenterLayout(laidOut, placeable, spacing);
+    else
+        makeDefaultLayout(laidOut, placeable, spacing);
+    std::unordered_map<const Model*, zqmesh::Vector3> byModel;
+    for (size_t i = 0; i < placeable.size(); ++i)
+        byModel[placeable[i].get()] = laidOut[i];
+    offsets.assign(models.size(), zqmesh::Vector3(0.0f, 0.0f, 0.0f));
+    for (size_t i = 0; i < models.size(); ++i) {
+        const auto found = byModel.find(models[i].get());
+        if (found != byModel.end())
+            offsets[i] = found->second;
+    }
 }
 
 void ModelLayout::makeDefaultLayout(std::vector<zqmesh::Vector3>& offsets,
@@ -237,6 +267,10 @@ void ModelLayout::getOptimalPos(zqmesh::Vector3& offset,
 {
     const zqmesh::AABB box = PublicFunc::getModelAABB(newModels, true);
     const zqmesh::Vector3 c = box.getCenter();
+    if (!hasPlace(box)) {
+        offset = zqmesh::Vector3(0.0f, 0.0f, 0.0f);  // nowhere to take them from
+        return;
+    }
     if (existing.empty()) {
         offset = zqmesh::Vector3(-c.x, -c.y, -box.min.z);
         return;
@@ -245,6 +279,8 @@ void ModelLayout::getOptimalPos(zqmesh::Vector3& offset,
     std::vector<Rectangle> occupied;
     occupied.reserve(existing.size());
     for (const std::shared_ptr<Model>& model : existing) {
+        if (!hasPlace(model->allAABB()))
+            continue;
         growBlock(block, footprint(model->allAABB()));
         // Only the model's own box is kept clear: its supports may be
         // stood on by the new models' footprint.

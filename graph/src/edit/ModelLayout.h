@@ -49,7 +49,8 @@ public:
 
     // One translation per model in the order of `models`; each also sets the
     // box bottom (with supports) on z = 0. An empty list, or an unknown
-    // type, leaves `offsets` untouched.
+    // type, leaves `offsets` untouched. A model whose box has no place gets
+    // no translation and is left out of the others' layout.
     void makeLayout(std::vector<zqmesh::Vector3>& offsets,
                     const std::vector<std::shared_ptr<Model>>& models, LayoutType type,
                     float spacing);
@@ -60,9 +61,14 @@ public:
     void makeHighCenterLayout(std::vector<zqmesh::Vector3>& offsets,
                               const std::vector<std::shared_ptr<Model>>& models, float spacing);
     // One translation that moves all `newModels` together into a free place
-    // among `existing` and onto the plate.
+    // among `existing` and onto the plate; none when their box has no place.
+    // Existing models without a place take no room.
     void getOptimalPos(zqmesh::Vector3& offset, const std::vector<std::shared_ptr<Model>>& existing,
                        const std::vector<std::shared_ptr<Model>>& newModels, float spacing);
+
+    // Whether the box is a place: every coordinate finite and within the mesh
+    // readers' bound (zqmesh::MeshUtils::kCoordinateLimit), min not above max.
+    static bool hasPlace(const zqmesh::AABB& box);
 
     // Free-list helpers; they use no state of the layout.
 

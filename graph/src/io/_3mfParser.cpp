@@ -1,6 +1,7 @@
 #include "_3mfParser.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -11,6 +12,7 @@
 #include "GraphTypes.h"
 #include "ManifoldCheck.h"
 #include "MeshModel.h"
+#include "MeshUtils.h"
 #include "PackagePrune.h"
 #include "base/Mesh.h"
 
@@ -121,10 +123,18 @@ bool _3mfParser::checkInterface()
 int _3mfParser::loadModels(std::vector<std::shared_ptr<MeshModel>>& models, const QString& path)
 {
     if (!checkInterface()) return 1;
+    // lib3mf would read a folder as a broken package and wait on a FIFO for ever.
+    if (QFileInfo::exists(path) && !zqmesh::MeshUtils::isRegularFile(path.toStdString())) return 2;
     CacheClearer clearer{m_meshCache};
     NMRAutoPtr model;
     if (!readModel(model, path)) return 2;
-    return convertModel(model, models) ? 0 : 3;
+    m_invalidCoordinates = false;
+    const bool converted = convertModel(model, models);
+    if (m_invalidCoordinates) {
+        std::printf("Invalid coordinates in (%s)\n", path.toUtf8().constData());
+        return 3;
+    }
+    return converted ? 0 : 3;
 }
 
 namespace {
@@ -213,6 +223,15 @@ bool _3mfParser::convertObject(NMRAutoPtr& object, const zqmesh::Matrix4& matrix
         NMR::lib3mf_meshobject_ismanifoldandoriented(object.get(), &manifold);
         auto mesh = std::make_shared<zqmesh::Mesh>();
         convertMesh(object, mesh);
+        // Where the instance puts its vertices (units and item transform applied) must be
+        // a place: numbers that are none, or far beyond any build volume, never reach a
+        // scene.
+        for (const zqmesh::Vector3& v : mesh->m_vertices) {
+            if (!zqmesh::MeshUtils::isValidPoint(matrix * v)) {
+                m_invalidCoordinates = true;
+                return false;
+            }
+        }
         auto model = std::make_shared<MeshModel>(mesh);
         models.push_back(model);
         model->setError(manifold == 0 ? _EF_ERROR : _EF_SOUND);

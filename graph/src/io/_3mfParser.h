@@ -33,8 +33,10 @@ public:
     _3mfParser& operator=(const _3mfParser&) = delete;
 
     // Appends one model per mesh-object instance reached from the build.
-    // 0 success, 1 lib3mf missing or of another version, 2 file not read,
-    // 3 conversion failed or gave no model. Models appended stay on failure.
+    // 0 success, 1 lib3mf missing or of another version, 2 file not read (also a
+    // path that names no regular file), 3 conversion failed or gave no model, or
+    // a placed vertex is no valid coordinate (not finite, or beyond
+    // zqmesh::MeshUtils::kCoordinateLimit). Models appended stay on failure.
     int loadModels(std::vector<std::shared_ptr<MeshModel>>& models, const QString& path);
     // One object per distinct mesh, one build item per pair, in list order.
     // 0 success, 1 interface failure, 2 conversion failed, 3 file not written.
@@ -72,6 +74,8 @@ private:
     std::vector<uint32_t> m_indexBuffer;
     std::unordered_set<int32_t> m_invalidVertices;
     std::unordered_map<uint32_t, std::shared_ptr<zqmesh::Mesh>> m_meshCache;
+    // Set by convertObject when an instance places a vertex at no valid coordinate.
+    bool m_invalidCoordinates = false;
 };
 
 }  // namespace graph

@@ -110,8 +110,14 @@ int ModelManagerImpl::repairMesh(const std::vector<std::shared_ptr<Model>>& mode
                 zqrepair::RepairModel repair(input);
                 input = zqrepair::_s_mesh_data(); // the repair model keeps its own copies
                 // A failed repair leaves the record as the previous model left it: nothing of
-                // it is this model's mesh, so nothing is parked.
-                if (repair.repairAuto(output, progress, userData) != 0) {
+                // it is this model's mesh, so nothing is parked. Nor when the repair would
+                // leave no face: the model stays as it was.
+                const int repaired = repair.repairAuto(output, progress, userData);
+                if (repaired == 1) {
+                    std::printf("Repair Model Unchanged: nothing would be left\n");
+                    return 0;
+                }
+                if (repaired != 0) {
                     std::printf("Repair Model Fail\n");
                     failed = true;
                     return 0;

@@ -125,6 +125,14 @@ public:
     // fuzz entry and the dump tool.
     int parseFile(Project& project, std::istream& stream, int64_t fileSize, Progress progress,
                   void* userData);
+    // What a file's numbers must be before anything is built from them; each throws
+    // KvxFormatError. Coordinates: finite and within the mesh readers' bound
+    // (zqmesh::MeshUtils::kCoordinateLimit).
+    static void requirePlaces(const std::vector<zqmesh::Vector3>& points, const char* what);
+    static const zqmesh::Matrix4& requireFinite(const zqmesh::Matrix4& m);
+    // The sizes a support's template shapes are built from: finite and above 0 (the
+    // sphere's size finite; it is used only when above 0.001).
+    static void requireShapeSizes(const support::SupportParam& param);
 
     // One support record as read.
     struct SupportInfo {

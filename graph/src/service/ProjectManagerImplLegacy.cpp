@@ -69,7 +69,7 @@ zqmesh::Matrix4 matrixAt(const char* bytes, size_t offset)
 {
     zqmesh::Matrix4 m;
     std::memcpy(&m.m[0][0], bytes + offset, 64);
-    return m;
+    return ProjectManagerImpl::requireFinite(m);
 }
 
 // Minimal stored size of one support record by version.
@@ -280,6 +280,7 @@ void ProjectManagerImpl::getSupportStructure_300(KvxReader& in, int count,
             param.postSize = r[0];
             param.tipSize = r[8];
             param.baseSize = r[16];
+            requireShapeSizes(param);
         }
         const float radius = r[0];
         const zqmesh::Vector3 top(r[1], r[2], r[3]);
@@ -310,7 +311,11 @@ void ProjectManagerImpl::getSupportStructure_300(KvxReader& in, int count,
             }
             structure.points = {top, top - topDir * lt, bottom - bottomDir * lb, bottom};
         }
+        requirePlaces(structure.points, "support point");
         structure.pieces = support::SupportGenerator().getSupportMeshInfo(structure, param);
+        for (const auto& piece : structure.pieces)
+            if (!piece.first)
+                throw KvxFormatError("support shape could not be built");
         auto s = std::make_shared<Support>(structure, param);
         model->addSupport(s);
         s->setParentModel(model, false);
@@ -340,7 +345,7 @@ void ProjectManagerImpl::getSupportStructure_3x0(KvxReader& in, int count,
             info.matrix = [&in] {
                 zqmesh::Matrix4 m;
                 in.read(&m.m[0][0], 64);
-                return m;
+                return requireFinite(m);
             }();
         if (pointCount == 0 && skipEmpty)
             continue;  // makes no support

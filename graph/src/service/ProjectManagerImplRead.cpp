@@ -14,6 +14,7 @@
 #include "DataCache.h"
 #include "KvxStream.h"
 #include "MeshModel.h"
+#include "MeshUtils.h"
 #include "PrimeTower.h"
 #include "ProjectManagerImpl.h"
 #include "PublicFunc.h"
@@ -58,7 +59,7 @@ zqmesh::Matrix4 readMatrix(KvxReader& in)
 {
     zqmesh::Matrix4 m;
     in.read(&m.m[0][0], 64);
-    return m;
+    return ProjectManagerImpl::requireFinite(m);
 }
 
 const struct {
@@ -78,6 +79,33 @@ const struct {
 support::SupportParam ProjectManagerImpl::defaultSupportParam()
 {
     return support::SupportParam();
+}
+
+void ProjectManagerImpl::requirePlaces(const std::vector<zqmesh::Vector3>& points, const char* what)
+{
+    for (const zqmesh::Vector3& p : points)
+        if (!zqmesh::MeshUtils::isValidPoint(p))
+            throw KvxFormatError(std::string(what) + " is no valid coordinate");
+}
+
+const zqmesh::Matrix4& ProjectManagerImpl::requireFinite(const zqmesh::Matrix4& m)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (!std::isfinite(m.m[r][c]))
+                throw KvxFormatError("matrix entry is no number");
+    return m;
+}
+
+void ProjectManagerImpl::requireShapeSizes(const support::SupportParam& param)
+{
+    // A size the template shapes cannot be built from leaves a support without pieces
+    // (the shape cache keeps no shape for it) or with shapes of no size.
+    auto positive = [](float v) { return std::isfinite(v) && v > 0.0f; };
+    const bool line = param.type == support::Line;
+    if (!positive(param.postSize) || (!line && (!positive(param.tipSize) || !positive(param.baseSize))) ||
+        !std::isfinite(param.sphereSize) || (param.sphereContacts && !positive(param.sphereSize)))
+        throw KvxFormatError("support size is not finite and positive");
 }
 
 void ProjectManagerImpl::getVersionNum(const char* header)
@@ -412,6 +440,7 @@ void ProjectManagerImpl::getMeshArrays(zqmesh::Mesh& mesh, KvxReader& in, int32_
         in.read(&mesh.m_vertices[static_cast<size_t>(i)], 12 * std::min(kPiece, vertexCount - i));
         report(progress, userData, in.percent());
     }
+    requirePlaces(mesh.m_vertices, "vertex");
     mesh.m_indices.resize(static_cast<size_t>(indexCount));
     const uint32_t limit = static_cast<uint32_t>(vertexCount);
     for (int64_t i = 0; i < indexCount; i += kPiece) {
@@ -457,6 +486,9 @@ void ProjectManagerImpl::getSlcLayers(zqmesh::slc_data_t& data, KvxReader& in, i
                                       bool millimetres, Progress progress, void* userData)
 {
     in.requireFits(layerCount, 4, "layer");
+    if (!zqmesh::MeshUtils::isValidCoordinate(data.minZ) ||
+        !zqmesh::MeshUtils::isValidCoordinate(data.layerThickness))
+        throw KvxFormatError("layer height is no valid number");
     data.layers.resize(static_cast<size_t>(layerCount));
     static_assert(sizeof(zqmesh::Vector2) == 8, "points are read in place");
     for (auto& layer : data.layers) {
@@ -469,9 +501,11 @@ void ProjectManagerImpl::getSlcLayers(zqmesh::slc_data_t& data, KvxReader& in, i
             for (zqmesh::Vector2& p : contour) {
                 if (!millimetres)
                     p = p * 25.4f;
-                // The slice model's polygons cannot take a point that is not a number.
-                if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                    throw KvxFormatError("contour point is not finite");
+                // The slice model's polygon tests work in integers: a point that is no
+                // number or lies far beyond any build volume would overflow them.
+                if (!zqmesh::MeshUtils::isValidCoordinate(p.x) ||
+                    !zqmesh::MeshUtils::isValidCoordinate(p.y))
+                    throw KvxFormatError("contour point is no valid coordinate");
             }
         }
         report(progress, userData, in.percent());
@@ -521,12 +555,17 @@ void ProjectManagerImpl::attachSupport(const std::vector<std::shared_ptr<Support
                                        const std::shared_ptr<Model>& model)
 {
     const std::shared_ptr<Support>& support = supports[position];
+    requireShapeSizes(param);
+    requirePlaces(info.points, "support point");
     support::SupportStructure structure;
     structure.kind = 0;
     structure.topContact = info.topOnModel != 0;
     structure.bottomContact = info.bottomOnModel != 0;
     structure.points = info.points;
     structure.pieces = support::SupportGenerator().getSupportMeshInfo(structure, param);
+    for (const auto& piece : structure.pieces)
+        if (!piece.first)
+            throw KvxFormatError("support shape could not be built");
     support->setData(structure, kept);
     // Only an earlier record can be the parent: its own or a later position
     // would make the support its own ancestor.

@@ -80,9 +80,11 @@ public:
                      float zFar, const Matrix4& modelView);
     std::string getPickedFaceInfo() const;
 
-    // Small fragments.
+    // Small fragments: pieces of fewer than `minFaceCount` faces go, unless closed.
     int removeIsolateFace(int minFaceCount);
     void subModel();
+    // Whether every edge of the piece's faces is used by exactly two faces.
+    bool isClosedPiece(const std::vector<int32_t>& piece) const;
 
     // Error edges and folded faces.
     int detectErrEdge();

@@ -70,7 +70,9 @@ int ModelRepairData::removeIsolateFace(int minFaceCount)
     for (Face* f : m_faces) {
         if (f->flags & (FLAG_VISITED | FLAG_DELETED)) continue;
         markPiece(stack, piece, f, number);
-        if (static_cast<int64_t>(piece.size()) < minFaceCount) {
+        // A closed piece (every edge of it used by exactly two of its faces) is a sound
+        // part however small, never a fragment.
+        if (static_cast<int64_t>(piece.size()) < minFaceCount && !isClosedPiece(piece)) {
             deletedCount += static_cast<int>(piece.size());
             for (int32_t id : piece) {
                 face(id)->flags |= FLAG_DELETED | FACE_ISOLATED;
@@ -83,6 +85,17 @@ int ModelRepairData::removeIsolateFace(int minFaceCount)
     updateAdjFaceForDelFace(deleted);
     formNormalDisplayLists();
     return deletedCount;
+}
+
+bool ModelRepairData::isClosedPiece(const std::vector<int32_t>& piece) const
+{
+    for (int32_t id : piece) {
+        const Face* f = face(id);
+        for (int k = 0; k < 3; ++k)
+            if (edge(f->edgeIds[k])->faceIds.size() != 2)
+                return false;
+    }
+    return true;
 }
 
 void ModelRepairData::subModel()

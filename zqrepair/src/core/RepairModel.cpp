@@ -26,6 +26,7 @@ int RepairModel::repairAuto(_s_mesh_data& result, RepairProgress progress, void*
     auto report = [&](int percent) {
         if (progress) progress(percent, userData);
     };
+    const uint32_t facesBefore = m.getFacesCount();
     m.removeIsolateFace(10);
     report(10);
     m.removeEdgeErr4Face();
@@ -40,6 +41,8 @@ int RepairModel::repairAuto(_s_mesh_data& result, RepairProgress progress, void*
     report(60);
     m.fillHole();
     report(100);
+    // Nothing of the model would be left: it is kept as it was.
+    if (facesBefore > 0 && m.getFacesCount() == 0) return 1;
 
     result.vertices.clear();
     result.normals.clear();

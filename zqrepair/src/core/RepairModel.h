@@ -21,7 +21,9 @@ public:
 
     // Runs the seven stages with progress 10, 20, 30, 40, 50, 60 and 100, then writes every
     // input vertex (unchanged, in input order) and every live face into `result`.
-    // 0 when written; -1, `result` untouched, when there is no model.
+    // 0 when written; -1, `result` untouched, when there is no model; 1, `result`
+    // untouched, when the stages would leave no face of a model that had some: nothing
+    // was repaired, and the caller keeps the mesh as it was.
     int repairAuto(_s_mesh_data& result, RepairProgress progress, void* userData);
     // Whether the mesh has a real boundary loop; its boundary segments go to `segments`.
     bool checkModel(std::vector<float>& segments);

@@ -57,12 +57,6 @@ int inRange(const QVariant& stored, int low, int high, int fallback)
                                                                                             : fallback;
 }
 
-double finiteOr(const QVariant& stored, double fallback)
-{
-    const double value = stored.toDouble();
-    return std::isfinite(value) ? value : fallback;
-}
-
 }  // namespace
 
 ConfigMgr::ConfigMgr()
@@ -293,16 +287,24 @@ void ConfigMgr::initPrimeTower()
 
 void ConfigMgr::initImg2Stl()
 {
+    // Each value within the range of the relief dialog's field that edits it;
+    // anything else (a hand edit, not a number) reads as the default.
     const CfgImg2Stl def;
     m_settings.beginGroup("img2stl");
-    img2stl.shape = inRange(m_settings.value("shape", def.shape), 0, 5, def.shape);
-    img2stl.baseThickness = finiteOr(m_settings.value("baseThickness", def.baseThickness), def.baseThickness);
-    img2stl.maxThickness = finiteOr(m_settings.value("maxThickness", def.maxThickness), def.maxThickness);
-    img2stl.patternThickness =
-        finiteOr(m_settings.value("patternThickness", def.patternThickness), def.patternThickness);
-    img2stl.topThickness = finiteOr(m_settings.value("topThickness", def.topThickness), def.topThickness);
-    img2stl.bottomThickness =
-        finiteOr(m_settings.value("bottomThickness", def.bottomThickness), def.bottomThickness);
+    const auto isNumber = [this](const char* key) {
+        bool ok = false;
+        m_settings.value(key).toDouble(&ok);
+        return ok;
+    };
+    const auto number = [this, &isNumber](const char* key, double low, double high, double fallback) {
+        return isNumber(key) ? inRange(m_settings.value(key), low, high, fallback) : fallback;
+    };
+    img2stl.shape = isNumber("shape") ? inRange(m_settings.value("shape"), 0, 5, def.shape) : def.shape;
+    img2stl.baseThickness = number("baseThickness", 0.01, 10, def.baseThickness);
+    img2stl.maxThickness = number("maxThickness", 1, 20, def.maxThickness);
+    img2stl.patternThickness = number("patternThickness", 0.5, 10, def.patternThickness);
+    img2stl.topThickness = number("topThickness", 0.5, 10, def.topThickness);
+    img2stl.bottomThickness = number("bottomThickness", 0.5, 10, def.bottomThickness);
     img2stl.darkBulge = m_settings.value("darkBulge", def.darkBulge).toBool();
     img2stl.enableEllipsoid = m_settings.value("enableEllipsoid", def.enableEllipsoid).toBool();
     m_settings.endGroup();

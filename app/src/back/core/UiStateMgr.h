@@ -11,7 +11,8 @@
 struct DatMachine;
 
 // Three font levels of the user interface.
-enum FontSize { FontSize0 = 0, FontSize1 = 1, FontSize2 = 2 };
+// Any int is a valid value (a fixed underlying type): stored settings may hold others.
+enum FontSize : int { FontSize0 = 0, FontSize1 = 1, FontSize2 = 2 };
 // The workspace's modes; the numbers are the scene's render modes.
 enum UiMode { UiModeModel = 0, UiModeGcode = 1, UiModeSupport = 2, UiModePrimeTower = 3 };
 // Edit tools: 0 move, 1 rotate, 2 scale, 3 cut, 5 view (4 is no mode).

@@ -125,11 +125,13 @@ QMap<QString, QVariant> SliceProfileLoader::splitStdProfileText(const QByteArray
 {
     QMap<QString, QVariant> keys;
     auto readLine = [&keys](const char* first, const char* last) {
+        // A NUL ends the line's text; what is left is trimmed (trimmed first, "key=\r\0..."
+        // would keep the CR and give an empty value).
+        if (const char* nul = static_cast<const char*>(std::memchr(first, '\0', size_t(last - first))))
+            last = nul;
         while (first < last && isAsciiSpace(*first)) ++first;
         while (last > first && isAsciiSpace(last[-1])) --last;
-        // A NUL ends the line's text.
-        const char* nul = static_cast<const char*>(std::memchr(first, '\0', size_t(last - first)));
-        const QString line = QString::fromUtf8(first, int((nul ? nul : last) - first));
+        const QString line = QString::fromUtf8(first, int(last - first));
         if (line.size() < 3)
             return;
         // Section lines come first: "[a=b]" is a section, never a key.

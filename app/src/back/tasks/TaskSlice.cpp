@@ -13,6 +13,7 @@ void TaskSlice::setArgs(graph::ModelPtrs models, const engine::SliceProfile& pro
     m_profile = profile;
     m_timeParam = timeParam;
     m_outFile = outFile;
+    m_abortRequested = false;
     m_hasThumbnail0 = thumbnail0 != nullptr;
     if (thumbnail0)
         m_thumbnail0.swap(*thumbnail0);
@@ -23,6 +24,7 @@ void TaskSlice::setArgs(graph::ModelPtrs models, const engine::SliceProfile& pro
 
 void TaskSlice::abort()
 {
+    m_abortRequested = true;
     Singleton<SliceMgr>::instance()->abortSlice();
 }
 
@@ -34,11 +36,20 @@ QString TaskSlice::description()
 void TaskSlice::updateCall(int percent, void* task)
 {
     auto* self = static_cast<TaskSlice*>(task);
+    // A stop that came before the engine was installed reached nothing: the
+    // engine's first report hands it on again.
+    if (self->m_abortRequested)
+        Singleton<SliceMgr>::instance()->abortSlice();
     emit self->updated(TaskStatus{percent, TextMgr::text(Tx178_SlicingModel)});
 }
 
 void TaskSlice::run()
 {
+    if (m_abortRequested) {
+        emit aborted();
+        graph::ModelPtrs().swap(m_models);
+        return;
+    }
     updateCall(0, this);
     const int result = Singleton<SliceMgr>::instance()->slice(
         m_models, m_profile, m_timeParam, m_hasThumbnail0 ? &m_thumbnail0 : nullptr,

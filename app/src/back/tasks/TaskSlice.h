@@ -2,6 +2,8 @@
 #define APP_TASKSLICE_H
 
 #include <QImage>
+
+#include <atomic>
 #include <QString>
 
 #include "EngineSliceProfile.h"
@@ -38,6 +40,8 @@ private:
     engine::SliceProfile m_profile;
     graph::GTimeParam m_timeParam;
     QString m_outFile;
+    // Set by abort() on the GUI thread, cleared by setArgs before a hand-over.
+    std::atomic<bool> m_abortRequested{false};
     bool m_hasThumbnail0 = false;
     bool m_hasThumbnail1 = false;
     QImage m_thumbnail0;

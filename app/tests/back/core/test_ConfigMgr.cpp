@@ -451,3 +451,62 @@ TEST_F(ConfigMgrTest, StoredToolValuesOutsideTheirEditorsRangeReadAsTheDefault)
 }
 
 }  // namespace
+
+namespace {
+
+// The relief dialog's fields clamp what they show: a stored value outside a
+// field's range, or not a number, would reach the relief builder unchecked.
+TEST_F(ConfigMgrTest, ReliefSettingsOutsideTheirFieldsReadAsTheDefault)
+{
+    struct Case {
+        const char* key;
+        QVariant stored;
+        double CfgImg2Stl::*field;
+        double expected;
+    };
+    const Case cases[] = {
+        {"baseThickness", 0.01, &CfgImg2Stl::baseThickness, 0.01},
+        {"baseThickness", 10, &CfgImg2Stl::baseThickness, 10},
+        {"baseThickness", 0, &CfgImg2Stl::baseThickness, 0.6},
+        {"baseThickness", 10.5, &CfgImg2Stl::baseThickness, 0.6},
+        {"baseThickness", "thin", &CfgImg2Stl::baseThickness, 0.6},
+        {"maxThickness", 20, &CfgImg2Stl::maxThickness, 20},
+        {"maxThickness", 0.9, &CfgImg2Stl::maxThickness, 4},
+        {"maxThickness", 25, &CfgImg2Stl::maxThickness, 4},
+        {"maxThickness", "12mm", &CfgImg2Stl::maxThickness, 4},
+        {"patternThickness", 0.5, &CfgImg2Stl::patternThickness, 0.5},
+        {"patternThickness", 0.4, &CfgImg2Stl::patternThickness, 1.5},
+        {"patternThickness", -3, &CfgImg2Stl::patternThickness, 1.5},
+        {"topThickness", 10, &CfgImg2Stl::topThickness, 10},
+        {"topThickness", 11, &CfgImg2Stl::topThickness, 2},
+        {"bottomThickness", 0.49, &CfgImg2Stl::bottomThickness, 2},
+        {"bottomThickness", "nan", &CfgImg2Stl::bottomThickness, 2},
+        {"bottomThickness", 7.5, &CfgImg2Stl::bottomThickness, 7.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 = %2").arg(c.key, c.stored.toString()).toStdString());
+        QFile::remove(file());
+        write([&c](QSettings& s) {
+            s.setValue("version", "5.3.1");
+            s.setValue(QString("img2stl/") + c.key, c.stored);
+        });
+        ConfigMgr config(file());
+        EXPECT_EQ(config.img2stl.*c.field, c.expected);
+    }
+    const struct {
+        QVariant stored;
+        int expected;
+    } shapes[] = {{0, 0}, {5, 5}, {3, 3}, {6, 0}, {-1, 0}, {"2.5", 0}, {"lamp", 0}};
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(s.stored.toString().toStdString());
+        QFile::remove(file());
+        write([&s](QSettings& settings) {
+            settings.setValue("version", "5.3.1");
+            settings.setValue("img2stl/shape", s.stored);
+        });
+        ConfigMgr config(file());
+        EXPECT_EQ(config.img2stl.shape, s.expected);
+    }
+}
+
+}  // namespace

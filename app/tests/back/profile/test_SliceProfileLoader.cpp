@@ -160,6 +160,10 @@ TEST(StdProfileText, LineRules)
         {"later line wins across sections", "[one]\nk=1\n[two]\nk=2", {{"k", "2"}}},
         {"section with = defines nothing", "[a=b]", {}},
         {"NUL ends the line", QByteArray("k=abc\0def\nm=1", 13), {{"k", "abc"}, {"m", "1"}}},
+        // The line is cut at its NUL before it is trimmed: no value is ever empty.
+        {"CR before a NUL", QByteArray("key=\r\0junk\nm=1", 14), {{"m", "1"}}},
+        {"blanks before a NUL", QByteArray("k = v \t\0 x", 10), {{"k", "v"}}},
+        {"NUL right after =", QByteArray("k=\0v", 4), {}},
         {"quotes are part of the value", "k=\"x\"", {{"k", "\"x\""}}},
         {"UTF-8", "n\xc3\xa4me=\xe6\x97\xa5", {{QString::fromUtf8("n\xc3\xa4me"), QString::fromUtf8("\xe6\x97\xa5")}}},
         {"no =", "just words", {}},

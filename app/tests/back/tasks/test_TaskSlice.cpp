@@ -123,6 +123,28 @@ TEST_F(TaskSliceTest, StoppedSliceIsAbortedNeverErrored)
     EXPECT_TRUE(log.lines.filter("errored").isEmpty());
 }
 
+// A stop given right after the hand-over, before the worker has started the
+// engine, still stops the slice (the engine here would run for 30 s).
+TEST_F(TaskSliceTest, StopBeforeTheEngineStartsStopsTheSlice)
+{
+    m_profile.enginePath = scriptEngine(m_dir.path(), "sleep 30\n");
+    TaskSlice task(&m_mgr);
+    task.setArgs(m_models, m_profile, m_timeParam, m_dir.filePath("early.gx"), nullptr, nullptr);
+    SignalLog log(m_mgr);
+    ASSERT_TRUE(m_mgr.doTask(&task));
+    m_mgr.abortTask();
+    ASSERT_TRUE(log.waitStops(1, 15000));
+    EXPECT_EQ(log.lines.mid(log.lines.size() - 2), (QStringList{"aborted", "stoped"}));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("early.gx")));
+
+    // The next run of the same task is not stopped by the earlier request.
+    m_profile.enginePath = DEZEDURI_EXE;
+    task.setArgs(m_models, m_profile, m_timeParam, m_dir.filePath("next.gx"), nullptr, nullptr);
+    ASSERT_TRUE(m_mgr.doTask(&task));
+    ASSERT_TRUE(log.waitStops(2, 60000));
+    EXPECT_EQ(log.lines.mid(log.lines.size() - 2), (QStringList{"finished", "stoped"}));
+}
+
 TEST_F(TaskSliceTest, FailedSliceIsCodeEight)
 {
     m_profile.enginePath = m_dir.filePath("missing-engine");

@@ -473,7 +473,8 @@ TEST_F(EngineExecutable, BadInputEndsWithItsCodeAndNoOutput)
         {"empty model", std_("good.cfg", modelArg("empty.zqm")), 3, "empty.zqm"},
         {"model cut short", std_("good.cfg", modelArg("cut.zqm")), 3, "cut.zqm"},
         {"corrupt model", std_("good.cfg", modelArg("corrupt.zqm")), 3, "corrupt.zqm"},
-        {"model with a NaN coordinate", std_("good.cfg", modelArg("nan.zqm")), 3, "not a number"},
+        // The mesh reader itself refuses coordinates that are no numbers.
+        {"model with a NaN coordinate", std_("good.cfg", modelArg("nan.zqm")), 3, "nan.zqm"},
         {"SLC cut short", std_("good.cfg", modelArg("cut.slc", "slc")), 3, "cut.slc"},
         {"corrupt SLC", std_("good.cfg", modelArg("corrupt.slc", "slc")), 3, "corrupt.slc"},
         {"missing model in a folder holding '*'", std_("good.cfg", modelArg("x*y/none.zqm")), 3, "x*y/none.zqm"},

@@ -1,0 +1,414 @@
+// Slicing from the window, each beside the work it cannot do without (run
+// under Xvfb with QT_QPA_PLATFORM=xcb, or offscreen): the simple dialog's
+// construction plus a machine change against a bare dialog of the same
+// widgets; the base file with the conversion against reading the base file;
+// SliceDlgAid::doSlice of a 1M-triangle scene up to the hand-over beside its
+// thumbnail alone; "Slice" of a 20 mm cube to sliceProcFinished against the
+// engine executable's own run on the same model and configuration; the
+// extraction of the G-code of a 200 MB sliced file against QFile::copy, with
+// the growth of the peak resident memory.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "BenchMesh.h"
+#include "ConfigParser.h"
+#include "DiskFile.h"
+#include "EngineSliceProfile.h"
+#include "MeshLoader.h"
+#include "Simple3DObject.h"
+#include "back/base/PathMgr.h"
+#include "back/base/TaskMgr.h"
+#include "back/core/GraphMgr.h"
+#include "back/core/UiStateMgr.h"
+#include "back/profile/DataMgr.h"
+#include "back/tasks/FileTasks.h"
+#include "kit/ComboBox.h"
+#include "slice/SliceDlgAid.h"
+#include "slice/SliceDlgSimple.h"
+#include "view/GraphicsView.h"
+
+namespace {
+
+GraphicsView* sliceView()
+{
+    static GraphicsView* v = [] {
+        auto* created = new GraphicsView;
+        created->resize(1024, 768);
+        created->show();
+        QCoreApplication::processEvents();
+        return created;
+    }();
+    return v;
+}
+
+GraphMgr* graph()
+{
+    sliceView();
+    return Singleton<GraphMgr>::instance();
+}
+
+bool settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (Singleton<TaskMgr>::instance()->isBusy()) {
+        if (timer.elapsed() > 300000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+BenchScratchDir& scratch()
+{
+    static BenchScratchDir dir{"app-slice"};
+    return dir;
+}
+
+// The scene holding only this file's models.
+bool sceneOf(const std::string& file)
+{
+    graph()->newProj();
+    static TaskLoadFile load;
+    load.setArgs({QString::fromStdString(file)}, graph::GTimeParam(), false);
+    return Singleton<TaskMgr>::instance()->doTask(&load) && settle() && graph()->getModelCnt() == 1;
+}
+
+const std::string& cubeStl()
+{
+    static const std::string path = [] {
+        const std::string p = scratch().file("cube.stl");
+        zqmesh::MeshLoader::saveMesh(p, {{zqmesh::Simple3DObject::makeCube(20.0f), zqmesh::Matrix4()}}, true,
+                                     nullptr, nullptr);
+        return p;
+    }();
+    return path;
+}
+
+// Machine 212 and the two-extruder test row, in turn.
+void toggleMachine()
+{
+    UiStateMgr* ui = Singleton<UiStateMgr>::instance();
+    ui->setMachineId(ui->machineId() == 212 ? 7 : 212, nullptr);
+}
+
+// The simple dialog's widgets, laid out the same way, filled with as many
+// items, without the tables behind them.
+struct BareDialog : QDialog {
+    QLabel labels[7];
+    ComboBox combos[7];
+    QPushButton buttons[3];
+    QTabWidget tabs;
+    QLabel pages[3];
+    BareDialog()
+    {
+        auto* grid = new QGridLayout;
+        for (int i = 0; i < 6; ++i) {
+            grid->addWidget(&labels[i], i, 0);
+            grid->addWidget(&combos[i], i, 2);
+        }
+        grid->addWidget(&combos[6], 2, 3);
+        grid->addWidget(&tabs, 6, 2, 1, 2);
+        auto* row = new QHBoxLayout;
+        for (QPushButton& b : buttons)
+            row->addWidget(&b);
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(grid);
+        layout->addLayout(row);
+        fill();
+    }
+    void fill()
+    {
+        const int counts[7] = {1, 3, 5, 5, 1, 1, 3};
+        for (int i = 0; i < 7; ++i) {
+            const QSignalBlocker block(&combos[i]);
+            combos[i].clear();
+            for (int k = 0; k < counts[i]; ++k)
+                combos[i].addItem(QStringLiteral("item %1").arg(k), QVariant(k));
+        }
+        tabs.clear();
+        for (int i = 0; i < 3; ++i) {
+            tabs.addTab(&pages[i], QStringLiteral("tab %1").arg(i));
+            pages[i].setText(QStringLiteral("<p>Layer Height : 0.2mm</p><p>Fill Density : 15%</p>"));
+        }
+    }
+};
+
+void BM_SimpleDialogAndMachineChange(benchmark::State& state)
+{
+    graph();
+    for (auto _ : state) {
+        SliceDlgSimple dlg(nullptr);
+        toggleMachine();
+        benchmark::DoNotOptimize(dlg.qualityTab().count());
+    }
+}
+BENCHMARK(BM_SimpleDialogAndMachineChange)->Unit(benchmark::kMillisecond);
+
+void BM_BareDialogAndRefill(benchmark::State& state)
+{
+    for (auto _ : state) {
+        BareDialog dlg;
+        dlg.fill();
+        benchmark::DoNotOptimize(dlg.tabs.count());
+    }
+}
+BENCHMARK(BM_BareDialogAndRefill)->Unit(benchmark::kMillisecond);
+
+void BM_BaseProfileAndConversion(benchmark::State& state)
+{
+    if (!sceneOf(cubeStl())) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    SliceDlgBase dlg(nullptr, false);
+    dlg.updateNozzleSizeCmb();
+    dlg.updateMaterialsFilamentSizes();
+    const SliceProfile profile;
+    for (auto _ : state) {
+        engine::SliceProfile e;
+        if (!dlg.getBaseProfile(e)) {
+            state.SkipWithError("no base file");
+            break;
+        }
+        dlg.getMaterialProfile(e);
+        dlg.getPrimeTowerProfile(e);
+        dlg.convertProfile(profile, e);
+        benchmark::DoNotOptimize(e.config.shell.count);
+    }
+}
+BENCHMARK(BM_BaseProfileAndConversion)->Unit(benchmark::kMicrosecond);
+
+void BM_BaseFileAlone(benchmark::State& state)
+{
+    const std::string path =
+        QFile::encodeName(Singleton<PathMgr>::instance()->engineDir() + "/default-fdm.cfg").toStdString();
+    for (auto _ : state) {
+        dezeduri::duvire_config_t config;
+        dezeduri::ConfigParser().load(std::make_shared<dezeduri::DiskFile>(path), config);
+        benchmark::DoNotOptimize(config.shell.count);
+    }
+}
+BENCHMARK(BM_BaseFileAlone)->Unit(benchmark::kMicrosecond);
+
+const std::string& bigStl()
+{
+    static const std::string path = [] {
+        const std::string p = scratch().file("relief.stl");
+        saveBenchStl(p, makeBenchRelief(500), true);
+        return p;
+    }();
+    return path;
+}
+
+// Each iteration renders the thumbnail alone, then runs doSlice up to the
+// hand-over (which renders the same thumbnail): both timed under the same
+// conditions, with the worker's run of the slice (an engine that ends at
+// once) between iterations, untimed.
+void BM_DoSliceHandOverBesideThumbnail1M(benchmark::State& state)
+{
+    if (!sceneOf(bigStl())) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    const QString engine = QString::fromStdString(scratch().file("exit.sh"));
+    {
+        std::ofstream out(engine.toStdString());
+        out << "#!/bin/sh\nexit 1\n";
+    }
+    QFile::setPermissions(engine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    engine::SliceProfile profile;
+    dezeduri::ConfigParser::set_default(profile.config);
+    profile.enginePath = engine;
+    profile.tempDir = Singleton<PathMgr>::instance()->tempDir();
+    profile.configPath = Singleton<PathMgr>::instance()->engineDir() + "/default-fdm.cfg";
+    graph::ModelPtrs models;
+    graph()->getModelList(models);
+    SliceDlgAid* aid = Singleton<SliceDlgAid>::instance();
+    QElapsedTimer timer;
+    double thumbnailMs = 0, doSliceMs = 0;
+    for (auto _ : state) {
+        timer.start();
+        QImage image;
+        graph()->getModelThumb(image, 80, 60, false, false, 0.1f);
+        thumbnailMs += double(timer.nsecsElapsed()) / 1e6;
+        timer.start();
+        const bool handedOver = aid->doSlice(profile, models, false, nullptr);
+        doSliceMs += double(timer.nsecsElapsed()) / 1e6;
+        if (!handedOver) {
+            state.SkipWithError("not handed over");
+            break;
+        }
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+    const double n = double(std::max<int64_t>(1, int64_t(state.iterations())));
+    state.counters["thumbnail_ms"] = thumbnailMs / n;
+    state.counters["doslice_ms"] = doSliceMs / n;
+    state.counters["ratio"] = doSliceMs / std::max(1e-9, thumbnailMs);
+}
+BENCHMARK(BM_DoSliceHandOverBesideThumbnail1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+void BM_SliceButtonToFinishedCube20(benchmark::State& state)
+{
+    if (!sceneOf(cubeStl())) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    Singleton<UiStateMgr>::instance()->setMachineId(212, nullptr);
+    SliceDlgSimple dlg(nullptr);
+    SliceDlgAid* aid = Singleton<SliceDlgAid>::instance();
+    QEventLoop loop;
+    QObject::connect(aid, &SliceDlgAid::sliceProcFinished, &loop, &QEventLoop::quit);
+    QObject::connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskErrored, &loop, &QEventLoop::quit);
+    for (auto _ : state) {
+        dlg.sliceBtn().click();
+        loop.exec();
+        if (!aid->tmpGcodeValid()) {
+            state.SkipWithError("the slice failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SliceButtonToFinishedCube20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The engine executable alone on the same cube with the configuration the
+// dialog's standard profile converts to, as the driver runs it.
+void BM_EngineAloneCube20(benchmark::State& state)
+{
+    if (!sceneOf(cubeStl())) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    Singleton<UiStateMgr>::instance()->setMachineId(212, nullptr);
+    SliceDlgSimple dlg(nullptr);
+    SliceProfile profile;
+    dlg.getProfile(profile);
+    engine::SliceProfile e;
+    dlg.getBaseProfile(e);
+    dlg.getMaterialProfile(e);
+    dlg.convertProfile(profile, e);
+    const std::string config = scratch().file("cube.cfg");
+    dezeduri::ConfigParser().save(std::make_shared<dezeduri::DiskFile>(config), e.config);
+    const std::string model = scratch().file("cube.zqm");
+    zqmesh::MeshLoader::saveMesh(model, {{zqmesh::Simple3DObject::makeCube(20.0f), zqmesh::Matrix4()}}, true,
+                                 nullptr, nullptr);
+    const QStringList args{"-G", QString::fromStdString(scratch().file("cube.gcode")), "--config",
+                           QString::fromStdString(config), "--model",
+                           QString::fromStdString("file:" + model +
+                                                  "*extruder:0*type:model*format:zqm*sequence:0"
+                                                  "*preExtrudeLen0:120*preExtrudeLen1:120"),
+                           "--machineType", e.machineType, "--materialR", e.materialR};
+    for (auto _ : state) {
+        QProcess engine;
+        engine.start(e.enginePath, args);
+        if (!engine.waitForFinished(120000) || engine.exitCode() != 0) {
+            state.SkipWithError("the engine failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_EngineAloneCube20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A sliced file of the size asked for, in MB: the 58-byte header, 40 kB of
+// picture, then G-code lines.
+const std::string& slicedFile(int mb)
+{
+    static std::map<int, std::string> files;
+    auto it = files.find(mb);
+    if (it != files.end())
+        return it->second;
+    const std::string path = scratch().file("big" + std::to_string(mb) + ".gx");
+    std::ofstream out(path, std::ios::binary);
+    std::string header(58, '\0');
+    header.replace(0, 11, "xgcode 1.0\n");
+    const uint32_t offset = 58 + 40000;
+    for (int i = 0; i < 4; ++i)
+        header[size_t(24 + i)] = char((offset >> (8 * i)) & 0xff);
+    out << header << std::string(40000, 'P');
+    const std::string line = "G1 X123.456 Y78.901 E1234.56789 F1800\n";
+    std::string block;
+    while (block.size() < (1u << 20))
+        block += line;
+    for (int i = 0; i < mb; ++i)
+        out << block;
+    return files[mb] = path;
+}
+
+long statusKb(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string word;
+    while (in >> word)
+        if (word == key) {
+            long kb = 0;
+            in >> kb;
+            return kb;
+        }
+    return 0;
+}
+
+// The peak resident memory that the work adds (the kernel's high-water mark
+// is reset first).
+template <class Work>
+double peakGrowthMb(Work work)
+{
+    { std::ofstream("/proc/self/clear_refs") << "5"; }
+    const long before = statusKb("VmRSS:");
+    work();
+    return double(statusKb("VmHWM:") - before) / 1024.0;
+}
+
+void BM_ExtractGcode(benchmark::State& state)
+{
+    const QString source = QString::fromStdString(slicedFile(int(state.range(0))));
+    const QString target = QString::fromStdString(scratch().file("out.gcode"));
+    double growth = 0;
+    for (auto _ : state)
+        growth = std::max(growth, peakGrowthMb([&] { SliceDlgAid::extractGcode(source, target); }));
+    state.counters["peak_rss_growth_MB"] = growth;
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(source).size());
+    QFile::remove(target);
+}
+BENCHMARK(BM_ExtractGcode)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_QFileCopy(benchmark::State& state)
+{
+    const QString source = QString::fromStdString(slicedFile(int(state.range(0))));
+    const QString target = QString::fromStdString(scratch().file("copy.gx"));
+    double growth = 0;
+    for (auto _ : state) {
+        QFile::remove(target);
+        growth = std::max(growth, peakGrowthMb([&] { QFile::copy(source, target); }));
+    }
+    state.counters["peak_rss_growth_MB"] = growth;
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(source).size());
+    QFile::remove(target);
+}
+BENCHMARK(BM_QFileCopy)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
