@@ -234,10 +234,12 @@ TEST_F(MMachineItemTest, AbortDuringAnUploadCancelsItAndTheRowShowsNoFailure)
     int n = 11;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SimAt printer(n++, machineCfg("abort", "1.0"));
-        printer.sim.add_fault("block:2", sim::Fault{sim::Fault::Delay, "", 2000});
+        sim::PrinterConfig cfg = machineCfg("abort", "1.0");
+        // The printer without room for the file refuses it.
         if (!c.abort)
-            printer.sim.add_fault("block:3", sim::Fault{sim::Fault::Reset, "", 0});
+            cfg.capacity = 1000;
+        SimAt printer(n++, cfg);
+        printer.sim.add_fault("block:2", sim::Fault{sim::Fault::Delay, "", 2000});
         const int id = printer.open();
         auto row = rowOf(id);
         MultiCmdExecInfo info;
@@ -249,8 +251,8 @@ TEST_F(MMachineItemTest, AbortDuringAnUploadCancelsItAndTheRowShowsNoFailure)
                              done = true;
                          });
         ASSERT_TRUE(Singleton<MultiSendMgr>::instance()->sendMultiGcode({id}, file("job.gx", 40000), "job.gx"));
-        ASSERT_TRUE(waitUntil([&] { return row->sending(); }));
         if (c.abort) {
+            ASSERT_TRUE(waitUntil([&] { return row->sending(); }));
             BoxScript boxes({QMessageBox::Yes});
             row->abortButton()->click();
             EXPECT_EQ(boxes.texts, QStringList{"Printing file is sending, do you want to abort?"});
