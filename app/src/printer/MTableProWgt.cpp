@@ -18,6 +18,7 @@
 #include "back/printer/MGroupMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
+#include "back/tasks/FileTasks.h"
 #include "files/LoadDlgMgr.h"
 #include "kit/MsgBox.h"
 #include "kit/StyleSheetMgr.h"
@@ -361,10 +362,17 @@ void MTableProWgt::onSendGcode()
         disconnect(m_loadContinuation);
     const bool preview = Singleton<UiStateMgr>::instance()->uiMode() != UiModeModel;
     if (!preview && !Singleton<SliceDlgAid>::instance()->tmpGcodeValid()) {
-        if (Singleton<LoadDlgMgr>::instance()->loadGFile(this)) {
-            m_loadContinuation = connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskStoped, this,
-                                         [this](TaskBase*) { onSendGcode(); });
-        }
+        // Connected before the load starts: a small file's run may stop
+        // before loadGFile returns. Goes on once, with what the load brought.
+        m_loadContinuation = connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskStoped, this, [this](TaskBase* task) {
+            if (!dynamic_cast<TaskLoadFile*>(task))
+                return;  // an earlier task's stop
+            disconnect(m_loadContinuation);
+            if (Singleton<UiStateMgr>::instance()->uiMode() != UiModeModel)
+                onSendGcode();
+        });
+        if (!Singleton<LoadDlgMgr>::instance()->loadGFile(this))
+            disconnect(m_loadContinuation);
         return;
     }
     if (!Singleton<PrintDlgAid>::instance()->checkGcodePrintable(this))

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace mctest;
+
 class FileInfoTabTest : public ::testing::Test {
 protected:
     void TearDown() override { closeAllAndWait(); }

@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace mctest;
+
 // A status reply of the given machine state texts, for one poll.
 std::string statusReply(const char* status, const char* move)
 {

@@ -26,6 +26,8 @@
 
 namespace {
 
+using namespace mctest;
+
 std::string statusReply(const char* status, const char* move)
 {
     return std::string("CMD M119 Received.\r\nEndstop: X-max:1 Y-max:1 Z-min:1\r\nMachineStatus: ") + status +

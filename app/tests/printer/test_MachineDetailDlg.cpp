@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace mctest;
+
 const QColor red(220, 0, 0), green(0, 200, 0), blue(0, 0, 220);
 
 bool sameImage(const QPixmap& a, const QString& resource)

@@ -26,6 +26,8 @@
 
 namespace {
 
+using namespace mctest;
+
 QString storePath()
 {
     return Utils::joinPath(Singleton<PathMgr>::instance()->userDir(), "machine_group");

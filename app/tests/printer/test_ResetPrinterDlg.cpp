@@ -23,6 +23,8 @@
 
 namespace {
 
+using namespace mctest;
+
 TaskMgr* worker()
 {
     return Singleton<TaskMgr>::instance();
