@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -17,6 +18,43 @@
 #include "STLParser.h"
 #include "base/Matrix4.h"
 #include "base/Mesh.h"
+
+// A latitude-ring sphere of radius 40 standing on the plate, 2 * rings *
+// segments triangles, every face number in holes left out.
+inline std::shared_ptr<zqmesh::Mesh> makeBenchSphere(int rings, int segments, const std::set<size_t>& holes = {})
+{
+    auto mesh = std::make_shared<zqmesh::Mesh>("sphere");
+    const double pi = 3.14159265358979323846, r = 40;
+    mesh->m_vertices.emplace_back(0.0f, 0.0f, float(2 * r));
+    for (int i = 1; i < rings; ++i)
+        for (int k = 0; k < segments; ++k) {
+            const double t = pi * i / rings, p = 2 * pi * k / segments;
+            mesh->m_vertices.emplace_back(float(r * std::sin(t) * std::cos(p)), float(r * std::sin(t) * std::sin(p)),
+                                          float(r + r * std::cos(t)));
+        }
+    mesh->m_vertices.emplace_back(0.0f, 0.0f, 0.0f);
+    const uint32_t bottom = uint32_t(mesh->m_vertices.size() - 1);
+    const auto ring = [segments](int i, int k) { return uint32_t(1 + (i - 1) * segments + k % segments); };
+    size_t f = 0;
+    auto& ix = mesh->m_indices;
+    ix.reserve(size_t(rings) * segments * 6);
+    const auto face = [&](uint32_t a, uint32_t b, uint32_t c) {
+        if (!holes.count(f++))
+            ix.insert(ix.end(), {a, b, c});
+    };
+    for (int k = 0; k < segments; ++k)
+        face(0, ring(1, k), ring(1, k + 1));
+    for (int i = 1; i + 1 < rings; ++i)
+        for (int k = 0; k < segments; ++k) {
+            face(ring(i, k), ring(i + 1, k), ring(i + 1, k + 1));
+            face(ring(i, k), ring(i + 1, k + 1), ring(i, k + 1));
+        }
+    for (int k = 0; k < segments; ++k)
+        face(bottom, ring(rings - 1, k + 1), ring(rings - 1, k));
+    mesh->generateNormal();
+    mesh->updateBoundingBox();
+    return mesh;
+}
 
 inline std::shared_ptr<zqmesh::Mesh> makeBenchRelief(unsigned n)
 {

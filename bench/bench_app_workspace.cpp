@@ -9,12 +9,15 @@
 // - a 100 MB G-code file from TaskLoadFile's hand-over to gcodeLoaded, against
 //   ModelManager::loadGcode alone;
 // - a 1M-triangle sphere with 300 holes through LoadDlgMgr::repairModels to
-//   modelRepaired, against repairMesh plus updateMesh.
+//   modelRepaired, against repairMesh plus updateMesh;
+// - entering support editing with the 1M-triangle relief: the overlay shows
+//   the support panel and the height slider builds its range.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
+#include <QSlider>
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +41,7 @@
 #include "view/GraphicsScene.h"
 #include "view/GraphicsView.h"
 #include "view/MainContextMenu.h"
+#include "OverlayMenu.h"
 
 namespace {
 
@@ -84,43 +88,6 @@ BenchScratchDir& scratch()
     return dir;
 }
 
-// A latitude-ring sphere of radius 40 standing on the plate, 2 * rings *
-// segments triangles, every face number in holes left out.
-std::shared_ptr<zqmesh::Mesh> makeSphere(int rings, int segments, const std::set<size_t>& holes)
-{
-    auto mesh = std::make_shared<zqmesh::Mesh>("sphere");
-    const double pi = 3.14159265358979323846, r = 40;
-    mesh->m_vertices.emplace_back(0.0f, 0.0f, float(2 * r));
-    for (int i = 1; i < rings; ++i)
-        for (int k = 0; k < segments; ++k) {
-            const double t = pi * i / rings, p = 2 * pi * k / segments;
-            mesh->m_vertices.emplace_back(float(r * std::sin(t) * std::cos(p)), float(r * std::sin(t) * std::sin(p)),
-                                          float(r + r * std::cos(t)));
-        }
-    mesh->m_vertices.emplace_back(0.0f, 0.0f, 0.0f);
-    const uint32_t bottom = uint32_t(mesh->m_vertices.size() - 1);
-    const auto ring = [segments](int i, int k) { return uint32_t(1 + (i - 1) * segments + k % segments); };
-    size_t f = 0;
-    auto& ix = mesh->m_indices;
-    ix.reserve(size_t(rings) * segments * 6);
-    const auto face = [&](uint32_t a, uint32_t b, uint32_t c) {
-        if (!holes.count(f++))
-            ix.insert(ix.end(), {a, b, c});
-    };
-    for (int k = 0; k < segments; ++k)
-        face(0, ring(1, k), ring(1, k + 1));
-    for (int i = 1; i + 1 < rings; ++i)
-        for (int k = 0; k < segments; ++k) {
-            face(ring(i, k), ring(i + 1, k), ring(i + 1, k + 1));
-            face(ring(i, k), ring(i + 1, k + 1), ring(i, k + 1));
-        }
-    for (int k = 0; k < segments; ++k)
-        face(bottom, ring(rings - 1, k + 1), ring(rings - 1, k));
-    mesh->generateNormal();
-    mesh->updateBoundingBox();
-    return mesh;
-}
-
 struct Fixture {
     QString path;
     bool ready = false;
@@ -148,7 +115,7 @@ const Fixture& holedSphereFile()
             holes.insert(2000 + i * (faces - 4000) / 300);
         Fixture made;
         made.path = QString::fromStdString(scratch().file("holes.stl"));
-        made.ready = saveBenchStl(made.path.toStdString(), makeSphere(500, 1000, holes), true);
+        made.ready = saveBenchStl(made.path.toStdString(), makeBenchSphere(500, 1000, holes), true);
         return made;
     }();
     return f;
@@ -321,6 +288,34 @@ void BM_DragStepEditManagerAndPaint(benchmark::State& state)
     factory.deleteEditManager(edit);
 }
 BENCHMARK(BM_DragStepEditManagerAndPaint)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_EnterSupportEditing1M(benchmark::State& state)
+{
+    if (!reliefInScene()) {
+        state.SkipWithError("fixture not loaded");
+        return;
+    }
+    static OverlayMenu* overlay = [] {
+        auto* made = new OverlayMenu;
+        made->resize(1024, 768);
+        made->show();
+        return made;
+    }();
+    UiStateMgr* ui = Singleton<UiStateMgr>::instance();
+    ui->setUiMode(UiModeModel, nullptr);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        ui->setUiMode(UiModeSupport, nullptr);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!overlay->supportDlg()->isVisible() || overlay->hideHeightWgt()->slider()->maximum() <= 0)
+            state.SkipWithError("the panel or the range is missing");
+        ui->setUiMode(UiModeModel, nullptr);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EnterSupportEditing1M)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ContextMenuWith1000Picked(benchmark::State& state)
 {

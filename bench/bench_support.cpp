@@ -10,6 +10,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -260,6 +261,94 @@ void BM_TreeSupportFlatOverhang(benchmark::State& state)
     state.counters["roots"] = static_cast<double>(roots);
 }
 BENCHMARK(BM_TreeSupportFlatOverhang)->Unit(benchmark::kMillisecond);
+
+// Line supports as the support panel asks for them (0.2 mm between 1.5 mm
+// posts, 55 degrees, not only on the plate) and pillar supports with cross
+// links, each from cold caches, beside the tree time above.
+support::SupportParam lineParam()
+{
+    support::SupportParam p;
+    p.type = support::Line;
+    p.overhangAngle = 55.0f;
+    p.pointSpacing = 0.2f;
+    p.postSize = 1.5f;
+    p.touchPlatOnly = false;
+    return p;
+}
+
+support::SupportParam pillarParam()
+{
+    support::SupportParam p;
+    p.type = support::Pillar;
+    p.linkPillars = true;
+    return p;
+}
+
+void coldRun(benchmark::State& state, const support::SupportParam& param)
+{
+    const std::shared_ptr<zqmesh::Mesh> mesh = sphere(static_cast<int>(state.range(0)));
+    const support::ModelInfo info = modelInfo(mesh);
+    size_t structures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        support::SupportGenerator().clearCachedData();
+        state.ResumeTiming();
+        Results results;
+        support::SupportGenerator().generateSupport(results, {0}, info, param, nullptr, nullptr);
+        structures = results[0].size();
+    }
+    state.counters["structures"] = static_cast<double>(structures);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh->m_indices.size() / 3));
+}
+
+void BM_LineSupportSphereCold(benchmark::State& state) { coldRun(state, lineParam()); }
+BENCHMARK(BM_LineSupportSphereCold)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PillarSupportSphereCold(benchmark::State& state) { coldRun(state, pillarParam()); }
+BENCHMARK(BM_PillarSupportSphereCold)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Supports placed by hand on the 1M sphere with its slices cached, as the
+// editor asks for them on a click, a two-click drag and every drag move.
+void BM_HandPlacedSphere(benchmark::State& state)
+{
+    const std::shared_ptr<zqmesh::Mesh> mesh = sphere(1000000);
+    const support::ModelInfo info = modelInfo(mesh);
+    const zqmesh::Vector3 under(12.0f, 5.0f, 60.0f - std::sqrt(1600.0f - 169.0f));  // on the lower half
+    const zqmesh::Vector3 normal = (under - zqmesh::Vector3(0, 0, 60)) / 40.0f;
+    support::SupportParam param = state.range(0) == 0 ? lineParam() : support::SupportParam();
+    if (state.range(0) == 1)
+        param.type = support::Pillar;
+    support::SupportGenerator g;
+    {
+        Results warm;
+        g.generateSupport(warm, {0}, info, param, nullptr, nullptr);
+    }
+    support::SupportData drag;
+    drag.topContact = true;
+    drag.points = {under, under - zqmesh::Vector3(0, 0, 0.6f), zqmesh::Vector3(under.x, under.y, 0)};
+    bool made = true;
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0:
+            made = g.generateSingleLineSupport(info, info.box, under, true, info.box.max.z, param).first != nullptr;
+            break;
+        case 1:
+            made = g.generateSinglePillarSupport_1(info, under, normal, param) != nullptr;
+            break;
+        case 2:
+            made = g.generateSingleTreeSupport(info, under, zqmesh::Vector3(under.x, under.y, 0), true, false,
+                                               param) != nullptr;
+            break;
+        default:
+            made = !g.getSupportMeshInfo(drag, param).empty();
+            break;
+        }
+    }
+    if (!made)
+        state.SkipWithError("no support made");
+}
+// 0 line click, 1 pillar click, 2 two-click tree, 3 drag preview pieces.
+BENCHMARK(BM_HandPlacedSphere)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

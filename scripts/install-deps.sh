@@ -13,7 +13,7 @@ PKGS=(
   iproute2 util-linux
   libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri mesa-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool
+  xvfb xauth x11-utils xdotool fonts-dejavu-core
   avrdude socat
   clang libclang-rt-dev
 )

@@ -103,10 +103,6 @@ public:
     // The page of the model-sharing portal in the given language.
     static QString modelSharingUrl(const QString& language);
 
-    // Supports and Wiping Tower stay disabled while held: their panels, the way
-    // back to model editing, are not there yet. Their commands run all the same.
-    void holdModeActions(bool held);
-
 public slots:
     // Commands.
     void onNewProj();
@@ -206,7 +202,6 @@ private:
     QMenu m_overhangMenu;
     RecentFileMenu* m_recentFileMenu = nullptr;
     RecentIPPortMenu* m_recentIpPortMenu = nullptr;
-    bool m_modeActionsHeld = true;
     bool m_firstShow;
 };
 

@@ -7,7 +7,11 @@
 #include "printer/MultiCtrlProDlg.h"
 #include "printer/ResetPrinterDlg.h"
 #include "printer/ConnectMachineDlg.h"
+#include "printer/BoardPrefDlg.h"
 #include "printer/ConnectMgr.h"
+#include "printer/CtrlPanelDlg.h"
+#include "printer/MInfoDlg.h"
+#include "printer/MSelectDlg.h"
 #include "back/base/PathMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/GraphMgr.h"
@@ -17,6 +21,10 @@
 #include "workspace/PrefDlg.h"
 #include "files/RecentMenus.h"
 #include "kit/FileTreeMenu.h"
+#include "online/AboutDlg.h"
+#include "online/CheckUpdateDlg.h"
+#include "online/FeedbackDlg.h"
+#include "online/FirmwareDlg.h"
 
 namespace {
 

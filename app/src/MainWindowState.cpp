@@ -15,6 +15,7 @@
 #include "back/profile/DataMgr.h"
 #include "back/tasks/ModelTasks.h"
 #include "back/tasks/TaskSlice.h"
+#include "online/FirmwareDlg.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void MainWindow::applyModelEditEnabled(const Inputs& in)
     action(ActRedo)->setEnabled(!in.slicing && in.canRedo && undoMode(in.mode));
     action(ActEmptyUndo)->setEnabled(action(ActUndo)->isEnabled() || action(ActRedo)->isEnabled());
     updatePickedEditEnabled(in);
-    const bool models = !m_modeActionsHeld && !in.slicing && in.mode == UiModeModel && in.models > 0;
+    const bool models = !in.slicing && in.mode == UiModeModel && in.models > 0;
     action(ActSupports)->setEnabled(models && supportsEditable(in));
     action(ActPrimeTower)->setEnabled(models);
 }
@@ -139,8 +140,8 @@ void MainWindow::applyProjState(const Inputs& in)
     updateUndoEnabled(in);
     const bool models = in.models > 0 && in.mode == UiModeModel;
     action(ActSelectAll)->setEnabled(models);
-    action(ActSupports)->setEnabled(!m_modeActionsHeld && models && supportsEditable(in));
-    action(ActPrimeTower)->setEnabled(!m_modeActionsHeld && models);
+    action(ActSupports)->setEnabled(models && supportsEditable(in));
+    action(ActPrimeTower)->setEnabled(models);
     updateTitle();
 }
 
@@ -203,12 +204,6 @@ void MainWindow::applyTaskStoped(TaskBase* task, const Inputs& in)
         applyModelEditEnabled(in);
     else if (isGenSupport(task))
         updateUndoEnabled(in);
-}
-
-void MainWindow::holdModeActions(bool held)
-{
-    m_modeActionsHeld = held;
-    applyModelEditEnabled(readInputs());
 }
 
 void MainWindow::onMachineIdChanged(int id)

@@ -7,10 +7,16 @@
 #include "Standins.h"
 #include "StatusBar.h"
 #include "preview/GCtrlWgt.h"
-#include "slice/SliceDlgAid.h"
+#include "preview/GInfoWgt.h"
+#include "preview/GPreviewDetailWgt.h"
+#include "preview/GPreviewWgt.h"
 #include "sidemenu/MainSideMenu.h"
+#include "slice/SliceDlgAid.h"
+#include "workspace/HideHeightWgt.h"
 #include "workspace/ModelListWgt.h"
+#include "workspace/PrimeTowerDlg.h"
 #include "workspace/PrintModeWgt.h"
+#include "workspace/SupportDlg.h"
 
 class TaskBase;
 

@@ -19,20 +19,18 @@ namespace {
 
 // Test runs set TESSOR_DUVIRE_TEST_CLOSE_MS: after that many milliseconds the
 // open modal box, or else every top-level window, is closed as a user would,
-// each logged as "test close: <title>[: <message>]".
-void armTestClose()
+// each logged as "test close: <title>[: <message>]". A closed modal box (the
+// machine choice of a first start, say) re-arms it, so the windows follow.
+void testClose(int ms)
 {
-    bool set = false;
-    const int ms = qEnvironmentVariableIntValue("TESSOR_DUVIRE_TEST_CLOSE_MS", &set);
-    if (!set)
-        return;
-    QTimer::singleShot(ms, qApp, []() {
+    QTimer::singleShot(ms, qApp, [ms]() {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             QString line = "test close: " + modal->windowTitle();
             if (auto* box = qobject_cast<QMessageBox*>(modal))
                 line += ": " + box->text();
             qInfo("%s", qUtf8Printable(line));
             modal->close();
+            testClose(ms);
             return;
         }
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -42,6 +40,14 @@ void armTestClose()
             }
         }
     });
+}
+
+void armTestClose()
+{
+    bool set = false;
+    const int ms = qEnvironmentVariableIntValue("TESSOR_DUVIRE_TEST_CLOSE_MS", &set);
+    if (set)
+        testClose(ms);
 }
 
 }  // namespace

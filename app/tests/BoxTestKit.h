@@ -2,11 +2,16 @@
 #define APP_TESTS_BOXTESTKIT_H
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMetaObject>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <initializer_list>
@@ -15,6 +20,19 @@
 #include <vector>
 
 #include "AppTestEnv.h"
+
+// Types a name into the next file dialog and accepts it (an empty name cancels).
+inline void answerFileDialog(QWidget* w, const QString& name)
+{
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dlg, nullptr);
+    if (name.isEmpty()) {
+        dlg->reject();
+        return;
+    }
+    dlg->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+    QMetaObject::invokeMethod(dlg, "accept");
+}
 
 // What a user saw of the message boxes answered so far: "<title>|<text>".
 struct BoxLog {

@@ -194,6 +194,8 @@ public:
     {
         m_run.env.insert("QT_QPA_PLATFORM", "xcb");
         m_run.env.insert("DISPLAY", x.name());
+        // A later start: no first start's machine choice over the window.
+        m_run.plantSameVersionSettings();
         if (adjust)
             adjust(m_run.env);
         m_process.setProcessEnvironment(m_run.env);

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -25,28 +26,9 @@
 #include <string>
 
 #include "HttpSim.h"
+#include "back/online/CheckUpdateThd.h"
+#include "QtPrint.h"
 #include "SmtpSim.h"
-
-// Readable failure output for Qt's strings.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (int i = 0; i < list.size(); ++i)
-        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
-    *os << '}';
-}
-
-inline void PrintTo(const QByteArray& bytes, std::ostream* os)
-{
-    const int shown = 300;
-    *os << '"' << bytes.left(shown).toStdString() << (bytes.size() > shown ? "...\"" : "\"") << " ("
-        << bytes.size() << " bytes)";
-}
 
 // Runs the event loop until done() holds or ms have passed; returns done().
 inline bool spinFor(const std::function<bool()>& done, int ms = 10000)
@@ -118,6 +100,29 @@ inline httpsim::Rule status(int code)
     httpsim::Rule r;
     r.status = code;
     return r;
+}
+
+// The update information of a version on a mirror, with release notes per
+// language (each file's bytes as given).
+inline void offerVersion(Mirror& mirror, const QString& ver, const QMap<QString, QByteArray>& notes,
+                         bool withIntroKey = true)
+{
+    QStringList introUrls;
+    for (auto it = notes.begin(); it != notes.end(); ++it) {
+        const QString name = QStringLiteral("Tessor Duvire_%1_%2.intro").arg(ver, it.key());
+        mirror.put(name, it.value());
+        introUrls << mirror.url(name);
+    }
+    QByteArray info = "[General]\n" + _CheckUpdateThd::versionKey().toUtf8() + "=" + ver.toUtf8() + "\n" +
+                      _CheckUpdateThd::downloadKey().toUtf8() + "=http://download.invalid/" + ver.toUtf8() + "\n";
+    if (withIntroKey)
+        info += "introUrl=" + introUrls.join(",").toUtf8() + "\n";
+    mirror.put("appInfo1", info);
+}
+
+inline QByteArray introBytes(const QByteArray& notes)
+{
+    return QByteArray("\xEF\xBB\xBF") + "APP_INTRO:" + notes;
 }
 
 #endif

@@ -23,10 +23,10 @@
 #include "back/core/MainWndAid.h"
 #include "back/printer/MultiComMgr.h"
 
-// Readable strings in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
+// Readable strings in failure messages (the same definition as the other kits').
+inline void PrintTo(const QString& text, std::ostream* os)
 {
-    *os << '"' << s.toStdString() << '"';
+    *os << '"' << text.toStdString() << '"';
 }
 
 inline MultiComMgr* registry()
@@ -132,7 +132,7 @@ inline void closeAllAndWait()
 namespace printerui {
 
 // The modal boxes that showed up, answered with their default button.
-struct BoxLog {
+struct MsgBoxLog {
     struct Box {
         QString title;
         QString text;
@@ -151,9 +151,9 @@ struct BoxLog {
 // Answers every message box that shows up while it lives (pressing its
 // default or first button) and records it; other modal widgets are left to
 // the test.
-class BoxAnswerer : public QObject {
+class MsgBoxRecorder : public QObject {
 public:
-    BoxAnswerer()
+    MsgBoxRecorder()
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this]() {
@@ -171,7 +171,7 @@ public:
         });
         m_timer.start();
     }
-    BoxLog log;
+    MsgBoxLog log;
 
 private:
     QTimer m_timer;
@@ -179,7 +179,7 @@ private:
 
 }  // namespace printerui
 
-using printerui::BoxAnswerer;
-using printerui::BoxLog;
+using printerui::MsgBoxRecorder;
+using printerui::MsgBoxLog;
 
 #endif

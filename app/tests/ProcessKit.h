@@ -35,6 +35,16 @@ struct ProcessRun {
         env.insert("LANG", "C");
     }
 
+    // Settings written by this version already: a later start, without the
+    // first start's machine choice.
+    void plantSameVersionSettings() const
+    {
+        QDir().mkpath(userDir());
+        QFile config(userDir() + "/config");
+        if (config.open(QIODevice::WriteOnly))
+            config.write("[General]\nversion=5.3.1\n");
+    }
+
     QString tempDir() const { return tmp + "/.Tessor Duvire"; }
     QString userDir() const { return home + "/.Tessor Duvire"; }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Model.h"
+#include "Scene.h"
 #include "Support.h"
 #include "SupportGenerator.h"
 #include "SupportParam.h"
@@ -20,4 +21,9 @@ void attachTestSupport(const graph::ModelPtr& model, int type, float x, float y,
     auto post = std::make_shared<graph::Support>(structure, param);
     post->setParentModel(model, false);
     model->addSupport(post);
+}
+
+float sceneClipHeight(const graph::ModelPtr& model)
+{
+    return model && model->scene() ? model->scene()->m_clipHeight : graph::FLOAT_MIN;
 }

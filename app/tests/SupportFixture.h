@@ -8,4 +8,8 @@
 // would leave it. Only this file sees the scene library's inside.
 void attachTestSupport(const graph::ModelPtr& model, int type, float x, float y, float top);
 
+// The height at which the scene of the model clips its models (the lowest
+// float: none, or no scene).
+float sceneClipHeight(const graph::ModelPtr& model);
+
 #endif

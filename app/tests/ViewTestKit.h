@@ -15,7 +15,9 @@
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,17 +34,14 @@
 #include <vector>
 
 #include "AppTestEnv.h"
+#include "QtPrint.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
 #include "view/GraphicsView.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
+#include "printer/MSelectDlg.h"
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Processes events until done() or the time is up; whether done() became true.
 inline bool spinUntil(const std::function<bool()>& done, int ms = 10000)
@@ -77,6 +76,43 @@ inline void writeBoxStl(const QString& path, float x0, float y0, float z0, float
         data.append(reinterpret_cast<const char*>(normal), 12);
         for (int i : tri)
             data.append(reinterpret_cast<const char*>(v[i]), 12);
+        data.append(2, '\0');
+    }
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+// A closed T lofted through rectangular sections (x0, y0, x1, y1, z): a stem
+// widening from 20 to 28 mm over 40 mm (far less steep than the overhang
+// angle) under arms 80 mm across at 40 to 50 mm.
+inline void writeTeeStl(const QString& path)
+{
+    const float sections[4][5] = {{-10, -10, 10, 10, 0}, {-14, -14, 14, 14, 40}, {-40, -14, 40, 14, 40},
+                                  {-40, -14, 40, 14, 50}};
+    std::vector<std::array<float, 3>> v;
+    for (const auto& s : sections)
+        for (const auto& c : {std::array<float, 2>{s[0], s[1]}, std::array<float, 2>{s[2], s[1]},
+                              std::array<float, 2>{s[2], s[3]}, std::array<float, 2>{s[0], s[3]}})
+            v.push_back({c[0], c[1], s[4]});
+    std::vector<std::array<int, 3>> f;
+    auto quad = [&f](int a, int b, int c, int d) {
+        f.push_back({a, b, c});
+        f.push_back({a, c, d});
+    };
+    quad(0, 3, 2, 1);
+    for (int k = 0; k < 3; ++k)
+        for (int e = 0; e < 4; ++e)
+            quad(4 * k + e, 4 * k + (e + 1) % 4, 4 * (k + 1) + (e + 1) % 4, 4 * (k + 1) + e);
+    quad(12, 13, 14, 15);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray data(80, '\0');
+    const uint32_t count = uint32_t(f.size());
+    data.append(reinterpret_cast<const char*>(&count), 4);
+    for (const auto& tri : f) {
+        const float normal[3] = {0, 0, 0};
+        data.append(reinterpret_cast<const char*>(normal), 12);
+        for (int i : tri)
+            data.append(reinterpret_cast<const char*>(v[size_t(i)].data()), 12);
         data.append(2, '\0');
     }
     ASSERT_EQ(file.write(data), data.size());
@@ -149,6 +185,28 @@ inline void writeGcode(const QString& path, int layers, float cx = 0, float cy =
         }
     }
     ASSERT_EQ(file.write(text), text.size());
+}
+
+// The first start of a version offers the machine choice over the window
+// once it shows: answered with OK (the machine stays), as a user would. The
+// flag turns true once answered (or when none came within ms).
+inline std::shared_ptr<bool> acceptMachineChoiceWhenOffered(QWidget* window, int ms = 5000)
+{
+    auto answered = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    auto left = std::make_shared<int>(ms / 10);
+    QObject::connect(timer, &QTimer::timeout, [timer, left, window, answered]() {
+        auto* choice = window->findChild<MSelectDlg*>();
+        if ((choice && choice->isVisible()) || --*left <= 0) {
+            timer->stop();
+            timer->deleteLater();
+            if (choice && choice->isVisible())
+                choice->okButton()->click();
+            *answered = true;
+        }
+    });
+    timer->start(10);
+    return answered;
 }
 
 // The first button of a message box whose text is the given one.

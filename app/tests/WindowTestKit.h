@@ -55,8 +55,14 @@ protected:
     }
     void showWindow()
     {
+        std::shared_ptr<bool> answered;
+        if (Singleton<ConfigMgr>::instance()->versionChanged() && !window()->isVisible())
+            answered = acceptMachineChoiceWhenOffered(window());
         window()->show();
         ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
+        // The choice is gone before the test meets the window.
+        if (answered)
+            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
         QCoreApplication::processEvents();
     }
     // A key as the user types it into the window. Tests share one display, so

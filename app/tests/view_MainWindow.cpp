@@ -28,7 +28,12 @@
 #include "back/printer/MultiComMgr.h"
 #include "back/online/AdMgr.h"
 #include "back/online/FirmwareMgr.h"
+#include "back/online/CheckUpdateThd.h"
+#include "online/CheckUpdateDlg.h"
 #include "Standins.h"
+#include "WindowTestKit.h"
+#include "printer/CtrlPanelDlg.h"
+#include "printer/MSelectDlg.h"
 #include "TaskTestKit.h"
 #include "back/base/Utils.h"
 #include "printer/MultiCtrlProDlg.h"
@@ -66,8 +71,13 @@ protected:
     }
     void showWindow()
     {
+        std::shared_ptr<bool> answered;
+        if (m_answerChoice && Singleton<ConfigMgr>::instance()->versionChanged() && !window()->isVisible())
+            answered = acceptMachineChoiceWhenOffered(window());
         window()->show();
         ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
+        if (answered)
+            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
         QCoreApplication::processEvents();
     }
     QString cube(const QString& name)
@@ -76,16 +86,10 @@ protected:
         writeBoxStl(p, 0, 0, 0, 20, 20, 20);
         return p;
     }
-    // The recorded calls from the first one named first on.
-    static QStringList callsFrom(const QString& first)
-    {
-        const QStringList calls = StandinLog::calls();
-        const int at = calls.indexOf(first);
-        return at < 0 ? QStringList() : calls.mid(at);
-    }
-
     QTemporaryDir m_dir;
     MainWindow* m_window = nullptr;
+    // Whether showWindow answers the first start's machine choice.
+    bool m_answerChoice = true;
 };
 
 TEST_F(MainWindowTest, ShellHasItsMinimumSizeTitleAndStoredRectangle)
@@ -109,6 +113,7 @@ TEST_F(MainWindowTest, TitleShowsTheUnsavedMarkOfTheProject)
 TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
 {
     ASSERT_TRUE(Singleton<ConfigMgr>::instance()->versionChanged());
+    m_answerChoice = false;
     auto* choice = window()->findChild<MSelectDlg*>();
     ASSERT_NE(choice, nullptr);
     bool startedBeforeChoice = true;
@@ -117,18 +122,25 @@ TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
     QObject::connect(choice, &QDialog::finished, [&startedBeforeChoice]() {
         startedBeforeChoice = Singleton<AdMgr>::instance()->isRunning() || Singleton<FirmwareMgr>::instance()->isRunning();
     });
+    int offered = 0;
+    whenModal([choice, &offered](QWidget* modal) {
+        if (modal != choice)
+            return;
+        ++offered;
+        choice->okButton()->click();
+    });
     showWindow();
-    ASSERT_TRUE(spinUntil([] { return StandinLog::calls().contains("MSelectDlg::exec"); }));
+    ASSERT_TRUE(spinUntil([&offered] { return offered == 1; }));
     EXPECT_FALSE(startedBeforeChoice);
     EXPECT_TRUE(spinUntil([] {
         return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
     }));
     // A second show starts nothing again.
     window()->hide();
-    StandinLog::clear();
     showWindow();
     spinUntil([] { return false; }, 200);
-    EXPECT_EQ(StandinLog::calls(), QStringList());
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_EQ(offered, 1);
 }
 
 // A later start of the same version: settings of this version exist before
@@ -141,13 +153,16 @@ TEST(MainWindowStartTest, LaterStartStartsFirmwareAndAdvertsAtOnce)
         earlier.setValue("version", "5.3.1");
     }
     ASSERT_FALSE(Singleton<ConfigMgr>::instance()->versionChanged());
-    StandinLog::clear();
     MainWindow window;
+    auto* choice = window.findChild<MSelectDlg*>();
+    ASSERT_NE(choice, nullptr);
+    QSignalSpy chosen(choice, &QDialog::finished);
     window.show();
     EXPECT_TRUE(spinUntil([] {
         return Singleton<AdMgr>::instance()->isRunning() && Singleton<FirmwareMgr>::instance()->isRunning();
     }));
-    EXPECT_FALSE(StandinLog::calls().contains("MSelectDlg::exec"));
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_EQ(chosen.count(), 0);
     window.close();
 }
 
@@ -157,11 +172,20 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     window()->setGeometry(QRect(60, 70, 1220, 830));
     spinUntil([this] { return window()->geometry() == QRect(60, 70, 1220, 830); }, 2000);
     const QRect before = window()->geometry();
-    StandinLog::clear();
+    // The control panel and the multi-machine dialog, open over the window,
+    // close with it.
+    QDialog* panel = window()->ctrlPanelDlg();
+    panel->QDialog::show();
+    QDialog* multi = window()->multiCtrlDlg();
+    multi->show();
+    ASSERT_TRUE(spinUntil([panel, multi] { return panel->isVisible() && multi->isVisible(); }));
     EXPECT_TRUE(window()->close());
     // (The temporary sliced files go in between; the slice tests check that.)
-    EXPECT_EQ(StandinLog::calls(), (QStringList{"CheckUpdateDlg::exit(100)", "CtrlPanelDlg::close"}));
-    EXPECT_FALSE(window()->multiCtrlDlg()->isVisible());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(multi->isVisible());
+    auto* checkUpdate = window()->findChild<CheckUpdateDlg*>();
+    ASSERT_NE(checkUpdate, nullptr);
+    EXPECT_TRUE(checkUpdate->thread()->isFinished());
     EXPECT_FALSE(Singleton<FirmwareMgr>::instance()->isRunning());
     EXPECT_FALSE(Singleton<AdMgr>::instance()->isRunning());
     EXPECT_TRUE(Singleton<MultiComMgr>::instance()->isCloseAll());
@@ -308,6 +332,7 @@ TEST(ApplicationRunTest, ModelNamedOnTheCommandLineIsShownMidView)
         ProcessRun run;
         run.env.insert("QT_QPA_PLATFORM", "xcb");
         run.env.insert("DISPLAY", name);
+        run.plantSameVersionSettings();
         QProcess process;
         process.setProcessEnvironment(run.env);
         process.start(TESSOR_DUVIRE_EXE, args);

@@ -7,6 +7,7 @@
 #include "WindowTestKit.h"
 #include "TaskTestKit.h"
 #include "back/tasks/PrinterTasks.h"
+#include "online/FirmwareDlg.h"
 
 namespace {
 

@@ -16,8 +16,12 @@
 #include "ComTestKit.h"
 #include "files/RecentMenus.h"
 #include "kit/Ip4Edit.h"
+#include "printer/BoardPrefDlg.h"
 #include "printer/ConnectMachineDlg.h"
 #include "printer/MultiCtrlProDlg.h"
+#include "online/FirmwareDlg.h"
+#include "printer/CtrlPanelDlg.h"
+#include <QLineEdit>
 
 namespace {
 
@@ -162,14 +166,19 @@ TEST_F(WindowTest, WipingTowerAsksBeforeRemovingDualTowersOnASingleExtruder)
     MainWindow* w = window();
     const int width = w->view()->viewport()->width();
     const int height = w->view()->viewport()->height();
-    // Towers at the first point of the view that lands on the plate.
+    // Towers at the first point of the view that lands on the plate: the right
+    // one, and the left one there too when there are two (the tower panel takes
+    // the number of towers in the scene as the number of towers).
     auto addTowers = [width, height](bool two) {
         GraphMgr* g = Singleton<GraphMgr>::instance();
         g->setDoublePrimeTower(two);
         for (int y = height / 2; y > 0 && g->getPrimeTowerCnt() == 0; y -= 20)
-            for (int x = width / 2; x < width && g->getPrimeTowerCnt() == 0; x += 20)
+            for (int x = width / 2; x < width && g->getPrimeTowerCnt() == 0; x += 20) {
                 g->addPrimeTower(graph::_ET_RIGHT, x, y, graph::PrimeTowerParam{15, 25, 2.5f}, false);
-        return g->getPrimeTowerCnt() > 0;
+                if (two && g->getPrimeTowerCnt() != 0)
+                    g->addPrimeTower(graph::_ET_LEFT, x, y, graph::PrimeTowerParam{15, 25, 2.5f}, false);
+            }
+        return g->getPrimeTowerCnt() == (two ? 2 : 1);
     };
     const QString question = "Warning|The dual extruder wiping tower cannot print correctly on the single "
                              "extruder printer, do you want to delete wiping tower?";
@@ -222,6 +231,12 @@ TEST_F(WindowTest, ToolWindowsPrinterConnectionsAndOnBoardPreferences)
     ASSERT_TRUE(spinUntil([multi] { return multi->isMinimized(); }));
     w->onShowToolsDlg(multi);
     EXPECT_TRUE(spinUntil([multi] { return !multi->isMinimized() && multi->isVisible(); }));
+    // The control panel and the on-board preferences need a printer.
+    SimPrinter printer;
+    ASSERT_TRUE(printer.started);
+    MultiComMgr* registry = Singleton<MultiComMgr>::instance();
+    const int printerId = registry->openConnection("127.0.0.1", printer.sim.port());
+    ASSERT_TRUE(spinUntil([registry, printerId] { return registry->getCurrentConnection() == printerId; }));
     QDialog* panel = w->ctrlPanelDlg();
     w->action(MainWindow::ActCtrlPanel)->trigger();
     EXPECT_TRUE(spinUntil([panel] { return panel->isVisible(); }));
@@ -230,22 +245,27 @@ TEST_F(WindowTest, ToolWindowsPrinterConnectionsAndOnBoardPreferences)
     EXPECT_FALSE(w->firmwareDlg()->isVisible());
 
     // On-board preferences over a given parent, for a given connection.
-    QWidget* board = w->boardPrefDlg();
+    BoardPrefDlg* board = w->boardPrefDlg();
     QStringList seen;
     whenModal([board, panel, &seen](QWidget* modal) {
         seen << (modal == board ? "board" : "other");
         seen << (modal->parentWidget() == panel ? "over panel" : "elsewhere");
         const Qt::WindowFlags flags = modal->windowFlags();
         seen << ((flags & Qt::Dialog) && (flags & Qt::WindowCloseButtonHint) ? "dialog" : "not a dialog");
+        seen << QString::number(board->connectionId());
         modal->close();
     });
-    StandinLog::clear();
     emit Singleton<MainWndAid>::instance()->execOnBoardPref(panel, 4);
-    EXPECT_EQ(seen, (QStringList{"board", "over panel", "dialog"}));
-    whenModal([](QWidget* modal) { modal->close(); });
+    EXPECT_EQ(seen, (QStringList{"board", "over panel", "dialog", "4"}));
+    seen.clear();
+    whenModal([board, &seen](QWidget* modal) {
+        seen << board->nameEdit()->text() << QString::number(board->connectionId());
+        modal->close();
+    });
     w->action(MainWindow::ActOnBoardPref)->trigger();
-    EXPECT_EQ(StandinLog::calls(), (QStringList{"BoardPrefDlg::exec(4)", "BoardPrefDlg::exec(-1)"}));
+    EXPECT_EQ(seen, (QStringList{"sim", QString::number(printerId)}));
     EXPECT_EQ(board->parentWidget(), w);
+    panel->close();
 
     // Connections: the connect dialog at its last page (the address page),
     // an address from the recent list, an address that connected joins that
@@ -265,11 +285,6 @@ TEST_F(WindowTest, ToolWindowsPrinterConnectionsAndOnBoardPreferences)
     EXPECT_EQ(shown, (QStringList{"10.10.100.254:8899", "10.0.0.2:8899"}));
     emit connectDlg->ipPortConnected("10.0.0.3:8899");
     EXPECT_EQ(w->recentIpPortMenu()->entries().value(0), "10.0.0.3:8899");
-    SimPrinter printer;
-    ASSERT_TRUE(printer.started);
-    MultiComMgr* registry = Singleton<MultiComMgr>::instance();
-    registry->openConnection("127.0.0.1", printer.sim.port());
-    ASSERT_TRUE(spinUntil([registry] { return registry->getCurrentConnection() != -1; }));
     ASSERT_TRUE(w->action(MainWindow::ActDisconnectAll)->isEnabled());
     w->action(MainWindow::ActDisconnectAll)->trigger();
     EXPECT_EQ(registry->getConnectionCnt(), 0);

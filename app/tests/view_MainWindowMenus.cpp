@@ -8,6 +8,7 @@
 #include "back/tasks/ModelTasks.h"
 #include "back/tasks/TaskSlice.h"
 #include "printer/MultiCtrlProDlg.h"
+#include "online/FirmwareDlg.h"
 
 namespace {
 
@@ -183,7 +184,6 @@ protected:
     // disabled).
     void allOff()
     {
-        window()->holdModeActions(false);
         window()->applyMachineId(7, Inputs());
         for (int i = 0; i < MainWindow::ActCount; ++i)
             window()->action(Act(i))->setEnabled(false);
@@ -422,7 +422,6 @@ TEST_F(StateTest, TaskStartAndStopRules)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         // From everything on: a row shows what the handler switched off or on.
-        w->holdModeActions(false);
         w->applyMachineId(7, Inputs());
         for (int i = 0; i < MainWindow::ActCount; ++i)
             w->action(Act(i))->setEnabled(true);
@@ -515,10 +514,7 @@ TEST_F(StateTest, ActionsFollowTheSceneAndTheMachine)
     ASSERT_EQ(graph()->getModelCnt(), 2);
     EXPECT_TRUE(w->action(MainWindow::ActSelectAll)->isEnabled());
     EXPECT_TRUE(w->action(MainWindow::ActUndo)->isEnabled());
-    // Supports and Wiping Tower wait for their panels; the hold lifted, they follow the scene.
-    EXPECT_FALSE(w->action(MainWindow::ActSupports)->isEnabled());
-    EXPECT_FALSE(w->action(MainWindow::ActPrimeTower)->isEnabled());
-    w->holdModeActions(false);
+    // Supports and Wiping Tower follow the scene.
     EXPECT_TRUE(w->action(MainWindow::ActSupports)->isEnabled());
     EXPECT_TRUE(w->action(MainWindow::ActPrimeTower)->isEnabled());
     graph()->clearPickedModel();

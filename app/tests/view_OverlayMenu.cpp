@@ -48,7 +48,7 @@ TEST_F(OverlayTest, WidgetsSitTwentyPixelsFromTheEdgesOfAnyOverlaySize)
     struct Size {
         int w, h;
     };
-    // The second overlay is narrower than the G-code layer panel (600 wide).
+    // The second overlay is narrower than the G-code layer panel.
     for (const Size size : {Size{1200, 800}, Size{420, 300}}) {
         SCOPED_TRACE(size.w);
         const int W = size.w, H = size.h;
@@ -66,7 +66,7 @@ TEST_F(OverlayTest, WidgetsSitTwentyPixelsFromTheEdgesOfAnyOverlaySize)
 
         mode(UiModeGcode);
         expectAt(o.gPreviewDetailWgt(), 20, 116);
-        expectAt(o.gPreviewWgt(), (W - 600) / 2, H - o.gPreviewWgt()->height() - 20);
+        expectAt(o.gPreviewWgt(), (W - o.gPreviewWgt()->width()) / 2, H - o.gPreviewWgt()->height() - 20);
         expectAt(o.gInfoWgt(), W - o.gInfoWgt()->width() - 20, 20);
         expectAt(o.gcodeCtrl(), (W - o.gcodeCtrl()->width()) / 2, 20);
 
@@ -78,7 +78,8 @@ TEST_F(OverlayTest, WidgetsSitTwentyPixelsFromTheEdgesOfAnyOverlaySize)
         mode(UiModePrimeTower);
         expectAt(o.primeTowerDlg(), 20, 20);
     }
-    EXPECT_EQ(m_overlay->gPreviewWgt()->x(), (420 - 600) / 2);
+    ASSERT_GT(m_overlay->gPreviewWgt()->width(), 420);
+    EXPECT_EQ(m_overlay->gPreviewWgt()->x(), (420 - m_overlay->gPreviewWgt()->width()) / 2);
     EXPECT_LT(m_overlay->gPreviewWgt()->x(), 0);
 }
 
@@ -114,10 +115,16 @@ TEST_F(OverlayTest, EachModeShowsItsWidgets)
         EXPECT_FALSE(o.modelListWgt()->isVisible());
         EXPECT_TRUE(o.statusBar()->isVisible());  // follows the tasks, not the mode
     }
-    // The layer panel goes back to its first layer whenever the preview opens.
-    const int resets = o.gPreviewWgt()->resets;
+    // The layer panel goes back to colouring by structure with its switches
+    // off whenever the preview opens.
+    GPreviewWgt* layers = o.gPreviewWgt();
+    layers->showModeBox()->setCurrentIndex(3);
+    layers->travelBox()->setChecked(true);
+    mode(UiModeModel);
     mode(UiModeGcode);
-    EXPECT_EQ(o.gPreviewWgt()->resets, resets + 1);
+    EXPECT_EQ(layers->showModeBox()->currentIndex(), 0);
+    EXPECT_FALSE(layers->travelBox()->isChecked());
+    EXPECT_EQ(ui()->gcodeShowMode(), graph::GcodeRenderMode(0));
 }
 
 TEST_F(OverlayTest, SliceButtonFollowsModeHeldFileModelsAndPillars)

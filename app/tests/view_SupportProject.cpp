@@ -18,43 +18,6 @@
 
 namespace {
 
-// A closed T lofted through rectangular sections (x0, y0, x1, y1, z): a stem
-// widening from 20 to 28 mm over 40 mm (far less steep than the overhang
-// angle) under arms 80 mm across at 40 to 50 mm.
-void writeTeeStl(const QString& path)
-{
-    const float sections[4][5] = {{-10, -10, 10, 10, 0}, {-14, -14, 14, 14, 40}, {-40, -14, 40, 14, 40},
-                                  {-40, -14, 40, 14, 50}};
-    std::vector<std::array<float, 3>> v;
-    for (const auto& s : sections)
-        for (const auto& c : {std::array<float, 2>{s[0], s[1]}, std::array<float, 2>{s[2], s[1]},
-                              std::array<float, 2>{s[2], s[3]}, std::array<float, 2>{s[0], s[3]}})
-            v.push_back({c[0], c[1], s[4]});
-    std::vector<std::array<int, 3>> f;
-    auto quad = [&f](int a, int b, int c, int d) {
-        f.push_back({a, b, c});
-        f.push_back({a, c, d});
-    };
-    quad(0, 3, 2, 1);
-    for (int k = 0; k < 3; ++k)
-        for (int e = 0; e < 4; ++e)
-            quad(4 * k + e, 4 * k + (e + 1) % 4, 4 * (k + 1) + (e + 1) % 4, 4 * (k + 1) + e);
-    quad(12, 13, 14, 15);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QByteArray data(80, '\0');
-    const uint32_t count = uint32_t(f.size());
-    data.append(reinterpret_cast<const char*>(&count), 4);
-    for (const auto& tri : f) {
-        const float normal[3] = {0, 0, 0};
-        data.append(reinterpret_cast<const char*>(normal), 12);
-        for (int i : tri)
-            data.append(reinterpret_cast<const char*>(v[size_t(i)].data()), 12);
-        data.append(2, '\0');
-    }
-    ASSERT_EQ(file.write(data), data.size());
-}
-
 // Runs support_cli; its printed "roots" figure, -1 on failure.
 int writeProject(const QString& stl, const QString& project, const QStringList& extra)
 {

@@ -1,102 +1,10 @@
 // The real main window on a real X display, driven as a user drives it:
 // synthetic clicks and keys through the 3D view reach the overlay's widgets.
-#include <QTest>
-
 #include <cmath>
-#include <functional>
 
-#include "MainWindow.h"
-#include "OverlayMenu.h"
-#include "ViewTestKit.h"
-#include "back/tasks/FileTasks.h"
-#include "back/core/UiStateMgr.h"
-#include "files/LoadDlgMgr.h"
-#include "view/GraphicsView.h"
-
-#include <QGLWidget>
+#include "WorkspaceTestKit.h"
 
 namespace {
-
-class WorkspaceTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        ConfigMgr* config = Singleton<ConfigMgr>::instance();
-        config->language = "en_US";
-        TextMgr::retranslate();
-        config->windowRect = QRect(30, 30, 1210, 820);
-        m_window = std::make_unique<MainWindow>();
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        // Active for Qt only: the display's own focus may belong to another test.
-        QApplication::setActiveWindow(m_window.get());
-        ASSERT_TRUE(m_window->isActiveWindow());
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        graph()->newProj();
-        m_window->close();
-        m_window.reset();
-    }
-    static GraphMgr* graph() { return Singleton<GraphMgr>::instance(); }
-    static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
-    static bool settle()
-    {
-        const bool idle = spinUntil([] { return !Singleton<TaskMgr>::instance()->isBusy(); });
-        spinUntil([] { return false; }, 100);
-        return idle;
-    }
-    QString cube(const QString& name)
-    {
-        const QString p = QDir(m_dir.path()).filePath(name);
-        writeBoxStl(p, 0, 0, 0, 20, 20, 20);
-        return p;
-    }
-    OverlayMenu* overlay() { return m_window->overlay(); }
-    GraphicsView* view() { return m_window->view(); }
-    // A widget of the overlay's point in the 3D view's viewport.
-    QPoint inView(QWidget* w, QPoint at)
-    {
-        return view()->mapFromScene(QPointF(w->mapTo(overlay(), at)));
-    }
-    // A left click at the widget's centre, sent to the 3D view as the user's mouse would.
-    void clickThroughView(QWidget* w)
-    {
-        QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, inView(w, w->rect().center()));
-        spinUntil([] { return false; }, 50);
-    }
-    // A mouse move over the 3D view, without moving the display's pointer
-    // (other tests may share the display).
-    void moveThroughView(QPoint at)
-    {
-        QMouseEvent move(QEvent::MouseMove, at, view()->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(view()->viewport(), &move);
-        QCoreApplication::processEvents();
-    }
-    // What the screen shows of the view, once done() holds for it (or after a second).
-    QImage shotWhen(const std::function<bool(const QImage&)>& done)
-    {
-        QImage img;
-        spinUntil([&] {
-            img = shot();
-            return done(img);
-        }, 1000);
-        return img;
-    }
-    // The view's own frame (a grab of the display could show another test's window).
-    QImage shot()
-    {
-        view()->viewport()->repaint();
-        QCoreApplication::processEvents();
-        return view()->glWidget()->grabFrameBuffer();
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<MainWindow> m_window;
-};
 
 TEST_F(WorkspaceTest, MovePanelOpensBesideTheMenuAndTypedXMovesTheModel)
 {

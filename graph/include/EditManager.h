@@ -12,6 +12,7 @@
 namespace graph {
 
 class Model;
+class Support;
 
 // Service interface of the edits of the arrangement: placing and
 // transforming models, drags, undo and redo, layout and bound groups. Each
@@ -68,6 +69,42 @@ public:
     // The support type in effect: during support editing (render mode 2) the one being
     // edited, otherwise the one the scene's supports were made with.
     virtual support::SupportType getCurrentSupportType() = 0;
+
+    // Automatic supports (worker thread, support editing only): new top-level
+    // supports for the models (groups stand for their members), each knowing
+    // its model but attached to nothing yet. 0 made (the list may be empty),
+    // 1 refused or an unknown failure, 2 out of memory, 3 another failure.
+    virtual int generateSupport(std::vector<std::shared_ptr<Support>>& supports,
+                                const std::shared_ptr<Model>& model, const support::SupportParam& param,
+                                void (*progress)(int, void*), void* userData) = 0;
+    virtual int generateSupport(std::vector<std::shared_ptr<Support>>& supports,
+                                const std::vector<std::shared_ptr<Model>>& models,
+                                const support::SupportParam& param, void (*progress)(int, void*),
+                                void* userData) = 0;
+    // Puts generated supports into the scene as one undoable step (with the
+    // pillar lift of the parameters they were made with).
+    virtual bool addSupport(const std::vector<std::shared_ptr<Support>>& supports) = 0;
+
+    // Supports by hand in the view (GUI thread). Positions are viewport
+    // pixels, y up from the bottom. Every change is one undoable step.
+    virtual void enableSupportPreview() = 0;
+    virtual void disableSupportPreview() = 0;
+    virtual void resetPreviewedSupport() = 0;
+    // Height band under the pointer and, with preview, the support a click would make.
+    virtual bool mouseMoveForSupport(int x, int y, const support::SupportParam& param, bool showHeight,
+                                     bool preview) = 0;
+    // A support between the pressed point and the release point (tree or pillar).
+    virtual bool beginAddSupport(int x, int y) = 0;
+    virtual bool dragPreviewSupport(int x, int y, const support::SupportParam& param) = 0;
+    virtual bool endAddSupport(int x, int y, const support::SupportParam& param) = 0;
+    // A support at the clicked point (line or pillar).
+    virtual bool addSupport(int x, int y, const support::SupportParam& param, bool previewOnly) = 0;
+    virtual bool removeSupport(int x, int y) = 0;
+    virtual bool hasSupportPicked() = 0;
+    virtual bool removePickedSupport() = 0;
+    virtual bool removePickedModelSupport(bool undoable) = 0;
+    // An empty list stands for every top-level model of the scene.
+    virtual bool removeModelSupport(const std::vector<std::shared_ptr<Model>>& models, bool undoable) = 0;
 
     // Cutting by a plane. The plane is placed over the picked models, moved
     // while shown, and kept after it is taken out of the scene: cutModel

@@ -808,6 +808,141 @@ TEST_F(SupportUpdateCommandTest, EmptyListsLeaveTheParametersAlone)
     EXPECT_EQ(7.0f, cache->m_supportParam.postSize);  // nothing added: redo keeps them
 }
 
+TEST_F(SupportUpdateCommandTest, FloorsAreReadPerTopLevelModelAndMissingOnesMoveNothing)
+{
+    // The group of b and c comes first; one floor is recorded for it.
+    bindBC();
+    scene->removeModel(a);
+    scene->addModel(a);
+    cache->initCachedSupport();
+    const Models models = scene->getModels();
+    ASSERT_EQ(models.size(), 2u);
+    ASSERT_EQ(cache->getSupportModelZCached().size(), 2u);
+    const float groupFloor = models[0]->aabb().min.z;
+    const float aFloor = a->aabb().min.z;
+    // The editing lifted the group by 3 mm; a stayed.
+    models[0]->translate(Vector3(0, 0, 3), true);
+    graph::SupportUpdateCommand command({}, {});
+    // A model that came after the command was made has no entry: it does not move.
+    scene->addModel(d);
+    const float dFloor = d->aabb().min.z;
+    command.cancel();
+    EXPECT_NEAR(groupFloor, models[0]->aabb().min.z, 1e-4f);
+    EXPECT_NEAR(aFloor, a->aabb().min.z, 1e-4f);
+    EXPECT_NEAR(dFloor, d->aabb().min.z, 1e-4f);
+    models[0]->translate(Vector3(0, 0, 7), true);
+    command.start();
+    EXPECT_NEAR(groupFloor + 3, models[0]->aabb().min.z, 1e-4f);
+    EXPECT_NEAR(aFloor, a->aabb().min.z, 1e-4f);
+    EXPECT_NEAR(dFloor, d->aabb().min.z, 1e-4f);
+}
+
+TEST_F(SupportUpdateCommandTest, AdditionLiftsEveryModelToThePillarLiftOnlyWhenAsked)
+{
+    c->translate(Vector3(0, 0, -c->aabb().min.z), true);  // c on the plate
+    const std::shared_ptr<Support> existing = supportAt(c, Vector3(0, -40, 0));
+    c->addSupport(existing);
+    const std::shared_ptr<Support> added = supportAt(c, Vector3(1, -40, 0));
+    cache->initCachedSupport();
+    const float bFloor = b->aabb().min.z;
+
+    struct Case {
+        const char* name;
+        float lift;
+        bool liftModels;
+        float rise;
+    };
+    const Case cases[] = {
+        {"no lift asked", 2.0f, false, 0.0f},
+        {"a lift of a micrometre", 0.001f, true, 0.0f},
+        {"a lift of 2 mm", 2.0f, true, 2.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        cache->m_lastSupportParam.modelLift = k.lift;
+        graph::SupportAddCommand command({added}, k.liftModels);
+        command.start();
+        EXPECT_NEAR(k.rise, c->aabb().min.z, 1e-4f);
+        EXPECT_NEAR(k.rise, existing->getAABB().min.z, 1e-4f) << "the supports go with the model";
+        EXPECT_EQ(c->supports(), (std::vector<std::shared_ptr<Support>>{existing, added}));
+        EXPECT_EQ(cache->m_addedSupports, (std::vector<std::shared_ptr<Support>>{added}));
+        if (k.rise > 0) {
+            EXPECT_NEAR(2.0f, b->aabb().min.z, 1e-4f) << "every model comes to the lift height";
+        }
+        command.cancel();
+        EXPECT_NEAR(0.0f, c->aabb().min.z, 1e-4f);
+        EXPECT_NEAR(bFloor, b->aabb().min.z, 1e-4f);
+        EXPECT_EQ(c->supports(), (std::vector<std::shared_ptr<Support>>{existing}));
+        EXPECT_TRUE(cache->m_addedSupports.empty());
+    }
+}
+
+TEST_F(SupportUpdateCommandTest, UndoingAnAdditionOnASupportTakesItFromThatSupportOnly)
+{
+    const std::shared_ptr<Support> base = supportAt(c, Vector3(0, -40, 0));
+    c->addSupport(base);
+    cache->initCachedSupport();
+    const std::shared_ptr<Support> onTop = supportAt(c, Vector3(0, -40, 3));
+    onTop->setParentSupport(base);
+    graph::SupportAddCommand command({onTop}, false);
+    command.start();
+    EXPECT_EQ(base->children(), (std::vector<std::shared_ptr<Support>>{onTop}));
+    EXPECT_EQ(c->supports(), (std::vector<std::shared_ptr<Support>>{base}));
+    EXPECT_EQ(cache->m_addedSupports, (std::vector<std::shared_ptr<Support>>{onTop}))
+        << "not a child of a pre-existing support when it was added";
+    command.cancel();
+    EXPECT_TRUE(base->children().empty());
+    EXPECT_EQ(c->supports(), (std::vector<std::shared_ptr<Support>>{base}));
+    EXPECT_TRUE(cache->m_addedSupports.empty());
+}
+
+TEST_F(SupportUpdateCommandTest, UndoingARemovalRestoresTheParametersOfItsTime)
+{
+    const std::shared_ptr<Support> first = supportAt(c, Vector3(0, -40, 0));
+    const std::shared_ptr<Support> second = supportAt(c, Vector3(2, -40, 0));
+    c->addSupport(first);
+    c->addSupport(second);
+    cache->initCachedSupport();
+    cache->m_lastSupportParam.postSize = 1.0f;
+    graph::SupportRemoveCommand removal({first});
+    removal.start();
+    EXPECT_EQ(c->supports(), (std::vector<std::shared_ptr<Support>>{second}));
+    EXPECT_EQ(cache->m_removedSupports, (std::vector<std::shared_ptr<Support>>{first}));
+    cache->m_lastSupportParam.postSize = 4.0f;  // supports made with other parameters meanwhile
+    removal.cancel();
+    EXPECT_EQ(1.0f, cache->m_lastSupportParam.postSize);
+    EXPECT_EQ(c->supports(), (std::vector<std::shared_ptr<Support>>{second, first}));
+    EXPECT_TRUE(cache->m_removedSupports.empty());
+}
+
+TEST_F(SupportUpdateCommandTest, ClearingTakesEveryDirectSupportWithItsBranches)
+{
+    const std::shared_ptr<Support> trunk = supportAt(c, Vector3(0, -40, 0));
+    const std::shared_ptr<Support> branch = supportAt(c, Vector3(0, -40, 3));
+    branch->setParentSupport(trunk);
+    trunk->addChild(branch);
+    c->addSupport(trunk);
+    cache->initCachedSupport();
+    cache->m_lastSupportParam.postSize = 1.5f;
+    graph::ModelSupportClearCommand clear({c, d});  // d has none
+    clear.start();
+    EXPECT_TRUE(c->supports().empty());
+    EXPECT_EQ(cache->m_removedSupports, (std::vector<std::shared_ptr<Support>>{trunk}));
+    cache->m_lastSupportParam.postSize = 4.0f;
+    clear.cancel();
+    EXPECT_EQ(c->supports(), (std::vector<std::shared_ptr<Support>>{trunk}));
+    EXPECT_EQ(trunk->children(), (std::vector<std::shared_ptr<Support>>{branch}));
+    EXPECT_EQ(1.5f, cache->m_lastSupportParam.postSize);
+
+    // Models without supports: nothing on start, the parameters still come back on undo.
+    cache->m_lastSupportParam.postSize = 2.5f;
+    graph::ModelSupportClearCommand none({d});
+    none.start();
+    cache->m_lastSupportParam.postSize = 3.5f;
+    none.cancel();
+    EXPECT_EQ(2.5f, cache->m_lastSupportParam.postSize);
+}
+
 class PrimeTowerUpdateCommandTest : public EditCommandTest {
 protected:
     void SetUp() override

@@ -20,6 +20,11 @@ void report(zqmesh::ProgressCallback callback, void* userData, int percent)
 
 } // namespace
 
+bool SupportGeneratorImpl::isFinite(const zqmesh::Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 bool SupportGeneratorImpl::isUsable(const SupportParam& p)
 {
     const float fields[] = {p.overhangAngle, p.pointSpacing, p.layerHeight, p.zOffset,   p.postSize,
@@ -37,12 +42,16 @@ int SupportGeneratorImpl::generateSupport(SupportResults& results, const std::ve
 {
     if (info.meshes.empty() && info.slcs.empty())
         return 0;
-    if (!isUsable(param) || param.type == Line || param.type == Pillar) {
+    if (!isUsable(param)) {
         report(callback, userData, 0);
         results.assign(filter.size(), {});
         report(callback, userData, 100);
         return 0;
     }
+    if (param.type == Pillar)
+        return generatePillarSupport(results, filter, info, param, callback, userData);
+    if (param.type == Line)
+        return generateLineSupport(results, filter, info, param, callback, userData);
     return generateTreeSupport(results, filter, info, param, callback, userData);
 }
 
@@ -179,34 +188,6 @@ void SupportGeneratorImpl::filterStructures(SupportResults& results, const std::
             filtered.emplace_back();
     }
     results.swap(filtered);
-}
-
-std::shared_ptr<SupportStructure> SupportGeneratorImpl::generateSingleTreeSupport(const ModelInfo&, zqmesh::Vector3,
-                                                                                  zqmesh::Vector3, bool, bool,
-                                                                                  const SupportParam&)
-{
-    return nullptr;
-}
-
-std::pair<std::shared_ptr<SupportStructure>, int> SupportGeneratorImpl::generateSingleLineSupport(
-    const ModelInfo&, zqmesh::AABB, zqmesh::Vector3, bool, float, const SupportParam&)
-{
-    return {nullptr, -1};
-}
-
-std::shared_ptr<SupportStructure> SupportGeneratorImpl::generateSinglePillarSupport_1(const ModelInfo&,
-                                                                                      zqmesh::Vector3,
-                                                                                      zqmesh::Vector3,
-                                                                                      const SupportParam&)
-{
-    return nullptr;
-}
-
-std::shared_ptr<SupportStructure> SupportGeneratorImpl::generateSinglePillarSupport_2(
-    const ModelInfo&, zqmesh::Vector3, zqmesh::Vector3, zqmesh::Vector3, zqmesh::Vector3, bool, bool,
-    const SupportParam&)
-{
-    return nullptr;
 }
 
 SupportPieces SupportGeneratorImpl::getSupportMesh(const SupportData& data, const SupportParam& param)

@@ -15,6 +15,7 @@
 #include "base/AABB.h"
 #include "base/Progress.h"
 #include "base/Vector.h"
+#include "layout/SupportLayout.h"
 #include "layout/SupportPath.h"
 #include "layout/SupportPoint.h"
 
@@ -28,9 +29,9 @@ typedef std::vector<std::vector<std::shared_ptr<SupportStructure>>> SupportResul
 // The work behind the facade; made for one call, without state of its own.
 class SupportGeneratorImpl {
 public:
-    // Dispatches on the type: Line and Pillar, which this library does not
-    // build yet, give one empty list per filter entry; every other type runs
-    // the tree pipeline.
+    // Dispatches on the type: Line and Pillar run their pipelines, every other
+    // value the tree pipeline. A block no stage can work with gives one empty
+    // list per filter entry.
     int generateSupport(SupportResults& results, const std::vector<int>& filter, const ModelInfo& info,
                         const SupportParam& param, zqmesh::ProgressCallback callback, void* userData);
 
@@ -54,7 +55,32 @@ public:
     // entry outside the models gives an empty list.
     static void filterStructures(SupportResults& results, const std::vector<int>& filter);
 
-    // Hand-placed supports are not built by this library yet: null, and no model.
+    // The line pipeline: slicing 0-25, support areas 25-60, area filtering
+    // 60-62, columns 62-95, structures, 100.
+    int generateLineSupport(SupportResults& results, const std::vector<int>& filter, const ModelInfo& info,
+                            const SupportParam& param, zqmesh::ProgressCallback callback, void* userData);
+    // One column per path that runs downward from a model, appended to the
+    // list of its model; under touchPlatOnly the path must end on the plate.
+    void generateLineSupportStructure(const SupportMesh& shapes, const std::vector<SupportPath>& paths,
+                                      const SupportParam& param, SupportResults& results);
+    // Drops, on every layer, the areas of models not in the filter.
+    static void filterSupportArea(SupportLayout::SupportArea& area, const std::vector<int>& filter);
+    // A column from the contour of a's layer down to the contour under b's;
+    // null when both lie on one layer.
+    std::shared_ptr<SupportStructure> createLineSupport(const SupportMesh& shapes, const SupportPoint& a,
+                                                        const SupportPoint& b, const SupportParam& param);
+    // The pillar pipeline: slicing 0-15, support points 15-30, path filtering
+    // 30-32, surface normals 40, pillars 40-100, structures, 100.
+    int generatePillarSupport(SupportResults& results, const std::vector<int>& filter, const ModelInfo& info,
+                              const SupportParam& param, zqmesh::ProgressCallback callback, void* userData);
+    // One structure per pillar or brace long enough to stand (a tip needs a
+    // post below it unless it is on the plate); under touchPlatOnly pillars of
+    // three or more points must end on the plate.
+    void generatePillarSupportStructure(const SupportMesh& shapes, const std::vector<std::shared_ptr<PathNode>>& nodes,
+                                        const SupportParam& param, SupportResults& results);
+
+    // Hand-placed supports: null (for the line: null and -1) when none can
+    // stand there.
     std::shared_ptr<SupportStructure> generateSingleTreeSupport(const ModelInfo& info, zqmesh::Vector3 a,
                                                                 zqmesh::Vector3 b, bool aOnModel, bool bOnModel,
                                                                 const SupportParam& param);
@@ -82,6 +108,8 @@ public:
     // A block every stage can work with: finite fields, a layer height and a
     // point spacing of at least a micrometre.
     static bool isUsable(const SupportParam& param);
+    // Every coordinate finite.
+    static bool isFinite(const zqmesh::Vector3& v);
 };
 
 } // namespace support

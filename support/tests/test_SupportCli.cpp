@@ -104,82 +104,92 @@ TEST_F(SupportCli, PrintsRootsStructuresPiecesProgressAndTime)
         EXPECT_EQ(f["progress"].substr(f["progress"].size() - 7), " 95 100");
         EXPECT_GE(std::stod(f["ms"]), 0.0);
     }
-    const auto line = figures(run(dir + "tee.stl --type line").out);
-    EXPECT_EQ(line.at("roots"), "0");
-    EXPECT_EQ(line.at("progress"), "0 100");
+    // Lines and pillars: one structure per root, progress ending as each pipeline does.
+    for (const char* type : {"line", "pillar"}) {
+        SCOPED_TRACE(type);
+        const auto f = figures(run(dir + "tee.stl --type " + type).out);
+        EXPECT_GT(std::stoi(f.at("roots")), 0);
+        EXPECT_EQ(f.at("structures"), f.at("roots"));
+        EXPECT_EQ(f.at("progress").substr(0, 2), "0 ");
+        EXPECT_EQ(f.at("progress").substr(f.at("progress").size() - 4), " 100");
+    }
 }
 
 TEST_F(SupportCli, WritesPiecesLinesAndProjectTheSameEveryRun)
 {
-    std::string first[3];
-    for (int pass = 0; pass < 2; ++pass) {
-        SCOPED_TRACE(pass);
-        const std::string stl = dir + "pieces" + std::to_string(pass) + ".stl";
-        const std::string lines = dir + "lines" + std::to_string(pass) + ".txt";
-        const std::string project = dir + "tee" + std::to_string(pass) + ".kvx";
-        const CliRun r = run(dir + "tee.stl --type tree --out " + stl + " --lines " + lines + " --project " + project);
-        ASSERT_EQ(r.code, 0);
-        auto f = figures(r.out);
+    for (const char* type : {"tree", "line", "pillar"}) {
+        SCOPED_TRACE(type);
+        std::string first[3];
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            const std::string stl = dir + type + "pieces" + std::to_string(pass) + ".stl";
+            const std::string lines = dir + type + "lines" + std::to_string(pass) + ".txt";
+            const std::string project = dir + type + "tee" + std::to_string(pass) + ".kvx";
+            const CliRun r = run(dir + "tee.stl --type " + type + " --out " + stl + " --lines " + lines + " --project " +
+                                 project);
+            ASSERT_EQ(r.code, 0);
+            auto f = figures(r.out);
 
-        // Every render piece placed in the world: from the plate to the arms' underside.
-        testing::internal::CaptureStdout();
-        const std::shared_ptr<zqmesh::Mesh> pieces = zqmesh::MeshLoader::loadMesh(stl, nullptr, nullptr);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(pieces);
-        pieces->updateBoundingBox();
-        EXPECT_NEAR(pieces->m_aabb.min.z, 0.0f, 1e-3);
-        EXPECT_NEAR(pieces->m_aabb.max.z, 20.1f, 1e-3);
-        EXPECT_GT(pieces->m_indices.size() / 3, static_cast<size_t>(std::stoi(f["pieces"])));
+            // Every render piece placed in the world: from the plate to the arms' underside.
+            testing::internal::CaptureStdout();
+            const std::shared_ptr<zqmesh::Mesh> pieces = zqmesh::MeshLoader::loadMesh(stl, nullptr, nullptr);
+            testing::internal::GetCapturedStdout();
+            ASSERT_TRUE(pieces);
+            pieces->updateBoundingBox();
+            EXPECT_NEAR(pieces->m_aabb.min.z, 0.0f, 1e-3);
+            EXPECT_NEAR(pieces->m_aabb.max.z, 20.1f, 1e-3);
+            EXPECT_GT(pieces->m_indices.size() / 3, static_cast<size_t>(std::stoi(f["pieces"])));
 
-        // One line per structure, parents first: depth, kind, flags, points.
-        std::istringstream in(readFile(lines));
-        std::string line;
-        int count = 0, roots = 0, previousDepth = -1;
-        while (std::getline(in, line)) {
-            std::istringstream fields(line);
-            int depth, kind, top, bottom;
-            ASSERT_TRUE(fields >> depth >> kind >> top >> bottom) << line;
-            EXPECT_LE(depth, previousDepth + 1) << "a branch follows its parent";
-            EXPECT_EQ(kind, 0);
-            std::string point;
-            int points = 0;
-            while (fields >> point) {
-                EXPECT_EQ(std::count(point.begin(), point.end(), ','), 2) << point;
-                EXPECT_EQ(point.size() - point.find_last_of('.'), 5u) << "four decimals: " << point;
-                ++points;
+            // One line per structure, parents first: depth, kind, flags, points.
+            std::istringstream in(readFile(lines));
+            std::string line;
+            int count = 0, roots = 0, previousDepth = -1;
+            while (std::getline(in, line)) {
+                std::istringstream fields(line);
+                int depth, kind, top, bottom;
+                ASSERT_TRUE(fields >> depth >> kind >> top >> bottom) << line;
+                EXPECT_LE(depth, previousDepth + 1) << "a branch follows its parent";
+                EXPECT_EQ(kind, 0);
+                std::string point;
+                int points = 0;
+                while (fields >> point) {
+                    EXPECT_EQ(std::count(point.begin(), point.end(), ','), 2) << point;
+                    EXPECT_EQ(point.size() - point.find_last_of('.'), 5u) << "four decimals: " << point;
+                    ++points;
+                }
+                EXPECT_GE(points, 2);
+                previousDepth = depth;
+                roots += depth == 0;
+                ++count;
             }
-            EXPECT_GE(points, 2);
-            previousDepth = depth;
-            roots += depth == 0;
-            ++count;
-        }
-        EXPECT_EQ(count, std::stoi(f["structures"]));
-        EXPECT_EQ(roots, std::stoi(f["roots"]));
+            EXPECT_EQ(count, std::stoi(f["structures"]));
+            EXPECT_EQ(roots, std::stoi(f["roots"]));
 
-        // The project holds the model and every structure as a support.
-        const std::string dump = std::string(KVXDUMP) + " " + project;
-        FILE* pipe = popen(dump.c_str(), "r");
-        ASSERT_TRUE(pipe);
-        std::string listing;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-            listing.append(buffer, n);
-        EXPECT_EQ(pclose(pipe), 0) << listing;
-        size_t supports = 0;
-        for (size_t at = listing.find("support["); at != std::string::npos; at = listing.find("support[", at + 1))
-            ++supports;
-        EXPECT_EQ(supports, static_cast<size_t>(std::stoi(f["structures"])));
-        EXPECT_NE(listing.find("name=\"tee.stl\""), std::string::npos);
+            // The project holds the model and every structure as a support.
+            const std::string dump = std::string(KVXDUMP) + " " + project;
+            FILE* pipe = popen(dump.c_str(), "r");
+            ASSERT_TRUE(pipe);
+            std::string listing;
+            char buffer[4096];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+                listing.append(buffer, n);
+            EXPECT_EQ(pclose(pipe), 0) << listing;
+            size_t supports = 0;
+            for (size_t at = listing.find("support["); at != std::string::npos; at = listing.find("support[", at + 1))
+                ++supports;
+            EXPECT_EQ(supports, static_cast<size_t>(std::stoi(f["structures"])));
+            EXPECT_NE(listing.find("name=\"tee.stl\""), std::string::npos);
 
-        // Byte for byte, but for the save time the STL and project writers
-        // stamp into their headers (the first 80 and 64 bytes).
-        const std::string files[3] = {readFile(stl).substr(80), readFile(lines), readFile(project).substr(64)};
-        for (int k = 0; k < 3; ++k) {
-            if (pass == 0)
-                first[k] = files[k];
-            else
-                EXPECT_TRUE(files[k] == first[k]) << "file " << k << " differs between two runs";
+            // Byte for byte, but for the save time the STL and project writers
+            // stamp into their headers (the first 80 and 64 bytes).
+            const std::string files[3] = {readFile(stl).substr(80), readFile(lines), readFile(project).substr(64)};
+            for (int k = 0; k < 3; ++k) {
+                if (pass == 0)
+                    first[k] = files[k];
+                else
+                    EXPECT_TRUE(files[k] == first[k]) << "file " << k << " differs between two runs";
+            }
         }
     }
 }

@@ -224,21 +224,23 @@ TEST_F(Generation, FilterChoosesAndOrdersTheLists)
     EXPECT_EQ(describe({outside[3]}), describe({all[1]})) << "an index listed twice gives its list twice";
 }
 
-TEST_F(Generation, UnknownTypesBuildTreesAndLinesAndPillarsWaitForTheirPipelines)
+TEST_F(Generation, UnknownTypesBuildTrees)
 {
     const auto info = fixture::models({fixture::meshEntry(fixture::floatingPlate())});
     SupportParam tree, seven;
     seven.type = static_cast<support::SupportType>(7);
     EXPECT_EQ(describe(generate(info, {0}, seven)), describe(generate(info, {0}, tree)));
+    // Lines and pillars are other supports: one-point-less columns, posts without branches.
     for (support::SupportType type : {support::Line, support::Pillar}) {
         SCOPED_TRACE(type);
         SupportParam p;
         p.type = type;
-        Reports reports;
-        const SupportResults results = generate(info, {0, 0}, p, &reports);
-        ASSERT_EQ(results.size(), 2u);
-        EXPECT_TRUE(results[0].empty() && results[1].empty());
-        EXPECT_EQ(reports.values, (std::vector<int>{0, 100}));
+        const SupportResults results = generate(info, {0}, p);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_FALSE(results[0].empty());
+        EXPECT_NE(describe(results), describe(generate(info, {0}, tree)));
+        for (const auto& s : results[0])
+            EXPECT_TRUE(s->children.empty());
     }
 }
 
@@ -283,15 +285,57 @@ TEST_F(Generation, UnusableParametersGiveNoSupports)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        for (support::SupportType type : {support::Tree, support::Line, support::Pillar}) {
+            SCOPED_TRACE(type);
+            SupportParam p;
+            c.set(p);
+            p.type = type;
+            Reports reports;
+            const SupportResults results = generate(info, {0, 0, 5}, p, &reports);
+            ASSERT_EQ(results.size(), 3u);
+            for (const auto& list : results)
+                EXPECT_TRUE(list.empty());
+            ASSERT_FALSE(reports.values.empty());
+            EXPECT_EQ(reports.values.back(), 100);
+        }
+    }
+}
+
+TEST_F(Generation, HandPlacedSupportsRefuseUnusableParametersAndPoints)
+{
+    const auto info = fixture::models({fixture::meshEntry(fixture::floatingPlate())});
+    SupportGenerator g;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SupportParam usable;
+    // The same calls make supports with usable parameters.
+    ASSERT_NE(g.generateSingleTreeSupport(info, {0, 0, 10}, {0, 0, 0}, true, false, usable), nullptr);
+    ASSERT_NE(g.generateSingleLineSupport(info, info.box, {0, 0, 10}, true, 12, usable).first, nullptr);
+    ASSERT_NE(g.generateSinglePillarSupport_1(info, {0, 0, 10}, {0, 0, -1}, usable), nullptr);
+    ASSERT_NE(g.generateSinglePillarSupport_2(info, {0, 0, 10}, {0, 0, -1}, {0, 0, 0}, {0, 0, 1}, true, false,
+                                              usable),
+              nullptr);
+    struct Case {
+        const char* name;
+        std::function<void(SupportParam&)> set;
+        zqmesh::Vector3 top;
+    };
+    const Case cases[] = {
+        {"layer height 0", [](SupportParam& p) { p.layerHeight = 0; }, {0, 0, 10}},
+        {"layer height below a micrometre", [](SupportParam& p) { p.layerHeight = 0.0005f; }, {0, 0, 10}},
+        {"post not a number", [nan](SupportParam& p) { p.postSize = nan; }, {0, 0, 10}},
+        {"a point not a number", [](SupportParam&) {}, {nan, 0, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SupportParam p;
         c.set(p);
-        Reports reports;
-        const SupportResults results = generate(info, {0, 0, 5}, p, &reports);
-        ASSERT_EQ(results.size(), 3u);
-        for (const auto& list : results)
-            EXPECT_TRUE(list.empty());
-        ASSERT_FALSE(reports.values.empty());
-        EXPECT_EQ(reports.values.back(), 100);
+        EXPECT_EQ(g.generateSingleTreeSupport(info, c.top, {0, 0, 0}, true, false, p), nullptr);
+        const auto line = g.generateSingleLineSupport(info, info.box, c.top, true, 12, p);
+        EXPECT_EQ(line.first, nullptr);
+        EXPECT_EQ(line.second, -1);
+        EXPECT_EQ(g.generateSinglePillarSupport_1(info, c.top, {0, 0, -1}, p), nullptr);
+        EXPECT_EQ(g.generateSinglePillarSupport_2(info, c.top, {0, 0, -1}, {0, 0, 0}, {0, 0, 1}, true, false, p),
+                  nullptr);
     }
 }
 
@@ -308,20 +352,6 @@ TEST_F(Generation, FlatAndUprightAnglesActAsTheNearestUsableOnes)
         clamped.overhangAngle = c.same;
         EXPECT_EQ(describe(generate(info, {0}, given)), describe(generate(info, {0}, clamped)));
     }
-}
-
-TEST_F(Generation, HandPlacedSupportsAreNotMadeYet)
-{
-    const auto info = fixture::models({fixture::meshEntry(fixture::floatingPlate())});
-    SupportGenerator g;
-    const SupportParam p;
-    EXPECT_EQ(g.generateSingleTreeSupport(info, {0, 0, 10}, {0, 0, 0}, true, false, p), nullptr);
-    const auto line = g.generateSingleLineSupport(info, info.box, {0, 0, 10}, true, 12, p);
-    EXPECT_EQ(line.first, nullptr);
-    EXPECT_EQ(line.second, -1);
-    EXPECT_EQ(g.generateSinglePillarSupport_1(info, {0, 0, 10}, {0, 0, -1}, p), nullptr);
-    EXPECT_EQ(g.generateSinglePillarSupport_2(info, {0, 0, 10}, {0, 0, -1}, {5, 0, 10}, {0, 0, -1}, true, true, p),
-              nullptr);
 }
 
 // Supports of the fixture shapes.

@@ -83,6 +83,15 @@ CtrlTempPlot::CtrlTempPlot(const QColor& c0, const QColor& c1, const QColor& c2)
         v->reserve(sampleCount + 1);
 }
 
+CtrlTempPlot::~CtrlTempPlot()
+{
+    // The plot deletes the items attached to it; the second tool's curves are
+    // detached on one-tool printers and are ours to delete.
+    for (QwtPlotCurve* curve : m_curves)
+        if (curve->plot() == nullptr)
+            delete curve;
+}
+
 void CtrlTempPlot::onCurrentConnectionChanged(int id)
 {
     if (m_timerId != 0) {

@@ -33,6 +33,7 @@ private:
 class CtrlTempPlot : public QwtPlot {
 public:
     CtrlTempPlot(const QColor& c0, const QColor& c1, const QColor& c2);
+    ~CtrlTempPlot() override;
 
     // Called by the panel on every change of the current printer.
     void onCurrentConnectionChanged(int id);

@@ -11,7 +11,6 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "Standins.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/UiStateMgr.h"
@@ -22,6 +21,7 @@
 #include "files/LoadDlgMgr.h"
 #include "kit/MsgBox.h"
 #include "kit/StyleSheetMgr.h"
+#include "printer/BoardPrefDlg.h"
 #include "printer/GroupListWgt.h"
 #include "printer/MCtrlRightMenuWgt.h"
 #include "printer/MMachineItem.h"

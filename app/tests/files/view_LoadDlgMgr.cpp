@@ -11,6 +11,7 @@
 #include "TaskTestKit.h"
 #include "back/core/UiStateMgr.h"
 #include "ViewTestKit.h"
+#include "BoxTestKit.h"
 
 namespace {
 
@@ -42,19 +43,6 @@ protected:
     std::atomic<bool> m_release{false};
     std::unique_ptr<FnTask> m_blocker;
 };
-
-// Types a name into the next file dialog and accepts it (an empty name cancels).
-void answerFileDialog(QWidget* w, const QString& name)
-{
-    auto* dlg = qobject_cast<QFileDialog*>(w);
-    ASSERT_NE(dlg, nullptr);
-    if (name.isEmpty()) {
-        dlg->reject();
-        return;
-    }
-    dlg->findChild<QLineEdit*>("fileNameEdit")->setText(name);
-    QMetaObject::invokeMethod(dlg, "accept");
-}
 
 TEST_F(LoadDlgMgrTest, AcceptedFilesDependOnTheUiMode)
 {

@@ -1,4 +1,6 @@
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -10,7 +12,12 @@
 
 #include <vector>
 
+#include <QAbstractItemView>
+#include <QStandardItemModel>
+
 #include "preview/GBaseWgt.h"
+#include "preview/GComboBox.h"
+#include "preview/GItemDelegate.h"
 #include "preview/GStyle.h"
 
 namespace {
@@ -197,6 +204,130 @@ TEST(GStyleTest, ImageButtonShowsItsNormalImageWithoutBackground)
     const QImage img = rendered(&btn);
     // The image's fill (#0cd89c) where it has no check mark; no button frame.
     EXPECT_EQ(img.pixelColor(2, 11).rgb(), QColor("#0cd89c").rgb());
+}
+
+// One list row of the combo box drawn by its delegate into a transparent image.
+QImage paintedRow(QAbstractItemModel& model, int row, bool selected, QSize size = QSize(100, 24))
+{
+    GItemDelegate delegate;
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter painter(&img);
+    QStyleOptionViewItem option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::StateFlag(0));
+    delegate.paint(&painter, option, model.index(row, 0));
+    painter.end();
+    return img;
+}
+
+TEST(GItemDelegateTest, OnlyTheOuterRowsOfTheListHaveRoundCorners)
+{
+    const QColor dark(35, 39, 50);
+    struct Case {
+        const char* name;
+        int rows;
+        int row;
+        bool roundTop, roundBottom;
+    };
+    const Case cases[] = {
+        {"single row", 1, 0, true, true},
+        {"first of three", 3, 0, true, false},
+        {"middle of three", 3, 1, false, false},
+        {"last of three", 3, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStandardItemModel model(c.rows, 1);
+        const QImage img = paintedRow(model, c.row, false);
+        EXPECT_EQ(img.pixelColor(50, 12).rgba(), dark.rgba());
+        const QPoint top[2] = {QPoint(0, 0), QPoint(99, 0)};
+        const QPoint bottom[2] = {QPoint(0, 23), QPoint(99, 23)};
+        for (const QPoint& p : top) {
+            if (c.roundTop) {
+                EXPECT_LT(img.pixelColor(p).alpha(), 128) << p.x() << "," << p.y();
+            } else {
+                EXPECT_EQ(img.pixelColor(p).rgba(), dark.rgba()) << p.x() << "," << p.y();
+            }
+        }
+        for (const QPoint& p : bottom) {
+            if (c.roundBottom) {
+                EXPECT_LT(img.pixelColor(p).alpha(), 128) << p.x() << "," << p.y();
+            } else {
+                EXPECT_EQ(img.pixelColor(p).rgba(), dark.rgba()) << p.x() << "," << p.y();
+            }
+        }
+    }
+}
+
+TEST(GItemDelegateTest, SelectedRowIsFilledWithTheAccentColour)
+{
+    QStandardItemModel model(3, 1);
+    EXPECT_EQ(paintedRow(model, 1, true).pixelColor(50, 12).rgba(), QColor(12, 217, 140).rgba());
+    EXPECT_EQ(paintedRow(model, 1, false).pixelColor(50, 12).rgba(), QColor(35, 39, 50).rgba());
+}
+
+class GComboBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_host.resize(300, 200);
+        auto* layout = new QHBoxLayout(&m_host);
+        layout->addWidget(&m_box);
+        m_box.addItems({"one", "two", "three"});
+        m_box.setCurrentIndex(1);
+        m_host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    }
+    void TearDown() override { m_box.hidePopup(); }
+
+    QWidget m_host;
+    GComboBox m_box;
+};
+
+TEST_F(GComboBoxTest, RowsArePaintedByTheDarkDelegateOnAFramelessTranslucentList)
+{
+    EXPECT_EQ(m_box.parentWidget(), &m_host);
+    EXPECT_NE(dynamic_cast<GItemDelegate*>(m_box.itemDelegate()), nullptr);
+    QWidget* container = m_box.findChild<QFrame*>();
+    ASSERT_NE(container, nullptr);
+    EXPECT_TRUE(container->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(container->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(container->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+    EXPECT_EQ(container->windowType(), Qt::Popup);
+}
+
+TEST_F(GComboBoxTest, ListOpensDirectlyUnderTheBoxAsWideAsIt)
+{
+    m_box.showPopup();
+    QWidget* container = m_box.findChild<QFrame*>();
+    ASSERT_NE(container, nullptr);
+    ASSERT_TRUE(container->isVisible());
+    EXPECT_EQ(container->pos(), m_box.mapToGlobal(QPoint(0, m_box.height())));
+    EXPECT_EQ(container->width(), m_box.width());
+}
+
+TEST_F(GComboBoxTest, WheelOverTheOpenListStopsThereAndKeepsTheItem)
+{
+    QWidget* container = m_box.findChild<QFrame*>();
+    ASSERT_NE(container, nullptr);
+    auto wheel = [](QWidget* target) {
+        const QPoint at(5, 5);
+        QWheelEvent ev(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(0, -120), QPoint(0, -120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        ev.ignore();
+        const bool filtered = QApplication::sendEvent(target, &ev);
+        return filtered && ev.isAccepted();
+    };
+    m_box.showPopup();
+    ASSERT_TRUE(container->isVisible());
+    EXPECT_TRUE(wheel(container));
+    EXPECT_EQ(m_box.currentIndex(), 1);
+    // The list found again at the next opening keeps stopping wheel turns.
+    m_box.hidePopup();
+    m_box.showPopup();
+    EXPECT_TRUE(wheel(container));
+    EXPECT_EQ(m_box.currentIndex(), 1);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include "printer/ConnectMachineDlg.h"
+#include "printer/ConnectMgr.h"
 #include "ComTestKit.h"
 #include "SliceViewTestKit.h"
 #include "TaskTestKit.h"
@@ -160,6 +162,20 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
         EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
     }
     EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
+
+    // No printer: the connection check offers the connect dialog (on its
+    // address page); closed without a connection, it ends the send.
+    Singleton<ConfigMgr>::instance()->connectMode = 0;
+    ConnectMachineDlg connectDlg(nullptr);
+    Singleton<ConnectMgr>::instance()->setDlg(&connectDlg, nullptr, nullptr);
+    QStringList offered;
+    whenModal([&offered](QWidget* modal) {
+        offered << modal->metaObject()->className();
+        modal->close();
+    });
+    press();
+    Singleton<ConnectMgr>::instance()->setDlg(nullptr, nullptr, nullptr);
+    EXPECT_EQ(offered, QStringList{"ConnectMachineDlg"});
     EXPECT_EQ(multiCtrl.count(), 0);
 
     // No printer (and no connect dialog to offer here): nothing else happens.

@@ -255,7 +255,7 @@ TEST_F(ConnectMachineDlgTest, SingleConnectionResultsAndTheAnnouncedAddress)
         m_announced.clear();
         m_multiRequests = 0;
         const QString ipPort = QStringLiteral("127.0.0.1:%1").arg(c.port);
-        BoxAnswerer boxes;
+        MsgBoxRecorder boxes;
         bool openAfter = false;
         const int result = run(ipPort, [&]() {
             m_dlg.connectButton()->click();
@@ -365,7 +365,7 @@ TEST_F(ConnectMachineDlgTest, ConnectAllOpensOnlyThePrintersNotConnectedAndHands
     std::vector<com::usb_dev> devs;
     Singleton<ComUtils>::instance()->listDev(devs);
     ASSERT_EQ(devs.size(), 2u);
-    BoxAnswerer boxes;
+    MsgBoxRecorder boxes;
     bool firstReady = false;
     const int result = runScan(2, [&]() {
         // Connected after the scan listed it (the bus refuses to list an
@@ -393,7 +393,7 @@ TEST_F(ConnectMachineDlgTest, RowsOfTheScanConnectOneByOne)
     ScanWorld world(&network);
     ASSERT_TRUE(world.started());
     world.bus.add(usbPrinter(5, "Desk unit"));
-    BoxAnswerer boxes;
+    MsgBoxRecorder boxes;
     QString elided;
     QString tip;
     runScan(2, [&]() {
@@ -424,7 +424,7 @@ TEST_F(ConnectMachineDlgTest, RowsOfTheScanConnectOneByOne)
 TEST_F(ConnectMachineDlgTest, ConnectAllWithNothingFoundSaysSo)
 {
     ScanWorld world;
-    BoxAnswerer boxes;
+    MsgBoxRecorder boxes;
     runScan(0, [&]() {
         m_dlg.connectButton()->click();
         m_dlg.reject();

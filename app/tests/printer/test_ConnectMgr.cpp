@@ -39,7 +39,7 @@ protected:
 TEST_F(ConnectMgrTest, OneReadyPrinterBecomesCurrentWithoutAQuestion)
 {
     SimPrinter a(ownMachine("alpha"));
-    BoxAnswerer boxes;
+    MsgBoxRecorder boxes;
     const int id = openReady(a);
     ASSERT_NE(id, -1);
     EXPECT_EQ(registry()->getCurrentConnection(), id);
@@ -207,7 +207,7 @@ TEST_F(ConnectMgrTest, CheckAndSetCurrentConnectsThroughTheDialogAndClosesIt)
     SimPrinter a(ownMachine("a"));
     Singleton<ConfigMgr>::instance()->connectMode = 0;
     Singleton<ConfigMgr>::instance()->recentIpPort = QStringList{QStringLiteral("127.0.0.1:%1").arg(a.sim.port())};
-    BoxAnswerer boxes;
+    MsgBoxRecorder boxes;
     whenModal([&](QWidget*) { m_connectDlg.connectButton()->click(); });
     EXPECT_TRUE(mgr()->checkAndSetCurrent());
     EXPECT_FALSE(m_connectDlg.isVisible());
@@ -222,7 +222,7 @@ TEST_F(ConnectMgrTest, ALostConnectionIsReportedOverTheMainWindow)
     ASSERT_NE(id, -1);
     const int saved = ComCmd::defTimeout;
     ComCmd::defTimeout = 200;
-    BoxAnswerer boxes;
+    MsgBoxRecorder boxes;
     a.sim.stop();
     EXPECT_TRUE(waitUntil([&] { return !boxes.log.boxes.empty(); }, 20000));
     ComCmd::defTimeout = saved;

@@ -449,6 +449,34 @@ TEST_F(SceneInputTest, FocusLossDropsATreeSupportBeingPlaced)
     EXPECT_FALSE(scene()->isAddingSupport());
 }
 
+TEST_F(SceneInputTest, FocusLossDuringATreeDragLeavesTheNextReleaseWithoutEffect)
+{
+    loadCube();
+    const QPoint at = onModel();
+    Singleton<ConfigMgr>::instance()->support.type = 0;
+    ui()->setUiMode(UiModeSupport, nullptr);
+    ui()->setSupportEditMode(SupportAdd, nullptr);
+    QSignalSpy edits(graph(), &GraphMgr::projEdited);
+
+    // A drag kept whole ends by trying to place the tree support.
+    drag(Qt::LeftButton, at, at + QPoint(0, 40));
+    EXPECT_FALSE(scene()->isAddingSupport());
+    EXPECT_EQ(edits.count(), 1);
+
+    // Broken by a focus loss (a dialog, say): the next release anywhere places nothing.
+    edits.clear();
+    press(Qt::LeftButton, at);
+    moveTo(at + QPoint(0, 20), Qt::LeftButton);
+    ASSERT_TRUE(scene()->isAddingSupport());
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(scene(), &out);
+    EXPECT_FALSE(scene()->isAddingSupport());
+    release(Qt::LeftButton, at + QPoint(0, 40));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edits.count(), 0);
+    EXPECT_EQ(graph()->getModelSupportCnt(), 0);
+}
+
 TEST_F(SceneInputTest, ParameterRecordsComeFromTheSettings)
 {
     ConfigMgr* config = Singleton<ConfigMgr>::instance();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "BindModel.h"
 #include "Model.h"
@@ -16,12 +18,52 @@ namespace graph {
 
 namespace {
 
-// Drops the first entry that is `support` itself, keeping the order of the rest.
-void eraseFirst(std::vector<std::shared_ptr<Support>>& list, const std::shared_ptr<Support>& support)
+// Drops, for each of `supports`, the first entry of `list` that is that
+// support itself, keeping the order of the rest; one pass over the list.
+void eraseFirstOfEach(std::vector<std::shared_ptr<Support>>& list, const std::vector<std::shared_ptr<Support>>& supports)
 {
-    const auto it = std::find(list.begin(), list.end(), support);
-    if (it != list.end())
-        list.erase(it);
+    std::unordered_map<const Support*, size_t> pending;
+    for (const std::shared_ptr<Support>& support : supports)
+        ++pending[support.get()];
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&pending](const std::shared_ptr<Support>& entry) {
+                                  const auto it = pending.find(entry.get());
+                                  if (it == pending.end() || it->second == 0)
+                                      return false;
+                                  --it->second;
+                                  return true;
+                              }),
+               list.end());
+}
+
+// Is the support one of `listed`, or attached at any depth under one of them?
+// Walks up the support's own parent links (checking each step is a real
+// attachment), so a call costs the depth of the support, not the size of
+// every listed tree.
+bool inListedTree(const std::unordered_set<const Support*>& listed, const std::shared_ptr<Support>& support)
+{
+    std::shared_ptr<Support> current = support;
+    while (current) {
+        if (listed.count(current.get()))
+            return true;
+        const std::shared_ptr<Support> parent = current->parentSupport();
+        if (!parent)
+            return false;
+        const std::vector<std::shared_ptr<Support>>& siblings = parent->children();
+        if (std::find(siblings.begin(), siblings.end(), current) == siblings.end())
+            return false;
+        current = parent;
+    }
+    return false;
+}
+
+std::unordered_set<const Support*> pointersOf(const std::vector<std::shared_ptr<Support>>& list)
+{
+    std::unordered_set<const Support*> set;
+    set.reserve(list.size());
+    for (const std::shared_ptr<Support>& support : list)
+        set.insert(support.get());
+    return set;
 }
 
 }  // namespace
@@ -63,22 +105,24 @@ bool DataCache::supportInCached(const std::shared_ptr<Support>& support,
 
 void DataCache::addCachedSupport(const std::vector<std::shared_ptr<Support>>& supports)
 {
+    const std::unordered_set<const Support*> cached = pointersOf(m_cachedSupports);
     for (const std::shared_ptr<Support>& support : supports) {
-        if (m_cachedSupports.empty() || !supportInCached(support, m_cachedSupports))
+        if (m_cachedSupports.empty() || !inListedTree(cached, support))
             m_addedSupports.push_back(support);
-        // Putting a removed pre-existing support back cancels its removal.
-        eraseFirst(m_removedSupports, support);
     }
+    // Putting a removed pre-existing support back cancels its removal.
+    eraseFirstOfEach(m_removedSupports, supports);
 }
 
 void DataCache::removeCachedSupport(const std::vector<std::shared_ptr<Support>>& supports)
 {
+    const std::unordered_set<const Support*> cached = pointersOf(m_cachedSupports);
     for (const std::shared_ptr<Support>& support : supports) {
-        if (!m_cachedSupports.empty() && supportInCached(support, m_cachedSupports))
+        if (!m_cachedSupports.empty() && inListedTree(cached, support))
             m_removedSupports.push_back(support);
-        // Taking a new support out again cancels its addition.
-        eraseFirst(m_addedSupports, support);
     }
+    // Taking a new support out again cancels its addition.
+    eraseFirstOfEach(m_addedSupports, supports);
 }
 
 void DataCache::getCachedSupport(std::vector<std::shared_ptr<Support>>& added,

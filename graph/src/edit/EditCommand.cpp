@@ -675,6 +675,94 @@ void LevelModelCommand::cancel()
 
 // ------------------------------------------------------- supports and towers
 
+SupportAddCommand::SupportAddCommand(const std::vector<std::shared_ptr<Support>>& supports, bool liftModels)
+    : m_supports(supports)
+{
+    const float lift = liftModels ? Singleton<DataCache>::instance()->m_lastSupportParam.modelLift : 0.0f;
+    const std::vector<std::shared_ptr<Model>> models = scene()->getModels();
+    m_zOffsets.assign(models.size(), 0.0f);
+    if (lift > 0.001f) {
+        for (size_t i = 0; i < models.size(); ++i)
+            m_zOffsets[i] = lift - models[i]->aabb().min.z;
+    }
+}
+
+void SupportAddCommand::start()
+{
+    // The supports were made for the raised models: raise first, then attach.
+    const std::vector<std::shared_ptr<Model>> models = scene()->getModels();
+    const size_t count = std::min(models.size(), m_zOffsets.size());
+    for (size_t i = 0; i < count; ++i)
+        models[i]->translate(zqmesh::Vector3(0.0f, 0.0f, m_zOffsets[i]), true);
+    Singleton<DataCache>::instance()->addCachedSupport(m_supports);
+    for (const std::shared_ptr<Support>& support : m_supports)
+        attachSupport(support);
+}
+
+void SupportAddCommand::cancel()
+{
+    Singleton<DataCache>::instance()->removeCachedSupport(m_supports);
+    for (const std::shared_ptr<Support>& support : m_supports)
+        detachSupport(support);
+    const std::vector<std::shared_ptr<Model>> models = scene()->getModels();
+    const size_t count = std::min(models.size(), m_zOffsets.size());
+    for (size_t i = 0; i < count; ++i)
+        models[i]->translate(zqmesh::Vector3(0.0f, 0.0f, -m_zOffsets[i]), true);
+}
+
+SupportRemoveCommand::SupportRemoveCommand(const std::vector<std::shared_ptr<Support>>& supports)
+    : m_savedParam(Singleton<DataCache>::instance()->m_lastSupportParam), m_supports(supports)
+{
+}
+
+void SupportRemoveCommand::start()
+{
+    Singleton<DataCache>::instance()->removeCachedSupport(m_supports);
+    for (const std::shared_ptr<Support>& support : m_supports) {
+        assert(support->getParentModel() && "m_supports[i]->getParentModel()");
+        detachSupport(support);
+    }
+}
+
+void SupportRemoveCommand::cancel()
+{
+    DataCache* cache = Singleton<DataCache>::instance();
+    cache->addCachedSupport(m_supports);
+    cache->m_lastSupportParam = m_savedParam;
+    for (const std::shared_ptr<Support>& support : m_supports) {
+        assert(support->getParentModel() && "m_supports[i]->getParentModel()");
+        attachSupport(support);
+    }
+}
+
+ModelSupportClearCommand::ModelSupportClearCommand(const std::vector<std::shared_ptr<Model>>& models)
+    : m_savedParam(Singleton<DataCache>::instance()->m_lastSupportParam), m_models(models)
+{
+    m_modelSupports.reserve(models.size());
+    for (const std::shared_ptr<Model>& model : models)
+        m_modelSupports.push_back(model->supports());
+}
+
+void ModelSupportClearCommand::start()
+{
+    DataCache* cache = Singleton<DataCache>::instance();
+    for (size_t i = 0; i < m_models.size(); ++i) {
+        cache->removeCachedSupport(m_modelSupports[i]);
+        m_models[i]->clearSupport();
+    }
+}
+
+void ModelSupportClearCommand::cancel()
+{
+    DataCache* cache = Singleton<DataCache>::instance();
+    for (size_t i = 0; i < m_models.size(); ++i) {
+        cache->addCachedSupport(m_modelSupports[i]);
+        for (const std::shared_ptr<Support>& support : m_modelSupports[i])
+            m_models[i]->addSupport(support);
+    }
+    cache->m_lastSupportParam = m_savedParam;
+}
+
 SupportUpdateCommand::SupportUpdateCommand(const std::vector<std::shared_ptr<Support>>& added,
                                            const std::vector<std::shared_ptr<Support>>& removed)
     : m_addedSupports(added), m_removedSupports(removed)

@@ -374,6 +374,46 @@ private:
 
 // ------------------------------------------------------- supports and towers
 
+// Puts supports into the scene. With a lift (pillar supports made for
+// raised models) every top-level model is first raised so its floor comes to
+// the lift height of the last-used parameters, together with its supports.
+class SupportAddCommand : public Command {
+public:
+    SupportAddCommand(const std::vector<std::shared_ptr<Support>>& supports, bool liftModels);
+    void start() override;
+    void cancel() override;
+
+private:
+    std::vector<float> m_zOffsets;  // per top-level model at construction
+    std::vector<std::shared_ptr<Support>> m_supports;
+};
+
+// Takes chosen supports out; undo also restores the parameters in force when
+// the removal was made.
+class SupportRemoveCommand : public Command {
+public:
+    explicit SupportRemoveCommand(const std::vector<std::shared_ptr<Support>>& supports);
+    void start() override;
+    void cancel() override;
+
+private:
+    support::SupportParam m_savedParam;
+    std::vector<std::shared_ptr<Support>> m_supports;
+};
+
+// Takes out all direct supports of the given models (their branches go with them).
+class ModelSupportClearCommand : public Command {
+public:
+    explicit ModelSupportClearCommand(const std::vector<std::shared_ptr<Model>>& models);
+    void start() override;
+    void cancel() override;
+
+private:
+    support::SupportParam m_savedParam;
+    std::vector<std::shared_ptr<Model>> m_models;
+    std::vector<std::vector<std::shared_ptr<Support>>> m_modelSupports;  // entry i: model i's at construction
+};
+
 // One period of support editing as a single step, recorded when the scene
 // returns to model editing.
 class SupportUpdateCommand : public Command {

@@ -79,7 +79,7 @@ void MeshModel::render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType c
                                            clip, alpha, clipHeight, showSliceBand());
             const auto release = makeScopeExit([shaders] { shaders->unuseColorOnFloorShader(); });
             prepareModelColor(extruder);
-            m_renderMesh.render();
+            m_renderMesh.render(full, clip, clipHeight);
         } else {
             renderShaderWithOutline(colors->getModelErrorColor());
             renderErrorEdge();

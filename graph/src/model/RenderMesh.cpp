@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cfloat>
 #include <cstdio>
 #include <mutex>
 #include <new>
@@ -105,6 +106,7 @@ int RenderMesh::generateDisplayList()
     // another mesh, whose lists this mesh's destruction would otherwise delete.
     for (unsigned int name : m_mesh->m_displayLists) glDeleteLists(name, 1);
     m_mesh->m_displayLists.clear();
+    m_mesh->m_displayListBoxes.clear();
 
     std::vector<unsigned int> names;
     unsigned int name = glGenLists(1);
@@ -121,15 +123,18 @@ int RenderMesh::generateDisplayList()
     const zqmesh::Vector3* normal = mesh.m_normals.data();
 
     unsigned int error = GL_NO_ERROR;
+    std::vector<zqmesh::AABB> boxes(1, zqmesh::AABB::invalid);
     glNewList(name, GL_COMPILE);
     glBegin(GL_TRIANGLES);
     unsigned counter = 0;
     for (size_t t = 0; t < triangles; ++t) {
         if (t != 0) ++counter;
         glNormal3fv(&normal[t].x);
-        glVertex3fv(&vertex[index[3 * t]].x);
-        glVertex3fv(&vertex[index[3 * t + 1]].x);
-        glVertex3fv(&vertex[index[3 * t + 2]].x);
+        for (int k = 0; k < 3; ++k) {
+            const zqmesh::Vector3& v = vertex[index[3 * t + k]];
+            glVertex3fv(&v.x);
+            boxes.back().merge(v);
+        }
         if (counter == kTrianglesPerList) {
             glEnd();
             glEndList();
@@ -140,6 +145,7 @@ int RenderMesh::generateDisplayList()
             if (error != GL_NO_ERROR) break;
             glNewList(name, GL_COMPILE);
             glBegin(GL_TRIANGLES);
+            boxes.push_back(zqmesh::AABB::invalid);
             counter = 0;
         }
     }
@@ -151,6 +157,8 @@ int RenderMesh::generateDisplayList()
 
     if (error == GL_NO_ERROR) {
         m_mesh->m_displayLists = names;
+        if (boxes.size() == names.size())
+            m_mesh->m_displayListBoxes = std::move(boxes);
         m_mesh->setDestoryCB(&RenderMesh::destoryDisplayList);
         return 0;
     }
@@ -175,6 +183,35 @@ void RenderMesh::render()
     deletePendingDisplayLists();
     if (m_mesh->m_displayLists.empty() && generateDisplayList() != 0) return;
     for (unsigned int name : m_mesh->m_displayLists) glCallList(name);
+}
+
+void RenderMesh::render(const zqmesh::Matrix4& toWorld, ClipType clip, float clipHeight)
+{
+    if (!m_mesh || m_unrenderable) return;
+    deletePendingDisplayLists();
+    if (m_mesh->m_displayLists.empty() && generateDisplayList() != 0) return;
+    const std::vector<unsigned int>& names = m_mesh->m_displayLists;
+    const std::vector<zqmesh::AABB>& boxes = m_mesh->m_displayListBoxes;
+    const bool clipped = clip != _CT_NONE && boxes.size() == names.size();
+    // The shader discards every fragment on the clipped side; a list lying
+    // wholly there (with a margin for rounding) is not sent at all.
+    const float margin = 0.01f;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (clipped && boxes[i].min.x <= boxes[i].max.x) {
+            float low = FLT_MAX, high = -FLT_MAX;
+            for (int c = 0; c < 8; ++c) {
+                const zqmesh::Vector3 corner((c & 1) ? boxes[i].max.x : boxes[i].min.x,
+                                             (c & 2) ? boxes[i].max.y : boxes[i].min.y,
+                                             (c & 4) ? boxes[i].max.z : boxes[i].min.z);
+                const float z = (toWorld * corner).z;
+                low = std::min(low, z);
+                high = std::max(high, z);
+            }
+            if (clip == _CT_ABOVE && high < clipHeight - margin) continue;
+            if (clip == _CT_BELOW && low > clipHeight + margin) continue;
+        }
+        glCallList(names[i]);
+    }
 }
 
 void RenderMesh::destoryDisplayList(zqmesh::Mesh* mesh)

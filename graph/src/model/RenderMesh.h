@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "GraphTypes.h"
 #include "base/Matrix4.h"
 #include "base/Vector.h"
 
@@ -47,6 +48,9 @@ public:
     int generateDisplayList();
     // Compiles the lists first when the mesh has none, then draws them.
     void render();
+    // The same, leaving out the lists that lie wholly on the side a clip
+    // height discards (_CT_ABOVE keeps what is at or above the height).
+    void render(const zqmesh::Matrix4& toWorld, ClipType clip, float clipHeight);
 
     // True when the calling thread has a current OpenGL context; every OpenGL
     // call of the scene's models needs one.

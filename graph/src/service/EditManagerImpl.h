@@ -1,9 +1,15 @@
 #ifndef GRAPH_EDITMANAGERIMPL_H
 #define GRAPH_EDITMANAGERIMPL_H
 
+#include <utility>
+
 #include "CutPlane.h"
 #include "EditManager.h"
+#include "ModelInfo.h"
 #include "ModelManipulation.h"
+#include "Support.h"
+#include "SupportStructure.h"
+#include "base/Matrix4.h"
 
 namespace graph {
 
@@ -65,6 +71,60 @@ public:
     bool hasBindModelPicked() override;
     support::SupportType getCurrentSupportType() override;
 
+    int generateSupport(std::vector<std::shared_ptr<Support>>& supports, const std::shared_ptr<Model>& model,
+                        const support::SupportParam& param, void (*progress)(int, void*), void* userData) override;
+    int generateSupport(std::vector<std::shared_ptr<Support>>& supports,
+                        const std::vector<std::shared_ptr<Model>>& models, const support::SupportParam& param,
+                        void (*progress)(int, void*), void* userData) override;
+    bool addSupport(const std::vector<std::shared_ptr<Support>>& supports) override;
+    void enableSupportPreview() override;
+    void disableSupportPreview() override;
+    void resetPreviewedSupport() override;
+    bool mouseMoveForSupport(int x, int y, const support::SupportParam& param, bool showHeight,
+                             bool preview) override;
+    bool beginAddSupport(int x, int y) override;
+    bool dragPreviewSupport(int x, int y, const support::SupportParam& param) override;
+    bool endAddSupport(int x, int y, const support::SupportParam& param) override;
+    bool addSupport(int x, int y, const support::SupportParam& param, bool previewOnly) override;
+    bool removeSupport(int x, int y) override;
+    bool hasSupportPicked() override;
+    bool removePickedSupport() override;
+    bool removePickedModelSupport(bool undoable) override;
+    bool removeModelSupport(const std::vector<std::shared_ptr<Model>>& models, bool undoable) override;
+
+    // The support library's view of the models: mesh models first, then
+    // contour-slice models, each with its full matrix and world box; `models`
+    // is rewritten into the same order (other kinds dropped). With a lift
+    // every model is seen with the floor of its top-level model (a bound
+    // group's box for its members) at that height; nothing is moved.
+    static void convertModelToModelInfo(std::vector<std::shared_ptr<Model>>& models, support::ModelInfo& info,
+                                        float liftHeight);
+    static void convertModelToMeshInfo(const std::vector<std::shared_ptr<MeshModel>>& models,
+                                       std::vector<std::pair<std::shared_ptr<zqmesh::Mesh>, zqmesh::Matrix4>>& meshes);
+    // A scene support tree mirroring the structure tree, on `model`, under `parent`.
+    static std::shared_ptr<Support> convertSupport(const std::shared_ptr<support::SupportStructure>& structure,
+                                                   const std::shared_ptr<Model>& model,
+                                                   const std::shared_ptr<Support>& parent,
+                                                   const Support::Param& param);
+    // Structure list i belongs to model i.
+    static void convertSupport(std::vector<std::shared_ptr<Support>>& supports,
+                               const std::vector<std::vector<std::shared_ptr<support::SupportStructure>>>& structures,
+                               const std::vector<std::shared_ptr<Model>>& models, const support::SupportParam& param);
+    static void convertSupport(std::vector<std::shared_ptr<Support>>& supports,
+                               const std::vector<std::shared_ptr<support::SupportStructure>>& structures,
+                               const std::shared_ptr<Model>& model, const support::SupportParam& param);
+    static Support::Param convertSupportParam(const support::SupportParam& param);
+
+    // Picks for hand-placed supports. With supports: a support strictly nearer
+    // than the model hit wins, and the plate wins when nothing is nearer than
+    // it (always true). Models only: the plate as a fallback when asked.
+    bool pointPickModelSupport(PickInfo& info, const zqmesh::Vector2& pos);
+    bool pointPickModel(PickInfo& info, const zqmesh::Vector2& pos, bool bedFallback);
+    // The point of the support's centre line at the height of `hit`.
+    static zqmesh::Vector3 convertSupportPoint(const std::shared_ptr<Support>& support, const zqmesh::Vector3& hit);
+    // The line or pillar support at a pick, previewed or added.
+    bool addSupport(const PickInfo& info, const support::SupportParam& param, bool previewOnly);
+
     bool addCutPlane(float x1, float y1, float x2, float y2) override;
     bool addCutPlane(CutPlaneType type) override;
     bool removeCutPlane() override;
@@ -103,8 +163,7 @@ public:
     bool canEdit();
 
 private:
-    // Used by the support and cut-plane edits still to come.
-    [[maybe_unused]] bool m_supportPreviewEnabled = true;
+    bool m_supportPreviewEnabled = true;
     ModelManipulation m_modelManipulation;  // built without a scene
     int m_dragStartX = 0;  // viewport point where the current drag began
     int m_dragStartY = 0;

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <vector>
 
 namespace smtpsim {
 
@@ -185,7 +187,7 @@ void SmtpSim::serve(int fd, size_t index)
     std::string in;         // unread command bytes
     std::string carry = "\r\n";  // the data's last bytes (a line end stands before the first)
     int64_t data_bytes = 0;
-    char buf[65536];
+    std::vector<char> buf(256 * 1024);
 
     auto reply = [&](const std::string& text) { open = open && write_all(fd, text); };
     auto command = [&](const std::string& line) {
@@ -257,15 +259,22 @@ void SmtpSim::serve(int fd, size_t index)
             if (mode == Stalled)
                 return;
             if (mode == InData) {
-                const std::string probe = carry + bytes;
-                const size_t at = probe.find("\r\n.\r\n");
-                const size_t take = at == std::string::npos ? bytes.size() : at + 5 - carry.size();
+                // The terminator may begin in the carried end of the last read:
+                // only that seam is joined, the rest is searched in place.
+                const std::string seam = carry + bytes.substr(0, 4);
+                size_t at = seam.find("\r\n.\r\n");
+                size_t take;
+                if (at != std::string::npos) {
+                    take = at + 5 - carry.size();
+                } else {
+                    at = bytes.find("\r\n.\r\n");
+                    take = at == std::string::npos ? bytes.size() : at + 5;
+                }
                 const bool complete = at != std::string::npos;
                 data_bytes += int64_t(take);
-                const std::string piece = bytes.substr(0, take);
                 update(index, [&](Session& s) {
                     if (cfg.keep_data)
-                        s.data += piece;
+                        s.data.append(bytes, 0, take);
                     s.data_bytes = data_bytes;
                     s.data_complete = complete;
                 });
@@ -273,11 +282,16 @@ void SmtpSim::serve(int fd, size_t index)
                     open = false;
                     return;
                 }
-                bytes.erase(0, take);
                 if (!complete) {
-                    carry = probe.substr(probe.size() > 4 ? probe.size() - 4 : 0);
+                    if (bytes.size() >= 4) {
+                        carry = bytes.substr(bytes.size() - 4);
+                    } else {
+                        carry += bytes;
+                        carry.erase(0, carry.size() > 4 ? carry.size() - 4 : 0);
+                    }
                     return;
                 }
+                bytes.erase(0, take);
                 carry = "\r\n";
                 mode = Commands;
                 reply(refused(DataEnd) ? refusal() : "250 2.0.0 Ok: queued\r\n");
@@ -305,13 +319,16 @@ void SmtpSim::serve(int fd, size_t index)
             wait_or_stop(50);
             continue;
         }
-        pollfd pfd{fd, POLLIN, 0};
-        if (::poll(&pfd, 1, 50) <= 0)
+        // Read what is there; wait (bounded, for the stop) only when nothing is.
+        ssize_t n = ::recv(fd, buf.data(), buf.size(), MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd pfd{fd, POLLIN, 0};
+            ::poll(&pfd, 1, 50);
             continue;
-        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        }
         if (n <= 0)
             break;
-        feed(std::string(buf, size_t(n)));
+        feed(std::string(buf.data(), size_t(n)));
     }
     ::close(fd);
     update(index, [](Session& s) { s.ended = true; });

@@ -25,6 +25,9 @@ public:
     std::vector<Vector3> m_normals;
     std::vector<uint32_t> m_indices;
     std::vector<uint32_t> m_displayLists;
+    // Mesh-space box of the triangles of each display list, in list order; set
+    // with the lists by the one who compiles them.
+    std::vector<AABB> m_displayListBoxes;
     DestroyCallback m_destroyCB = nullptr;
     Plane m_maxPlane;
 

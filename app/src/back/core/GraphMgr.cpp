@@ -57,6 +57,7 @@ GraphMgr::GraphMgr()
     connect(this, &GraphMgr::_modelRepaired, this, &GraphMgr::onRepairModel);
     connect(this, &GraphMgr::_projectLoaded, this, &GraphMgr::onLoadProject);
     connect(this, &GraphMgr::_cutMissed, this, &GraphMgr::onCutMissed);
+    connect(this, &GraphMgr::_supportGenerated, this, &GraphMgr::onSupportGenerated);
 }
 
 void GraphMgr::emitBound()
@@ -127,11 +128,17 @@ int GraphMgr::repairModel(const graph::ModelPtrs& models, Progress callback, voi
 int GraphMgr::generateSupport(const graph::ModelPtrs& models, const support::SupportParam& param,
                               Progress callback, void* user)
 {
-    Q_UNUSED(models);
-    Q_UNUSED(param);
-    Q_UNUSED(callback);
-    Q_UNUSED(user);
-    return 1;
+    graph::SupportPtrs supports;
+    const int ret = m_edit->generateSupport(supports, models, param, callback, user);
+    if (ret == 0)
+        emit _supportGenerated(supports);
+    return ret;
+}
+
+void GraphMgr::onSupportGenerated(graph::SupportPtrs supports)
+{
+    m_edit->addSupport(supports);
+    emitEdited();
 }
 
 int GraphMgr::cutPickedModel(const graph::ModelPtrs& models, bool keepPosition, Progress callback, void* user)
@@ -911,9 +918,9 @@ QString GraphMgr::getGcodeFileName() { return m_model->getGcodeFilePath(); }
 
 void GraphMgr::setGcodeCurLayer(int layer)
 {
-    // A negative layer would become a huge unsigned index.
-    const int last = m_model->getGcodeLayerCount() - 1;
-    m_model->setGcodeCurrentLayer(unsigned(std::max(0, std::min(layer, last))));
+    // Layers 1 to layer are shown. A negative layer passes on as a huge
+    // unsigned count, which the model takes for every layer.
+    m_model->setGcodeCurrentLayer(unsigned(layer));
 }
 
 float GraphMgr::getGcodeCurHeight() { return m_model->getGcodeCurrentHeight(); }
@@ -928,7 +935,7 @@ void GraphMgr::setGcodeTravelVisible(bool visible) { m_model->setGcodeTravelVisi
 bool GraphMgr::isGcodeTravelVisible() { return m_model->isGcodeTravelVisible(); }
 void GraphMgr::setGcodeRenderMode(graph::GcodeRenderMode mode) { m_model->setGcodeRenderMode(mode); }
 graph::GcodeRenderMode GraphMgr::getGcodeRenderMode() { return m_model->getGcodeRenderMode(); }
-void GraphMgr::getGcodeHeightRange(float& low, float& high) { m_model->getGcodeLayerHeightRange(low, high); }
+bool GraphMgr::getGcodeHeightRange(float& low, float& high) { return m_model->getGcodeLayerHeightRange(low, high); }
 void GraphMgr::setGcodeHeightRange(float low, float high) { m_material->setGcodeLayerHeightRange(low, high); }
 
 bool GraphMgr::isGcodeInFrame()
@@ -938,63 +945,79 @@ bool GraphMgr::isGcodeInFrame()
 }
 
 // ---- supports --------------------------------------------------------------
-// The edit manager has no hand-placed supports yet: nothing changes, nothing
-// is announced.
 
-bool GraphMgr::hasSupportPicked() { return false; }
+bool GraphMgr::hasSupportPicked() { return m_edit->hasSupportPicked(); }
 
 void GraphMgr::addSupport(int x, int y, const support::SupportParam& param, bool preview)
 {
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    Q_UNUSED(param);
-    Q_UNUSED(preview);
+    if (!m_edit->addSupport(x, y, param, preview))
+        return;
+    if (preview)
+        emit sceneUpdated();
+    else
+        emitEdited();
 }
 
 bool GraphMgr::beginAddSupport(int x, int y)
 {
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    return false;
+    const bool begun = m_edit->beginAddSupport(x, y);
+    if (begun)
+        emit sceneUpdated();
+    return begun;
 }
 
 void GraphMgr::dragPreviewSupport(int x, int y, const support::SupportParam& param)
 {
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    Q_UNUSED(param);
+    if (m_edit->dragPreviewSupport(x, y, param))
+        emit sceneUpdated();
 }
 
 void GraphMgr::endAddSupport(int x, int y, const support::SupportParam& param)
 {
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    Q_UNUSED(param);
+    if (m_edit->endAddSupport(x, y, param))
+        emitEdited();
 }
 
 void GraphMgr::mouseMoveForSupport(int x, int y, const support::SupportParam& param, bool heightColour,
                                    bool preview)
 {
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    Q_UNUSED(param);
-    Q_UNUSED(heightColour);
-    Q_UNUSED(preview);
+    if (m_edit->mouseMoveForSupport(x, y, param, heightColour, preview))
+        emit sceneUpdated();
 }
 
-void GraphMgr::resetPreviewedSupport() {}
+void GraphMgr::resetPreviewedSupport()
+{
+    m_edit->resetPreviewedSupport();
+    emit sceneUpdated();
+}
 
 bool GraphMgr::deleteSupport(int x, int y)
 {
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    return false;
+    const bool done = m_edit->removeSupport(x, y);
+    if (done)
+        emitEdited();
+    return done;
 }
 
-void GraphMgr::deletePickedSupport() {}
+void GraphMgr::deletePickedSupport()
+{
+    if (!m_edit->removePickedSupport())
+        return;
+    emit pickedSupportChanged();
+    emitEdited();
+}
 
-void GraphMgr::removePickedModelSupport(bool undoable) { Q_UNUSED(undoable); }
-void GraphMgr::removeModelSupport(bool undoable) { Q_UNUSED(undoable); }
+void GraphMgr::removePickedModelSupport(bool undoable)
+{
+    if (m_edit->removePickedModelSupport(undoable))
+        emitEdited();
+}
+
+void GraphMgr::removeModelSupport(bool undoable)
+{
+    m_edit->removeModelSupport(m_model->getExtruderTypeMesh(graph::_ET_NONE), undoable);
+    emitEdited();
+}
 
 // ---- wiping towers ---------------------------------------------------------
 

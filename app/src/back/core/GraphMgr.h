@@ -64,8 +64,8 @@ public:
     int loadAnaglyphImage(const QImage& image, const QString& name, const graph::AnaglyphParam& param);
     // Repaired meshes are computed here and put into the models on the GUI thread.
     int repairModel(const graph::ModelPtrs& models, Progress callback, void* user);
-    // The edit manager generates no supports yet: 1 (failure) without touching
-    // the scene.
+    // Supports for the models in support editing; they join the scene on the
+    // GUI thread as one undoable step.
     int generateSupport(const graph::ModelPtrs& models, const support::SupportParam& param,
                         Progress callback, void* user);
     // Cuts the models by the cut plane; the pieces replace them on the GUI
@@ -190,7 +190,8 @@ public:
     float getGcodeEstimatedMaterial(graph::ExtruderType extruder);
     int getGcodeLayerCnt();
     QString getGcodeFileName();
-    // Clamped to the layers there are (0 without any).
+    // Shows layers 1 to layer: 0 shows none, a count above the layers there
+    // are and a negative one show them all.
     void setGcodeCurLayer(int layer);
     float getGcodeCurHeight();
     unsigned int getGcodeCurrentLayerPathCount();
@@ -204,12 +205,13 @@ public:
     bool isGcodeTravelVisible();
     void setGcodeRenderMode(graph::GcodeRenderMode mode);
     graph::GcodeRenderMode getGcodeRenderMode();
-    void getGcodeHeightRange(float& low, float& high);
+    // False, leaving the arguments as they are, without a preview model.
+    bool getGcodeHeightRange(float& low, float& high);
     void setGcodeHeightRange(float low, float high);
     bool isGcodeInFrame();
 
-    // Supports. The edit manager does not place supports yet: the placing and
-    // removing operations report no change and emit nothing.
+    // Supports: placed and removed by hand in support editing, each change one
+    // undoable step.
     support::SupportType getCurrentSupportType();
     int getModelSupportCnt();
     int getPickedModelSupportCnt();
@@ -309,8 +311,6 @@ signals:
     void _gcodeLoaded(graph::GcodeId id);
     void _modelCuted(graph::ModelPtrs idList, graph::ModelPtrs retList);
     void _modelRepaired(graph::ModelPtrs idList);
-    // Declared for the support generator's hand-over; nothing emits it while
-    // the edit manager cannot add generated supports.
     void _supportGenerated(graph::SupportPtrs idList);
     // A cut that produced no piece: the pick is cleared on the GUI thread.
     void _cutMissed();
@@ -322,6 +322,7 @@ private slots:
     void onCutModel(graph::ModelPtrs replaced, graph::ModelPtrs pieces);
     void onRepairModel(graph::ModelPtrs models);
     void onCutMissed();
+    void onSupportGenerated(graph::SupportPtrs supports);
 
 private:
     void setView(graph::ViewMode mode);

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdio>
 
 namespace {
@@ -112,6 +115,11 @@ bool SmtpClient::testHost()
 
 void SmtpClient::stopSend()
 {
+    // A chunk still being waited for is given up at once: a server that stopped
+    // reading would otherwise hold the closing socket, and the caller, until
+    // the chunk's time-out.
+    if (m_writeLoop)
+        m_writeLoop->exit(1);
     m_file.close();
     if (m_socket.state() == QAbstractSocket::ConnectedState)
         m_socket.write("\r\n\r\nQUIT\r\n");
@@ -218,31 +226,42 @@ void SmtpClient::onReply(const QByteArray& code)
 void SmtpClient::sendData()
 {
     m_sending = true;
+    // One loop, timer and set of connections for the whole message; each
+    // chunk restarts the time-out.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    qint64 written = 0;
+    qint64 size = 0;
+    connect(&m_socket, &QTcpSocket::bytesWritten, &loop, [&](qint64 bytes) {
+        written += bytes;
+        if (written >= size)
+            loop.exit(0);
+    });
+    connect(&m_socket, &QTcpSocket::disconnected, &loop, [&loop]() { loop.exit(1); });
+    connect(&timer, &QTimer::timeout, &loop, [this, &loop]() {
+        std::printf("SmtpClient: sendData timeout\n");
+        std::fflush(stdout);
+        m_file.close();
+        m_socket.abort();
+        loop.exit(2);
+    });
     QByteArray chunk = getNextData();
     while (!chunk.isEmpty()) {
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        qint64 written = 0;
-        const qint64 size = chunk.size();
-        auto onWritten = connect(&m_socket, &QTcpSocket::bytesWritten, &loop, [&](qint64 bytes) {
-            written += bytes;
-            if (written >= size)
-                loop.exit(0);
-        });
-        auto onGone = connect(&m_socket, &QTcpSocket::disconnected, &loop, [&loop]() { loop.exit(1); });
-        connect(&timer, &QTimer::timeout, &loop, [this, &loop]() {
-            std::printf("SmtpClient: sendData timeout\n");
-            std::fflush(stdout);
-            m_file.close();
-            m_socket.abort();
-            loop.exit(2);
-        });
+        written = 0;
+        size = chunk.size();
         m_socket.write(chunk);
-        timer.start(m_timeout);
-        const int result = loop.exec();
-        disconnect(onWritten);
-        disconnect(onGone);
+        // What the system takes at once is counted here; the loop waits only
+        // for the rest.
+        m_socket.flush();
+        int result = 0;
+        if (written < size) {
+            timer.start(m_timeout);
+            m_writeLoop = &loop;
+            result = loop.exec();
+            m_writeLoop = nullptr;
+            timer.stop();
+        }
         if (result != 0 || m_socket.state() != QAbstractSocket::ConnectedState)
             break;
         const int percent = m_estimate > 0 ? int(m_produced * 100 / m_estimate) : 100;
@@ -252,6 +271,7 @@ void SmtpClient::sendData()
         }
         chunk = getNextData();
     }
+    disconnect(&m_socket, nullptr, &loop, nullptr);
     m_sending = false;
     // Replies that came meanwhile are read by the caller's loop.
 }
@@ -274,7 +294,9 @@ QByteArray SmtpClient::getNextData()
     }
     if (!m_file.isOpen() && !m_attachments.isEmpty()) {
         m_file.setFileName(m_attachments.takeFirst());
-        if (!m_file.open(QIODevice::ReadOnly)) {
+        // Read in whole chunks straight into the encoder's input: no buffer of
+        // the file device's own in between.
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             onFileError();
             return QByteArray();
         }
@@ -298,17 +320,64 @@ QByteArray SmtpClient::getNextData()
 
 bool SmtpClient::readFileBlock(QByteArray& chunk)
 {
-    char block[kBlockBytes];
-    for (int i = 0; i < kBlocksPerChunk; ++i) {
-        const qint64 n = m_file.read(block, kBlockBytes);
+    // The chunk's blocks are read at once and each encoded straight into the
+    // chunk: the same lines as one read and one encoding per block, without a
+    // temporary per block.
+    char data[kBlockBytes * kBlocksPerChunk];
+    qint64 size = 0;
+    while (size < qint64(sizeof data)) {
+        const qint64 n = m_file.read(data + size, qint64(sizeof data) - size);
         if (n < 0)
             return false;
-        chunk += QByteArray::fromRawData(block, int(n)).toBase64() + "\r\n\r\n";
-        if (n < kBlockBytes || m_file.atEnd()) {
-            m_file.close();
+        if (n == 0)
             break;
-        }
+        size += n;
     }
+    const bool ended = size < qint64(sizeof data) || m_file.atEnd();
+    // An empty last read still makes its (empty) line.
+    const int blocks = size == 0 ? 1 : int((size + kBlockBytes - 1) / kBlockBytes);
+    // Two characters per lookup: the 4096 pairs of 12-bit groups.
+    static const auto pairs = []() {
+        static const char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::array<char, 8192> p{};
+        for (int i = 0; i < 4096; ++i) {
+            p[size_t(2 * i)] = table[i >> 6];
+            p[size_t(2 * i + 1)] = table[i & 63];
+        }
+        return p;
+    }();
+    const int start = chunk.size();
+    chunk.resize(start + blocks * (76 + 4));
+    char* out = chunk.data() + start;
+    for (int b = 0; b < blocks; ++b) {
+        const auto* in = reinterpret_cast<const unsigned char*>(data) + qint64(b) * kBlockBytes;
+        const int n = int(std::min<qint64>(kBlockBytes, size - qint64(b) * kBlockBytes));
+        int i = 0;
+        for (; i + 3 <= n; i += 3) {
+            const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+            std::memcpy(out, &pairs[(v >> 12) * 2], 2);
+            std::memcpy(out + 2, &pairs[(v & 4095) * 2], 2);
+            out += 4;
+        }
+        if (n - i == 1) {
+            const unsigned v = unsigned(in[i]) << 16;
+            std::memcpy(out, &pairs[(v >> 12) * 2], 2);
+            out[2] = '=';
+            out[3] = '=';
+            out += 4;
+        } else if (n - i == 2) {
+            const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8;
+            std::memcpy(out, &pairs[(v >> 12) * 2], 2);
+            out[2] = pairs[(v & 4095) * 2];
+            out[3] = '=';
+            out += 4;
+        }
+        std::memcpy(out, "\r\n\r\n", 4);
+        out += 4;
+    }
+    chunk.truncate(int(out - chunk.data()));
+    if (ended)
+        m_file.close();
     return true;
 }
 

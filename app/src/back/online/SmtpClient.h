@@ -12,6 +12,8 @@
 // the socket's signals on the GUI thread; the message is streamed in chunks,
 // each written and waited for in a local event loop, so a file is never held
 // whole. One client serves every mail of the process.
+class QEventLoop;
+
 class SmtpClient : public QObject {
     Q_OBJECT
 public:
@@ -76,6 +78,7 @@ private:
     bool m_finished = false;
     int m_lastPercent = 0;
     QByteArray m_input;  // received bytes not yet read as complete lines
+    QEventLoop* m_writeLoop = nullptr;  // the wait for a chunk, while one runs
     QFile m_file;
     QTcpSocket m_socket;
 };

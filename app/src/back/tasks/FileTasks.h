@@ -22,6 +22,9 @@ public:
     void setArgs(const QStringList& files, const graph::GTimeParam& timeParam, bool sceneNamed);
     const QStringList& files() const { return m_files; }
     const QStringList& displayNames() const { return m_displayNames; }
+    // Set when the load previews the current slice (files shown under the
+    // scene's name).
+    bool previewFlag() const { return m_sceneNamed; }
 
     bool isModelTask() override { return true; }
     QString description() override;

@@ -75,7 +75,9 @@ bool TaskFirmware::parseAvrdudeProgress(const QString& text)
     }
     m_tail = joined.right(kTimeout.size() - 1);
     m_count += text.count(QLatin1Char('#'));
-    updateCall(std::min(m_count - 50, 100), -1, this);
+    // The first 50 marks are the programmer's reading phase: shown as 0, and
+    // nothing beyond 100 however many marks a version prints.
+    updateCall(std::clamp(m_count - 50, 0, 100), -1, this);
     return true;
 }
 

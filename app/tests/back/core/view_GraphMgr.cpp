@@ -310,28 +310,23 @@ TEST_F(GraphMgrTest, GcodePreviewEntersTheSceneBeforeTheRunFinishes)
     EXPECT_FALSE(graph()->isGcodeTravelVisible());
 }
 
-TEST_F(GraphMgrTest, PreviewLayerIsClampedToTheLayersThereAre)
+TEST_F(GraphMgrTest, PreviewLayerShowsLayersOneToItClampedToTheLayersThereAre)
 {
     const QString file = path("layers.gcode");
     writeGcode(file, 4);
     load({file});
     ASSERT_EQ(graph()->getGcodeLayerCnt(), 4);
-    std::vector<float> heights;
-    for (int layer = 0; layer < 4; ++layer) {
-        graph()->setGcodeCurLayer(layer);
-        heights.push_back(graph()->getGcodeCurHeight());
-    }
-    ASSERT_LT(heights.front(), heights.back());
+    // Layer l of the file lies at 0.2 * l mm.
     struct Case {
         int layer;
         float height;
     };
-    const Case cases[] = {{-1, heights.front()}, {-1000, heights.front()}, {4, heights.back()},
-                          {99, heights.back()}, {2, heights[2]}};
+    const Case cases[] = {{0, 0.0f},  {1, 0.2f},  {2, 0.4f},    {4, 0.8f},
+                          {99, 0.8f}, {-1, 0.8f}, {-1000, 0.8f}, {3, 0.6f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);
         graph()->setGcodeCurLayer(c.layer);
-        EXPECT_EQ(graph()->getGcodeCurHeight(), c.height);
+        EXPECT_NEAR(graph()->getGcodeCurHeight(), c.height, 1e-5);
     }
 }
 
@@ -463,26 +458,67 @@ TEST_F(GraphMgrTest, ReliefFromAnImageJoinsTheSceneAsOneModel)
     EXPECT_EQ(graph()->getModelCnt(), 1);
 }
 
-// Supports cannot be placed or generated yet: nothing changes, nothing is announced.
-TEST_F(GraphMgrTest, SupportOperationsReportNoChange)
+// Supports are made on the worker in support editing and join the scene on
+// the GUI thread as one step; the hand edits announce by their results.
+TEST_F(GraphMgrTest, SupportOperationsSignalByTheirRules)
 {
-    load({cube("s.stl")});
-    OrderLog log;
-    logGraphSignals(log);
-    support::SupportParam param;
+    const QString tee = path("tee.stl");
+    writeTeeStl(tee);
+    load({tee});
+    ASSERT_EQ(graph()->getModelCnt(), 1);
     GraphMgr* g = graph();
-    int generated = -1;
-    runLogged(log, [&] { generated = g->generateSupport(picked(), param, nullptr, nullptr); });
-    EXPECT_EQ(generated, 1);
-    EXPECT_FALSE(g->beginAddSupport(320, 240));
-    EXPECT_FALSE(g->deleteSupport(320, 240));
-    EXPECT_FALSE(g->hasSupportPicked());
-    g->addSupport(320, 240, param, false);
-    g->endAddSupport(320, 240, param);
-    g->removeModelSupport(true);
-    EXPECT_EQ(g->getModelSupportCnt(), 0);
-    EXPECT_EQ(g->getPickedModelSupportCnt(), 0);
-    EXPECT_EQ(log.lines, QStringList{"taskFinished"});
+    const QStringList tail{"projEdited", "projStateUpdated", "sceneUpdated"};
+    support::SupportParam param;
+    graph::ModelPtrs models;
+    g->getModelList(models);
+
+    // Outside support editing nothing is made and nothing announced.
+    {
+        OrderLog log;
+        logGraphSignals(log);
+        int generated = -1;
+        runLogged(log, [&] { generated = g->generateSupport(models, param, nullptr, nullptr); });
+        EXPECT_EQ(generated, 1);
+        EXPECT_FALSE(g->beginAddSupport(320, 240));
+        EXPECT_FALSE(g->deleteSupport(320, 240));
+        EXPECT_EQ(log.lines, QStringList{"taskFinished"});
+    }
+    Singleton<UiStateMgr>::instance()->setUiMode(UiModeSupport, nullptr);
+    {
+        OrderLog log;
+        logGraphSignals(log);
+        int generated = -1;
+        runLogged(log, [&] { generated = g->generateSupport(models, param, nullptr, nullptr); });
+        EXPECT_EQ(generated, 0);
+        // The supports arrive before the run's end is announced.
+        EXPECT_EQ(log.lines, tail + QStringList{"taskFinished"});
+        EXPECT_GT(g->getModelSupportCnt(), 0);
+        EXPECT_EQ(g->getCurrentSupportType(), support::Tree);
+        EXPECT_TRUE(g->canUndoEdit());
+    }
+    {
+        OrderLog log;
+        logGraphSignals(log);
+        g->resetPreviewedSupport();
+        EXPECT_EQ(log.lines, QStringList{"sceneUpdated"});
+        log.lines.clear();
+        g->removeModelSupport(true);
+        EXPECT_EQ(g->getModelSupportCnt(), 0);
+        EXPECT_EQ(log.lines, tail);
+        log.lines.clear();
+        g->removeModelSupport(true);  // nothing left: still announced
+        EXPECT_EQ(log.lines, tail);
+        log.lines.clear();
+        g->removePickedModelSupport(true);  // the loaded model is picked
+        EXPECT_EQ(log.lines, tail);
+        g->clearPickedModel();
+        log.lines.clear();
+        g->removePickedModelSupport(true);  // nothing picked: silent
+        g->deletePickedSupport();           // no support picked: silent
+        EXPECT_TRUE(log.lines.isEmpty());
+        EXPECT_FALSE(g->hasSupportPicked());
+    }
+    Singleton<UiStateMgr>::instance()->setUiMode(UiModeModel, nullptr);
 }
 
 TEST_F(GraphMgrTest, TowerCutPlaneAndGroupOperationsSignalByTheirRules)

@@ -38,21 +38,9 @@ protected:
     }
     void TearDown() override { thread.reset(); }
 
-    // The server's update information; notes maps a language to its notes.
     void offer(const QString& ver, const QMap<QString, QByteArray>& notes, bool withIntroKey = true)
     {
-        QStringList introUrls;
-        for (auto it = notes.begin(); it != notes.end(); ++it) {
-            const QString name = QStringLiteral("Tessor Duvire_%1_%2.intro").arg(ver, it.key());
-            mirror.put(name, it.value());
-            introUrls << mirror.url(name);
-        }
-        QByteArray info = "[General]\n" + _CheckUpdateThd::versionKey().toUtf8() + "=" + ver.toUtf8() + "\n" +
-                          _CheckUpdateThd::downloadKey().toUtf8() + "=http://download.invalid/" + ver.toUtf8() +
-                          "\n";
-        if (withIntroKey)
-            info += "introUrl=" + introUrls.join(",").toUtf8() + "\n";
-        mirror.put("appInfo1", info);
+        offerVersion(mirror, ver, notes, withIntroKey);
     }
     Result check(const QString& language, bool honourSkipped, const QString& skipped = "5.3.1")
     {

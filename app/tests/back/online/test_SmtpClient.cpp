@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <memory>
 
@@ -301,4 +302,27 @@ TEST_F(SmtpClientTest, StalledTransferEndsAfterTheChunkTimeOut)
     EXPECT_TRUE(client->testHost());
     EXPECT_TRUE(spinFor([this] { return outcome.done; }));
     EXPECT_EQ(outcome.code, SmtpClient::Success);
+}
+
+TEST_F(SmtpClientTest, StopEndsAStalledTransferAtOnce)
+{
+    smtpsim::Config cfg;
+    cfg.stop_reading_in_data = true;
+    serve(cfg, 30000);
+    const QString path = file("big.bin", QByteArray(10 * 1024 * 1024, 'y'));
+    outcome = Outcome();
+    ASSERT_TRUE(client->sendMail(kAccount, "s", "b", {path}));
+    bool stopped = false;
+    QTimer::singleShot(800, client.get(), [this, &stopped]() {
+        client->stopSend();
+        stopped = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    spinFor([&stopped] { return stopped; }, 10000);
+    // The event loop is ours again well before the chunk's 30 s time-out.
+    spinFor([] { return false; }, 200);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(outcome.done && outcome.code == SmtpClient::Success);
 }

@@ -75,7 +75,7 @@ TEST_F(FirmwareTaskTest, ProgrammerGetsItsCommandLine)
                            "-Uflash:w:" + m_firmware + ":i", "-pm2560"}));
 }
 
-TEST_F(FirmwareTaskTest, ProgressMarksCountFromMinusFiftyToOneHundred)
+TEST_F(FirmwareTaskTest, ProgressMarksCountFromZeroToOneHundred)
 {
     TaskFirmware task(&m_mgr);
     task.setArgs(m_firmware, 0, fakePort("full"));
@@ -86,7 +86,7 @@ TEST_F(FirmwareTaskTest, ProgressMarksCountFromMinusFiftyToOneHundred)
     const QList<int> values = progress(log);
     ASSERT_GE(values.size(), 4);
     EXPECT_EQ(values.first(), 0);  // the start
-    EXPECT_EQ(values[1], -50);     // output before the first mark
+    EXPECT_EQ(values[1], 0);       // output before the first mark
     EXPECT_EQ(values.last(), 100);
     for (int i = 2; i < values.size(); ++i) {
         EXPECT_GE(values[i], values[i - 1]);
@@ -194,6 +194,19 @@ TEST(FirmwareProgress, MarksAndTimeoutAcrossPieces)
             EXPECT_EQ(task.progressCount(), s.count) << s.text;
         }
     }
+}
+
+TEST(FirmwareProgress, ReportedProgressStaysWithinZeroToOneHundred)
+{
+    TaskMgr worker;  // not started: signals are only counted here
+    TaskFirmware task(&worker);
+    QList<int> reported;
+    QObject::connect(&task, &TaskBase::updated, [&reported](TaskStatus s) { reported << s.progress; });
+    task.setArgs("fw.hex", 0, "/dev/ttyACM0");
+    for (int marks : {10, 30, 10, 25, 75, 50})
+        task.parseAvrdudeProgress(QString(marks, '#'));
+    EXPECT_EQ(reported, (QList<int>{0, 0, 0, 25, 100, 100}));
+    EXPECT_EQ(task.progressCount(), 200);
 }
 
 TEST(FirmwareProgress, SpeedTextHasOneDecimal)

@@ -1,0 +1,96 @@
+// The application started as main() starts it, with a user's answers to what
+// the online services show at start: "first" skips the offered version and
+// waits until the advert list is installed; "next" closes the advert shown.
+// What it met is written to standard error, one "key: value" line each (the
+// standard output is the log); then the main window is closed and the
+// event loop's result is the exit code.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include "Application.h"
+#include "MainWindow.h"
+#include "Startup.h"
+#include "back/base/PathMgr.h"
+#include "back/base/TaskMgr.h"
+#include "back/base/TextMgr.h"
+#include "back/core/UiStateMgr.h"
+#include "online/AdDlg.h"
+#include "online/CheckUpdateDlg.h"
+
+namespace {
+
+void report(const QString& key, const QString& value)
+{
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(key), qUtf8Printable(value));
+    std::fflush(stderr);
+}
+
+bool advertInstalled()
+{
+    const QDir ad(Singleton<PathMgr>::instance()->adDir());
+    return ad.exists("adInfo") && !ad.entryList({"0_*"}, QDir::Files).isEmpty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(onShowMsg);
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+    Application app(argc, argv);
+    const QString phase = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    return runGuarded([&app, &phase]() {
+        app.initialize();
+        reopenPrintf();
+        std::unique_ptr<MainWindow> window(new MainWindow);
+        window->show();
+        report("level", QString::number(Singleton<UiStateMgr>::instance()->fontSize()));
+
+        QElapsedTimer clock;
+        clock.start();
+        qint64 quietSince = -1;  // when the phase's own work was done
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* offer = qobject_cast<UpdateInfoDlg*>(modal)) {
+                report("offer", offer->notesLabel()->text());
+                report("skip shown", offer->skipButton()->isVisible() ? "yes" : "no");
+                QAbstractButton* answer = phase == "first" ? offer->skipButton() : offer->noButton();
+                QTimer::singleShot(0, answer, &QAbstractButton::click);
+                return;
+            }
+            if (auto* advert = qobject_cast<AdDlg*>(modal)) {
+                if (!advert->isVisible())
+                    return;
+                report("advert", QStringLiteral("%1x%2").arg(advert->width()).arg(advert->height()));
+                QTimer::singleShot(0, advert->closeButton(), &QAbstractButton::click);
+                if (phase == "next")
+                    quietSince = clock.elapsed();
+                return;
+            }
+            if (modal)
+                return;
+            if (phase == "first" && quietSince < 0 && advertInstalled())
+                quietSince = clock.elapsed();
+            // A while for anything late to show, then the user closes.
+            const bool done = quietSince >= 0 && clock.elapsed() - quietSince > 2000;
+            if (done || clock.elapsed() > 40000) {
+                report("closing", done ? "done" : "given up");
+                poll.stop();
+                window->close();
+            }
+        });
+        poll.start(20);
+        const int result = app.exec();
+        Singleton<TaskMgr>::instance()->exit(-1);
+        window.reset();
+        return result;
+    });
+}

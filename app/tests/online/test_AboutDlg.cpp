@@ -1,0 +1,84 @@
+// The about box: its texts, its logo by font level and the change log chosen
+// by language.
+#include "online/AboutDlg.h"
+
+#include <QDir>
+
+#include "ModalScript.h"
+#include "OnlineTestKit.h"
+#include "UrlCatcher.h"
+#include "back/base/PathMgr.h"
+#include "back/base/TextMgr.h"
+#include "back/core/ConfigMgr.h"
+#include "back/core/UiStateMgr.h"
+
+TEST(AboutDlg, ShowsNameVersionAndWordSize)
+{
+    Singleton<ConfigMgr>::instance()->language = "en_US";
+    TextMgr::retranslate();
+    AboutDlg about(nullptr);
+    EXPECT_EQ(about.versionLabel()->text(), "5.3.1, 64 Bits");
+    EXPECT_EQ(about.windowTitle(), "About Tessor Duvire");
+    EXPECT_EQ(about.changeLogLabel()->text(), "<a href = \"#\">Change Logs");
+    const int level = Singleton<UiStateMgr>::instance()->fontSize();
+    const int side = level == 0 ? 64 : level == 1 ? 96 : 128;
+    EXPECT_EQ(about.logo()->size(), QSize(side, side));
+    for (int size : {0, 1, 2}) {
+        about.onFontSizeChanged(size);
+        const int expected = size == 0 ? 64 : size == 1 ? 96 : 128;
+        EXPECT_EQ(about.logo()->minimumSize(), QSize(expected, expected));
+        EXPECT_EQ(about.logo()->maximumSize(), QSize(expected, expected));
+    }
+}
+
+TEST(AboutDlg, ChangeLogInTheUsersLanguageWithFallback)
+{
+    const QString doc = Singleton<PathMgr>::instance()->docDir();
+    QDir(doc).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(doc));
+    AboutDlg about(nullptr);
+    UrlCatcher catcher;
+    ConfigMgr* config = Singleton<ConfigMgr>::instance();
+    auto write = [&doc](const char* lan) {
+        writeBytes(QDir(doc).filePath(QStringLiteral("TessorDuvire-ChangeLogs-%1.txt").arg(lan)), "changes");
+    };
+    struct Case {
+        const char* name;
+        QStringList present;
+        const char* language;
+        const char* opened;  // nullptr: the warning
+    };
+    const Case cases[] = {
+        {"own language", {"de_DE", "en_US"}, "de_DE", "de_DE"},
+        {"two letters with own region", {"de_DE", "en_US"}, "de_AT", "de_DE"},
+        {"same two letters", {"zh_TW", "en_US"}, "zh_CN", "zh_TW"},
+        {"english fallback", {"en_US"}, "zh_CN", "en_US"},
+        {"none", {}, "en_US", nullptr},
+        {"no english either", {"fr_FR"}, "de_DE", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(doc).entryList(QDir::Files))
+            QFile::remove(QDir(doc).filePath(name));
+        for (const QString& lan : c.present)
+            write(lan.toUtf8().constData());
+        config->language = c.language;
+        catcher.urls.clear();
+        ModalScript script(3000);
+        script.thenBox("OK");
+        script.start();
+        about.onShowChangeLogs();
+        if (c.opened) {
+            EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(QDir(doc).absoluteFilePath(
+                                        QStringLiteral("TessorDuvire-ChangeLogs-%1.txt").arg(c.opened)))});
+            EXPECT_TRUE(script.boxTexts().isEmpty());
+        } else {
+            EXPECT_TRUE(catcher.urls.isEmpty());
+            EXPECT_EQ(script.boxTexts(),
+                      QStringList{"File missing or can't find any application to open the TXT file."});
+            EXPECT_EQ(script.boxTitles(), QStringList{"Warning"});
+        }
+    }
+    config->language = "en_US";
+    QDir(doc).removeRecursively();
+}

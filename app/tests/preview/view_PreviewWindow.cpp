@@ -1,0 +1,253 @@
+// The preview panels in the real main window on a real X display, as a user
+// meets them after opening a sliced file: where they stand, what the frame
+// shows of them, and the layer controls steering the drawing.
+#include <QTest>
+
+#include <memory>
+
+#include "GcodeTestKit.h"
+#include "MainWindow.h"
+#include "OverlayMenu.h"
+#include "ViewTestKit.h"
+#include "WindowTestKit.h"
+#include "back/base/Utils.h"
+#include "back/core/UiStateMgr.h"
+#include "files/LoadDlgMgr.h"
+#include "slice/SliceDlgAid.h"
+#include "view/GraphicsView.h"
+
+#include <QGLWidget>
+
+namespace {
+
+class PreviewWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ConfigMgr* config = Singleton<ConfigMgr>::instance();
+        config->language = "en_US";
+        TextMgr::retranslate();
+        config->windowRect = QRect(30, 30, 1210, 820);
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        QApplication::setActiveWindow(m_window.get());
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        Singleton<GraphMgr>::instance()->newProj();
+        m_window->close();
+        m_window.reset();
+    }
+    static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
+    static GraphMgr* graph() { return Singleton<GraphMgr>::instance(); }
+    OverlayMenu* overlay() { return m_window->overlay(); }
+    GraphicsView* view() { return m_window->view(); }
+    // The view's own frame, overlay included.
+    QImage shot()
+    {
+        QCoreApplication::processEvents();
+        view()->viewport()->repaint();
+        QCoreApplication::processEvents();
+        return view()->glWidget()->grabFrameBuffer();
+    }
+    // A point of an overlay widget in the view's frame.
+    QPoint inFrame(QWidget* w, QPoint at) { return view()->mapFromScene(QPointF(w->mapTo(overlay(), at))); }
+    // Panels resize themselves through queued calls; the overlay places them then.
+    void settleLayout() { spinUntil([] { return false; }, 300); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+TEST_F(PreviewWindowTest, OpenedSlicedFileShowsThePanelsAndTheLayerControlsSteerTheDrawing)
+{
+    const QString file = QDir(m_dir.path()).filePath("tower.gx");
+    writeFile(file, gxFile(5400, 4120, 0, gcodeText(30, {}, ";right_extruder_material:PLA\n")));
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(QStringList{file}));
+    ASSERT_TRUE(spinUntil([] { return ui()->uiMode() == UiModeGcode && !Singleton<TaskMgr>::instance()->isBusy(); }));
+    settleLayout();
+
+    OverlayMenu* o = overlay();
+    const int W = o->width(), H = o->height();
+    GPreviewWgt* layers = o->gPreviewWgt();
+    GPreviewDetailWgt* legend = o->gPreviewDetailWgt();
+    GInfoWgt* info = o->gInfoWgt();
+    for (QWidget* w : {static_cast<QWidget*>(layers), static_cast<QWidget*>(legend), static_cast<QWidget*>(info)})
+        ASSERT_TRUE(w->isVisible()) << w->metaObject()->className();
+    EXPECT_EQ(layers->pos(), QPoint((W - layers->width()) / 2, H - layers->height() - 20));
+    EXPECT_EQ(legend->pos(), QPoint(20, 116));
+    EXPECT_EQ(info->pos(), QPoint(W - info->width() - 20, 20));
+    // Each panel fits what it shows.
+    EXPECT_EQ(layers->size(), QSize(layers->sizeHint().width(), 130));
+    EXPECT_EQ(info->size(), info->sizeHint());
+
+
+    // The frame shows the legend's thirteen swatches in the structure colours
+    // and the panels' dark fill.
+    const QImage frame = shot();
+    const char* const colours[13] = {"#ffd510", "#f47300", "#f40000", "#0f9f00", "#fbb992", "#188690", "#457cfa",
+                                     "#540b67", "#958d4a", "#a9a9a9", "#1f148d", "#e43600", "#8b2222"};
+    for (int i = 0; i < 13; ++i) {
+        QLabel* swatch = legend->row(i)->swatch();
+        EXPECT_EQ(frame.pixelColor(inFrame(swatch, swatch->rect().center())).name(), colours[i]) << i;
+    }
+    EXPECT_EQ(frame.pixelColor(inFrame(layers, QPoint(6, layers->height() / 2))), QColor(57, 62, 77));
+    EXPECT_EQ(frame.pixelColor(inFrame(info, QPoint(info->width() - 6, 8))), QColor(57, 62, 77));
+
+    // The estimate of the file's header.
+    EXPECT_EQ(info->value(0)->text(), "tower.gx");
+    EXPECT_EQ(info->value(1)->text(), "1 Hours 30 Minutes");
+    EXPECT_EQ(info->value(2)->text(), "12.29g / 4.12m");
+
+    // The layer controls range over the file's layers and stand at the top.
+    EXPECT_EQ(layers->layerSlider()->minimum(), 1);
+    EXPECT_EQ(layers->layerSlider()->maximum(), 30);
+    EXPECT_EQ(layers->layerSlider()->value(), 30);
+    EXPECT_EQ(layers->layerBox()->text(), "30 / 6mm");
+
+    // Layer 1: only the first layer is drawn.
+    QTest::keyClick(layers->layerSlider(), Qt::Key_Home);
+    EXPECT_EQ(layers->layerBox()->text(), "1 / 0.2mm");
+    EXPECT_NEAR(graph()->getGcodeCurHeight(), 0.2f, 1e-5);
+    const QImage first = shot();
+    // Back to the top: the tower is drawn again, the same frame as before.
+    QTest::keyClick(layers->layerSlider(), Qt::Key_End);
+    const QImage whole = shot();
+    const QRect scene(0, 0, frame.width(), layers->y() - 10);
+    int changed = 0;
+    for (int y = scene.top(); y < scene.bottom(); y += 2)
+        for (int x = scene.left(); x < scene.right(); x += 2)
+            changed += first.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_GT(changed, 200) << "the upper 29 layers are drawn at the top layer only";
+    EXPECT_EQ(whole, frame);
+}
+
+// The whole way a user goes: a model named to the window, sliced by the real
+// engine through the slice button and the simple dialog, and "Slice Preview"
+// on the action panel.
+class SlicePreviewWindowTest : public WindowTest {
+protected:
+    OverlayMenu* overlay() { return window()->overlay(); }
+    QPoint inViewport(QWidget* w, QPoint at)
+    {
+        return window()->view()->mapFromScene(QPointF(w->mapTo(overlay(), at)));
+    }
+    void clickThroughView(QWidget* w)
+    {
+        QApplication::setActiveWindow(window());
+        QTest::mouseClick(window()->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          inViewport(w, w->rect().center()));
+    }
+    QImage shot()
+    {
+        QCoreApplication::processEvents();
+        window()->view()->viewport()->repaint();
+        QCoreApplication::processEvents();
+        return window()->view()->glWidget()->grabFrameBuffer();
+    }
+    // A little-endian u32 of the sliced file's header.
+    static uint32_t headerField(const QByteArray& bytes, int at)
+    {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | uint8_t(bytes[at + i]);
+        return v;
+    }
+};
+
+TEST_F(SlicePreviewWindowTest, SlicePreviewShowsThePanelsOverTheSlicedFile)
+{
+    showWindow();
+    const QString stl = path("part.stl");
+    writeBoxStl(stl, 0, 0, 0, 20, 20, 6);
+    // What the window does with a file named on its command line.
+    LoadDlgMgr* loader = Singleton<LoadDlgMgr>::instance();
+    ASSERT_TRUE(loader->loadFile(loader->getAcceptedFileList({stl})));
+    ASSERT_TRUE(settle());
+    SliceBtn* sliceBtn = overlay()->sliceBtn();
+    ASSERT_TRUE(spinUntil([sliceBtn] { return sliceBtn->isEnabled(); }));
+
+    whenModal(
+        [](QWidget* dialog) {
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == "Slice")
+                    b->click();
+        },
+        30000);
+    clickThroughView(sliceBtn);
+    SliceDlgAid* aid = Singleton<SliceDlgAid>::instance();
+    ASSERT_TRUE(spinUntil([aid] { return aid->tmpGcodeValid(); }, 120000));
+    ASSERT_TRUE(settle());
+    GCtrlWgt* actions = overlay()->gcodeCtrl();
+    ASSERT_TRUE(actions->isVisible());
+    EXPECT_EQ(actions->previewBtn()->text(), "Slice Preview");
+    clickThroughView(actions->previewBtn());
+    ASSERT_TRUE(spinUntil([] { return ui()->uiMode() == UiModeGcode; }, 60000));
+    ASSERT_TRUE(settle());
+    spinUntil([] { return false; }, 300);  // the panels' queued size adjustments
+
+    OverlayMenu* o = overlay();
+    const int W = o->width(), H = o->height();
+    GPreviewWgt* layers = o->gPreviewWgt();
+    GPreviewDetailWgt* legend = o->gPreviewDetailWgt();
+    GInfoWgt* info = o->gInfoWgt();
+    ASSERT_TRUE(layers->isVisible());
+    ASSERT_TRUE(legend->isVisible());
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_EQ(layers->pos(), QPoint((W - layers->width()) / 2, H - layers->height() - 20));
+    EXPECT_EQ(legend->pos(), QPoint(20, 116));
+    EXPECT_EQ(info->pos(), QPoint(W - info->width() - 20, 20));
+
+    const QImage frame = shot();
+    const char* const colours[13] = {"#ffd510", "#f47300", "#f40000", "#0f9f00", "#fbb992", "#188690", "#457cfa",
+                                     "#540b67", "#958d4a", "#a9a9a9", "#1f148d", "#e43600", "#8b2222"};
+    for (int i = 0; i < 13; ++i) {
+        QLabel* swatch = legend->row(i)->swatch();
+        EXPECT_EQ(frame.pixelColor(inViewport(swatch, swatch->rect().center())).name(), colours[i]) << i;
+    }
+
+    // The controls range over the sliced file's layers and stand at the top.
+    QFile sliced(aid->previewPath());
+    ASSERT_TRUE(sliced.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sliced.readAll();
+    ASSERT_GT(bytes.size(), 58);
+    const int markers = bytes.mid(int(headerField(bytes, 24))).count(";layer:");
+    const int n = graph()->getGcodeLayerCnt();
+    ASSERT_GE(n, 20);  // a 6 mm box
+    EXPECT_LE(n, markers);
+    EXPECT_GE(n, markers - 2);  // layers without segments at the ends are dropped
+    EXPECT_EQ(layers->layerSlider()->minimum(), 1);
+    EXPECT_EQ(layers->layerSlider()->maximum(), n);
+    EXPECT_EQ(layers->layerSlider()->value(), n);
+    EXPECT_EQ(layers->layerBox()->value(), n);
+    EXPECT_EQ(layers->fileNameLabel()->text(), "part.gx");
+
+    // The header's time and filament.
+    const float minutes = float(headerField(bytes, 28)) / 60.0f;
+    const float metres = float(headerField(bytes, 32)) * 0.001f;
+    ASSERT_GT(metres, 0.0f);
+    EXPECT_EQ(info->value(0)->text(), "part.gx");
+    EXPECT_EQ(info->value(1)->text(), GInfoWgt::estimateTimeText(minutes));
+    EXPECT_TRUE(info->value(2)->text().endsWith(" / " + Utils::toString(metres, 2) + "m"))
+        << info->value(2)->text().toStdString();
+
+    // Layer 1: only the first layer is drawn.
+    QTest::keyClick(layers->layerSlider(), Qt::Key_Home);
+    EXPECT_EQ(layers->layerBox()->value(), 1);
+    const float firstHeight = graph()->getGcodeCurHeight();
+    EXPECT_GT(firstHeight, 0.0f);
+    EXPECT_LT(firstHeight, 0.5f);
+    const QImage first = shot();
+    QTest::keyClick(layers->layerSlider(), Qt::Key_End);
+    const QImage whole = shot();
+    int changed = 0;
+    for (int y = 0; y < layers->y() - 10; y += 2)
+        for (int x = 0; x < first.width(); x += 2)
+            changed += first.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_GT(changed, 200);
+}
+
+}  // namespace
