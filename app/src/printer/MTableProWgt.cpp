@@ -384,6 +384,11 @@ void MTableProWgt::onSendGcode()
         MsgBox::warning(this, TextMgr::text(Tx35_Warning), TextMgr::text(Tx658_TheNameLengthOf).arg(name));
         return;
     }
+    sendFile(path, name);
+}
+
+void MTableProWgt::sendFile(const QString& path, const QString& name)
+{
     if (Singleton<MultiSendMgr>::instance()->sendMultiGcode(getSelectedConnections(), path, name)) {
         m_sendingHere = true;
         for (const auto& r : m_rows)

@@ -72,6 +72,10 @@ public:
     GroupListWgt* groupList() const { return m_groupList; }
     BoardPrefDlg* prefDlg() const { return m_prefDlg; }
 
+    // Send GCode past its checks: the file at path, as name, to the checked
+    // printers, the table locked while it runs.
+    void sendFile(const QString& path, const QString& name);
+
     // The longest printer-side file name, in UTF-8 bytes.
     static constexpr int maxNameBytes = 36;
 
