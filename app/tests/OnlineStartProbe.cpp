@@ -23,6 +23,7 @@
 #include "back/core/UiStateMgr.h"
 #include "online/AdDlg.h"
 #include "online/CheckUpdateDlg.h"
+#include "printer/MSelectDlg.h"
 
 namespace {
 
@@ -59,6 +60,12 @@ int main(int argc, char** argv)
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&]() {
             QWidget* modal = QApplication::activeModalWidget();
+            // The first start of a version asks for the machine first: the user keeps it.
+            if (auto* choice = qobject_cast<MSelectDlg*>(modal)) {
+                if (choice->isVisible())
+                    QTimer::singleShot(0, choice->okButton(), &QAbstractButton::click);
+                return;
+            }
             if (auto* offer = qobject_cast<UpdateInfoDlg*>(modal)) {
                 report("offer", offer->notesLabel()->text());
                 report("skip shown", offer->skipButton()->isVisible() ? "yes" : "no");

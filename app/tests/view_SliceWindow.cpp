@@ -106,6 +106,13 @@ protected:
     }
     void start(const QStringList& args)
     {
+        // Settings of this version already: a later start, without the first start's
+        // machine choice over the window.
+        QDir().mkpath(m_home + "/.Tessor Duvire");
+        QFile config(m_home + "/.Tessor Duvire/config");
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[General]\nversion=5.3.1\n");
+        config.close();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home);
         env.insert("TMPDIR", m_tmp);
