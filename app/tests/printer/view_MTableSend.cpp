@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 #include "MultiCtrlKit.h"
 #include "WindowTestKit.h"
 #include "printer/MMachineItem.h"
@@ -64,7 +66,7 @@ TEST_F(TableSendTest, SendGCodeUploadsToTheCheckedPrintersFiveAtATimeWithTheTabl
     std::vector<std::unique_ptr<SimAt>> slow;
     for (int i = 0; i < 7; ++i) {
         slow.push_back(std::make_unique<SimAt>(40 + i, machineCfg("p" + std::to_string(i), "2.1", "S" + std::to_string(i))));
-        slow.back()->sim.add_fault("M28", sim::Fault{sim::Fault::Delay, "", 800});
+        slow.back()->sim.add_fault("M28", sim::Fault{sim::Fault::Delay, "", 1500});
     }
     sim::PrinterConfig otherType = machineCfg("other", "2.1", "OT");
     otherType.type = "Quillon Brenna 4";
@@ -107,16 +109,22 @@ TEST_F(TableSendTest, SendGCodeUploadsToTheCheckedPrintersFiveAtATimeWithTheTabl
         EXPECT_TRUE(files.at("0:/user/part.gx") == m_gx.toStdString());
         EXPECT_EQ(linesOf(slow[i]->sim, "M23"), std::vector<std::string>{"~M23 0:/user/part.gx\r\n"});
     }
-    // Five uploads opened at once; the other two when a place was free.
-    std::vector<int64_t> opened;
+    // Five uploads in flight at once, never more: the other two opened when
+    // a place was free.
+    std::vector<std::pair<int64_t, int>> marks;  // (time, +1 opened / -1 closed)
     for (auto& s : slow)
-        for (const sim::Entry& e : s->sim.transcript())
+        for (const sim::Entry& e : s->sim.transcript()) {
             if (!e.data && e.text.rfind("~M28", 0) == 0)
-                opened.push_back(e.ms);
-    ASSERT_EQ(opened.size(), 7u);
-    std::sort(opened.begin(), opened.end());
-    EXPECT_LT(opened[4] - opened[0], 500);
-    EXPECT_GE(opened[5] - opened[0], 700);
+                marks.emplace_back(e.ms, +1);
+            else if (!e.data && e.text == "~M29\r\n")
+                marks.emplace_back(e.ms, -1);
+        }
+    ASSERT_EQ(marks.size(), 14u);
+    std::sort(marks.begin(), marks.end());  // a close before an open of the same moment
+    int inFlight = 0, most = 0;
+    for (const auto& m : marks)
+        most = std::max(most, inFlight += m.second);
+    EXPECT_EQ(most, 5);
     EXPECT_EQ(t->row(io)->statusLabel()->text(), "Skip");
     EXPECT_TRUE(linesOf(other.sim, "M28").empty());
     EXPECT_EQ(t->row(inr)->statusLabel()->text(), "Failed");
