@@ -129,14 +129,18 @@ void BM_MachineTablePolled(benchmark::State& state)
 {
     const int count = int(state.range(0));
     Fleet fleet(count);
+    // The dialog first: its tables take the printers as they connect.
+    MultiCtrlProDlg dlg;
+    dlg.show();
+    MTableProWgt* table = dlg.table(0);
     if (!fleet.started(count) || !fleet.open()) {
         state.SkipWithError("printer simulators did not start or connect");
         return;
     }
-    MultiCtrlProDlg dlg;
-    dlg.show();
-    MTableProWgt* table = dlg.table(0);
-    pumpUntil([table, count]() { return table->getConnectionIds().size() == count; }, 30000);
+    if (!pumpUntil([table, count]() { return table->getConnectionIds().size() == count; }, 30000)) {
+        state.SkipWithError("the table did not take every printer");
+        return;
+    }
     // Settled: the rows have their pictures and first updates.
     pumpUntil([]() { return false; }, 2000);
     const int seconds = 20;
@@ -184,16 +188,18 @@ void BM_SendFiftyMegabytes(benchmark::State& state)
     const int count = int(state.range(1));
     const int megabytes = 50;
     Fleet fleet(count);
+    MultiCtrlProDlg dlg;
+    MTableProWgt* table = dlg.table(0);
+    if (fromTable)
+        dlg.show();
     if (!fleet.started(count) || !fleet.open()) {
         state.SkipWithError("printer simulators did not start or connect");
         return;
     }
     const QString file = bigFile(megabytes);
-    MultiCtrlProDlg dlg;
-    MTableProWgt* table = dlg.table(0);
-    if (fromTable) {
-        dlg.show();
-        pumpUntil([table, count]() { return table->getConnectionIds().size() == count; }, 30000);
+    if (fromTable && !pumpUntil([table, count]() { return table->getConnectionIds().size() == count; }, 30000)) {
+        state.SkipWithError("the table did not take every printer");
+        return;
     }
     MultiSendMgr* sends = Singleton<MultiSendMgr>::instance();
     MultiCmdExecInfo info;

@@ -9,25 +9,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPushButton>
-#include <QTimer>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QtEndian>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QtEndian>
 
 #include <unistd.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 #include "AppTestEnv.h"
 #include "ComTestKit.h"
