@@ -18,6 +18,18 @@
 #include <memory>
 #include <vector>
 
+// The first button of a message box whose text is the given one.
+inline QAbstractButton* boxButton(QWidget* w, const QString& text)
+{
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box)
+        return nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (b->text().remove('&') == text)
+            return b;
+    return nullptr;
+}
+
 class ModalSteps {
 public:
     using Match = std::function<bool(QWidget*)>;
@@ -46,13 +58,10 @@ public:
         return thenOf<QMessageBox>([this, button](QMessageBox* box) {
             m_boxTexts << box->text();
             m_boxTitles << box->windowTitle();
-            for (QAbstractButton* b : box->buttons()) {
-                if (b->text().remove('&') == button) {
-                    b->click();
-                    return;
-                }
-            }
-            box->close();
+            if (QAbstractButton* b = boxButton(box, button))
+                b->click();
+            else
+                box->close();
         });
     }
     void start() { m_timer.start(10); }

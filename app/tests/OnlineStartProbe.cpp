@@ -17,6 +17,7 @@
 #include "Application.h"
 #include "MainWindow.h"
 #include "Startup.h"
+#include "TestDisplay.h"
 #include "back/base/PathMgr.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
@@ -43,6 +44,8 @@ bool advertInstalled()
 
 int main(int argc, char** argv)
 {
+    // Under the leak check the driver's allocations must keep its name.
+    testkit::keepGraphicsDriverLoaded();
     qInstallMessageHandler(onShowMsg);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
     Application app(argc, argv);

@@ -1,17 +1,16 @@
 // printersim: a simulated network printer for tests, loopback only, with a lifetime.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <fstream>
 #include <iterator>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "DeviceSim.h"
 #include "PrinterSim.h"
+#include "SimKit.h"
 
 int main(int argc, char** argv)
 {
@@ -20,11 +19,8 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--serial") == 0 || std::strcmp(argv[i], "--discovery") == 0)
             return sim::device_sim_main(argc, argv);
     }
-    std::string address = "127.0.0.1";
-    unsigned short port = 0;
-    int lifetime = 60;
+    simkit::ProgramOptions common;
     std::string store;
-    std::string port_file;
     sim::PrinterConfig cfg;
     // Stored files and their thumbnails: NAME or NAME=FILE (the bytes of FILE).
     std::vector<std::pair<std::string, std::string>> files;
@@ -44,18 +40,12 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string opt = argv[i];
         std::string val = argv[i + 1];
-        if (opt == "--address")
-            address = val;
-        else if (opt == "--port")
-            port = static_cast<unsigned short>(std::atoi(val.c_str()));
-        else if (opt == "--lifetime")
-            lifetime = std::atoi(val.c_str());
+        if (simkit::take_option(opt, val, common))
+            continue;
         else if (opt == "--proto")
             cfg.proto = val;
         else if (opt == "--store")
             store = val;
-        else if (opt == "--port-file")
-            port_file = val;
         else if (opt == "--name")
             cfg.name = val;
         else if (opt == "--type")
@@ -79,7 +69,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "usage: printersim [--address 127.0.0.x] [--port N] "
                                  "[--lifetime SECONDS] [--proto 1.0|2.0|2.1] [--store DIR] "
                                  "[--port-file FILE] [--name NAME] [--type TYPE] [--sn SERIAL] "
-                                 "[--mac ADDRESS] [--tools N] [--file NAME[=CONTENT]]... "
+                                 "[--mac ADDRESS] [--tools N] [--file NAME[=FILE]]... "
                                  "[--thumbnail NAME=IMAGE]...\n");
             return 2;
         }
@@ -91,22 +81,10 @@ int main(int argc, char** argv)
         printer.put_file(f.first, f.second);
     for (const auto& t : thumbnails)
         printer.set_thumbnail(t.first, t.second);
-    if (!printer.start(address, port)) {
-        std::fprintf(stderr, "printersim: cannot listen on %s:%u\n", address.c_str(), port);
-        return 1;
-    }
-    std::printf("port %u\n", printer.port());
-    std::fflush(stdout);
-    if (!port_file.empty()) {
-        // Written whole under another name first, so a reader never sees half of it.
-        std::string tmp = port_file + ".tmp";
-        if (FILE* f = std::fopen(tmp.c_str(), "w")) {
-            std::fprintf(f, "%u\n", printer.port());
-            std::fclose(f);
-            std::rename(tmp.c_str(), port_file.c_str());
-        }
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(lifetime));
+    if (!printer.start(common.address, common.port))
+        return simkit::cannot_listen("printersim", common);
+    simkit::report_port(common, printer.port());
+    simkit::live(common);
     printer.stop();
     return 0;
 }
