@@ -10,6 +10,8 @@
 
 #include "OverlayMenu.h"
 #include "Standins.h"
+#include "printer/MultiCtrlProDlg.h"
+#include "printer/ResetPrinterDlg.h"
 #include "printer/ConnectMachineDlg.h"
 #include "printer/BoardPrefDlg.h"
 #include "printer/ConnectMgr.h"

@@ -25,8 +25,6 @@
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
 
-TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
-
 namespace {
 
 QMutex& logMutex()
@@ -60,21 +58,3 @@ void StandinLog::clear()
     QMutexLocker lock(&logMutex());
     logCalls().clear();
 }
-
-void MultiCtrlProDlg::activateWindow()
-{
-    StandinLog::record("MultiCtrlProDlg::activateWindow");
-}
-
-bool MultiCtrlProDlg::abortMultiSend()
-{
-    StandinLog::record("MultiCtrlProDlg::abortMultiSend");
-    return true;
-}
-
-void MultiCtrlProDlg::closeEvent(QCloseEvent* event)
-{
-    StandinLog::record("MultiCtrlProDlg::close");
-    QDialog::closeEvent(event);
-}
-

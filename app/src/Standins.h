@@ -1,10 +1,9 @@
 #ifndef APP_STANDINS_H
 #define APP_STANDINS_H
 
-// Stand-ins for printer communication and printer control, under the names
-// and operations the main window calls. They do no work: dialogs are empty,
-// and every call is recorded in StandinLog so that start-up and close orders
-// can be checked.
+// The call log the stand-ins of classes still to come record into, so that
+// start-up and close orders can be checked. Every such class has landed; the
+// window tests still clear the log.
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -31,27 +30,5 @@ public:
 };
 
 // The printer connections (MultiComMgr, MultiSendMgr) are the real ones in back/.
-
-// ---- printer control -------------------------------------------------------
-
-class MultiCtrlProDlg : public QDialog {
-    Q_OBJECT
-public:
-    MultiCtrlProDlg() : QDialog(nullptr) {}
-    // True while no multi-printer send runs (none ever does here).
-    static bool abortMultiSend();
-    // Recorded (the real one refreshes its marks first).
-    void activateWindow();
-protected:
-    void closeEvent(QCloseEvent* event) override;
-};
-
-class ResetPrinterDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit ResetPrinterDlg(QWidget* parent) : QDialog(parent) {}
-    static TaskResetPrinter s_taskResetPrinter;
-};
-
 
 #endif
