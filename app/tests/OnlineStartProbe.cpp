@@ -1,11 +1,13 @@
 // The application started as main() starts it, with a user's answers to what
-// the online services show at start: "first" skips the offered version and
-// waits until the advert list is installed; "next" closes the advert shown.
+// the online services show at start: "first" answers the first start's machine
+// choice with OK, skips the offered version and waits until the advert list is
+// installed; "next" closes the advert shown.
 // What it met is written to standard error, one "key: value" line each (the
 // standard output is the log); then the main window is closed and the
 // event loop's result is the exit code.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 #include "back/core/UiStateMgr.h"
 #include "online/AdDlg.h"
 #include "online/CheckUpdateDlg.h"
+#include "printer/MSelectDlg.h"
 
 namespace {
 
@@ -75,8 +78,22 @@ int main(int argc, char** argv)
                     quietSince = clock.elapsed();
                 return;
             }
-            if (modal)
+            if (auto* choice = qobject_cast<MSelectDlg*>(modal)) {
+                if (!choice->isVisible())
+                    return;
+                report("machine choice", "shown");
+                QTimer::singleShot(0, choice->okButton(), &QAbstractButton::click);
                 return;
+            }
+            if (modal) {
+                // Anything else in the way is named, so that a failed run says what held it.
+                if (clock.elapsed() > 40000) {
+                    report("unexpected window", QString::fromLatin1(modal->metaObject()->className()));
+                    if (auto* dialog = qobject_cast<QDialog*>(modal))
+                        QTimer::singleShot(0, dialog, &QDialog::reject);
+                }
+                return;
+            }
             if (phase == "first" && quietSince < 0 && advertInstalled())
                 quietSince = clock.elapsed();
             // A while for anything late to show, then the user closes.
