@@ -18,6 +18,10 @@
 #include <memory>
 #include <vector>
 
+// A namespace of its own: the slice view tests have another class of this
+// name, and both end up in one test program.
+namespace modalkit {
+
 class ModalScript {
 public:
     using Match = std::function<bool(QWidget*)>;
@@ -95,5 +99,9 @@ private:
     QStringList m_boxTexts;
     QStringList m_boxTitles;
 };
+
+}  // namespace modalkit
+
+using modalkit::ModalScript;
 
 #endif
