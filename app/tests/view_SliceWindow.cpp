@@ -96,6 +96,11 @@ protected:
         m_tmp = m_root.filePath("slicer/tmp");
         QDir().mkpath(m_home);
         QDir().mkpath(m_tmp);
+        // A later start: no first start's machine choice over the window.
+        QDir().mkpath(m_home + "/.Tessor Duvire");
+        QFile config(m_home + "/.Tessor Duvire/config");
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[General]\nversion=5.3.1\n");
     }
     void TearDown() override
     {

@@ -30,8 +30,14 @@ protected:
         TextMgr::retranslate();
         config->windowRect = QRect(30, 30, 1210, 820);
         m_window = std::make_unique<MainWindow>();
+        // The first start's machine choice, answered before the test meets the window.
+        std::shared_ptr<bool> answered;
+        if (config->versionChanged())
+            answered = acceptMachineChoiceWhenOffered(m_window.get());
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        if (answered)
+            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
         QApplication::setActiveWindow(m_window.get());
         QCoreApplication::processEvents();
     }
