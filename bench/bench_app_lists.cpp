@@ -32,6 +32,7 @@
 #include <vector>
 #include <memory>
 
+#include "BenchApp.h"
 #include "BenchMesh.h"
 #include "GraphFactory.h"
 #include "MainWindow.h"
@@ -55,48 +56,15 @@ BenchScratchDir& scratch()
     return dir;
 }
 
-MainWindow* window()
-{
-    static MainWindow* w = [] {
-        Singleton<ConfigMgr>::instance()->autoLayout = true;
-        auto* made = new MainWindow;
-        made->resize(1280, 900);
-        made->show();
-        QCoreApplication::processEvents();
-        return made;
-    }();
-    return w;
-}
-
 GraphMgr* graph()
 {
-    window();
+    benchWindow();
     return Singleton<GraphMgr>::instance();
 }
 
 ModelListWgt* modelList()
 {
-    return window()->overlay()->modelListWgt();
-}
-
-bool spinUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 120000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-bool settle()
-{
-    const bool idle = spinUntil([] { return !Singleton<TaskMgr>::instance()->isBusy(); });
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    return idle;
+    return benchWindow()->overlay()->modelListWgt();
 }
 
 void emptyScene()
@@ -121,7 +89,7 @@ bool cubes(int count)
         return saveBenchStl(p, cube, true) ? p : std::string();
     }();
     emptyScene();
-    if (path.empty() || !Singleton<LoadDlgMgr>::instance()->loadFile(QString::fromStdString(path)) || !settle())
+    if (path.empty() || !Singleton<LoadDlgMgr>::instance()->loadFile(QString::fromStdString(path)) || !settle(120000, 2))
         return false;
     if (count > 1)
         graph()->duplicatePickedModel(count - 1);
@@ -272,9 +240,9 @@ void BM_ListsDeletedMillionFreedWhileHidden(benchmark::State& state)
         emptyScene();
         showList(true);
         before = double(heapInUse());
-        if (!Singleton<LoadDlgMgr>::instance()->loadFile(QString::fromStdString(path)) || !settle())
+        if (!Singleton<LoadDlgMgr>::instance()->loadFile(QString::fromStdString(path)) || !settle(120000, 2))
             return false;
-        window()->view()->viewport()->repaint();  // its drawing lists too
+        benchWindow()->view()->viewport()->repaint();  // its drawing lists too
         loaded = double(heapInUse());
         graph::ModelPtrs held;
         graph()->getModelList(held);
@@ -284,8 +252,8 @@ void BM_ListsDeletedMillionFreedWhileHidden(benchmark::State& state)
         graph()->pickAll();
         graph()->deletePickedModel();
         graph()->clearUndoStack();
-        window()->view()->viewport()->repaint();
-        settle();
+        benchWindow()->view()->viewport()->repaint();
+        settle(120000, 2);
         freed = model.expired();
         after = double(heapInUse());
         return true;
@@ -333,7 +301,7 @@ const QString& bigImage()
 
 Img2StlDlg* reliefDialog()
 {
-    return window()->findChild<Img2StlDlg*>();
+    return benchWindow()->findChild<Img2StlDlg*>();
 }
 
 // Runs the dialog on the image; atShow runs (queued) once it shows.
@@ -364,7 +332,7 @@ void BM_ListsReliefDialogOpensBesideImageLoad4000x3000(benchmark::State& state)
         state.SkipWithError("image not written");
         return;
     }
-    window();
+    benchWindow();
     Singleton<ConfigMgr>::instance()->img2stl.shape = Img2StlDlg::Plane;
     std::vector<double> dialog, alone;
     for (auto _ : state) {
@@ -422,7 +390,7 @@ void BM_ListsReliefOkBesideLoadAnaglyphAlone(benchmark::State& state)
         state.SkipWithError("image not written");
         return;
     }
-    window();
+    benchWindow();
     Singleton<ConfigMgr>::instance()->img2stl.shape = Img2StlDlg::Plane;
     graph::AnaglyphParam param;
     openRelief([&param](Img2StlDlg* dlg) {
@@ -459,7 +427,7 @@ void BM_ListsReliefOkBesideLoadAnaglyphAlone(benchmark::State& state)
         QTimer::singleShot(120000, &wait, &QEventLoop::quit);
         if (inScene < 0)
             wait.exec();
-        if (inScene < 0 || !settle()) {
+        if (inScene < 0 || !settle(120000, 2)) {
             state.SkipWithError("no relief");
             break;
         }
@@ -495,7 +463,7 @@ BENCHMARK(BM_ListsReliefOkBesideLoadAnaglyphAlone)->Unit(benchmark::kMillisecond
 
 void BM_ListsLanguageSwitchFromPreferencesOk(benchmark::State& state)
 {
-    PrefDlg* pref = window()->findChild<PrefDlg*>();
+    PrefDlg* pref = benchWindow()->findChild<PrefDlg*>();
     QComboBox* languages = pref->languageCombo();
     const QString codes[2] = {"fr_FR", "en_US"};
     int turn = 0;
@@ -507,8 +475,8 @@ void BM_ListsLanguageSwitchFromPreferencesOk(benchmark::State& state)
         // Every window's widgets, down to the last.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     }
-    state.counters["widgets"] = double(window()->findChildren<QWidget*>().size() +
-                                       window()->overlay()->findChildren<QWidget*>().size());
+    state.counters["widgets"] = double(benchWindow()->findChildren<QWidget*>().size() +
+                                       benchWindow()->overlay()->findChildren<QWidget*>().size());
 }
 BENCHMARK(BM_ListsLanguageSwitchFromPreferencesOk)->Unit(benchmark::kMillisecond)->Iterations(10);
 

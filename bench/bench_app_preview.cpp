@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "BenchGcode.h"
+#include "BenchApp.h"
 #include "BenchMesh.h"
 #include "OverlayMenu.h"
 #include "back/base/TaskMgr.h"
@@ -35,35 +36,8 @@
 
 namespace {
 
-GraphicsView* view()
-{
-    static GraphicsView* v = [] {
-        auto* created = new GraphicsView;
-        created->resize(1024, 768);
-        created->show();
-        QCoreApplication::processEvents();
-        return created;
-    }();
-    return v;
-}
-
-GraphMgr* graphMgr()
-{
-    view();
-    return Singleton<GraphMgr>::instance();
-}
-
-bool spinWhile(const std::function<bool()>& busy)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (busy()) {
-        if (timer.elapsed() > 300000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
+// The runs on the big fixtures get five minutes before they count as stalled.
+constexpr qint64 kLongMs = 300000;
 
 BenchScratchDir& scratch()
 {
@@ -99,14 +73,14 @@ bool printLoaded()
     static bool loaded = [] {
         if (!printFile().ready)
             return false;
-        graphMgr();
+        benchGraph();
         static TaskLoadFile load;
         graph::GTimeParam param;
         DataMgr::getTimeParam(212, param);
         load.setArgs({printFile().path}, param, false);
         return Singleton<TaskMgr>::instance()->doTask(&load) &&
-               spinWhile([] { return Singleton<TaskMgr>::instance()->isBusy(); }) &&
-               graphMgr()->getGcodeLayerCnt() == 1100;
+               spinWhile([] { return Singleton<TaskMgr>::instance()->isBusy(); }, kLongMs) &&
+               benchGraph()->getGcodeLayerCnt() == 1100;
     }();
     if (loaded)
         QCoreApplication::processEvents();
@@ -116,7 +90,7 @@ bool printLoaded()
 // The three scene calls of a layer change.
 unsigned sceneLayerStep(int layer)
 {
-    GraphMgr* g = graphMgr();
+    GraphMgr* g = benchGraph();
     g->setGcodeCurLayer(layer);
     benchmark::DoNotOptimize(g->getGcodeCurHeight());
     return g->getGcodeCurrentLayerPathCount();
@@ -217,7 +191,7 @@ void BM_FinishedLoadToAllPanelsUpdated(benchmark::State& state)
         state.SkipWithError("fixture not written");
         return;
     }
-    graphMgr();
+    benchGraph();
     TaskMgr* tasks = Singleton<TaskMgr>::instance();
     UiStateMgr* ui = Singleton<UiStateMgr>::instance();
     QElapsedTimer clock;
@@ -240,7 +214,7 @@ void BM_FinishedLoadToAllPanelsUpdated(benchmark::State& state)
     DataMgr::getTimeParam(212, param);
     // No 3D frame meanwhile: the first frame of the print builds its drawing
     // data, which is the view's work, not the panels'.
-    view()->hide();
+    benchView()->hide();
     QCoreApplication::processEvents();
     double loadMs = 0, panelMs = 0;
     int runs = 0;
@@ -251,7 +225,7 @@ void BM_FinishedLoadToAllPanelsUpdated(benchmark::State& state)
         drained = false;
         load.setArgs({printFile().path}, param, false);
         clock.start();
-        if (!tasks->doTask(&load) || !spinWhile([&] { return !drained; })) {
+        if (!tasks->doTask(&load) || !spinWhile([&] { return !drained; }, kLongMs)) {
             state.SkipWithError("load failed");
             break;
         }
@@ -260,14 +234,14 @@ void BM_FinishedLoadToAllPanelsUpdated(benchmark::State& state)
         loadMs += double(finishedAt) * 1e-6;
         panelMs += double(end - finishedAt) * 1e-6;
         ++runs;
-        spinWhile([tasks] { return tasks->isBusy(); });
+        spinWhile([tasks] { return tasks->isBusy(); }, kLongMs);
     }
     if (runs) {
         state.counters["load_ms"] = loadMs / runs;
         state.counters["panels_ms"] = panelMs / runs;
     }
     ui->setUiMode(UiModeModel, nullptr);
-    view()->show();
+    benchView()->show();
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_FinishedLoadToAllPanelsUpdated)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 
+#include "BenchApp.h"
 #include "BenchMesh.h"
 #include "EditManager.h"
 #include "GraphFactory.h"
@@ -32,44 +33,6 @@
 #include "view/GraphicsView.h"
 
 namespace {
-
-GraphicsView* benchView()
-{
-    static GraphicsView* v = [] {
-        auto* created = new GraphicsView;
-        created->resize(1024, 768);
-        created->show();
-        QCoreApplication::processEvents();
-        return created;
-    }();
-    return v;
-}
-
-GraphMgr* graph()
-{
-    benchView();
-    return Singleton<GraphMgr>::instance();
-}
-
-bool spinWhile(const std::function<bool()>& busy)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (busy()) {
-        if (timer.elapsed() > 120000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-bool settle()
-{
-    const bool done = spinWhile([] { return Singleton<TaskMgr>::instance()->isBusy(); });
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    return done;
-}
 
 BenchScratchDir& scratch()
 {
@@ -90,15 +53,15 @@ QString reliefFile(unsigned n)
 // A scene of one model from the file and count - 1 copies of it, all picked.
 bool sceneOf(unsigned n, int count)
 {
-    graph()->newProj();
-    graph()->clearUndoStack();
+    benchGraph()->newProj();
+    benchGraph()->clearUndoStack();
     const QString file = reliefFile(n);
-    if (file.isEmpty() || !Singleton<LoadDlgMgr>::instance()->loadFile(file) || !settle())
+    if (file.isEmpty() || !Singleton<LoadDlgMgr>::instance()->loadFile(file) || !settle(120000, 2))
         return false;
     if (count > 1)
-        graph()->duplicatePickedModel(count - 1);
-    graph()->pickAll();
-    return graph()->getModelCnt() == count;
+        benchGraph()->duplicatePickedModel(count - 1);
+    benchGraph()->pickAll();
+    return benchGraph()->getModelCnt() == count;
 }
 
 // The side menu over a widget standing in for the overlay.
@@ -136,18 +99,18 @@ void dragSteps(benchmark::State& state, bool frames)
 {
     const int cx = benchView()->width() / 2, cy = benchView()->height() / 2;
     benchView()->viewport()->repaint();  // the models' first frame builds their drawing lists
-    graph()->setDraggingMode(graph::DM_TRANSLATE);
-    graph()->beginDragPickedModel(cx, cy);
-    graph()->dragPickedModel(cx + 4, cy, false);
+    benchGraph()->setDraggingMode(graph::DM_TRANSLATE);
+    benchGraph()->beginDragPickedModel(cx, cy);
+    benchGraph()->dragPickedModel(cx + 4, cy, false);
     benchView()->viewport()->repaint();
     int step = 1;
     for (auto _ : state) {
-        graph()->dragPickedModel(cx + ((++step & 1) ? 4 : -4), cy, false);
+        benchGraph()->dragPickedModel(cx + ((++step & 1) ? 4 : -4), cy, false);
         if (frames)
             benchView()->viewport()->repaint();
     }
-    graph()->endDragPickedModel();
-    graph()->setDraggingMode(graph::DM_NONE);
+    benchGraph()->endDragPickedModel();
+    benchGraph()->setDraggingMode(graph::DM_NONE);
 }
 
 void dragWithPanels(benchmark::State& state, bool frames)
@@ -250,9 +213,9 @@ void duplicateRuns(benchmark::State& state, const std::function<void(Menu&)>& du
     for (auto _ : state) {
         duplicate(menu);
         state.PauseTiming();
-        const bool copied = graph()->getModelCnt() == 101;
-        graph()->undoEdit();
-        graph()->pickAll();
+        const bool copied = benchGraph()->getModelCnt() == 101;
+        benchGraph()->undoEdit();
+        benchGraph()->pickAll();
         state.ResumeTiming();
         if (!copied) {
             state.SkipWithError("copies missing");
@@ -269,7 +232,7 @@ BENCHMARK(BM_DuplicateDlg100x100k)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 void BM_GraphMgrDuplicate100x100k(benchmark::State& state)
 {
-    duplicateRuns(state, [](Menu&) { graph()->duplicatePickedModel(100); });
+    duplicateRuns(state, [](Menu&) { benchGraph()->duplicatePickedModel(100); });
 }
 BENCHMARK(BM_GraphMgrDuplicate100x100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -286,10 +249,10 @@ void layoutRuns(benchmark::State& state, const std::function<void(Menu&, float)>
         const float spacing = (++run & 1) ? 12.0f : 2.0f;
         state.PauseTiming();
         menu.menu->autoLayoutDlg()->spacingField()->setValue(double(spacing));
-        const bool undoable = graph()->canUndoEdit();
+        const bool undoable = benchGraph()->canUndoEdit();
         state.ResumeTiming();
         layout(menu, spacing);
-        if (graph()->getModelCnt() != 101 || (!undoable && !graph()->canUndoEdit())) {
+        if (benchGraph()->getModelCnt() != 101 || (!undoable && !benchGraph()->canUndoEdit())) {
             state.SkipWithError("no layout recorded");
             break;
         }
@@ -304,7 +267,7 @@ BENCHMARK(BM_AutoLayoutDlg101x100k)->Unit(benchmark::kMicrosecond)->MinTime(1.0)
 
 void BM_GraphMgrLayout101x100k(benchmark::State& state)
 {
-    layoutRuns(state, [](Menu&, float spacing) { graph()->layoutModel(spacing); });
+    layoutRuns(state, [](Menu&, float spacing) { benchGraph()->layoutModel(spacing); });
 }
 BENCHMARK(BM_GraphMgrLayout101x100k)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
@@ -324,12 +287,12 @@ void BM_StartCut1MToParts(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
         menu.click(menu.menu->cutDlg()->startButton());
-        if (!spinWhile([] { return graph()->getModelCnt() != 2; })) {
+        if (!spinWhile([] { return benchGraph()->getModelCnt() != 2; })) {
             state.SkipWithError("parts never arrived");
             break;
         }
         state.PauseTiming();
-        settle();
+        settle(120000, 2);
         Singleton<UiStateMgr>::instance()->setModelEditMode(EditView, nullptr);
         state.ResumeTiming();
     }
@@ -346,15 +309,15 @@ void BM_GraphMgrCutPickedModel1M(benchmark::State& state)
             state.SkipWithError("scene not built");
             break;
         }
-        graph()->addCutPlane(graph::CPT_AXIS_X);
+        benchGraph()->addCutPlane(graph::CPT_AXIS_X);
         CutPlaneInfo plane;
-        graph()->getCutPlaneInfo(plane);
-        graph()->removeCutPlane();
+        benchGraph()->getCutPlaneInfo(plane);
+        benchGraph()->removeCutPlane();
         graph::ModelPtrs models;
-        graph()->getPickedModelList(models);
+        benchGraph()->getPickedModelList(models);
         state.ResumeTiming();
-        graph()->cutPickedModel(models, plane, false, nullptr, nullptr);
-        if (graph()->getModelCnt() != 2) {
+        benchGraph()->cutPickedModel(models, plane, false, nullptr, nullptr);
+        if (benchGraph()->getModelCnt() != 2) {
             state.SkipWithError("parts missing");
             break;
         }
@@ -369,11 +332,11 @@ void BM_EditManagerCutModel1M(benchmark::State& state)
         return;
     }
     // A service object of its own keeps no shown plane: the cut takes the shown one's copy.
-    graph()->addCutPlane(graph::CPT_AXIS_X);
+    benchGraph()->addCutPlane(graph::CPT_AXIS_X);
     CutPlaneInfo plane;
-    graph()->getCutPlaneInfo(plane);
+    benchGraph()->getCutPlaneInfo(plane);
     graph::ModelPtrs models;
-    graph()->getPickedModelList(models);
+    benchGraph()->getPickedModelList(models);
     graph::GraphFactory factory;
     graph::EditManager* edit = factory.createEditManager();
     for (auto _ : state) {
@@ -387,7 +350,7 @@ void BM_EditManagerCutModel1M(benchmark::State& state)
         benchmark::DoNotOptimize(made);
     }
     factory.deleteEditManager(edit);
-    graph()->removeCutPlane();
+    benchGraph()->removeCutPlane();
 }
 BENCHMARK(BM_EditManagerCutModel1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 

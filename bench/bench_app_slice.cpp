@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchApp.h"
 #include "BenchMesh.h"
 #include "ConfigParser.h"
 #include "DiskFile.h"
@@ -51,36 +52,8 @@
 
 namespace {
 
-GraphicsView* sliceView()
-{
-    static GraphicsView* v = [] {
-        auto* created = new GraphicsView;
-        created->resize(1024, 768);
-        created->show();
-        QCoreApplication::processEvents();
-        return created;
-    }();
-    return v;
-}
-
-GraphMgr* graph()
-{
-    sliceView();
-    return Singleton<GraphMgr>::instance();
-}
-
-bool settle()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (Singleton<TaskMgr>::instance()->isBusy()) {
-        if (timer.elapsed() > 300000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    QCoreApplication::processEvents();
-    return true;
-}
+// The runs on the big fixtures get five minutes before they count as stalled.
+constexpr qint64 kLongMs = 300000;
 
 BenchScratchDir& scratch()
 {
@@ -91,10 +64,10 @@ BenchScratchDir& scratch()
 // The scene holding only this file's models.
 bool sceneOf(const std::string& file)
 {
-    graph()->newProj();
+    benchGraph()->newProj();
     static TaskLoadFile load;
     load.setArgs({QString::fromStdString(file)}, graph::GTimeParam(), false);
-    return Singleton<TaskMgr>::instance()->doTask(&load) && settle() && graph()->getModelCnt() == 1;
+    return Singleton<TaskMgr>::instance()->doTask(&load) && settle(kLongMs) && benchGraph()->getModelCnt() == 1;
 }
 
 const std::string& cubeStl()
@@ -159,7 +132,7 @@ struct BareDialog : QDialog {
 
 void BM_SimpleDialogAndMachineChange(benchmark::State& state)
 {
-    graph();
+    benchGraph();
     for (auto _ : state) {
         SliceDlgSimple dlg(nullptr);
         toggleMachine();
@@ -246,14 +219,14 @@ void BM_DoSliceHandOverBesideThumbnail1M(benchmark::State& state)
     profile.tempDir = Singleton<PathMgr>::instance()->tempDir();
     profile.configPath = Singleton<PathMgr>::instance()->engineDir() + "/default-fdm.cfg";
     graph::ModelPtrs models;
-    graph()->getModelList(models);
+    benchGraph()->getModelList(models);
     SliceDlgAid* aid = Singleton<SliceDlgAid>::instance();
     QElapsedTimer timer;
     double thumbnailMs = 0, doSliceMs = 0;
     for (auto _ : state) {
         timer.start();
         QImage image;
-        graph()->getModelThumb(image, 80, 60, false, false, 0.1f);
+        benchGraph()->getModelThumb(image, 80, 60, false, false, 0.1f);
         thumbnailMs += double(timer.nsecsElapsed()) / 1e6;
         timer.start();
         const bool handedOver = aid->doSlice(profile, models, false, nullptr);
@@ -263,7 +236,7 @@ void BM_DoSliceHandOverBesideThumbnail1M(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        settle();
+        settle(kLongMs);
         state.ResumeTiming();
     }
     const double n = double(std::max<int64_t>(1, int64_t(state.iterations())));

@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 
+#include "BenchApp.h"
 #include "BenchMesh.h"
 #include "back/core/ConfigMgr.h"
 #include "back/tasks/FileTasks.h"
@@ -35,45 +36,6 @@
 #include "back/base/TaskMgr.h"
 
 namespace {
-
-GraphicsView* view()
-{
-    static GraphicsView* v = [] {
-        auto* created = new GraphicsView;
-        created->resize(1024, 768);
-        created->show();
-        QCoreApplication::processEvents();
-        return created;
-    }();
-    return v;
-}
-
-GraphMgr* graphMgr()
-{
-    view();
-    return Singleton<GraphMgr>::instance();
-}
-
-// False when busy still holds after two minutes: a stalled run is reported,
-// not waited for.
-bool spinWhile(const std::function<bool()>& busy)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (busy()) {
-        if (timer.elapsed() > 120000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-bool settle()
-{
-    const bool done = spinWhile([] { return Singleton<TaskMgr>::instance()->isBusy(); });
-    QCoreApplication::processEvents();
-    return done;
-}
 
 // A closed 10 mm cube as binary STL at x.
 bool writeCubeStl(const QString& path, float x)
@@ -136,8 +98,8 @@ Files& smallFiles()
 
 void clearScene()
 {
-    graphMgr()->newProj();
-    graphMgr()->clearUndoStack();
+    benchGraph()->newProj();
+    benchGraph()->clearUndoStack();
 }
 
 void BM_FrontEndLoad1M(benchmark::State& state)
@@ -152,7 +114,7 @@ void BM_FrontEndLoad1M(benchmark::State& state)
     for (auto _ : state) {
         bool loaded = false;
         QMetaObject::Connection c =
-            QObject::connect(graphMgr(), &GraphMgr::modelLoaded, [&loaded](graph::ModelPtrs) { loaded = true; });
+            QObject::connect(benchGraph(), &GraphMgr::modelLoaded, [&loaded](graph::ModelPtrs) { loaded = true; });
         if (!loader->loadFile(path)) {
             state.SkipWithError("refused");
             break;
@@ -173,7 +135,7 @@ BENCHMARK(BM_FrontEndLoad1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ModelManagerLoad1M(benchmark::State& state)
 {
-    graphMgr();
+    benchGraph();
     graph::GraphFactory factory;
     graph::ModelManager* models = factory.createModelManager();
     const QString path = QString::fromStdString(bigFile().big);
@@ -197,7 +159,7 @@ void BM_FrontEndLoad200Small(benchmark::State& state)
         return;
     }
     // The view starts the worker thread; without it a handed-over load never runs.
-    graphMgr();
+    benchGraph();
     Singleton<ConfigMgr>::instance()->autoLayout = true;
     QStringList list;
     for (const QString& p : smallFiles().small)
@@ -212,7 +174,7 @@ void BM_FrontEndLoad200Small(benchmark::State& state)
             state.SkipWithError("load never ended");
             break;
         }
-        if (graphMgr()->getModelCnt() != 200) {
+        if (benchGraph()->getModelCnt() != 200) {
             state.SkipWithError("not all loaded");
             break;
         }
@@ -360,7 +322,7 @@ BENCHMARK(BM_CommandLineToFirstFrame1M)->Unit(benchmark::kMillisecond)->Iteratio
 // One 1M-triangle model in the scene for the save and draw benchmarks.
 void ensureBigScene()
 {
-    if (graphMgr()->getModelCnt() == 1)
+    if (benchGraph()->getModelCnt() == 1)
         return;
     clearScene();
     Singleton<LoadDlgMgr>::instance()->loadFile(QString::fromStdString(bigFile().big));
@@ -373,7 +335,7 @@ void BM_TaskSaveProject1M(benchmark::State& state)
     const QString target = QString::fromStdString(scratch().file("task.kvx"));
     for (auto _ : state) {
         QImage thumb;
-        graphMgr()->getModelThumb(thumb, 256, 256, true, true, 0);
+        benchGraph()->getModelThumb(thumb, 256, 256, true, true, 0);
         LoadDlgMgr::s_saveTask.setFileName(thumb, target, true);
         if (!Singleton<TaskMgr>::instance()->doTask(&LoadDlgMgr::s_saveTask)) {
             state.SkipWithError("refused");
@@ -392,7 +354,7 @@ void BM_WriterSaveProject1MWithThumbnail(benchmark::State& state)
     const QString target = QString::fromStdString(scratch().file("writer.kvx"));
     for (auto _ : state) {
         QImage thumb;
-        graphMgr()->getModelThumb(thumb, 256, 256, true, true, 0);
+        benchGraph()->getModelThumb(thumb, 256, 256, true, true, 0);
         if (project->saveProject(target, thumb, QImage(), nullptr, nullptr) != 0) {
             state.SkipWithError("save failed");
             break;
@@ -405,10 +367,10 @@ BENCHMARK(BM_WriterSaveProject1MWithThumbnail)->Unit(benchmark::kMillisecond)->I
 void BM_ViewPaint1M(benchmark::State& state)
 {
     ensureBigScene();
-    QWidget* viewport = view()->viewport();
+    QWidget* viewport = benchView()->viewport();
     for (auto _ : state) {
         viewport->repaint();
-        view()->glWidget()->makeCurrent();
+        benchView()->glWidget()->makeCurrent();
         QOpenGLContext::currentContext()->functions()->glFinish();
     }
 }
@@ -417,9 +379,9 @@ BENCHMARK(BM_ViewPaint1M)->Unit(benchmark::kMillisecond);
 void BM_SceneRender1M(benchmark::State& state)
 {
     ensureBigScene();
-    view()->glWidget()->makeCurrent();
+    benchView()->glWidget()->makeCurrent();
     for (auto _ : state) {
-        graphMgr()->render();
+        benchGraph()->render();
         QOpenGLContext::currentContext()->functions()->glFinish();
     }
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchApp.h"
 #include "BenchMesh.h"
 #include "ConfigParser.h"
 #include "GraphFactory.h"
@@ -42,36 +43,10 @@ BenchScratchDir& scratch()
     return dir;
 }
 
-MainWindow* window()
-{
-    static MainWindow* w = [] {
-        Singleton<ConfigMgr>::instance()->autoLayout = true;
-        auto* made = new MainWindow;
-        made->resize(1280, 900);
-        made->show();
-        QCoreApplication::processEvents();
-        return made;
-    }();
-    return w;
-}
-
 GraphMgr* graphMgr()
 {
-    window();
+    benchWindow();
     return Singleton<GraphMgr>::instance();
-}
-
-// False when done() did not come within two minutes.
-bool spinUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 120000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
 }
 
 // Runs the event loop (sleeping while nothing comes) until the worker's
@@ -87,13 +62,6 @@ bool waitStop(TaskMgr* worker)
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     loop.exec();
     return stopped;
-}
-
-bool settle()
-{
-    const bool idle = spinUntil([] { return !Singleton<TaskMgr>::instance()->isBusy(); });
-    QCoreApplication::processEvents();
-    return idle;
 }
 
 // A sphere of about a million triangles standing on the plate.
@@ -112,7 +80,7 @@ const std::string& sphereFile()
 
 void BM_WindowMenuSetupAndTranslate(benchmark::State& state)
 {
-    MainWindow* w = window();
+    MainWindow* w = benchWindow();
     for (auto _ : state) {
         w->setupMenuBar();
         w->translate();
@@ -122,7 +90,7 @@ BENCHMARK(BM_WindowMenuSetupAndTranslate)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_WindowTranslate(benchmark::State& state)
 {
-    MainWindow* w = window();
+    MainWindow* w = benchWindow();
     for (auto _ : state)
         w->translate();
 }
@@ -153,7 +121,7 @@ void BM_WindowHandlers1000Picked(benchmark::State& state)
         state.SkipWithError("no 1,000 picked models");
         return;
     }
-    MainWindow* w = window();
+    MainWindow* w = benchWindow();
     const std::function<void()> handlers[] = {[w] { w->updateModelEditEnabled(); },
                                               [w] { w->onPickedModelChanged(); },
                                               [w] { w->onProjStateUpdated(); }};
@@ -175,7 +143,7 @@ void BM_WindowLoad1MStatusBar(benchmark::State& state)
         return;
     }
     TaskMgr* tasks = Singleton<TaskMgr>::instance();
-    StatusBar* bar = window()->overlay()->statusBar();
+    StatusBar* bar = benchWindow()->overlay()->statusBar();
     auto loadOnce = [&]() {
         graphMgr()->newProj();
         graphMgr()->clearUndoStack();

@@ -26,6 +26,7 @@
 #include <set>
 
 #include "BenchGcode.h"
+#include "BenchApp.h"
 #include "BenchMesh.h"
 #include "EditManager.h"
 #include "GraphFactory.h"
@@ -45,42 +46,8 @@
 
 namespace {
 
-GraphicsView* view()
-{
-    static GraphicsView* v = [] {
-        auto* created = new GraphicsView;
-        created->resize(1024, 768);
-        created->show();
-        QCoreApplication::processEvents();
-        return created;
-    }();
-    return v;
-}
-
-GraphMgr* graphMgr()
-{
-    view();
-    return Singleton<GraphMgr>::instance();
-}
-
-bool spinWhile(const std::function<bool()>& busy)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (busy()) {
-        if (timer.elapsed() > 300000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-bool settle()
-{
-    const bool done = spinWhile([] { return Singleton<TaskMgr>::instance()->isBusy(); });
-    QCoreApplication::processEvents();
-    return done;
-}
+// The runs on the big fixtures get five minutes before they count as stalled.
+constexpr qint64 kLongMs = 300000;
 
 BenchScratchDir& scratch()
 {
@@ -140,33 +107,33 @@ const Fixture& gcodeFile()
 
 void clearScene()
 {
-    graphMgr()->setRenderMode(graph::_RM_MODEL);
-    graphMgr()->newProj();
-    graphMgr()->clearUndoStack();
+    benchGraph()->setRenderMode(graph::_RM_MODEL);
+    benchGraph()->newProj();
+    benchGraph()->clearUndoStack();
 }
 
 bool loadIntoScene(const QString& path)
 {
     TaskLoadFile load;
     load.setArgs({path}, graph::GTimeParam(), false);
-    return Singleton<TaskMgr>::instance()->doTask(&load) && settle() && graphMgr()->getModelCnt() > 0;
+    return Singleton<TaskMgr>::instance()->doTask(&load) && settle(kLongMs) && benchGraph()->getModelCnt() > 0;
 }
 
 // A GL position over the model, searched from the view's centre.
 QPoint modelPoint()
 {
-    QWidget* vp = view()->viewport();
+    QWidget* vp = benchView()->viewport();
     for (int r = 0; r < 300; r += 6)
         for (int dx = -r; dx <= r; dx += 6)
             for (int dy = -r; dy <= r; dy += 6)
-                if (graphMgr()->pointPick(vp->width() / 2 + dx, vp->height() / 2 + dy, true))
+                if (benchGraph()->pointPick(vp->width() / 2 + dx, vp->height() / 2 + dy, true))
                     return QPoint(vp->width() / 2 + dx, vp->height() / 2 + dy);
     return QPoint(-1, -1);
 }
 
 void sendMove(QPoint widgetPos, Qt::MouseButtons held)
 {
-    QWidget* vp = view()->viewport();
+    QWidget* vp = benchView()->viewport();
     QMouseEvent event(QEvent::MouseMove, QPointF(widgetPos), QPointF(vp->mapToGlobal(widgetPos)), Qt::NoButton,
                       held, Qt::NoModifier);
     QCoreApplication::sendEvent(vp, &event);
@@ -174,7 +141,7 @@ void sendMove(QPoint widgetPos, Qt::MouseButtons held)
 
 void sendButton(QEvent::Type type, QPoint widgetPos)
 {
-    QWidget* vp = view()->viewport();
+    QWidget* vp = benchView()->viewport();
     QMouseEvent event(type, QPointF(widgetPos), QPointF(vp->mapToGlobal(widgetPos)), Qt::LeftButton,
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(vp, &event);
@@ -182,7 +149,7 @@ void sendButton(QEvent::Type type, QPoint widgetPos)
 
 QPoint toWidget(QPoint gl)
 {
-    return QPoint(gl.x(), int(view()->sceneRect().height()) - gl.y());
+    return QPoint(gl.x(), int(benchView()->sceneRect().height()) - gl.y());
 }
 
 // The relief in the scene once, for the hover and drag figures.
@@ -210,9 +177,9 @@ void BM_HoverMoveThroughTheView(benchmark::State& state)
     }
     const QPoint at = toWidget(gl);
     sendMove(at, Qt::NoButton);  // the hover is set once
-    view()->viewport()->repaint();
+    benchView()->viewport()->repaint();
     int redraws = 0;
-    QMetaObject::Connection c = QObject::connect(graphMgr(), &GraphMgr::sceneUpdated, [&redraws] { ++redraws; });
+    QMetaObject::Connection c = QObject::connect(benchGraph(), &GraphMgr::sceneUpdated, [&redraws] { ++redraws; });
     int64_t moves = 0;
     for (auto _ : state) {
         sendMove(at + QPoint(int(moves % 2), 0), Qt::NoButton);
@@ -251,7 +218,7 @@ void BM_DragStepThroughTheView(benchmark::State& state)
     }
     UiStateMgr* ui = Singleton<UiStateMgr>::instance();
     ui->setModelEditMode(EditMove, nullptr);
-    graphMgr()->pickAll();
+    benchGraph()->pickAll();
     const QPoint at = toWidget(modelPoint());
     sendButton(QEvent::MouseButtonPress, at);
     sendMove(at + QPoint(1, 0), Qt::LeftButton);  // the drag begins
@@ -259,7 +226,7 @@ void BM_DragStepThroughTheView(benchmark::State& state)
     for (auto _ : state) {
         ++step;
         sendMove(at + QPoint(1 + step % 2, 0), Qt::LeftButton);
-        view()->viewport()->repaint();
+        benchView()->viewport()->repaint();
     }
     sendButton(QEvent::MouseButtonRelease, at + QPoint(1 + step % 2, 0));
     ui->setModelEditMode(EditView, nullptr);
@@ -272,7 +239,7 @@ void BM_DragStepEditManagerAndPaint(benchmark::State& state)
         state.SkipWithError("fixture not loaded");
         return;
     }
-    graphMgr()->pickAll();
+    benchGraph()->pickAll();
     const QPoint gl = modelPoint();
     graph::GraphFactory factory;
     graph::EditManager* edit = factory.createEditManager();
@@ -282,7 +249,7 @@ void BM_DragStepEditManagerAndPaint(benchmark::State& state)
     for (auto _ : state) {
         ++step;
         edit->dragPickedModel(gl.x() + 1 + step % 2, gl.y(), false);
-        view()->viewport()->repaint();
+        benchView()->viewport()->repaint();
     }
     edit->endDragPickedModel();
     factory.deleteEditManager(edit);
@@ -325,9 +292,9 @@ void BM_ContextMenuWith1000Picked(benchmark::State& state)
         state.SkipWithError("fixture not loaded");
         return;
     }
-    graphMgr()->duplicatePickedModel(999);
-    graphMgr()->pickAll();
-    if (graphMgr()->getPickedModelCnt() != 1000) {
+    benchGraph()->duplicatePickedModel(999);
+    benchGraph()->pickAll();
+    if (benchGraph()->getPickedModelCnt() != 1000) {
         state.SkipWithError("not 1000 picked");
         return;
     }
@@ -349,7 +316,7 @@ void BM_GcodeThroughTheLoadTask(benchmark::State& state)
         state.SkipWithError("fixture not written");
         return;
     }
-    graphMgr();
+    benchGraph();
     TaskLoadFile load;
     graph::GTimeParam param;
     DataMgr::getTimeParam(212, param);
@@ -358,19 +325,19 @@ void BM_GcodeThroughTheLoadTask(benchmark::State& state)
         QElapsedTimer timer;
         qint64 at = -1;
         QMetaObject::Connection c =
-            QObject::connect(graphMgr(), &GraphMgr::gcodeLoaded, [&timer, &at] { at = timer.nsecsElapsed(); });
+            QObject::connect(benchGraph(), &GraphMgr::gcodeLoaded, [&timer, &at] { at = timer.nsecsElapsed(); });
         timer.start();
         load.setArgs({gcodeFile().path}, param, false);
-        if (!Singleton<TaskMgr>::instance()->doTask(&load) || !spinWhile([&at] { return at < 0; })) {
+        if (!Singleton<TaskMgr>::instance()->doTask(&load) || !spinWhile([&at] { return at < 0; }, kLongMs)) {
             QObject::disconnect(c);
             state.SkipWithError("load failed");
             break;
         }
         QObject::disconnect(c);
         state.SetIterationTime(double(at) * 1e-9);
-        settle();
-        graphMgr()->setRenderMode(graph::_RM_GCODE);
-        graphMgr()->setRenderMode(graph::_RM_MODEL);  // drops the preview
+        settle(kLongMs);
+        benchGraph()->setRenderMode(graph::_RM_GCODE);
+        benchGraph()->setRenderMode(graph::_RM_MODEL);  // drops the preview
     }
 }
 BENCHMARK(BM_GcodeThroughTheLoadTask)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
@@ -381,7 +348,7 @@ void BM_GcodeModelManagerAlone(benchmark::State& state)
         state.SkipWithError("fixture not written");
         return;
     }
-    graphMgr();
+    benchGraph();
     graph::GraphFactory factory;
     graph::ModelManager* models = factory.createModelManager();
     graph::GTimeParam param;
@@ -400,11 +367,11 @@ void BM_GcodeModelManagerAlone(benchmark::State& state)
         // Handed to the scene as the facade does (timed apart: the counter
         // "scene_ms"), then dropped with the preview.
         timer.restart();
-        emit graphMgr()->_gcodeLoaded(id);
+        emit benchGraph()->_gcodeLoaded(id);
         sceneMs += double(timer.nsecsElapsed()) * 1e-6;
         ++runs;
-        graphMgr()->setRenderMode(graph::_RM_GCODE);
-        graphMgr()->setRenderMode(graph::_RM_MODEL);
+        benchGraph()->setRenderMode(graph::_RM_GCODE);
+        benchGraph()->setRenderMode(graph::_RM_MODEL);
     }
     factory.deleteModelManager(models);
     state.counters["scene_ms"] = runs ? sceneMs / runs : 0.0;
@@ -423,8 +390,8 @@ bool holedSphereInScene()
 LoadDlgMgr* quietFrontEnd()
 {
     LoadDlgMgr* loader = Singleton<LoadDlgMgr>::instance();
-    QObject::disconnect(graphMgr(), &GraphMgr::modelLoaded, loader, nullptr);
-    QObject::disconnect(graphMgr(), &GraphMgr::modelRepaired, loader, nullptr);
+    QObject::disconnect(benchGraph(), &GraphMgr::modelLoaded, loader, nullptr);
+    QObject::disconnect(benchGraph(), &GraphMgr::modelRepaired, loader, nullptr);
     return loader;
 }
 
@@ -437,22 +404,22 @@ void BM_RepairThroughTheFrontEnd(benchmark::State& state)
             break;
         }
         graph::ModelPtrs models;
-        graphMgr()->getModelList(models);
+        benchGraph()->getModelList(models);
         // Timed up to the signal itself: the frames it asks for come after.
         QElapsedTimer timer;
         qint64 at = -1;
         QMetaObject::Connection c =
-            QObject::connect(graphMgr(), &GraphMgr::modelRepaired, [&timer, &at] { at = timer.nsecsElapsed(); });
+            QObject::connect(benchGraph(), &GraphMgr::modelRepaired, [&timer, &at] { at = timer.nsecsElapsed(); });
         timer.start();
         const bool started = loader->repairModels(models);
-        const bool done = started && spinWhile([&at] { return at < 0; });
+        const bool done = started && spinWhile([&at] { return at < 0; }, kLongMs);
         QObject::disconnect(c);
         if (!done) {
             state.SkipWithError("repair failed");
             break;
         }
         state.SetIterationTime(double(at) * 1e-9);
-        settle();
+        settle(kLongMs);
     }
 }
 BENCHMARK(BM_RepairThroughTheFrontEnd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
@@ -468,7 +435,7 @@ void BM_RepairMeshAndUpdateAlone(benchmark::State& state)
             break;
         }
         graph::ModelPtrs models;
-        graphMgr()->getModelList(models);
+        benchGraph()->getModelList(models);
         QElapsedTimer timer;
         timer.start();
         if (manager->repairMesh(models, nullptr, nullptr) != 0) {

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QSurface>
 
+#include "BenchQuiet.h"
 #include "BenchMesh.h"
 #include "MeshLoader.h"
 #include "Model.h"
@@ -46,28 +47,6 @@ ReliefStl& relief()
     static ReliefStl f;
     return f;
 }
-
-// The loaders talk on standard output; the benchmark's own report must stay readable.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        m_saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-    }
-
-private:
-    int m_saved = -1;
-};
 
 // As on the loading thread, no OpenGL context is current: the model's display
 // lists are built at its first draw (bench_graph_meshmodel measures that).

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QString>
 
+#include "BenchQuiet.h"
 #include "BenchMesh.h"
 #include "MeshLoader.h"
 #include "MeshModel.h"
@@ -60,27 +61,6 @@ KvxFixture& fixture()
     static KvxFixture f;
     return f;
 }
-
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        m_saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-    }
-
-private:
-    int m_saved = -1;
-};
 
 long statusKb(const char* field)
 {

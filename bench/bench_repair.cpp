@@ -15,34 +15,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchQuiet.h"
 #include "BenchMesh.h"
 #include "STLParser.h"
 #include "core/ModelRepairData.h"
 #include "core/RepairModel.h"
 
 namespace {
-
-// The library writes progress lines to standard output; they would drown the table.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        m_saved = dup(1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(m_saved, 1);
-        close(m_saved);
-    }
-
-private:
-    int m_saved;
-};
 
 // A closed UV sphere of about `triangles` faces, centred at (cx, 0, 0).
 zqrepair::_s_mesh_data makeSphere(int triangles, float radius, float cx = 0.0f)

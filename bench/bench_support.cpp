@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchQuiet.h"
 #include "MeshLoader.h"
 #include "Simple3DObject.h"
 #include "SupportGenerator.h"
@@ -80,28 +81,6 @@ void operator delete[](void* p, size_t) noexcept { release(p); }
 namespace {
 
 typedef std::vector<std::vector<std::shared_ptr<support::SupportStructure>>> Results;
-
-// The mesh library prints progress lines on standard output.
-class QuietStdout {
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        m_saved = dup(1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(m_saved, 1);
-        close(m_saved);
-    }
-
-private:
-    int m_saved;
-};
 
 // About `triangles` faces: slices = 2 x stacks, 2 x slices x (stacks - 1) triangles.
 std::shared_ptr<zqmesh::Mesh> sphere(int triangles)

@@ -117,6 +117,13 @@ private:
     QString m_name;
 };
 
+// How many of the application's windows the display shows.
+inline int visibleWindows(const PrivateDisplay& x)
+{
+    const QString ids = x.xdo({"search", "--onlyvisible", "--class", "TessorDuvire"});
+    return ids.isEmpty() ? 0 : ids.split('\n').size();
+}
+
 // A window's rectangle on the screen; invalid when the window is unknown.
 inline QRect windowGeometry(const PrivateDisplay& x, const QString& id)
 {

@@ -1,7 +1,6 @@
 // The application started as main() starts it, with a user's answers to what
-// the online services show at start: "first" answers the first start's machine
-// choice with OK, skips the offered version and waits until the advert list is
-// installed; "next" closes the advert shown.
+// the online services show at start: "first" skips the offered version and
+// waits until the advert list is installed; "next" closes the advert shown.
 // What it met is written to standard error, one "key: value" line each (the
 // standard output is the log); then the main window is closed and the
 // event loop's result is the exit code.
@@ -19,6 +18,7 @@
 #include "Application.h"
 #include "MainWindow.h"
 #include "Startup.h"
+#include "TestDisplay.h"
 #include "back/base/PathMgr.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
@@ -45,6 +45,8 @@ bool advertInstalled()
 
 int main(int argc, char** argv)
 {
+    // Under the leak check the driver's allocations must keep its name.
+    testkit::keepGraphicsDriverLoaded();
     qInstallMessageHandler(onShowMsg);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
     Application app(argc, argv);
@@ -62,6 +64,14 @@ int main(int argc, char** argv)
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&]() {
             QWidget* modal = QApplication::activeModalWidget();
+            // The first start of a version asks for the machine first: the user keeps it.
+            if (auto* choice = qobject_cast<MSelectDlg*>(modal)) {
+                if (choice->isVisible()) {
+                    report("machine choice", "shown");
+                    QTimer::singleShot(0, choice->okButton(), &QAbstractButton::click);
+                }
+                return;
+            }
             if (auto* offer = qobject_cast<UpdateInfoDlg*>(modal)) {
                 report("offer", offer->notesLabel()->text());
                 report("skip shown", offer->skipButton()->isVisible() ? "yes" : "no");
@@ -76,13 +86,6 @@ int main(int argc, char** argv)
                 QTimer::singleShot(0, advert->closeButton(), &QAbstractButton::click);
                 if (phase == "next")
                     quietSince = clock.elapsed();
-                return;
-            }
-            if (auto* choice = qobject_cast<MSelectDlg*>(modal)) {
-                if (!choice->isVisible())
-                    return;
-                report("machine choice", "shown");
-                QTimer::singleShot(0, choice->okButton(), &QAbstractButton::click);
                 return;
             }
             if (modal) {

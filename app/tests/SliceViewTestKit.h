@@ -207,11 +207,10 @@ private:
             QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen << box->windowTitle() + "|" + box->text();
-            for (QAbstractButton* b : box->buttons())
-                if (b->text().remove('&') == step.button) {
-                    b->click();
-                    return;
-                }
+            if (QAbstractButton* b = boxButton(box, step.button)) {
+                b->click();
+                return;
+            }
             seen << "no button " + step.button;
             box->close();
         } else if (auto* edit = modal->findChild<QLineEdit*>()) {

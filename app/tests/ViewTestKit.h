@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "AppTestEnv.h"
+#include "ModalSteps.h"
 #include "QtPrint.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
@@ -53,19 +54,10 @@ inline bool spinUntil(const std::function<bool()>& done, int ms = 10000)
     return done();
 }
 
-// A binary STL of an axis-aligned box from (x0, y0, z0) to (x1, y1, z1); with
-// open, the top two facets are left out (a mesh with a hole).
-inline void writeBoxStl(const QString& path, float x0, float y0, float z0, float x1, float y1, float z1,
-                        bool open = false)
+// A binary STL of the faces f over the vertices v (zero normals).
+inline void writeTrianglesStl(const QString& path, const std::vector<std::array<float, 3>>& v,
+                              const std::vector<std::array<int, 3>>& f)
 {
-    const float v[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
-                           {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
-    std::vector<std::array<int, 3>> f = {{0, 2, 1}, {0, 3, 2}, {0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5},
-                                         {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    if (!open) {
-        f.push_back({4, 5, 6});
-        f.push_back({4, 6, 7});
-    }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QByteArray data(80, '\0');
@@ -75,10 +67,26 @@ inline void writeBoxStl(const QString& path, float x0, float y0, float z0, float
         const float normal[3] = {0, 0, 0};
         data.append(reinterpret_cast<const char*>(normal), 12);
         for (int i : tri)
-            data.append(reinterpret_cast<const char*>(v[i]), 12);
+            data.append(reinterpret_cast<const char*>(v[size_t(i)].data()), 12);
         data.append(2, '\0');
     }
     ASSERT_EQ(file.write(data), data.size());
+}
+
+// A binary STL of an axis-aligned box from (x0, y0, z0) to (x1, y1, z1); with
+// open, the top two facets are left out (a mesh with a hole).
+inline void writeBoxStl(const QString& path, float x0, float y0, float z0, float x1, float y1, float z1,
+                        bool open = false)
+{
+    const std::vector<std::array<float, 3>> v = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                                                 {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    std::vector<std::array<int, 3>> f = {{0, 2, 1}, {0, 3, 2}, {0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5},
+                                         {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    if (!open) {
+        f.push_back({4, 5, 6});
+        f.push_back({4, 6, 7});
+    }
+    writeTrianglesStl(path, v, f);
 }
 
 // A closed T lofted through rectangular sections (x0, y0, x1, y1, z): a stem
@@ -103,19 +111,7 @@ inline void writeTeeStl(const QString& path)
         for (int e = 0; e < 4; ++e)
             quad(4 * k + e, 4 * k + (e + 1) % 4, 4 * (k + 1) + (e + 1) % 4, 4 * (k + 1) + e);
     quad(12, 13, 14, 15);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QByteArray data(80, '\0');
-    const uint32_t count = uint32_t(f.size());
-    data.append(reinterpret_cast<const char*>(&count), 4);
-    for (const auto& tri : f) {
-        const float normal[3] = {0, 0, 0};
-        data.append(reinterpret_cast<const char*>(normal), 12);
-        for (int i : tri)
-            data.append(reinterpret_cast<const char*>(v[size_t(i)].data()), 12);
-        data.append(2, '\0');
-    }
-    ASSERT_EQ(file.write(data), data.size());
+    writeTrianglesStl(path, v, f);
 }
 
 // A binary STL of a latitude-ring sphere of radius r standing on the plate at
@@ -150,19 +146,7 @@ inline void writeSphereStl(const QString& path, float r, int rings, int segments
         }
     for (int k = 0; k < segments; ++k)
         face(bottom, ring(rings - 1, k + 1), ring(rings - 1, k));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QByteArray data(80, '\0');
-    const uint32_t count = uint32_t(f.size());
-    data.append(reinterpret_cast<const char*>(&count), 4);
-    for (const auto& tri : f) {
-        const float normal[3] = {0, 0, 0};
-        data.append(reinterpret_cast<const char*>(normal), 12);
-        for (int i : tri)
-            data.append(reinterpret_cast<const char*>(v[size_t(i)].data()), 12);
-        data.append(2, '\0');
-    }
-    ASSERT_EQ(file.write(data), data.size());
+    writeTrianglesStl(path, v, f);
 }
 
 // A G-code file of `layers` layers 0.2 mm apart, each one square loop of side
@@ -209,22 +193,44 @@ inline std::shared_ptr<bool> acceptMachineChoiceWhenOffered(QWidget* window, int
     return answered;
 }
 
-// The first button of a message box whose text is the given one.
-inline QAbstractButton* boxButton(QWidget* w, const QString& text)
-{
-    auto* box = qobject_cast<QMessageBox*>(w);
-    if (!box)
-        return nullptr;
-    for (QAbstractButton* b : box->buttons())
-        if (b->text().remove('&') == text)
-            return b;
-    return nullptr;
-}
-
 inline QString boxText(QWidget* w)
 {
     auto* box = qobject_cast<QMessageBox*>(w);
     return box ? box->text() : QString();
+}
+
+// Shows the window; when it was hidden on a version's first start, the machine
+// choice it offers is answered (unless answer is false) and gone before the
+// test meets the window.
+inline void showAnsweringMachineChoice(QWidget* window, bool answer = true)
+{
+    std::shared_ptr<bool> answered;
+    if (answer && Singleton<ConfigMgr>::instance()->versionChanged() && !window->isVisible())
+        answered = acceptMachineChoiceWhenOffered(window);
+    window->show();
+    ASSERT_TRUE(spinUntil([window] { return window->isVisible(); }));
+    if (answered) {
+        ASSERT_TRUE(spinUntil([answered] { return *answered; }));
+    }
+    QCoreApplication::processEvents();
+}
+
+// Hands the task to the application's worker and waits until the run's
+// last signal (taskStoped) has reached the GUI thread.
+inline bool runTask(TaskBase* task, int ms = 20000)
+{
+    TaskMgr* tasks = Singleton<TaskMgr>::instance();
+    QObject context;
+    bool stopped = false;
+    QObject::connect(tasks, &TaskMgr::taskStoped, &context, [&stopped, task](TaskBase* t) {
+        if (t == task)
+            stopped = true;
+    });
+    if (!tasks->doTask(task))
+        return false;
+    const bool done = spinUntil([&stopped] { return stopped; }, ms);
+    QCoreApplication::processEvents();
+    return done;
 }
 
 // Records the order in which named signals reach the GUI thread.
@@ -330,22 +336,6 @@ protected:
         return QPoint(-1, -1);
     }
 
-    // Hands the task to the application's worker and waits until the run's
-    // last signal (taskStoped) has reached the GUI thread.
-    static bool runTask(TaskBase* task, int ms = 20000)
-    {
-        QObject context;
-        bool stopped = false;
-        QObject::connect(tasks(), &TaskMgr::taskStoped, &context, [&stopped, task](TaskBase* t) {
-            if (t == task)
-                stopped = true;
-        });
-        if (!tasks()->doTask(task))
-            return false;
-        const bool done = spinUntil([&stopped] { return stopped; }, ms);
-        QCoreApplication::processEvents();
-        return done;
-    }
 
     static inline GraphicsView* s_view = nullptr;
     static inline int s_handedOver = 0;

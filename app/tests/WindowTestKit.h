@@ -53,18 +53,7 @@ protected:
             m_window = new MainWindow;
         return m_window;
     }
-    void showWindow()
-    {
-        std::shared_ptr<bool> answered;
-        if (Singleton<ConfigMgr>::instance()->versionChanged() && !window()->isVisible())
-            answered = acceptMachineChoiceWhenOffered(window());
-        window()->show();
-        ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
-        // The choice is gone before the test meets the window.
-        if (answered)
-            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
-        QCoreApplication::processEvents();
-    }
+    void showWindow() { showAnsweringMachineChoice(window()); }
     // A key as the user types it into the window. Tests share one display, so
     // the window is made the application's active one first (shortcuts work
     // in the active window only) rather than waiting for the display's focus.
@@ -96,22 +85,6 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         return idle;
-    }
-    // Hands the task to the application's worker and waits until the run's
-    // last signal (taskStoped) has reached the GUI thread.
-    static bool runTask(TaskBase* task, int ms = 20000)
-    {
-        QObject context;
-        bool stopped = false;
-        QObject::connect(tasks(), &TaskMgr::taskStoped, &context, [&stopped, task](TaskBase* t) {
-            if (t == task)
-                stopped = true;
-        });
-        if (!tasks()->doTask(task))
-            return false;
-        const bool done = spinUntil([&stopped] { return stopped; }, ms);
-        QCoreApplication::processEvents();
-        return done;
     }
     // The whole screen (the 3D view's drawing included).
     static QImage screenShot()

@@ -19,7 +19,9 @@
 #include "files/LoadDlgMgr.h"
 #include "view/GraphicsView.h"
 
-class WorkspaceTest : public ::testing::Test {
+// The main window shown in English, the first start's machine choice answered
+// before the test meets it; the project emptied and the window closed after.
+class ShownWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -34,8 +36,9 @@ protected:
             answered = acceptMachineChoiceWhenOffered(m_window.get());
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        if (answered)
+        if (answered) {
             ASSERT_TRUE(spinUntil([answered] { return *answered; }));
+        }
         // Active for Qt only: the display's own focus may belong to another test.
         QApplication::setActiveWindow(m_window.get());
         ASSERT_TRUE(m_window->isActiveWindow());
@@ -49,20 +52,28 @@ protected:
     }
     static GraphMgr* graph() { return Singleton<GraphMgr>::instance(); }
     static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
+    // The worker idle, then a tenth of a second for the hand-overs it queued.
     static bool settle()
     {
         const bool idle = spinUntil([] { return !Singleton<TaskMgr>::instance()->isBusy(); });
         spinUntil([] { return false; }, 100);
         return idle;
     }
+    OverlayMenu* overlay() { return m_window->overlay(); }
+    GraphicsView* view() { return m_window->view(); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+class WorkspaceTest : public ShownWindowTest {
+protected:
     QString cube(const QString& name)
     {
         const QString p = QDir(m_dir.path()).filePath(name);
         writeBoxStl(p, 0, 0, 0, 20, 20, 20);
         return p;
     }
-    OverlayMenu* overlay() { return m_window->overlay(); }
-    GraphicsView* view() { return m_window->view(); }
     // A widget of the overlay's point in the 3D view's viewport.
     QPoint inView(QWidget* w, QPoint at)
     {
@@ -100,9 +111,6 @@ protected:
         QCoreApplication::processEvents();
         return view()->glWidget()->grabFrameBuffer();
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 #endif

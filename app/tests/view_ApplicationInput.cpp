@@ -19,12 +19,6 @@
 
 namespace {
 
-int visibleWindows(const PrivateDisplay& x)
-{
-    const QString ids = x.xdo({"search", "--onlyvisible", "--class", "TessorDuvire"});
-    return ids.isEmpty() ? 0 : ids.split('\n').size();
-}
-
 int brightness(const QImage& shot, QPoint centre)
 {
     int sum = 0, n = 0;
@@ -32,25 +26,6 @@ int brightness(const QImage& shot, QPoint centre)
         for (int x = centre.x() - 8; x <= centre.x() + 8; x += 2, ++n)
             sum += qGray(shot.pixel(x, y));
     return sum / n;
-}
-
-// A window's rectangle on the screen.
-QRect windowRect(const PrivateDisplay& x, const QString& id)
-{
-    QRect r;
-    for (const QString& line : x.xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
-        const QString key = line.section('=', 0, 0);
-        const int value = line.section('=', 1).toInt();
-        if (key == "X")
-            r.moveLeft(value);
-        else if (key == "Y")
-            r.moveTop(value);
-        else if (key == "WIDTH")
-            r.setWidth(value);
-        else if (key == "HEIGHT")
-            r.setHeight(value);
-    }
-    return r;
 }
 
 void mouseDrag(const PrivateDisplay& x, int button, QPoint from, QPoint to)
@@ -75,7 +50,7 @@ TEST(ApplicationInputTest, MouseOrbitsPansZoomsUnpicksAndOpensTheContextMenu)
     // The unsaved mark comes with the loaded model.
     const QString main = waitWindow(x, "^Tessor Duvire - untitled\\.kvx\\*$");
     ASSERT_FALSE(main.isEmpty());
-    const QRect window = windowRect(x, main);
+    const QRect window = windowGeometry(x, main);
     ASSERT_TRUE(window.isValid());
     const QRect view = window.adjusted(60, 80, -60, -80);
     const QPoint centre = window.center();

@@ -12,31 +12,6 @@
 
 namespace {
 
-int visibleWindows(const PrivateDisplay& x)
-{
-    const QString ids = x.xdo({"search", "--onlyvisible", "--class", "TessorDuvire"});
-    return ids.isEmpty() ? 0 : ids.split('\n').size();
-}
-
-// A window's rectangle on the screen.
-QRect windowRect(const PrivateDisplay& x, const QString& id)
-{
-    QRect r;
-    for (const QString& line : x.xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
-        const QString key = line.section('=', 0, 0);
-        const int value = line.section('=', 1).toInt();
-        if (key == "X")
-            r.moveLeft(value);
-        else if (key == "Y")
-            r.moveTop(value);
-        else if (key == "WIDTH")
-            r.setWidth(value);
-        else if (key == "HEIGHT")
-            r.setHeight(value);
-    }
-    return r;
-}
-
 bool near(QRgb pixel, const QColor& colour, int tolerance = 12)
 {
     return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
@@ -101,7 +76,7 @@ TEST(ApplicationKeysTest, KeysOpenLoadDeleteUndoZoomAndTheMenus)
     const QString main = waitWindow(x, "^Tessor Duvire - untitled\\.kvx$");
     ASSERT_FALSE(main.isEmpty());
     x.xdo({"windowfocus", "--sync", main});
-    const QRect window = windowRect(x, main);
+    const QRect window = windowGeometry(x, main);
     ASSERT_TRUE(window.isValid());
     // The middle of the view, where the model stands (the side menu and the
     // slice button, which follow the pick, are outside it).

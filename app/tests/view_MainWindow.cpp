@@ -68,17 +68,7 @@ protected:
             m_window = new MainWindow;
         return m_window;
     }
-    void showWindow()
-    {
-        std::shared_ptr<bool> answered;
-        if (m_answerChoice && Singleton<ConfigMgr>::instance()->versionChanged() && !window()->isVisible())
-            answered = acceptMachineChoiceWhenOffered(window());
-        window()->show();
-        ASSERT_TRUE(spinUntil([this] { return m_window->isVisible(); }));
-        if (answered)
-            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
-        QCoreApplication::processEvents();
-    }
+    void showWindow() { showAnsweringMachineChoice(window(), m_answerChoice); }
     QString cube(const QString& name)
     {
         const QString p = QDir(m_dir.path()).filePath(name);

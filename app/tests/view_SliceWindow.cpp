@@ -96,11 +96,6 @@ protected:
         m_tmp = m_root.filePath("slicer/tmp");
         QDir().mkpath(m_home);
         QDir().mkpath(m_tmp);
-        // A later start: no first start's machine choice over the window.
-        QDir().mkpath(m_home + "/.Tessor Duvire");
-        QFile config(m_home + "/.Tessor Duvire/config");
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("[General]\nversion=5.3.1\n");
     }
     void TearDown() override
     {
@@ -111,6 +106,13 @@ protected:
     }
     void start(const QStringList& args)
     {
+        // Settings of this version already: a later start, without the first start's
+        // machine choice over the window.
+        QDir().mkpath(m_home + "/.Tessor Duvire");
+        QFile config(m_home + "/.Tessor Duvire/config");
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[General]\nversion=5.3.1\n");
+        config.close();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home);
         env.insert("TMPDIR", m_tmp);

@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "OverlayMenu.h"
 #include "ViewTestKit.h"
+#include "WorkspaceTestKit.h"
 #include "back/core/UiStateMgr.h"
 #include "files/Img2StlDlg.h"
 #include "files/LoadDlgMgr.h"
@@ -20,50 +21,14 @@
 
 namespace {
 
-class WorkspaceToolsTest : public ::testing::Test {
+class WorkspaceToolsTest : public ShownWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        ConfigMgr* config = Singleton<ConfigMgr>::instance();
-        config->language = "en_US";
-        TextMgr::retranslate();
-        config->windowRect = QRect(30, 30, 1210, 820);
-        m_window = std::make_unique<MainWindow>();
-        // The first start's machine choice, answered before the test meets the window.
-        std::shared_ptr<bool> answered;
-        if (config->versionChanged())
-            answered = acceptMachineChoiceWhenOffered(m_window.get());
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        if (answered)
-            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
-        // Active for Qt only: the display's own focus may belong to another test.
-        QApplication::setActiveWindow(m_window.get());
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        graph()->newProj();
-        m_window->close();
-        m_window.reset();
-    }
-    static GraphMgr* graph() { return Singleton<GraphMgr>::instance(); }
-    static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
-    static bool settle()
-    {
-        const bool idle = spinUntil([] { return !Singleton<TaskMgr>::instance()->isBusy(); });
-        spinUntil([] { return false; }, 100);
-        return idle;
-    }
     QString cube(const QString& name, float x = 0)
     {
         const QString p = QDir(m_dir.path()).filePath(name);
         writeBoxStl(p, x, 0, 0, x + 20, 20, 20);
         return p;
     }
-    OverlayMenu* overlay() { return m_window->overlay(); }
-    GraphicsView* view() { return m_window->view(); }
     // A widget of the overlay's point in the 3D view's viewport.
     QPoint inView(QWidget* w, QPoint at) { return view()->mapFromScene(QPointF(w->mapTo(overlay(), at))); }
     // Where a point of an overlay widget is on the screen.
@@ -81,9 +46,6 @@ protected:
         QCoreApplication::processEvents();
         return view()->glWidget()->grabFrameBuffer();
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 // How many of the list's rows the frame shows in the selection colour, and

@@ -1,15 +1,14 @@
 // httpsim: the update-server stand-in as a program, loopback only, with a lifetime.
-#include <chrono>
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "HttpSim.h"
+#include "SimKit.h"
 
 namespace {
 
@@ -41,26 +40,17 @@ bool parse_rule(const std::string& text, std::string& target, httpsim::Rule& rul
 
 int main(int argc, char** argv)
 {
+    simkit::ProgramOptions common;
     std::string root = ".";
-    std::string address = "127.0.0.1";
-    unsigned short port = 0;
-    int lifetime = 60;
-    std::string port_file;
     std::string log_file;
     std::vector<std::pair<std::string, httpsim::Rule>> rules;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         const std::string val = argv[i + 1];
-        if (opt == "--root") {
+        if (simkit::take_option(opt, val, common)) {
+            continue;
+        } else if (opt == "--root") {
             root = val;
-        } else if (opt == "--address") {
-            address = val;
-        } else if (opt == "--port") {
-            port = static_cast<unsigned short>(std::atoi(val.c_str()));
-        } else if (opt == "--lifetime") {
-            lifetime = std::atoi(val.c_str());
-        } else if (opt == "--port-file") {
-            port_file = val;
         } else if (opt == "--log") {
             log_file = val;
         } else if (opt == "--rule") {
@@ -84,22 +74,10 @@ int main(int argc, char** argv)
         server.set_rule(target, rule);
     if (!log_file.empty())
         server.set_log_file(log_file);
-    if (!server.start(address, port)) {
-        std::fprintf(stderr, "httpsim: cannot listen on %s:%u\n", address.c_str(), port);
-        return 1;
-    }
-    std::printf("port %u\n", server.port());
-    std::fflush(stdout);
-    if (!port_file.empty()) {
-        // Written whole under another name first, so a reader never sees half of it.
-        const std::string tmp = port_file + ".tmp";
-        if (FILE* f = std::fopen(tmp.c_str(), "w")) {
-            std::fprintf(f, "%u\n", server.port());
-            std::fclose(f);
-            std::rename(tmp.c_str(), port_file.c_str());
-        }
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(lifetime));
+    if (!server.start(common.address, common.port))
+        return simkit::cannot_listen("httpsim", common);
+    simkit::report_port(common, server.port());
+    simkit::live(common);
     server.stop();
     return 0;
 }

@@ -1,13 +1,12 @@
 // printersim: a simulated network printer for tests, loopback only, with a lifetime.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "DeviceSim.h"
 #include "PrinterSim.h"
+#include "SimKit.h"
 
 int main(int argc, char** argv)
 {
@@ -16,27 +15,18 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--serial") == 0 || std::strcmp(argv[i], "--discovery") == 0)
             return sim::device_sim_main(argc, argv);
     }
-    std::string address = "127.0.0.1";
-    unsigned short port = 0;
-    int lifetime = 60;
+    simkit::ProgramOptions common;
     std::string store;
-    std::string port_file;
     sim::PrinterConfig cfg;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string opt = argv[i];
         std::string val = argv[i + 1];
-        if (opt == "--address")
-            address = val;
-        else if (opt == "--port")
-            port = static_cast<unsigned short>(std::atoi(val.c_str()));
-        else if (opt == "--lifetime")
-            lifetime = std::atoi(val.c_str());
+        if (simkit::take_option(opt, val, common))
+            continue;
         else if (opt == "--proto")
             cfg.proto = val;
         else if (opt == "--store")
             store = val;
-        else if (opt == "--port-file")
-            port_file = val;
         else if (opt == "--name")
             cfg.name = val;
         else if (opt == "--type")
@@ -51,22 +41,10 @@ int main(int argc, char** argv)
     sim::PrinterSim printer(cfg);
     if (!store.empty())
         printer.set_store_folder(store);
-    if (!printer.start(address, port)) {
-        std::fprintf(stderr, "printersim: cannot listen on %s:%u\n", address.c_str(), port);
-        return 1;
-    }
-    std::printf("port %u\n", printer.port());
-    std::fflush(stdout);
-    if (!port_file.empty()) {
-        // Written whole under another name first, so a reader never sees half of it.
-        std::string tmp = port_file + ".tmp";
-        if (FILE* f = std::fopen(tmp.c_str(), "w")) {
-            std::fprintf(f, "%u\n", printer.port());
-            std::fclose(f);
-            std::rename(tmp.c_str(), port_file.c_str());
-        }
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(lifetime));
+    if (!printer.start(common.address, common.port))
+        return simkit::cannot_listen("printersim", common);
+    simkit::report_port(common, printer.port());
+    simkit::live(common);
     printer.stop();
     return 0;
 }

@@ -1,32 +1,22 @@
 // smtpsim: the mail-server stand-in as a program, loopback only, with a lifetime.
 // Each session's commands, credentials and DATA size are printed when it ends.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
+#include "SimKit.h"
 #include "SmtpSim.h"
 
 int main(int argc, char** argv)
 {
     smtpsim::Config cfg;
-    std::string address = "127.0.0.1";
-    unsigned short port = 0;
-    int lifetime = 60;
-    std::string port_file;
+    simkit::ProgramOptions common;
     std::string data_file;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         const std::string val = argv[i + 1];
-        if (opt == "--address")
-            address = val;
-        else if (opt == "--port")
-            port = static_cast<unsigned short>(std::atoi(val.c_str()));
-        else if (opt == "--lifetime")
-            lifetime = std::atoi(val.c_str());
-        else if (opt == "--port-file")
-            port_file = val;
+        if (simkit::take_option(opt, val, common))
+            continue;
         else if (opt == "--account")
             cfg.account = val;
         else if (opt == "--password")
@@ -53,21 +43,10 @@ int main(int argc, char** argv)
         }
     }
     smtpsim::SmtpSim server(cfg);
-    if (!server.start(address, port)) {
-        std::fprintf(stderr, "smtpsim: cannot listen on %s:%u\n", address.c_str(), port);
-        return 1;
-    }
-    std::printf("port %u\n", server.port());
-    std::fflush(stdout);
-    if (!port_file.empty()) {
-        const std::string tmp = port_file + ".tmp";
-        if (FILE* f = std::fopen(tmp.c_str(), "w")) {
-            std::fprintf(f, "%u\n", server.port());
-            std::fclose(f);
-            std::rename(tmp.c_str(), port_file.c_str());
-        }
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(lifetime));
+    if (!server.start(common.address, common.port))
+        return simkit::cannot_listen("smtpsim", common);
+    simkit::report_port(common, server.port());
+    simkit::live(common);
     server.stop();
     int n = 0;
     for (const smtpsim::Session& s : server.sessions()) {

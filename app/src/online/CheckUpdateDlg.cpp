@@ -15,23 +15,12 @@
 #include "back/core/UiStateMgr.h"
 #include "back/online/CheckUpdateThd.h"
 #include "kit/MsgBox.h"
+#include "kit/ScrollViewport.h"
 
 namespace {
 
 const Qt::WindowFlags kCloseOnly =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
-// The width and height a viewport can have: the area without its frame and
-// its always-shown vertical bar.
-class NotesArea : public QScrollArea {
-public:
-    using QScrollArea::maximumViewportSize;
-};
-
-QSize maxViewport(QScrollArea& area)
-{
-    return static_cast<NotesArea&>(area).maximumViewportSize();
-}
 
 }  // namespace
 
@@ -67,7 +56,7 @@ void UpdateInfoDlg::initialize(QString& notes)
                             .arg(notes));
     m_notesLbl->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_notesLbl->setWordWrap(true);
-    const QSize viewport = maxViewport(m_area);
+    const QSize viewport = maxScrollViewport(m_area);
     m_notesLbl->setFixedWidth(viewport.width());
     m_notesLbl->setMinimumHeight(viewport.height());
     m_notesLbl->setStyleSheet("background-color:#D3D3D3;padding:4px;");

@@ -19,6 +19,7 @@
 #include "back/printer/MultiComMgr.h"
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
+#include "kit/ScrollViewport.h"
 #include "printer/ConnectMgr.h"
 
 TaskFirmware FirmwareDlg::s_firmwareTask;
@@ -28,18 +29,6 @@ namespace {
 QWidget* mainWnd()
 {
     return Singleton<MainWndAid>::instance()->mainWnd();
-}
-
-// The largest viewport of the introduction area (its always-shown vertical
-// bar taken off).
-class IntroArea : public QScrollArea {
-public:
-    using QScrollArea::maximumViewportSize;
-};
-
-QSize maxViewport(QScrollArea& area)
-{
-    return static_cast<IntroArea&>(area).maximumViewportSize();
 }
 
 }  // namespace
@@ -116,7 +105,7 @@ void FirmwareDlg::onFontSizeChanged(int size, int* pixels)
     if (auto* label = qobject_cast<QLabel*>(m_introArea.widget())) {
         if (!m_intro.isEmpty() && pixels)
             label->setText(QStringLiteral("<p style='line-height:%1px'>%2</p>").arg(pixels[0] * 3 / 2).arg(m_intro));
-        const QSize viewport = maxViewport(m_introArea);
+        const QSize viewport = maxScrollViewport(m_introArea);
         label->setFixedWidth(viewport.width());
         label->setMinimumHeight(viewport.height());
     }
@@ -220,7 +209,7 @@ void FirmwareDlg::onFirmwareChanged(int index)
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     label->setWordWrap(true);
     label->setOpenExternalLinks(true);
-    const QSize viewport = maxViewport(m_introArea);
+    const QSize viewport = maxScrollViewport(m_introArea);
     label->setFixedWidth(viewport.width());
     label->setMinimumHeight(viewport.height());
     label->setStyleSheet("background-color:silver;padding:4px;");

@@ -70,6 +70,11 @@ void HideHeightWgt::heightRange(float& low, float& high) const
 {
     QVector3D min, max;
     Singleton<GraphMgr>::instance()->getModelAabb(min, max, false);
+    // An empty scene has an inverted, infinite box: the range is then 0 to 0.
+    if (!std::isfinite(min.z()) || !std::isfinite(max.z()) || min.z() > max.z()) {
+        low = high = 0.0f;
+        return;
+    }
     low = std::floor(nearest(min.z() * 100.0f) / 10.0f) / 10.0f;
     high = std::ceil(nearest(max.z() * 100.0f) / 10.0f) / 10.0f;
 }

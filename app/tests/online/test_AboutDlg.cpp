@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-#include "ModalScript.h"
+#include "ModalSteps.h"
 #include "OnlineTestKit.h"
 #include "UrlCatcher.h"
 #include "back/base/PathMgr.h"
@@ -64,7 +64,7 @@ TEST(AboutDlg, ChangeLogInTheUsersLanguageWithFallback)
             write(lan.toUtf8().constData());
         config->language = c.language;
         catcher.urls.clear();
-        ModalScript script(3000);
+        ModalSteps script(3000);
         script.thenBox("OK");
         script.start();
         about.onShowChangeLogs();

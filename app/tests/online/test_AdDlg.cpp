@@ -6,7 +6,7 @@
 #include <QSettings>
 
 #include "KitTestKit.h"
-#include "ModalScript.h"
+#include "ModalSteps.h"
 #include "OnlineTestKit.h"
 #include "UrlCatcher.h"
 #include "back/base/PathMgr.h"
@@ -78,7 +78,7 @@ TEST_F(AdDlgTest, ShowsTheImageAndOpensTheLinkOnAClick)
     QSize shown;
     QPoint closeAt;
     bool boxVisible = false;
-    ModalScript script;
+    ModalSteps script;
     script.then([&dlg](QWidget* w) { return w == &dlg; }, [&](QWidget*) {
         shown = dlg.size();
         closeAt = dlg.closeButton()->geometry().topLeft();
@@ -111,7 +111,7 @@ TEST_F(AdDlgTest, SwitchOffBoxOnlyForAdvertsThatAllowIt)
         SCOPED_TRACE(allowed);
         item.canDisable = allowed;
         bool visible = !allowed;
-        ModalScript script;
+        ModalSteps script;
         script.then([&dlg](QWidget* w) { return w == &dlg; }, [&](QWidget*) {
             visible = dlg.disableBox()->isVisible();
             if (allowed)

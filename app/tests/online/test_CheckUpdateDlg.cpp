@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "ModalScript.h"
+#include "ModalSteps.h"
 #include "OnlineTestKit.h"
 #include "UrlCatcher.h"
 #include "back/base/TextMgr.h"
@@ -31,7 +31,7 @@ protected:
     }
     static ConfigMgr* config() { return Singleton<ConfigMgr>::instance(); }
     // A loud check from the menu, answered by script.
-    int loudCheck(CheckUpdateDlg& dlg, ModalScript& script)
+    int loudCheck(CheckUpdateDlg& dlg, ModalSteps& script)
     {
         script.start();
         return dlg.exec();
@@ -64,7 +64,7 @@ TEST_F(CheckUpdateDlgTest, LoudCheckReportsEveryOutcome)
             offerVersion(mirror, c.ver, {{"en_US", introBytes("notes")}});
         else
             QFile::remove(mirror.path("appInfo1"));
-        ModalScript script;
+        ModalSteps script;
         script.thenBox("OK");
         loudCheck(dlg, script);
         EXPECT_TRUE(spinFor([&script] { return script.finished(); }));
@@ -81,7 +81,7 @@ TEST_F(CheckUpdateDlgTest, LoudOfferShowsTheNotesAndOpensTheDownload)
     offerVersion(mirror, "5.4.0", {{"en_US", introBytes("First line\nSecond line")}, {"de_DE", introBytes("Deutsch")}});
     config()->imaginaryVer = "5.4.0";  // a skipped version does not hide a loud offer
     CheckUpdateDlg dlg(nullptr, urls.get());
-    ModalScript script;
+    ModalSteps script;
     QString notes;
     bool skipShown = true;
     script.thenOf<UpdateInfoDlg>([&](UpdateInfoDlg* offer) {
@@ -102,7 +102,7 @@ TEST_F(CheckUpdateDlgTest, SilentCheckOffersOnceAndSkipIsRemembered)
 {
     offerVersion(mirror, "5.4.0", {{"en_US", introBytes("notes")}});
     config()->autoCheckUpdate = true;
-    ModalScript script;
+    ModalSteps script;
     bool skipShown = false;
     script.thenOf<UpdateInfoDlg>([&](UpdateInfoDlg* offer) {
         skipShown = offer->skipButton()->isVisible();
@@ -122,7 +122,7 @@ TEST_F(CheckUpdateDlgTest, SilentCheckOffersOnceAndSkipIsRemembered)
 
     // The next silent check with the same answer shows nothing.
     bool shown = false;
-    ModalScript quiet(3000);
+    ModalSteps quiet(3000);
     quiet.then([](QWidget*) { return true; }, [&shown](QWidget* w) {
         shown = true;
         w->close();
@@ -140,7 +140,7 @@ TEST_F(CheckUpdateDlgTest, SilentCheckSaysNothingWithoutUpdate)
     QFile::remove(mirror.path("appInfo1"));
     config()->autoCheckUpdate = true;
     bool shown = false;
-    ModalScript quiet(3000);
+    ModalSteps quiet(3000);
     quiet.then([](QWidget*) { return true; }, [&shown](QWidget* w) {
         shown = true;
         w->close();

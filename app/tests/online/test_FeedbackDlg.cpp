@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "ModalScript.h"
+#include "ModalSteps.h"
 #include "OnlineTestKit.h"
 #include "back/base/PathMgr.h"
 #include "back/base/TextMgr.h"
@@ -89,7 +89,7 @@ protected:
     // Adds a file through the form's "+" and the file dialog.
     QStringList addFile(const QString& path)
     {
-        ModalScript script;
+        ModalSteps script;
         script.thenOf<QFileDialog>([path](QFileDialog* dialog) {
             // Typed as a user would, the whole path into the name field.
             auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -111,7 +111,7 @@ protected:
     // Submits, answering the boxes in order; the texts of the boxes shown.
     QStringList submit(const QStringList& buttons)
     {
-        ModalScript script;
+        ModalSteps script;
         for (const QString& b : buttons)
             script.thenBox(b);
         script.start();
@@ -156,7 +156,7 @@ TEST_F(FeedbackDlgTest, FormOpensOnlyWhenTheServerAnswers)
             form = std::make_unique<FeedbackDlg>(nullptr);
         }
         bool formShown = false;
-        ModalScript script;
+        ModalSteps script;
         if (c.box.isEmpty()) {
             script.then([this](QWidget* w) { return w == form.get(); }, [&formShown](QWidget* w) {
                 formShown = true;
@@ -209,7 +209,7 @@ TEST_F(FeedbackDlgTest, AtMostThreeFilesOfAtMostTenMegabytes)
     EXPECT_EQ(form->attachments()->itemData(0, Qt::UserRole).toString(), QDir(files.path()).filePath("exact.bin"));
     EXPECT_EQ(form->attachments()->currentIndex(), 2);
     // A fourth is refused before any file dialog opens.
-    ModalScript script;
+    ModalSteps script;
     bool dialogOpened = false;
     script.then([](QWidget*) { return true; }, [&](QWidget* w) {
         dialogOpened = qobject_cast<QFileDialog*>(w) != nullptr;
@@ -305,7 +305,7 @@ TEST_F(FeedbackDlgTest, TerminatingATransferAsksFirst)
     ASSERT_EQ(addFile(big), QStringList());
     fill("Big", "A large file.");
     form->show();
-    ModalScript script;
+    ModalSteps script;
     QString progressTitle;
     auto closeProgress = [&progressTitle](FeedbackProgDlg* progress) {
         progressTitle = progress->windowTitle();

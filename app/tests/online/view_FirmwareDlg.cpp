@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "FakeUsb.h"
-#include "ModalScript.h"
+#include "ModalSteps.h"
 #include "OnlineTestKit.h"
 #include "PrinterSim.h"
 #include "ProgrammerKit.h"
@@ -86,12 +86,12 @@ protected:
     }
     // Opens the dialog and runs act on it once it shows; the boxes met on the
     // way are answered by the script given.
-    int open(FirmwareDlg& dlg, ModalScript& script)
+    int open(FirmwareDlg& dlg, ModalSteps& script)
     {
         script.start();
         return dlg.exec();
     }
-    static ModalScript::Match isDialog(FirmwareDlg& dlg)
+    static ModalSteps::Match isDialog(FirmwareDlg& dlg)
     {
         return [&dlg](QWidget* w) { return w == &dlg; };
     }
@@ -112,7 +112,7 @@ TEST_F(FirmwareDlgTest, BusyWorkerRefusesTheDialog)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
     ASSERT_TRUE(tasks()->doTask(&slow));
-    ModalScript script;
+    ModalSteps script;
     script.thenBox("OK");
     EXPECT_EQ(open(dlg, script), 0);
     release = true;
@@ -131,7 +131,7 @@ TEST_F(FirmwareDlgTest, OpenConnectionsKeptWhenTheUserDeclines)
     ASSERT_GE(com->openConnection("127.0.0.1", printer.port()), 0);
     ASSERT_TRUE(spinUntil([com] { return com->getConnectionCnt() == 1; }));
     FirmwareDlg dlg(nullptr);
-    ModalScript script;
+    ModalSteps script;
     script.thenBox("No");
     EXPECT_EQ(open(dlg, script), 0);
     EXPECT_EQ(script.boxTexts(), QStringList{"All connections need to be disconnected first before updating the "
@@ -146,7 +146,7 @@ TEST_F(FirmwareDlgTest, MachineWithFurtherProductIdsNeedsItsUsbPrinter)
     useMachine(9603, 7, {10});
     sim::FakeUsbBus bus;  // nothing attached
     FirmwareDlg dlg(nullptr);
-    ModalScript script;
+    ModalSteps script;
     script.thenBox("OK");
     EXPECT_EQ(open(dlg, script), 0);
     EXPECT_EQ(script.boxTexts(), QStringList{"No machine available, please connect Short 9603 with USB before use "
@@ -165,7 +165,7 @@ TEST_F(FirmwareDlgTest, ListsFirmwareNewestFirstWithItsIntroduction)
     QString machineRow;
     QStringList intros;
     bool serialShown = true;
-    ModalScript script;
+    ModalSteps script;
     script.then(isDialog(dlg), [&](QWidget*) {
         for (int i = 0; i < dlg.firmwareBox()->count(); ++i)
             rows << dlg.firmwareBox()->itemText(i);
@@ -210,7 +210,7 @@ TEST_F(FirmwareDlgTest, OkNeedsAFirmwareAndForMachineFiveAPort)
         bool stillOpen = false;
         bool serialShown = false;
         QString intro = "unset";
-        ModalScript script;
+        ModalSteps script;
         script.then(isDialog(dlg), [&](QWidget*) {
             serialShown = dlg.serialBox()->isVisible();
             intro = dlg.intro();
@@ -253,7 +253,7 @@ TEST_F(FirmwareDlgTest, ConfirmationNamesTheSysFolderForMachines17And20)
         ship(Singleton<UiStateMgr>::instance()->machine()->name + "_v1_20200101", "notes");
         FirmwareDlg dlg(nullptr);
         bool stillOpen = false;
-        ModalScript script;
+        ModalSteps script;
         script.then(isDialog(dlg), [&dlg](QWidget*) { dlg.okButton()->click(); });
         script.thenBox("No");
         script.then(isDialog(dlg), [&](QWidget*) {
@@ -289,7 +289,7 @@ TEST_F(FirmwareDlgTest, FlashingOverUsbEndsWithTheTextOfTheProductId)
         printer.pid = uint16_t(c.pid);
         const int index = bus.add(printer);
         FirmwareDlg dlg(nullptr);
-        ModalScript script;
+        ModalSteps script;
         script.then(isDialog(dlg), [&dlg](QWidget*) { dlg.okButton()->click(); });
         script.thenBox("Yes");
         script.thenBox("OK");
@@ -312,7 +312,7 @@ TEST_F(FirmwareDlgTest, TaskThatCannotStartKeepsTheDialogOpen)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
     bool stillOpen = false;
-    ModalScript script;
+    ModalSteps script;
     script.then(isDialog(dlg), [&](QWidget*) {
         // Another task takes the worker while the dialog is open.
         ASSERT_TRUE(tasks()->doTask(&slow));
@@ -342,7 +342,7 @@ TEST_F(FirmwareDlgTest, MachineFiveFlashesOverTheChosenSerialPort)
     com::testing::set_serial_listing(ports.path().toStdString(), {"fake-"});
     FirmwareDlg dlg(nullptr);
     QStringList listed;
-    ModalScript script;
+    ModalSteps script;
     script.then(isDialog(dlg), [&](QWidget*) {
         for (int i = 0; i < dlg.serialBox()->count(); ++i)
             listed << dlg.serialBox()->itemText(i);
@@ -369,7 +369,7 @@ TEST_F(FirmwareDlgTest, NewDownloadIsAnnouncedWhetherShownOrNot)
 {
     useMachine(9601, 14);
     FirmwareDlg dlg(nullptr);
-    ModalScript script;
+    ModalSteps script;
     script.thenBox("OK");
     script.start();
     emit Singleton<FirmwareMgr>::instance()->firmwareDownloaded();

@@ -10,6 +10,7 @@
 #include "OverlayMenu.h"
 #include "ViewTestKit.h"
 #include "WindowTestKit.h"
+#include "WorkspaceTestKit.h"
 #include "back/base/Utils.h"
 #include "back/core/UiStateMgr.h"
 #include "files/LoadDlgMgr.h"
@@ -20,37 +21,8 @@
 
 namespace {
 
-class PreviewWindowTest : public ::testing::Test {
+class PreviewWindowTest : public ShownWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        ConfigMgr* config = Singleton<ConfigMgr>::instance();
-        config->language = "en_US";
-        TextMgr::retranslate();
-        config->windowRect = QRect(30, 30, 1210, 820);
-        m_window = std::make_unique<MainWindow>();
-        // The first start's machine choice, answered before the test meets the window.
-        std::shared_ptr<bool> answered;
-        if (config->versionChanged())
-            answered = acceptMachineChoiceWhenOffered(m_window.get());
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        if (answered)
-            ASSERT_TRUE(spinUntil([answered] { return *answered; }));
-        QApplication::setActiveWindow(m_window.get());
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        Singleton<GraphMgr>::instance()->newProj();
-        m_window->close();
-        m_window.reset();
-    }
-    static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
-    static GraphMgr* graph() { return Singleton<GraphMgr>::instance(); }
-    OverlayMenu* overlay() { return m_window->overlay(); }
-    GraphicsView* view() { return m_window->view(); }
     // The view's own frame, overlay included.
     QImage shot()
     {
@@ -63,9 +35,6 @@ protected:
     QPoint inFrame(QWidget* w, QPoint at) { return view()->mapFromScene(QPointF(w->mapTo(overlay(), at))); }
     // Panels resize themselves through queued calls; the overlay places them then.
     void settleLayout() { spinUntil([] { return false; }, 300); }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(PreviewWindowTest, OpenedSlicedFileShowsThePanelsAndTheLayerControlsSteerTheDrawing)

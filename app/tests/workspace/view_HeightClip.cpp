@@ -49,6 +49,17 @@ protected:
     std::unique_ptr<HideHeightWgt> m_wgt;
 };
 
+TEST_F(HeightClipTest, EmptySceneGivesTheRangeZeroToZero)
+{
+    graph()->newProj();
+    QCoreApplication::processEvents();
+    ui()->setUiMode(UiModeSupport, nullptr);
+    EXPECT_EQ(m_wgt->slider()->minimum(), 0);
+    EXPECT_EQ(m_wgt->slider()->maximum(), 0);
+    EXPECT_EQ(m_wgt->maxLabel()->text(), "0.00mm");
+    EXPECT_EQ(m_wgt->heightField()->text(), "0.00");
+}
+
 TEST_F(HeightClipTest, RangeComesFromTheModelsWhenSupportEditingBegins)
 {
     EXPECT_TRUE(m_wgt->maxLabel()->text().isEmpty()) << "nothing outside support editing";

@@ -1,5 +1,7 @@
 #include "CamSim.h"
 
+#include "SimKit.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -93,24 +95,9 @@ bool CamSim::start(const std::string& address, unsigned short port)
 {
     if (address.rfind("127.", 0) != 0)
         return false;
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_listenFd = simkit::listen_loopback(address, port, 8, m_port);
     if (m_listenFd < 0)
         return false;
-    int one = 1;
-    setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1 ||
-        ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(m_listenFd, 8) != 0) {
-        ::close(m_listenFd);
-        m_listenFd = -1;
-        return false;
-    }
-    socklen_t len = sizeof addr;
-    getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
     m_acceptThread = std::thread([this] { acceptLoop(); });
     return true;
 }
@@ -146,14 +133,9 @@ void CamSim::acceptLoop()
 {
     const int64_t end = nowMs() + m_options.lifetimeMs;
     while (!m_stopping && nowMs() < end) {
-        pollfd p{m_listenFd, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0)
-            continue;
-        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = simkit::accept_within(m_listenFd, 50);
         if (fd < 0)
             continue;
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_fds.push_back(fd);
         m_threads.emplace_back([this, fd] { serve(fd); });
@@ -162,16 +144,7 @@ void CamSim::acceptLoop()
 
 bool CamSim::writeAll(int fd, const QByteArray& bytes)
 {
-    const char* p = bytes.constData();
-    int left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::send(fd, p, size_t(left), MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= int(n);
-    }
-    return true;
+    return simkit::send_all(fd, bytes.constData(), size_t(bytes.size()));
 }
 
 QByteArray CamSim::partHeader(int length, int n) const

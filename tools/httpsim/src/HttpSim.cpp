@@ -1,5 +1,7 @@
 #include "HttpSim.h"
 
+#include "SimKit.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -37,18 +39,6 @@ int hex_value(char c)
     return -1;
 }
 
-bool write_all(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 HttpSim::HttpSim(std::string root) : root_(std::move(root)) {}
@@ -57,26 +47,9 @@ HttpSim::~HttpSim() { stop(); }
 
 bool HttpSim::start(const std::string& address, unsigned short port)
 {
-    listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listen_fd_ = simkit::listen_loopback(address, port, 64, port_);
     if (listen_fd_ < 0)
         return false;
-    int one = 1;
-    setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    // Loopback only, whatever the caller asks.
-    if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1 ||
-        (ntohl(addr.sin_addr.s_addr) >> 24) != 127 ||
-        ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listen_fd_, 64) != 0) {
-        ::close(listen_fd_);
-        listen_fd_ = -1;
-        return false;
-    }
-    socklen_t len = sizeof addr;
-    getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
     address_ = address;
     accept_thread_ = std::thread([this] { accept_loop(); });
     return true;
@@ -90,16 +63,7 @@ void HttpSim::stop()
             return;
     }
     stop_cv_.notify_all();
-    if (accept_thread_.joinable())
-        accept_thread_.join();
-    // Each connection's thread sees the flag within one 50 ms wait and closes its
-    // own socket.
-    for (auto& t : threads_)
-        if (t.joinable())
-            t.join();
-    if (listen_fd_ >= 0)
-        ::close(listen_fd_);
-    listen_fd_ = -1;
+    simkit::join_and_close(accept_thread_, threads_, listen_fd_);
 }
 
 std::string HttpSim::url(const std::string& path) const
@@ -140,14 +104,9 @@ void HttpSim::set_log_file(const std::string& path)
 void HttpSim::accept_loop()
 {
     while (!stopping_) {
-        pollfd pfd{listen_fd_, POLLIN, 0};
-        if (::poll(&pfd, 1, 50) <= 0)
-            continue;
-        int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = simkit::accept_within(listen_fd_, 50);
         if (fd < 0)
             continue;
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         threads_.emplace_back([this, fd] { serve(fd); });
     }
 }
@@ -268,8 +227,8 @@ void HttpSim::serve(int fd)
                          "Content-Type: application/octet-stream\r\n" +
                          "Content-Length: " + std::to_string(body.size()) + "\r\n" +
                          "Connection: close\r\n\r\n";
-    if (write_all(fd, answer.data(), answer.size()))
-        write_all(fd, body.data(), body.size());
+    if (simkit::send_all(fd, answer.data(), answer.size()))
+        simkit::send_all(fd, body.data(), body.size());
     ::shutdown(fd, SHUT_WR);
     // Let the client read everything before the socket goes.
     for (int i = 0; i < 100 && !stopping_; ++i) {

@@ -1,5 +1,7 @@
 #include "PrinterSim.h"
 
+#include "SimKit.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -95,26 +97,9 @@ PrinterSim::~PrinterSim() { stop(); }
 
 bool PrinterSim::start(const std::string& address, unsigned short port)
 {
-    listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listen_fd_ = simkit::listen_loopback(address, port, 64, port_);
     if (listen_fd_ < 0)
         return false;
-    int one = 1;
-    setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    // Loopback only, whatever the caller asks.
-    if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1 ||
-        (ntohl(addr.sin_addr.s_addr) >> 24) != 127 ||
-        ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listen_fd_, 64) != 0) {
-        ::close(listen_fd_);
-        listen_fd_ = -1;
-        return false;
-    }
-    socklen_t len = sizeof addr;
-    getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
     address_ = address;
     last_advance_ = now_ms();
     accept_thread_ = std::thread([this] { accept_loop(); });
@@ -125,29 +110,15 @@ void PrinterSim::stop()
 {
     if (stopping_.exchange(true))
         return;
-    if (accept_thread_.joinable())
-        accept_thread_.join();
-    // Each connection's thread sees the flag within one 50 ms wait and closes its own
-    // socket; closing them from here could hit a number the system has handed out again.
-    for (auto& t : threads_)
-        if (t.joinable())
-            t.join();
-    if (listen_fd_ >= 0)
-        ::close(listen_fd_);
-    listen_fd_ = -1;
+    simkit::join_and_close(accept_thread_, threads_, listen_fd_);
 }
 
 void PrinterSim::accept_loop()
 {
     while (!stopping_) {
-        pollfd pfd{listen_fd_, POLLIN, 0};
-        if (::poll(&pfd, 1, 50) <= 0)
-            continue;
-        int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = simkit::accept_within(listen_fd_, 50);
         if (fd < 0)
             continue;
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         auto conn = std::make_shared<Conn>();
         conn->fd = fd;
         {
@@ -304,21 +275,6 @@ void PrinterSim::advance()
     }
 }
 
-static bool write_all(int fd, const char* p, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 static void reset_close(int fd)
 {
     linger lg{1, 0};
@@ -358,7 +314,7 @@ bool PrinterSim::reply(Conn& conn, const std::string& code, const std::string& b
             return false;
         case Fault::Split:
             for (char c : out) {
-                if (!write_all(conn.fd, &c, 1))
+                if (!simkit::send_all(conn.fd, &c, 1))
                     return false;
                 std::this_thread::sleep_for(std::chrono::milliseconds(f.ms > 0 ? f.ms : 2));
             }
@@ -367,7 +323,7 @@ bool PrinterSim::reply(Conn& conn, const std::string& code, const std::string& b
             break;
         }
     }
-    return write_all(conn.fd, out.data(), out.size());
+    return simkit::send_all(conn.fd, out.data(), out.size());
 }
 
 void PrinterSim::finish_upload(bool keep)
@@ -546,7 +502,7 @@ bool PrinterSim::handle_data(Conn& conn)
         lock.unlock();
         if (has && (f.kind == Fault::Delay || f.kind == Fault::AckThenReset))
             std::this_thread::sleep_for(std::chrono::milliseconds(f.ms));
-        if (!(has && f.kind == Fault::Silence) && !write_all(conn.fd, ack.data(), ack.size()))
+        if (!(has && f.kind == Fault::Silence) && !simkit::send_all(conn.fd, ack.data(), ack.size()))
             return false;
         if (has && f.kind == Fault::AckThenReset) {
             // Stored and acknowledged; the sender meets the reset on its next block.

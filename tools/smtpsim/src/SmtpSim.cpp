@@ -1,5 +1,7 @@
 #include "SmtpSim.h"
 
+#include "SimKit.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -18,16 +20,7 @@ namespace {
 
 bool write_all(int fd, const std::string& text)
 {
-    const char* data = text.data();
-    size_t size = text.size();
-    while (size > 0) {
-        ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+    return simkit::send_all(fd, text.data(), text.size());
 }
 
 bool starts_with_ci(const std::string& line, const char* prefix)
@@ -47,26 +40,9 @@ SmtpSim::~SmtpSim() { stop(); }
 
 bool SmtpSim::start(const std::string& address, unsigned short port)
 {
-    listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listen_fd_ = simkit::listen_loopback(address, port, 64, port_);
     if (listen_fd_ < 0)
         return false;
-    int one = 1;
-    setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    // Loopback only, whatever the caller asks.
-    if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1 ||
-        (ntohl(addr.sin_addr.s_addr) >> 24) != 127 ||
-        ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listen_fd_, 64) != 0) {
-        ::close(listen_fd_);
-        listen_fd_ = -1;
-        return false;
-    }
-    socklen_t len = sizeof addr;
-    getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
     address_ = address;
     accept_thread_ = std::thread([this] { accept_loop(); });
     return true;
@@ -80,14 +56,7 @@ void SmtpSim::stop()
             return;
     }
     changed_.notify_all();
-    if (accept_thread_.joinable())
-        accept_thread_.join();
-    for (auto& t : threads_)
-        if (t.joinable())
-            t.join();
-    if (listen_fd_ >= 0)
-        ::close(listen_fd_);
-    listen_fd_ = -1;
+    simkit::join_and_close(accept_thread_, threads_, listen_fd_);
 }
 
 std::vector<Session> SmtpSim::sessions() const
@@ -142,14 +111,9 @@ std::string SmtpSim::base64_decode(const std::string& text)
 void SmtpSim::accept_loop()
 {
     while (!stopping_) {
-        pollfd pfd{listen_fd_, POLLIN, 0};
-        if (::poll(&pfd, 1, 50) <= 0)
-            continue;
-        int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = simkit::accept_within(listen_fd_, 50);
         if (fd < 0)
             continue;
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         size_t index;
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -799,10 +799,8 @@ void GraphMgr::resetModelExtruder()
         emitEdited();
 }
 
-void GraphMgr::undoEdit()
+void GraphMgr::emitStepped()
 {
-    if (!m_edit->undo())
-        return;
     emit pickedModelChanged();
     emit pickedSupportChanged();
     emit projEdited();
@@ -811,16 +809,16 @@ void GraphMgr::undoEdit()
     emit sceneUpdated();
 }
 
+void GraphMgr::undoEdit()
+{
+    if (m_edit->undo())
+        emitStepped();
+}
+
 void GraphMgr::redoEdit()
 {
-    if (!m_edit->redo())
-        return;
-    emit pickedModelChanged();
-    emit pickedSupportChanged();
-    emit projEdited();
-    emit projStateUpdated();
-    emit undoRedoEdit();
-    emit sceneUpdated();
+    if (m_edit->redo())
+        emitStepped();
 }
 
 bool GraphMgr::canUndoEdit() { return m_edit->canUndo(); }

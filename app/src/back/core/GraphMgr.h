@@ -332,6 +332,8 @@ private:
     int handOverCut(int ret, const graph::ModelPtrs& replaced, const graph::ModelPtrs& pieces);
     // Both bind and unbind: projStateUpdated first, unlike the other edits.
     void emitBound();
+    // After an undo or a redo: the picks may have changed too.
+    void emitStepped();
 
     graph::GraphFactory* m_factory = nullptr;
     graph::SceneManager* m_scene = nullptr;

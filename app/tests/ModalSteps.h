@@ -1,5 +1,5 @@
-#ifndef APP_TESTS_MODALSCRIPT_H
-#define APP_TESTS_MODALSCRIPT_H
+#ifndef APP_TESTS_MODALSTEPS_H
+#define APP_TESTS_MODALSTEPS_H
 
 // Answers a run of modal windows as a user would: each step waits for the
 // active modal widget that it matches, acts on it once and hands over to the
@@ -18,45 +18,50 @@
 #include <memory>
 #include <vector>
 
-// A namespace of its own: the slice view tests have another class of this
-// name, and both end up in one test program.
-namespace modalkit {
+// The first button of a message box whose text is the given one.
+inline QAbstractButton* boxButton(QWidget* w, const QString& text)
+{
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box)
+        return nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (b->text().remove('&') == text)
+            return b;
+    return nullptr;
+}
 
-class ModalScript {
+class ModalSteps {
 public:
     using Match = std::function<bool(QWidget*)>;
     using Act = std::function<void(QWidget*)>;
 
-    explicit ModalScript(int timeoutMs = 20000) : m_remaining(timeoutMs / 10)
+    explicit ModalSteps(int timeoutMs = 20000) : m_remaining(timeoutMs / 10)
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this]() { poll(); });
     }
 
-    ModalScript& then(Match match, Act act)
+    ModalSteps& then(Match match, Act act)
     {
         m_steps.push_back({std::move(match), std::move(act)});
         return *this;
     }
     // A step for the next modal widget of type T.
     template <typename T>
-    ModalScript& thenOf(std::function<void(T*)> act)
+    ModalSteps& thenOf(std::function<void(T*)> act)
     {
         return then([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
                     [act](QWidget* w) { act(qobject_cast<T*>(w)); });
     }
     // A message box: its text is recorded and the button of that text pressed.
-    ModalScript& thenBox(const QString& button)
+    ModalSteps& thenBox(const QString& button)
     {
         return thenOf<QMessageBox>([this, button](QMessageBox* box) {
             m_boxTexts << box->text();
             m_boxTitles << box->windowTitle();
-            for (QAbstractButton* b : box->buttons()) {
-                if (b->text().remove('&') == button) {
-                    b->click();
-                    return;
-                }
-            }
-            box->close();
+            if (QAbstractButton* b = boxButton(box, button))
+                b->click();
+            else
+                box->close();
         });
     }
     void start() { m_timer.start(10); }
@@ -99,9 +104,5 @@ private:
     QStringList m_boxTexts;
     QStringList m_boxTitles;
 };
-
-}  // namespace modalkit
-
-using modalkit::ModalScript;
 
 #endif
