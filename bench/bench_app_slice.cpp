@@ -8,6 +8,8 @@
 // extraction of the G-code of a 200 MB sliced file against QFile::copy, with
 // the growth of the peak resident memory.
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,6 +49,7 @@
 #include "back/tasks/FileTasks.h"
 #include "kit/ComboBox.h"
 #include "slice/SliceDlgAid.h"
+#include "slice/SliceDlgExpert.h"
 #include "slice/SliceDlgSimple.h"
 #include "view/GraphicsView.h"
 
@@ -383,5 +386,149 @@ void BM_QFileCopy(benchmark::State& state)
     QFile::remove(target);
 }
 BENCHMARK(BM_QFileCopy)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the expert dialog ---------------------------------------------------
+// Construction (155 editors, 146 reset buttons, texts); the first showing
+// and the width pass alone; loading a profile into the widgets (rules and change tracking
+// included) beside writing the same 155 values with the widgets' signals
+// blocked; the reset buttons' refresh; reading the widgets into a record.
+
+void BM_ExpertDialogConstruction(benchmark::State& state)
+{
+    graph();
+    for (auto _ : state) {
+        SliceDlgExpert dlg(nullptr);
+        benchmark::DoNotOptimize(dlg.resetOrder().size());
+    }
+}
+BENCHMARK(BM_ExpertDialogConstruction)->Unit(benchmark::kMillisecond);
+
+void BM_ExpertDialogFirstShow(benchmark::State& state)
+{
+    graph();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dlg = std::make_unique<SliceDlgExpert>(nullptr);
+        state.ResumeTiming();
+        // showEvent runs the width pass over the ten pages, then the first layout and paint.
+        dlg->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(dlg->stack().width());
+        state.PauseTiming();
+        dlg.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExpertDialogFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExpertDialogWidthPass(benchmark::State& state)
+{
+    graph();
+    SliceDlgExpert dlg(nullptr);
+    for (auto _ : state) {
+        dlg.adjustWgtsSize();
+        benchmark::DoNotOptimize(dlg.stack().width());
+    }
+}
+BENCHMARK(BM_ExpertDialogWidthPass)->Unit(benchmark::kMillisecond);
+
+// Two standard profiles of machine 212, PLA, taken in turn so that every load
+// changes widgets.
+struct ExpertProfiles {
+    SliceDlgExpert dlg{nullptr};
+    ExpertProfiles()
+    {
+        Singleton<UiStateMgr>::instance()->setMachineId(212, nullptr);
+        const int pla = dlg.materialCmb(0).findData(1);
+        if (pla >= 0)
+            dlg.materialCmb(0).setCurrentIndex(pla);
+    }
+    bool ready() { return dlg.qualityCmb().count() >= 2; }
+    void select(int index)
+    {
+        const QSignalBlocker block(&dlg.qualityCmb());
+        dlg.qualityCmb().setCurrentIndex(index);
+    }
+};
+
+void BM_ExpertLoadProfile(benchmark::State& state)
+{
+    graph();
+    ExpertProfiles p;
+    if (!p.ready()) {
+        state.SkipWithError("fewer than two standard profiles");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        p.select(i++ % 2);
+        p.dlg.onQualityChanged();
+    }
+}
+BENCHMARK(BM_ExpertLoadProfile)->Unit(benchmark::kMicrosecond);
+
+void BM_ExpertBlockedWrites(benchmark::State& state)
+{
+    graph();
+    ExpertProfiles p;
+    if (!p.ready()) {
+        state.SkipWithError("fewer than two standard profiles");
+        return;
+    }
+    SliceProfile records[2];
+    for (int k = 0; k < 2; ++k) {
+        p.select(k);
+        p.dlg.onQualityChanged();
+        p.dlg.getSliceProfile(records[k]);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const SliceProfile& r = records[i++ % 2];
+        for (const SliceProfile::Field& f : SliceProfile::fields()) {
+            QWidget* w = p.dlg.cfgWidget(QString::fromLatin1(f.key));
+            if (!w)
+                continue;
+            const QSignalBlocker block(w);
+            switch (f.kind) {
+            case SliceProfile::Float: static_cast<QDoubleSpinBox*>(w)->setValue(double(r.*(f.f))); break;
+            case SliceProfile::Bool:
+                if (auto* box = qobject_cast<QCheckBox*>(w))
+                    box->setChecked(r.*(f.b));
+                else
+                    static_cast<QComboBox*>(w)->setCurrentIndex(
+                        static_cast<QComboBox*>(w)->findData(QVariant(r.*(f.b))));
+                break;
+            case SliceProfile::Enum:
+                static_cast<QComboBox*>(w)->setCurrentIndex(static_cast<QComboBox*>(w)->findData(QVariant(r.*(f.e))));
+                break;
+            case SliceProfile::RangeList: static_cast<DuvirEangeCfgWgt*>(w)->setCfg(r.*(f.r)); break;
+            case SliceProfile::PairList: static_cast<SlicePointCfgWgt*>(w)->setCfg(r.*(f.p)); break;
+            case SliceProfile::LayerList: static_cast<DuvirEawPointCfgWgt*>(w)->setCfg(r.*(f.l)); break;
+            }
+        }
+    }
+}
+BENCHMARK(BM_ExpertBlockedWrites)->Unit(benchmark::kMicrosecond);
+
+void BM_ExpertUpdateResetBtnsState(benchmark::State& state)
+{
+    graph();
+    ExpertProfiles p;
+    for (auto _ : state)
+        p.dlg.updateResetBtnsState(false);
+}
+BENCHMARK(BM_ExpertUpdateResetBtnsState)->Unit(benchmark::kMicrosecond);
+
+void BM_ExpertGetSliceProfile(benchmark::State& state)
+{
+    graph();
+    ExpertProfiles p;
+    for (auto _ : state) {
+        SliceProfile record;
+        p.dlg.getSliceProfile(record);
+        benchmark::DoNotOptimize(record.extruderTemp0);
+    }
+}
+BENCHMARK(BM_ExpertGetSliceProfile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "TaskAbortMgr.h"
 #include "UiStateAid.h"
 #include "slice/SliceDlgAid.h"
+#include "slice/SliceDlgExpert.h"
 #include "slice/SliceDlgSimple.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"

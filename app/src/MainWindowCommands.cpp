@@ -17,6 +17,7 @@
 #include "back/profile/DataMgr.h"
 #include "files/LoadDlgMgr.h"
 #include "kit/MsgBox.h"
+#include "slice/SliceDlgExpert.h"
 #include "printer/BoardPrefDlg.h"
 #include "printer/CtrlPanelDlg.h"
 #include "slice/SliceDlgSimple.h"

@@ -61,14 +61,6 @@ void StandinLog::clear()
     logCalls().clear();
 }
 
-SliceDlgExpert::SliceDlgExpert(QWidget* parent)
-    : QDialog(parent), m_modeBtn(new QPushButton(TextMgr::text(Tx479_BasicMode) + QStringLiteral(" >"), this))
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_modeBtn);
-    connect(m_modeBtn, &QPushButton::clicked, this, &SliceDlgExpert::setSimpleMode);
-}
-
 void MultiCtrlProDlg::activateWindow()
 {
     StandinLog::record("MultiCtrlProDlg::activateWindow");

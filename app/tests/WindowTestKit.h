@@ -16,6 +16,7 @@
 #include "MainWindow.h"
 #include "Standins.h"
 #include "slice/SliceDlgAid.h"
+#include "slice/SliceDlgExpert.h"
 #include "slice/SliceDlgSimple.h"
 #include "ViewTestKit.h"
 #include "back/core/ConfigMgr.h"

@@ -70,7 +70,7 @@ TEST_F(WindowTest, SliceWaitsForAnIdleWorkerAndDialogsSwitchByTheirRequest)
             seen << (next == w->sliceDlgSimple() ? "simple" : "other");
             w->sliceDlgSimple()->reject();
         });
-        w->sliceDlgExpert()->modeBtn()->click();  // "Basic Mode >"
+        w->sliceDlgExpert()->modeBtn().click();  // "Basic Mode >"
     });
     w->onExecSlice();
     ASSERT_TRUE(spinUntil([&seen] { return seen.size() == 2; }));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "back/profile/DataMgr.h"
 #include "back/base/PathMgr.h"
@@ -85,6 +86,8 @@ void ConfigMgr::open()
     initPrimeTower();
     initImg2Stl();
     initSliceSimple();
+    initSliceExpert();
+    initSliceExpertProfile();
 }
 
 void ConfigMgr::initGeneral()
@@ -392,4 +395,137 @@ void ConfigMgr::writeSliceSimple(int machineId, float nozzleSize)
     m_settings.setValue("qualityName", cfg.qualityName);
     m_settings.endGroup();
     m_settings.sync();
+}
+
+void ConfigMgr::initSliceExpert()
+{
+    const CfgSliceExpert def;
+    m_sliceExpert.clear();
+    for (const DatMachine& machine : Singleton<DataMgr>::instance()->m_machines) {
+        std::map<float, CfgSliceExpert>& byNozzle = m_sliceExpert[machine.id];
+        for (float nozzle : machine.nozzleSizes) {
+            CfgSliceExpert& cfg = byNozzle[nozzle];
+            m_settings.beginGroup("sliceExpert_" + machineNozzleSuffix(machine.id, nozzle));
+            cfg.material0 = m_settings.value("material0", def.material0).toInt();
+            cfg.material1 = m_settings.value("material1", def.material1).toInt();
+            cfg.filamentSize0 = m_settings.value("filamentSize0", def.filamentSize0).toFloat();
+            cfg.filamentSize1 = m_settings.value("filamentSize1", def.filamentSize1).toFloat();
+            cfg.qualityName = m_settings.value("qualityName", def.qualityName).toString();
+            m_settings.endGroup();
+        }
+    }
+}
+
+void ConfigMgr::initSliceExpertProfile()
+{
+    m_sliceExpertProfile.clear();
+    for (const DatMachine& machine : Singleton<DataMgr>::instance()->m_machines) {
+        auto& byNozzle = m_sliceExpertProfile[machine.id];
+        for (float nozzle : machine.nozzleSizes) {
+            auto& byKey = byNozzle[nozzle];
+            const auto solution = machine.solutions.find(nozzle);
+            if (solution == machine.solutions.end())
+                continue;
+            m_settings.beginGroup("sliceExpertProfile_" + machineNozzleSuffix(machine.id, nozzle));
+            // A stored text that does not read whole leaves the standard profile.
+            const auto take = [this, &byKey](const QString& key, const SliceProfile& standard) {
+                SliceProfile& entry = byKey[key];
+                entry = standard;
+                if (!m_settings.contains(key))
+                    return;
+                SliceProfile stored = standard;
+                if (stored.fromString(m_settings.value(key).toString()))
+                    entry = stored;
+            };
+            for (const DatProfile& group : solution->second.datProfiles)
+                for (const auto& named : group.profiles)
+                    take(sliceProfileKey(group.materialId, group.filamentSize, named.first), named.second);
+            for (const DatProfile2& group : solution->second.datProfile2s)
+                for (const auto& named : group.profiles)
+                    take(sliceProfileKey(group.materialIds, group.filamentSizes, named.first), named.second);
+            m_settings.endGroup();
+        }
+    }
+}
+
+CfgSliceExpert& ConfigMgr::sliceExpert(int machineId, float nozzleSize)
+{
+    return m_sliceExpert.at(machineId).at(nozzleSize);
+}
+
+QString ConfigMgr::sliceProfileKey(int material, float filamentSize, const QString& profileName)
+{
+    return QStringLiteral("%1_%2_%3").arg(material).arg(double(filamentSize)).arg(profileName);
+}
+
+QString ConfigMgr::sliceProfileKey(const int* materials, const float* filamentSizes, const QString& profileName)
+{
+    return QStringLiteral("%1_%2_%3_%4_%5")
+        .arg(std::min(materials[0], materials[1]))
+        .arg(std::max(materials[0], materials[1]))
+        .arg(double(filamentSizes[0]))
+        .arg(double(filamentSizes[1]))
+        .arg(profileName);
+}
+
+SliceProfile& ConfigMgr::sliceExpertProfile(int machineId, float nozzleSize, int material, float filamentSize,
+                                            const QString& profileName)
+{
+    return m_sliceExpertProfile.at(machineId).at(nozzleSize).at(sliceProfileKey(material, filamentSize, profileName));
+}
+
+QString ConfigMgr::storedProfile2Key(int machineId, float nozzleSize, const int* materials,
+                                     const float* filamentSizes, const QString& profileName)
+{
+    const auto& byKey = m_sliceExpertProfile.at(machineId).at(nozzleSize);
+    const QString key = sliceProfileKey(materials, filamentSizes, profileName);
+    if (byKey.count(key))
+        return key;
+    const float swapped[2] = {filamentSizes[1], filamentSizes[0]};
+    const QString other = sliceProfileKey(materials, swapped, profileName);
+    if (byKey.count(other))
+        return other;
+    throw std::out_of_range("map::at:  key not found");
+}
+
+SliceProfile& ConfigMgr::sliceExpertProfile2(int machineId, float nozzleSize, const int* materials,
+                                             const float* filamentSizes, const QString& profileName)
+{
+    const QString key = storedProfile2Key(machineId, nozzleSize, materials, filamentSizes, profileName);
+    return m_sliceExpertProfile.at(machineId).at(nozzleSize).at(key);
+}
+
+void ConfigMgr::writeSliceExpert(int machineId, float nozzleSize)
+{
+    const CfgSliceExpert& cfg = sliceExpert(machineId, nozzleSize);
+    m_settings.beginGroup("sliceExpert_" + machineNozzleSuffix(machineId, nozzleSize));
+    m_settings.setValue("material0", cfg.material0);
+    m_settings.setValue("material1", cfg.material1);
+    m_settings.setValue("filamentSize0", cfg.filamentSize0);
+    m_settings.setValue("filamentSize1", cfg.filamentSize1);
+    m_settings.setValue("qualityName", cfg.qualityName);
+    m_settings.endGroup();
+    m_settings.sync();
+}
+
+void ConfigMgr::writeExpertProfile(int machineId, float nozzleSize, const QString& key)
+{
+    const SliceProfile& profile = m_sliceExpertProfile.at(machineId).at(nozzleSize).at(key);
+    m_settings.beginGroup("sliceExpertProfile_" + machineNozzleSuffix(machineId, nozzleSize));
+    m_settings.setValue(key, profile.toString());
+    m_settings.endGroup();
+    m_settings.sync();
+}
+
+void ConfigMgr::writeSliceExpertProfile(int machineId, float nozzleSize, int material, float filamentSize,
+                                        const QString& profileName)
+{
+    writeExpertProfile(machineId, nozzleSize, sliceProfileKey(material, filamentSize, profileName));
+}
+
+void ConfigMgr::writeSliceExpertProfile2(int machineId, float nozzleSize, const int* materials,
+                                         const float* filamentSizes, const QString& profileName)
+{
+    writeExpertProfile(machineId, nozzleSize,
+                       storedProfile2Key(machineId, nozzleSize, materials, filamentSizes, profileName));
 }

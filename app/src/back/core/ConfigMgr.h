@@ -12,6 +12,7 @@
 
 #include "back/base/Singleton.h"
 #include "back/profile/CfgTypes.h"
+#include "back/profile/SliceProfile.h"
 
 // The image-to-relief dialog's settings ("img2stl").
 struct CfgImg2Stl {
@@ -32,6 +33,15 @@ struct CfgSliceSimple {
     float filamentSize0 = 1.75f;
     float filamentSize1 = 1.75f;
     int supportExtruder = 0;
+    QString qualityName = QStringLiteral("Standard");
+};
+
+// The expert slice dialog's choices for one machine and nozzle size.
+struct CfgSliceExpert {
+    int material0 = 1;
+    int material1 = 1;
+    float filamentSize0 = 1.75f;
+    float filamentSize1 = 1.75f;
     QString qualityName = QStringLiteral("Standard");
 };
 
@@ -60,6 +70,24 @@ public:
     {
         Singleton<ConfigMgr>::instance()->writeSliceSimple(machineId, nozzleSize);
     }
+    static void syncSliceExpert(int machineId, float nozzleSize)
+    {
+        Singleton<ConfigMgr>::instance()->writeSliceExpert(machineId, nozzleSize);
+    }
+    // Write the one stored expert copy of a standard profile; same failures as
+    // the look-ups below.
+    static void syncSliceExpertProfile(int machineId, float nozzleSize, int material, float filamentSize,
+                                       const QString& profileName)
+    {
+        Singleton<ConfigMgr>::instance()->writeSliceExpertProfile(machineId, nozzleSize, material, filamentSize,
+                                                                  profileName);
+    }
+    static void syncSliceExpertProfile2(int machineId, float nozzleSize, const int* materials,
+                                        const float* filamentSizes, const QString& profileName)
+    {
+        Singleton<ConfigMgr>::instance()->writeSliceExpertProfile2(machineId, nozzleSize, materials, filamentSizes,
+                                                                   profileName);
+    }
     void writeGeneral();
     void writeHistory();
     void writeAd();
@@ -67,6 +95,11 @@ public:
     void writePrimeTower();
     void writeImg2Stl();
     void writeSliceSimple(int machineId, float nozzleSize);
+    void writeSliceExpert(int machineId, float nozzleSize);
+    void writeSliceExpertProfile(int machineId, float nozzleSize, int material, float filamentSize,
+                                 const QString& profileName);
+    void writeSliceExpertProfile2(int machineId, float nozzleSize, const int* materials, const float* filamentSizes,
+                                  const QString& profileName);
 
     // The record of a machine and nozzle size of the machine table (throws
     // std::out_of_range for others); change it, then write it with syncSliceSimple.
@@ -75,6 +108,39 @@ public:
         return Singleton<ConfigMgr>::instance()->sliceSimple(machineId, nozzleSize);
     }
     CfgSliceSimple& sliceSimple(int machineId, float nozzleSize);
+    static CfgSliceExpert& cfgSliceExpert(int machineId, float nozzleSize)
+    {
+        return Singleton<ConfigMgr>::instance()->sliceExpert(machineId, nozzleSize);
+    }
+    CfgSliceExpert& sliceExpert(int machineId, float nozzleSize);
+
+    // The user's edited copy of a standard profile, one per profile of the data
+    // tables (std::out_of_range for any other); change it, then write it with
+    // syncSliceExpertProfile.
+    static SliceProfile& cfgSliceExpertProfile(int machineId, float nozzleSize, int material, float filamentSize,
+                                               const QString& profileName)
+    {
+        return Singleton<ConfigMgr>::instance()->sliceExpertProfile(machineId, nozzleSize, material, filamentSize,
+                                                                    profileName);
+    }
+    SliceProfile& sliceExpertProfile(int machineId, float nozzleSize, int material, float filamentSize,
+                                     const QString& profileName);
+    // The same for a two-material profile (both arrays hold two values). The
+    // stored key keeps the diameters in the order of the table's group, so a
+    // pair chosen the other way round is found under the swapped diameters.
+    static SliceProfile& cfgSliceExpertProfile2(int machineId, float nozzleSize, const int* materials,
+                                                const float* filamentSizes, const QString& profileName)
+    {
+        return Singleton<ConfigMgr>::instance()->sliceExpertProfile2(machineId, nozzleSize, materials, filamentSizes,
+                                                                     profileName);
+    }
+    SliceProfile& sliceExpertProfile2(int machineId, float nozzleSize, const int* materials,
+                                      const float* filamentSizes, const QString& profileName);
+    // "%1_%2_%3": material id, diameter (six significant digits), profile name.
+    static QString sliceProfileKey(int material, float filamentSize, const QString& profileName);
+    // "%1_%2_%3_%4_%5": the smaller and the larger material id, the two
+    // diameters in the order given, the profile name.
+    static QString sliceProfileKey(const int* materials, const float* filamentSizes, const QString& profileName);
     // "%1_%2" of the per-machine group names: the id, the nozzle size with six
     // significant digits (0.4, 0.35).
     static QString machineNozzleSuffix(int machineId, float nozzleSize);
@@ -137,12 +203,22 @@ private:
     void initPrimeTower();
     void initImg2Stl();
     void initSliceSimple();
+    void initSliceExpert();
+    void initSliceExpertProfile();
+    // The stored key of a two-material profile: as given, else with the
+    // diameters swapped; std::out_of_range when neither is stored.
+    QString storedProfile2Key(int machineId, float nozzleSize, const int* materials, const float* filamentSizes,
+                              const QString& profileName);
+    void writeExpertProfile(int machineId, float nozzleSize, const QString& key);
 
     QString m_version;
     bool m_versionChanged = false;
     QSettings m_settings;
     // Machine id, then nozzle size (compared exactly): one entry for each.
     std::map<int, std::map<float, CfgSliceSimple>> m_sliceSimple;
+    std::map<int, std::map<float, CfgSliceExpert>> m_sliceExpert;
+    // Machine id, nozzle size, profile key: every standard profile of the tables.
+    std::map<int, std::map<float, std::map<QString, SliceProfile>>> m_sliceExpertProfile;
 };
 
 #endif

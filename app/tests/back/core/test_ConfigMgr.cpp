@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -507,6 +508,170 @@ TEST_F(ConfigMgrTest, ReliefSettingsOutsideTheirFieldsReadAsTheDefault)
         ConfigMgr config(file());
         EXPECT_EQ(config.img2stl.shape, s.expected);
     }
+}
+
+
+// A machine of the tests' own whose 0.4 mm set holds PLA alone (two profiles)
+// and PETG of 1.75 mm with ABS of 2.85 mm, the group stored PETG first.
+const DatMachine& expertStoreMachine()
+{
+    const int id = 9351;
+    if (const DatMachine* known = DataMgr::findMachine(id))
+        return *known;
+    DatMachine m;
+    DataMgr::initMachineBase(m);
+    m.id = id;
+    m.dualExtruder = true;
+    m.nozzleSizes = {0.4f};
+    m.filamentSizes = {1.75f, 2.85f};
+    SliceProfile standard, fine;
+    fine.layerHeight = 0.1f;
+    DatSolution s;
+    s.materials = {{1, {1.75f}}, {7, {1.75f}}, {0, {2.85f}}};
+    s.datProfiles.push_back({1, 1.75f, {{"Standard", standard}, {"Fine", fine}}});
+    DatProfile2 pair;
+    pair.materialIds[0] = 7;
+    pair.materialIds[1] = 0;
+    pair.filamentSizes[0] = 1.75f;
+    pair.filamentSizes[1] = 2.85f;
+    SliceProfile mixed;
+    mixed.extruderTemp0 = 230;
+    mixed.extruderTemp1 = 245;
+    pair.profiles = {{"Standard", mixed}};
+    s.datProfile2s.push_back(pair);
+    m.solutions[0.4f] = s;
+    DataMgr::addMachineForTest(m);
+    return DataMgr::machine(id);
+}
+
+TEST_F(ConfigMgrTest, ExpertProfileKeysNameMaterialsDiametersAndProfile)
+{
+    EXPECT_EQ(ConfigMgr::sliceProfileKey(1, 1.75f, "Standard"), "1_1.75_Standard");
+    EXPECT_EQ(ConfigMgr::sliceProfileKey(12, 2.85f, "my fine"), "12_2.85_my fine");
+    struct Case {
+        int materials[2];
+        float diameters[2];
+        const char* key;
+    };
+    const Case cases[] = {
+        {{7, 3}, {1.75f, 2.85f}, "3_7_1.75_2.85_Standard"},
+        {{3, 7}, {1.75f, 2.85f}, "3_7_1.75_2.85_Standard"},
+        {{3, 7}, {2.85f, 1.75f}, "3_7_2.85_1.75_Standard"},
+        {{1, 1}, {1.75f, 2.85f}, "1_1_1.75_2.85_Standard"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConfigMgr::sliceProfileKey(c.materials, c.diameters, "Standard"), c.key);
+}
+
+TEST_F(ConfigMgrTest, ExpertChoicesStartFromDefaultsAndSurviveTheirSync)
+{
+    {
+        ConfigMgr config(file());
+        for (const DatMachine& machine : Singleton<DataMgr>::instance()->m_machines) {
+            for (float nozzle : machine.nozzleSizes) {
+                const CfgSliceExpert& expert = config.sliceExpert(machine.id, nozzle);
+                EXPECT_EQ(expert.material0, 1);
+                EXPECT_EQ(expert.material1, 1);
+                EXPECT_EQ(expert.filamentSize0, 1.75f);
+                EXPECT_EQ(expert.filamentSize1, 1.75f);
+                EXPECT_EQ(expert.qualityName, "Standard");
+            }
+        }
+        EXPECT_THROW(config.sliceExpert(212, 0.45f), std::out_of_range);
+        CfgSliceExpert& expert = config.sliceExpert(212, 0.6f);
+        expert.material0 = 7;
+        expert.filamentSize1 = 2.85f;
+        expert.qualityName = "Draft";
+        config.writeSliceExpert(212, 0.6f);
+        EXPECT_EQ(keysOf("sliceExpert_212_0.6"),
+                  sorted({"material0", "material1", "filamentSize0", "filamentSize1", "qualityName"}));
+    }
+    ConfigMgr again(file());
+    const CfgSliceExpert& read = again.sliceExpert(212, 0.6f);
+    EXPECT_EQ(read.material0, 7);
+    EXPECT_EQ(read.filamentSize1, 2.85f);
+    EXPECT_EQ(read.qualityName, "Draft");
+    EXPECT_EQ(again.sliceExpert(212, 0.4f).qualityName, "Standard");
+}
+
+TEST_F(ConfigMgrTest, ExpertProfilesStartAsTheStandardAndReadBackTheSavedCopy)
+{
+    const DatMachine& machine = expertStoreMachine();
+    const int id = machine.id;
+    {
+        ConfigMgr config(file());
+        // Every standard profile of every machine has its copy, equal to it.
+        for (const DatMachine& m : Singleton<DataMgr>::instance()->m_machines)
+            for (const auto& [nozzle, solution] : m.solutions)
+                for (const DatProfile& group : solution.datProfiles)
+                    for (const auto& named : group.profiles)
+                        EXPECT_TRUE(config.sliceExpertProfile(m.id, nozzle, group.materialId, group.filamentSize,
+                                                              named.first) == named.second)
+                            << m.id << " " << named.first.toStdString();
+        EXPECT_THROW(config.sliceExpertProfile(id, 0.4f, 1, 1.75f, "Missing"), std::out_of_range);
+        EXPECT_THROW(config.sliceExpertProfile(id, 0.6f, 1, 1.75f, "Standard"), std::out_of_range);
+        SliceProfile& fine = config.sliceExpertProfile(id, 0.4f, 1, 1.75f, "Fine");
+        fine.layerHeight = 0.12f;
+        fine.layerPauses = {4, 9};
+        config.writeSliceExpertProfile(id, 0.4f, 1, 1.75f, "Fine");
+        const int pair[2] = {7, 0};
+        const float diameters[2] = {1.75f, 2.85f};
+        config.sliceExpertProfile2(id, 0.4f, pair, diameters, "Standard").extruderTemp1 = 250;
+        config.writeSliceExpertProfile2(id, 0.4f, pair, diameters, "Standard");
+        // Only the written keys are in the file.
+        EXPECT_EQ(keysOf("sliceExpertProfile_9351_0.4"), sorted({"1_1.75_Fine", "0_7_1.75_2.85_Standard"}));
+    }
+    ConfigMgr again(file());
+    const SliceProfile& fine = again.sliceExpertProfile(id, 0.4f, 1, 1.75f, "Fine");
+    EXPECT_FLOAT_EQ(fine.layerHeight, 0.12f);
+    EXPECT_EQ(fine.layerPauses, (LayerIdxs{4, 9}));
+    EXPECT_TRUE(again.sliceExpertProfile(id, 0.4f, 1, 1.75f, "Standard") == SliceProfile());
+    const int pair[2] = {7, 0};
+    const float diameters[2] = {1.75f, 2.85f};
+    EXPECT_EQ(again.sliceExpertProfile2(id, 0.4f, pair, diameters, "Standard").extruderTemp1, 250);
+}
+
+TEST_F(ConfigMgrTest, UnreadableStoredExpertProfileReadsAsTheStandardOne)
+{
+    const int id = expertStoreMachine().id;
+    SliceProfile changed;
+    changed.layerHeight = 0.3f;
+    const QString whole = changed.toString();
+    const QString cut = whole.left(whole.size() / 2);
+    for (const QString& text : {cut, QString("not a profile"), QString("[]")}) {
+        SCOPED_TRACE(text.toStdString());
+        QFile::remove(file());
+        write([&text, &whole](QSettings& s) {
+            s.setValue("version", ConfigMgr::kVersion);
+            s.setValue("sliceExpertProfile_9351_0.4/1_1.75_Standard", text);
+            s.setValue("sliceExpertProfile_9351_0.4/1_1.75_Fine", whole);
+        });
+        ConfigMgr config(file());
+        EXPECT_TRUE(config.sliceExpertProfile(id, 0.4f, 1, 1.75f, "Standard") == SliceProfile());
+        EXPECT_FLOAT_EQ(config.sliceExpertProfile(id, 0.4f, 1, 1.75f, "Fine").layerHeight, 0.3f);
+    }
+}
+
+TEST_F(ConfigMgrTest, TwoMaterialProfileIsFoundWithThePairChosenEitherWayRound)
+{
+    const int id = expertStoreMachine().id;
+    ConfigMgr config(file());
+    // The group is PETG 1.75 with ABS 2.85; chosen ABS first, the diameters come
+    // in the other order.
+    const int abs_petg[2] = {0, 7};
+    const float absDiameters[2] = {2.85f, 1.75f};
+    SliceProfile& stored = config.sliceExpertProfile2(id, 0.4f, abs_petg, absDiameters, "Standard");
+    EXPECT_EQ(stored.extruderTemp0, 230) << "the group's order";
+    stored.fanSpeed1 = 40;
+    config.writeSliceExpertProfile2(id, 0.4f, abs_petg, absDiameters, "Standard");
+    EXPECT_EQ(keysOf("sliceExpertProfile_9351_0.4"), QStringList{"0_7_1.75_2.85_Standard"});
+    const int petg_abs[2] = {7, 0};
+    const float petgDiameters[2] = {1.75f, 2.85f};
+    EXPECT_EQ(&config.sliceExpertProfile2(id, 0.4f, petg_abs, petgDiameters, "Standard"), &stored);
+    // Neither order stored: the look-up still throws, for the caller to fall back.
+    const float none[2] = {1.75f, 1.75f};
+    EXPECT_THROW(config.sliceExpertProfile2(id, 0.4f, petg_abs, none, "Standard"), std::out_of_range);
+    EXPECT_THROW(config.writeSliceExpertProfile2(id, 0.4f, petg_abs, none, "Standard"), std::out_of_range);
 }
 
 }  // namespace

@@ -1,0 +1,313 @@
+// The expert slice dialog in the executable on an X server of the test's own,
+// with a fresh HOME and TMPDIR, an STL file on the command line and synthetic
+// clicks and keys: "Expert Mode >" opens it, its page buttons show their
+// pages, a changed value shows its reset button which puts the value back,
+// "Save Configuration" outlives a restart, the slice button opens it directly
+// and its "Slice" leaves the preview file with the values shown.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+
+#include <functional>
+#include <vector>
+
+#include "DisplayKit.h"
+
+namespace {
+
+const QRgb kGreen = qRgb(12, 216, 156);      // the slice icon, a checked page's border, "Slice"
+const QRgb kModeBorder = qRgb(156, 161, 177);  // the mode button's border
+const QRgb kButton = qRgb(112, 119, 141);      // an enabled side button, a message box's buttons
+
+// The vertical runs of colour along column x inside [y0, y1], longer than min.
+std::vector<std::pair<int, int>> columnRuns(const QImage& img, int x, int y0, int y1, QRgb colour, int min = 3)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int y = y0; y <= y1; ++y) {
+        if ((img.pixel(x, y) & 0xffffff) != (colour & 0xffffff))
+            continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.push_back({y, y});
+    }
+    std::vector<std::pair<int, int>> longer;
+    for (const auto& r : runs)
+        if (r.second - r.first >= min)
+            longer.push_back(r);
+    return longer;
+}
+
+// The box around the pixels of exactly this colour inside r; empty when none.
+QRect colourBox(const QImage& img, const QRect& r, QRgb colour)
+{
+    QRect box;
+    const QRect in = r.intersected(img.rect());
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+class SliceExpertWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_FALSE(m_x.name().isEmpty()) << "no X server";
+        m_home = m_root.filePath("expert/home");
+        m_tmp = m_root.filePath("expert/tmp");
+        QDir().mkpath(m_home);
+        QDir().mkpath(m_tmp);
+        // Settings of this version: a later start, without the first start's machine choice.
+        ProcessRun planted;
+        planted.home = m_home;
+        planted.plantSameVersionSettings();
+        m_stl = m_root.filePath("cube.stl");
+        writeBoxStl(m_stl, 0, 0, 0, 20, 20, 20);
+    }
+    void TearDown() override { stop(); }
+    void stop()
+    {
+        if (m_app.state() != QProcess::NotRunning) {
+            m_app.kill();
+            m_app.waitForFinished(3000);
+        }
+    }
+    void start()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_home);
+        env.insert("TMPDIR", m_tmp);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", m_x.name());
+        env.remove("LC_ALL");
+        env.remove("LANGUAGE");
+        env.insert("LANG", "C");
+        m_app.setProcessEnvironment(env);
+        m_app.setProcessChannelMode(QProcess::MergedChannels);
+        m_app.start(TESSOR_DUVIRE_EXE, {m_stl});
+        ASSERT_TRUE(m_app.waitForStarted(5000));
+        m_pid = m_app.processId();
+        m_main = waitWindow(m_x, "^Tessor Duvire - ", 30000);
+        ASSERT_FALSE(m_main.isEmpty()) << output().toStdString();
+        m_win = windowGeometry(m_x, m_main);
+    }
+    // Clicks the slice button at the top centre of the view once it is enabled (green).
+    void clickSliceIcon()
+    {
+        const QRect band(m_win.center().x() - 300, m_win.top(), 600, 150);
+        QRect icon;
+        shotUntil([&](const QImage& s) { return !(icon = colourBox(s, band, kGreen)).isEmpty(); });
+        ASSERT_FALSE(icon.isEmpty()) << "no enabled slice button";
+        click(icon.center());
+    }
+    // The slice dialog of that height, waited for.
+    QRect sliceDialog(int height, int ms = 15000)
+    {
+        QRect r;
+        spinUntil(
+            [&] {
+                const QString id = m_x.xdo({"search", "--onlyvisible", "--name", "^Slice$"}).section('\n', 0, 0);
+                r = id.isEmpty() ? QRect() : windowGeometry(m_x, id);
+                return r.isValid() && (height < 0 || r.height() == height);
+            },
+            ms);
+        return r;
+    }
+    // The pointer is parked in the screen's corner afterwards: the shots hold it too.
+    void click(const QPoint& p)
+    {
+        m_x.xdo({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+        m_x.xdo({"mousemove", "1279", "1023"});
+    }
+    void key(const QString& k) { m_x.xdo({"key", k}); }
+    void type(const QString& text) { m_x.xdo({"type", "--delay", "20", text}); }
+    QImage shotUntil(const std::function<bool(const QImage&)>& done, int ms = 20000)
+    {
+        QImage shot;
+        spinUntil(
+            [&] {
+                shot = settledShot(m_x, QRect(0, 0, 1280, 1024));
+                return done(shot);
+            },
+            ms);
+        return shot;
+    }
+    QImage shot(const QRect& r) { return settledShot(m_x, r).copy(r); }
+    QString output() { return QString::fromUtf8(m_app.readAll()); }
+
+    PrivateDisplay m_x;
+    QTemporaryDir m_root;
+    QString m_home, m_tmp, m_stl, m_main;
+    QRect m_win;
+    QProcess m_app;
+    qint64 m_pid = 0;
+};
+
+TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
+{
+    start();
+    clickSliceIcon();
+    const QRect simple = sliceDialog(-1);
+    ASSERT_TRUE(simple.isValid()) << output().toStdString();
+    ASSERT_NE(simple.height(), 600) << "the simple dialog first";
+    // "Expert Mode >" at the bottom left of the simple dialog.
+    const QImage simpleShot = settledShot(m_x, simple);
+    const QRect mode = colourBox(simpleShot, QRect(simple.left(), simple.center().y(), simple.width() / 2,
+                                                   simple.height() / 2), kModeBorder);
+    ASSERT_FALSE(mode.isEmpty()) << "no mode button";
+    click(mode.center());
+    const QRect dlg = sliceDialog(600);
+    ASSERT_EQ(dlg.height(), 600) << "the expert dialog, 600 pixels high";
+
+    // Page buttons down the left side, 44 pixels each below a margin of 36; the
+    // checked one has a green left border.
+    const auto pageCentre = [&dlg](int page) { return QPoint(dlg.left() + 70, dlg.top() + 36 + 44 * page + 22); };
+    const auto checkedAt = [](const QImage& s, const QPoint& p) {
+        return (s.pixel(p.x() - 70 + 1, p.y()) & 0xffffff) == (kGreen & 0xffffff);
+    };
+    const QRect pageArea(dlg.left() + 150, dlg.top() + 36, 780, 520);
+    const QImage printer = settledShot(m_x, dlg);
+    EXPECT_TRUE(checkedAt(printer, pageCentre(0)));
+    EXPECT_FALSE(checkedAt(printer, pageCentre(7)));
+    click(pageCentre(7));
+    const QImage cooling = shotUntil([&](const QImage& s) { return checkedAt(s, pageCentre(7)); }, 5000);
+    EXPECT_TRUE(checkedAt(cooling, pageCentre(7))) << "Cooling checked";
+    EXPECT_FALSE(checkedAt(cooling, pageCentre(0))) << "Printer unchecked";
+    EXPECT_GT(changedPixels(printer, cooling, pageArea), 2000) << "another page shows";
+    click(pageCentre(0));
+    const QImage back = shotUntil([&](const QImage& s) { return checkedAt(s, pageCentre(0)); }, 5000);
+    EXPECT_LT(changedPixels(printer, back, pageArea), 50) << "the Printer page again";
+
+    // The Printer page's white boxes: nozzle, material, profile, then "Extruder Temperature".
+    const auto boxes = columnRuns(back, dlg.left() + 700, dlg.top() + 36, dlg.top() + 330, qRgb(255, 255, 255), 20);
+    ASSERT_GE(boxes.size(), 5u);
+    const QRect temp(dlg.left() + 410, boxes[3].first, 480, boxes[3].second - boxes[3].first + 1);
+    const QRect resetArea(dlg.left() + 350, temp.top(), temp.left() - 5 - (dlg.left() + 350), temp.height());
+    const QImage before = back;
+    EXPECT_EQ(colourBox(before, resetArea, kGreen), QRect()) << "no reset button yet";
+
+    // A changed value: its reset button shows; a click on it brings the value back.
+    const auto typeTemp = [&](const QString& value) {
+        click(QPoint(temp.left() + 100, temp.center().y()));
+        key("ctrl+a");
+        type(value);
+        key("Tab");
+    };
+    typeTemp("231");
+    QImage edited = shotUntil([&](const QImage& s) { return changedPixels(before, s, resetArea) > 20; }, 5000);
+    ASSERT_GT(changedPixels(before, edited, resetArea), 20) << "the reset button shows";
+    EXPECT_GT(changedPixels(before, edited, temp), 10) << "the new value";
+    QRect icon;
+    for (int y = resetArea.top(); y <= resetArea.bottom(); ++y)
+        for (int x = resetArea.left(); x <= resetArea.right(); ++x)
+            if (edited.pixel(x, y) != before.pixel(x, y))
+                icon |= QRect(x, y, 1, 1);
+    click(icon.center());
+    key("Tab");  // the reset gives the box the focus; away again, as before
+    const QImage reset = shotUntil([&](const QImage& s) {
+        return changedPixels(before, s, resetArea) == 0 && changedPixels(before, s, temp) == 0;
+    }, 5000);
+    EXPECT_EQ(changedPixels(before, reset, resetArea), 0) << "the reset button went";
+    EXPECT_LT(changedPixels(before, reset, temp), 5) << "the standard value is back";
+
+    // Changed again and saved: "Save Configuration" is the first enabled side button.
+    typeTemp("231");
+    edited = shotUntil([&](const QImage& s) { return changedPixels(before, s, resetArea) > 20; }, 5000);
+    const QImage valueShown = edited.copy(temp);
+    const int sideX = dlg.right() - 124;
+    const auto enabled = columnRuns(edited, sideX, dlg.top() + 80, dlg.top() + 330, kButton, 15);
+    ASSERT_FALSE(enabled.empty());
+    const QRect saveBtn(sideX - 60, (enabled[0].first + enabled[0].second) / 2 - 4, 120, 8);
+    const auto buttonPixels = [&saveBtn](const QImage& s) {
+        int n = 0;
+        for (int y = saveBtn.top(); y <= saveBtn.bottom(); ++y)
+            for (int x = saveBtn.left(); x <= saveBtn.right(); ++x)
+                n += (s.pixel(x, y) & 0xffffff) == (kButton & 0xffffff);
+        return n;
+    };
+    ASSERT_GT(buttonPixels(edited), 300) << "Save Configuration enabled by the edit";
+    click(saveBtn.center());
+    const QImage saved = shotUntil([&](const QImage& s) { return buttonPixels(s) == 0; }, 5000);
+    EXPECT_EQ(buttonPixels(saved), 0) << "Save Configuration disabled once saved";
+
+    // "Basic Mode >" back to the simple dialog, "Expert Mode >" to the expert one again.
+    const QRect basic = colourBox(saved, QRect(dlg.right() - 240, dlg.top(), 240, 100), kModeBorder);
+    ASSERT_FALSE(basic.isEmpty()) << "no mode button";
+    click(basic.center());
+    QRect simpleAgain;
+    spinUntil([&] { return (simpleAgain = sliceDialog(-1, 200)).isValid() && simpleAgain.height() != 600; }, 10000);
+    ASSERT_NE(simpleAgain.height(), 600) << "the simple dialog";
+    click(mode.center() - simple.topLeft() + simpleAgain.topLeft());
+    ASSERT_EQ(sliceDialog(600).height(), 600);
+    EXPECT_LT(changedPixels(valueShown, settledShot(m_x, dlg).copy(temp), QRect(QPoint(0, 0), temp.size())), 5)
+        << "the edits stay in the dialog while the program runs";
+
+    // Closed, quit (File, Quit; No to saving the scene), started again with the same HOME.
+    key("Escape");
+    ASSERT_TRUE(spinUntil([&] { return !sliceDialog(-1, 200).isValid(); }, 5000));
+    click(QPoint(m_win.left() + 20, m_win.top() + 9));
+    QThread::msleep(500);
+    key("Up");
+    key("Return");
+    QString boxId;
+    spinUntil([&] {
+        boxId = m_x.xdo({"search", "--onlyvisible", "--name", "^Information$"}).section('\n', 0, 0);
+        return !boxId.isEmpty() || m_app.state() == QProcess::NotRunning;
+    });
+    if (!boxId.isEmpty()) {
+        const QRect box = windowGeometry(m_x, boxId);
+        const QImage boxShot = settledShot(m_x, box);
+        std::vector<QPoint> buttons;
+        for (int y = box.bottom() - 5; y > box.top() && buttons.size() != 3; --y) {
+            buttons.clear();
+            int runStart = -1;
+            for (int x = box.left(); x <= box.right() + 1; ++x) {
+                const bool in = x <= box.right() && (boxShot.pixel(x, y) & 0xffffff) == (kButton & 0xffffff);
+                if (in && runStart < 0)
+                    runStart = x;
+                if (!in && runStart >= 0) {
+                    if (x - runStart > 30)
+                        buttons.push_back(QPoint((runStart + x) / 2, y));
+                    runStart = -1;
+                }
+            }
+        }
+        ASSERT_EQ(buttons.size(), 3u);
+        click(buttons[1]);  // Yes, No, Cancel
+    }
+    ASSERT_TRUE(m_app.state() == QProcess::NotRunning || m_app.waitForFinished(20000)) << output().toStdString();
+    start();
+    clickSliceIcon();
+    const QRect again = sliceDialog(-1);
+    ASSERT_EQ(again.height(), 600) << "the slice button opens the expert dialog";
+    const QImage reopened = settledShot(m_x, again);
+    EXPECT_LT(changedPixels(valueShown, reopened.copy(temp.translated(again.topLeft() - dlg.topLeft())),
+                            QRect(QPoint(0, 0), temp.size())),
+              5)
+        << "the saved value shows";
+
+    // "Slice" at the bottom of the side column: the preview file with the value shown.
+    const QRect slice = colourBox(reopened, QRect(again.right() - 240, again.bottom() - 120, 240, 120), kGreen);
+    ASSERT_FALSE(slice.isEmpty()) << "no Slice button";
+    click(slice.center());
+    const QString preview = m_tmp + "/.Tessor Duvire/" + QStringLiteral("preview_%1.gx").arg(m_pid);
+    ASSERT_TRUE(spinUntil([&] { return QFile::exists(preview); }, 120000)) << output().toStdString();
+    QFile file(preview);
+    ASSERT_TRUE(spinUntil([&] { return file.size() > 1000; }));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray sliced = file.readAll();
+    EXPECT_TRUE(sliced.startsWith("xgcode 1.0"));
+    EXPECT_EQ(qFromLittleEndian<quint16>(sliced.constData() + 52), 231) << "right temperature";
+    EXPECT_TRUE(sliceDialog(-1, 500).isEmpty()) << "the dialog closed";
+}
+
+}  // namespace
