@@ -395,7 +395,7 @@ BENCHMARK(BM_QFileCopy)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExpertDialogConstruction(benchmark::State& state)
 {
-    graph();
+    benchGraph();
     for (auto _ : state) {
         SliceDlgExpert dlg(nullptr);
         benchmark::DoNotOptimize(dlg.resetOrder().size());
@@ -405,7 +405,7 @@ BENCHMARK(BM_ExpertDialogConstruction)->Unit(benchmark::kMillisecond);
 
 void BM_ExpertDialogFirstShow(benchmark::State& state)
 {
-    graph();
+    benchGraph();
     for (auto _ : state) {
         state.PauseTiming();
         auto dlg = std::make_unique<SliceDlgExpert>(nullptr);
@@ -423,7 +423,7 @@ BENCHMARK(BM_ExpertDialogFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void BM_ExpertDialogWidthPass(benchmark::State& state)
 {
-    graph();
+    benchGraph();
     SliceDlgExpert dlg(nullptr);
     for (auto _ : state) {
         dlg.adjustWgtsSize();
@@ -453,7 +453,7 @@ struct ExpertProfiles {
 
 void BM_ExpertLoadProfile(benchmark::State& state)
 {
-    graph();
+    benchGraph();
     ExpertProfiles p;
     if (!p.ready()) {
         state.SkipWithError("fewer than two standard profiles");
@@ -469,7 +469,7 @@ BENCHMARK(BM_ExpertLoadProfile)->Unit(benchmark::kMicrosecond);
 
 void BM_ExpertBlockedWrites(benchmark::State& state)
 {
-    graph();
+    benchGraph();
     ExpertProfiles p;
     if (!p.ready()) {
         state.SkipWithError("fewer than two standard profiles");
@@ -512,7 +512,7 @@ BENCHMARK(BM_ExpertBlockedWrites)->Unit(benchmark::kMicrosecond);
 
 void BM_ExpertUpdateResetBtnsState(benchmark::State& state)
 {
-    graph();
+    benchGraph();
     ExpertProfiles p;
     for (auto _ : state)
         p.dlg.updateResetBtnsState(false);
@@ -521,7 +521,7 @@ BENCHMARK(BM_ExpertUpdateResetBtnsState)->Unit(benchmark::kMicrosecond);
 
 void BM_ExpertGetSliceProfile(benchmark::State& state)
 {
-    graph();
+    benchGraph();
     ExpertProfiles p;
     for (auto _ : state) {
         SliceProfile record;
