@@ -3,7 +3,6 @@
 
 #include <QMenuBar>
 
-#include "Standins.h"
 #include "printer/MultiCtrlProDlg.h"
 #include "printer/ResetPrinterDlg.h"
 #include "printer/ConnectMachineDlg.h"

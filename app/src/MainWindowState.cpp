@@ -5,7 +5,6 @@
 
 #include <typeinfo>
 
-#include "Standins.h"
 #include "printer/MultiCtrlProDlg.h"
 #include "back/base/TaskMgr.h"
 #include "back/core/GraphMgr.h"

@@ -30,7 +30,6 @@
 #include "back/online/FirmwareMgr.h"
 #include "back/online/CheckUpdateThd.h"
 #include "online/CheckUpdateDlg.h"
-#include "Standins.h"
 #include "WindowTestKit.h"
 #include "printer/CtrlPanelDlg.h"
 #include "printer/MSelectDlg.h"
@@ -52,7 +51,6 @@ protected:
         config->language = "en_US";
         TextMgr::retranslate();
         config->windowRect = QRect(40, 50, 1210, 820);
-        StandinLog::clear();
     }
     void TearDown() override
     {

@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include "MultiCtrlKit.h"
-#include "Standins.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
 #include "back/printer/ComFileCmds.h"
