@@ -9,7 +9,8 @@
 #include <climits>
 
 #include "OverlayMenu.h"
-#include "Standins.h"
+#include "printer/MultiCtrlProDlg.h"
+#include "printer/ResetPrinterDlg.h"
 #include "printer/ConnectMachineDlg.h"
 #include "printer/BoardPrefDlg.h"
 #include "printer/ConnectMgr.h"

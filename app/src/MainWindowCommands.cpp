@@ -6,7 +6,7 @@
 #include <QMetaObject>
 #include <QUrl>
 
-#include "Standins.h"
+#include "printer/MultiCtrlProDlg.h"
 #include "back/base/PathMgr.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"

@@ -3,7 +3,8 @@
 
 #include <QMenuBar>
 
-#include "Standins.h"
+#include "printer/MultiCtrlProDlg.h"
+#include "printer/ResetPrinterDlg.h"
 #include "printer/ConnectMachineDlg.h"
 #include "printer/BoardPrefDlg.h"
 #include "printer/ConnectMgr.h"

@@ -5,7 +5,7 @@
 
 #include <typeinfo>
 
-#include "Standins.h"
+#include "printer/MultiCtrlProDlg.h"
 #include "back/base/TaskMgr.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "SliceBtn.h"
-#include "Standins.h"
 #include "StatusBar.h"
 #include "preview/GCtrlWgt.h"
 #include "preview/GInfoWgt.h"

@@ -6,6 +6,7 @@
 // event loop's result is the exit code.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -65,8 +66,10 @@ int main(int argc, char** argv)
             QWidget* modal = QApplication::activeModalWidget();
             // The first start of a version asks for the machine first: the user keeps it.
             if (auto* choice = qobject_cast<MSelectDlg*>(modal)) {
-                if (choice->isVisible())
+                if (choice->isVisible()) {
+                    report("machine choice", "shown");
                     QTimer::singleShot(0, choice->okButton(), &QAbstractButton::click);
+                }
                 return;
             }
             if (auto* offer = qobject_cast<UpdateInfoDlg*>(modal)) {
@@ -85,8 +88,15 @@ int main(int argc, char** argv)
                     quietSince = clock.elapsed();
                 return;
             }
-            if (modal)
+            if (modal) {
+                // Anything else in the way is named, so that a failed run says what held it.
+                if (clock.elapsed() > 40000) {
+                    report("unexpected window", QString::fromLatin1(modal->metaObject()->className()));
+                    if (auto* dialog = qobject_cast<QDialog*>(modal))
+                        QTimer::singleShot(0, dialog, &QDialog::reject);
+                }
                 return;
+            }
             if (phase == "first" && quietSince < 0 && advertInstalled())
                 quietSince = clock.elapsed();
             // A while for anything late to show, then the user closes.

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "SliceTestKit.h"
-#include "Standins.h"
 #include "SupportFixture.h"
 #include "ViewTestKit.h"
 #include "MeshLoader.h"

@@ -14,7 +14,6 @@
 
 #include "BoxTestKit.h"
 #include "MainWindow.h"
-#include "Standins.h"
 #include "slice/SliceDlgAid.h"
 #include "slice/SliceDlgExpert.h"
 #include "slice/SliceDlgSimple.h"
@@ -36,7 +35,6 @@ protected:
         config->language = "en_US";
         TextMgr::retranslate();
         config->windowRect = QRect(40, 50, 1210, 820);
-        StandinLog::clear();
     }
     void TearDown() override
     {

@@ -30,12 +30,12 @@
 #include "back/online/FirmwareMgr.h"
 #include "back/online/CheckUpdateThd.h"
 #include "online/CheckUpdateDlg.h"
-#include "Standins.h"
 #include "WindowTestKit.h"
 #include "printer/CtrlPanelDlg.h"
 #include "printer/MSelectDlg.h"
 #include "TaskTestKit.h"
 #include "back/base/Utils.h"
+#include "printer/MultiCtrlProDlg.h"
 #include "ViewTestKit.h"
 #include "TestDisplay.h"
 
@@ -51,7 +51,6 @@ protected:
         config->language = "en_US";
         TextMgr::retranslate();
         config->windowRect = QRect(40, 50, 1210, 820);
-        StandinLog::clear();
     }
     void TearDown() override
     {
@@ -75,14 +74,6 @@ protected:
         writeBoxStl(p, 0, 0, 0, 20, 20, 20);
         return p;
     }
-    // The recorded calls from the first one named first on.
-    static QStringList callsFrom(const QString& first)
-    {
-        const QStringList calls = StandinLog::calls();
-        const int at = calls.indexOf(first);
-        return at < 0 ? QStringList() : calls.mid(at);
-    }
-
     QTemporaryDir m_dir;
     MainWindow* m_window = nullptr;
     // Whether showWindow answers the first start's machine choice.
@@ -134,10 +125,8 @@ TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
     }));
     // A second show starts nothing again.
     window()->hide();
-    StandinLog::clear();
     showWindow();
     spinUntil([] { return false; }, 200);
-    EXPECT_EQ(StandinLog::calls(), QStringList());
     EXPECT_FALSE(choice->isVisible());
     EXPECT_EQ(offered, 1);
 }
@@ -171,16 +160,17 @@ TEST_F(MainWindowTest, CloseStopsTheThreadsInOrderAndStoresTheRectangle)
     window()->setGeometry(QRect(60, 70, 1220, 830));
     spinUntil([this] { return window()->geometry() == QRect(60, 70, 1220, 830); }, 2000);
     const QRect before = window()->geometry();
-    // The control panel, open over the window, closes with it.
+    // The control panel and the multi-machine dialog, open over the window,
+    // close with it.
     QDialog* panel = window()->ctrlPanelDlg();
     panel->QDialog::show();
-    ASSERT_TRUE(spinUntil([panel] { return panel->isVisible(); }));
-    StandinLog::clear();
+    QDialog* multi = window()->multiCtrlDlg();
+    multi->show();
+    ASSERT_TRUE(spinUntil([panel, multi] { return panel->isVisible() && multi->isVisible(); }));
     EXPECT_TRUE(window()->close());
     // (The temporary sliced files go in between; the slice tests check that.)
-    EXPECT_EQ(StandinLog::calls(),
-              (QStringList{"MultiCtrlProDlg::abortMultiSend", "MultiCtrlProDlg::close"}));
     EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(multi->isVisible());
     auto* checkUpdate = window()->findChild<CheckUpdateDlg*>();
     ASSERT_NE(checkUpdate, nullptr);
     EXPECT_TRUE(checkUpdate->thread()->isFinished());

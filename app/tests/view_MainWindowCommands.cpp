@@ -1,6 +1,7 @@
 // What the main window's actions and requests do, met as a user meets them.
 #include <QDesktopServices>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include "kit/Ip4Edit.h"
 #include "printer/BoardPrefDlg.h"
 #include "printer/ConnectMachineDlg.h"
+#include "printer/MultiCtrlProDlg.h"
 #include "online/FirmwareDlg.h"
 #include "printer/CtrlPanelDlg.h"
 #include <QLineEdit>
@@ -218,12 +220,13 @@ TEST_F(WindowTest, ToolWindowsPrinterConnectionsAndOnBoardPreferences)
 {
     showWindow();
     MainWindow* w = window();
-    QDialog* multi = w->multiCtrlDlg();
+    MultiCtrlProDlg* multi = w->multiCtrlDlg();
     w->action(MainWindow::ActMultiCtrl)->trigger();
     ASSERT_TRUE(spinUntil([multi] { return multi->isVisible(); }));
-    StandinLog::clear();
+    // Asked again while open: back to the current printer's tab (none: the first).
+    multi->groupTab()->setCurrentIndex(2);
     emit Singleton<MainWndAid>::instance()->execMultiCtrl();
-    EXPECT_EQ(StandinLog::calls(), QStringList{"MultiCtrlProDlg::activateWindow"});
+    EXPECT_EQ(multi->groupTab()->currentIndex(), 0);
     multi->showMinimized();
     ASSERT_TRUE(spinUntil([multi] { return multi->isMinimized(); }));
     w->onShowToolsDlg(multi);

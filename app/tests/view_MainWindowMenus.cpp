@@ -7,6 +7,7 @@
 #include "back/tasks/FileTasks.h"
 #include "back/tasks/ModelTasks.h"
 #include "back/tasks/TaskSlice.h"
+#include "printer/MultiCtrlProDlg.h"
 #include "online/FirmwareDlg.h"
 
 namespace {

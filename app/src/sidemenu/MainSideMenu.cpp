@@ -7,7 +7,6 @@
 
 #include <typeinfo>
 
-#include "Standins.h"
 #include "printer/ConnectMgr.h"
 #include "back/tasks/TaskSlice.h"
 #include "back/base/TaskMgr.h"

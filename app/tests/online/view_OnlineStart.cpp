@@ -89,6 +89,8 @@ TEST(OnlineStart, UpdateOfferedOnceAndAdvertShownAtTheNextStart)
     ASSERT_TRUE(first.ended) << first.reports.join('\n').toStdString();
     EXPECT_EQ(first.exitCode, 0);
     EXPECT_EQ(first.value("closing"), "done") << first.reports.join('\n').toStdString();
+    // A fresh home folder: the first start asks for the machine first, the next does not.
+    EXPECT_TRUE(first.has("machine choice"));
     EXPECT_TRUE(first.value("offer").contains("Notes in en_US<br/>line two")) << first.value("offer").toStdString();
     EXPECT_EQ(first.value("skip shown"), "yes");
     EXPECT_FALSE(first.has("advert"));
@@ -110,6 +112,8 @@ TEST(OnlineStart, UpdateOfferedOnceAndAdvertShownAtTheNextStart)
     ASSERT_TRUE(next.ended) << next.reports.join('\n').toStdString();
     EXPECT_EQ(next.exitCode, 0);
     EXPECT_FALSE(next.has("offer"));
+    EXPECT_FALSE(next.has("machine choice"));
+    EXPECT_EQ(next.value("closing"), "done") << next.reports.join('\n').toStdString();
     const int level = next.value("level").toInt();
     const double scale = level == 0 ? 1.0 : level == 1 ? 1.5 : 2.0;
     EXPECT_EQ(next.value("advert"), QStringLiteral("%1x%2").arg(qRound(320 * scale)).arg(qRound(200 * scale)));

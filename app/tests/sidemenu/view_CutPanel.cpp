@@ -2,7 +2,6 @@
 #include <QSignalSpy>
 
 #include "SideMenuTestKit.h"
-#include "Standins.h"
 #include "back/core/MainWndAid.h"
 #include "sidemenu/AutoLayoutDlg.h"
 #include "sidemenu/CutDlg.h"

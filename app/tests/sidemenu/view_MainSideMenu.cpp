@@ -1,7 +1,6 @@
 #include <QSignalSpy>
 
 #include "SideMenuTestKit.h"
-#include "Standins.h"
 #include "printer/ConnectMachineDlg.h"
 #include "printer/ConnectMgr.h"
 #include "back/core/MainWndAid.h"

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <functional>
 
-#include "Standins.h"
 #include "sidemenu/CutDlgAid.h"
 #include "TaskTestKit.h"
 #include "back/tasks/FileTasks.h"
@@ -33,7 +32,6 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        StandinLog::clear();
         ui()->setUiMode(UiModeModel, nullptr);
     }
     static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }

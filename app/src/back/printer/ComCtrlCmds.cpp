@@ -99,3 +99,11 @@ ComRet* ComSetExtruderDist::exec(com::Com* com)
     m_ret.code = com->set_machine_extrdist(given(m_x), given(m_y), m_x, m_y, defTimeout);
     return &m_ret;
 }
+
+ComRet* ComSetPrintSpeed::exec(com::Com* com)
+{
+    // A negative percentage would wrap to a huge unsigned one: the printer
+    // library refuses 0, so that is what it gets instead.
+    m_ret.code = com->set_print_speed_percentage(m_percentage > 0 ? unsigned(m_percentage) : 0u, defTimeout);
+    return &m_ret;
+}

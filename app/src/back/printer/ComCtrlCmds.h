@@ -115,6 +115,15 @@ public:
     ComRet m_ret;
 };
 
+// The print speed of a running print, in percent.
+class ComSetPrintSpeed : public ComCmd {
+public:
+    explicit ComSetPrintSpeed(int percentage) : m_percentage(percentage) {}
+    ComRet* exec(com::Com* com) override;
+    int m_percentage;
+    ComRet m_ret;
+};
+
 // The second extruder's offset.
 class ComSetExtruderDist : public ComCmd {
 public:

@@ -154,6 +154,7 @@ void DataMgr::initMachines()
     m.name = QStringLiteral("Tessor Dunmar 3D");
     m.shortName = QStringLiteral("Dunmar 3D");
     m.usbPid = 212;
+    m.pictureNumber = 212;
     m.heatedPlatform = true;
     m.fanControl = true;
     m.backFan = true;

@@ -89,6 +89,7 @@ struct DatMachine {
     int gcodeLineNumberMod = 0;
     bool sequentialPrint = false;
     int ledType = 0;
+    unsigned short pictureNumber = 0;  // the machine picture of the machine detail dialog
     bool highTempNozzle = false;
     bool firmwareUpdate = false;
     float maxPlatformTemp = 0;

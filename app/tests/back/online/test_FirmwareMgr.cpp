@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -16,6 +17,7 @@
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
+#include "back/online/OnlineCfg.h"
 #include "back/online/UrlMgr.h"
 #include "back/profile/DataMgr.h"
 #include "com/ComUsb.h"
@@ -317,6 +319,42 @@ TEST_F(FirmwareMgrTest, OnlineCheckDownloadsOncePerHourPerProductId)
     manager->pollOnce();
     EXPECT_TRUE(mirror.requests().isEmpty());
     EXPECT_EQ(downloaded.count(), 1);
+}
+
+TEST_F(FirmwareMgrTest, StalledServerGivesUpTheCheck)
+{
+    DatMachine m = testMachine(9405, type + "-stalled");
+    m.firmwareUpdate = true;
+    type = m.name;
+    const QString name = type + "_v2_20200101.bin";
+    mirror.put("firmwareInfo", listText({offer(name, "new firmware")}));
+    struct Case {
+        const char* name;
+        QString target;
+        int pid;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"the list", "/firmwareInfo", 41, {}},
+        {"the firmware file", "/fw/" + QUrl::toPercentEncoding(name, "/"), 42, {type + "_v2_20200101_en_US.intro"}},
+    };
+    OnlineCfg::setHttpTimeoutMs(400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mirror.sim.clear_rules();
+        mirror.rule(c.target, delayed(60000));
+        m.usbPid = c.pid;
+        manager->setMachine(m);
+        QSignalSpy downloaded(manager.get(), &FirmwareMgr::firmwareDownloaded);
+        QElapsedTimer clock;
+        clock.start();
+        manager->pollOnce();
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(mirror.requests().contains("GET " + c.target));
+        EXPECT_EQ(downloaded.count(), 0);
+        EXPECT_EQ(userFiles(), c.stored);
+    }
+    OnlineCfg::setHttpTimeoutMs(OnlineCfg::kHttpTimeoutMs);
 }
 
 TEST_F(FirmwareMgrTest, LocalListPutsNewerDownloadsFirst)

@@ -275,6 +275,21 @@ TEST_F(SmtpClientTest, NoConnectionFailsAtOnce)
     }
 }
 
+TEST_F(SmtpClientTest, ServerDroppingTheConnectionInTheDataIsAConnectionError)
+{
+    smtpsim::Config cfg;
+    cfg.drop_after = 100000;
+    serve(cfg);
+    const Outcome o = mail("s", "b", {file("big.bin", QByteArray(2 * 1024 * 1024, 'd'))});
+    ASSERT_TRUE(o.done);
+    EXPECT_EQ(o.code, SmtpClient::ConnectionError);
+    EXPECT_FALSE(o.msg.isEmpty());
+    const smtpsim::Session s = session();
+    EXPECT_FALSE(s.data_complete);
+    EXPECT_GE(s.data_bytes, 100000);
+    EXPECT_EQ(commands(s), dialogue().mid(0, 7));
+}
+
 TEST_F(SmtpClientTest, StalledTransferEndsAfterTheChunkTimeOut)
 {
     smtpsim::Config cfg;
