@@ -22,17 +22,23 @@ public:
     }
     bool ok() const { return m_file != nullptr; }
 
-    void write(int layers, bool markers)
+    // markers: our layer and structure comments. lifts: another program's file, with its
+    // own comments and the nozzle lifted 0.4 mm over every travel.
+    void write(int layers, bool markers, bool lifts = false)
     {
+        m_lifts = lifts;
         text(";generated for the preview benchmark\n;layer_height:0.2\n;perimeter_shells:3\n");
         text("G28\nG1 X0 Y0 Z0.3 F9000\n");
         for (int l = 0; l < layers; ++l) {
             const double z = 0.2 * (l + 1);
             if (markers) line(";layer:0.2\n");
+            if (lifts) line(";LAYER:%d\n", l);
+            m_z = z;
             line("G1 Z%.2f F600\n", z);
             for (int shell = 0; shell < 3; ++shell) {
                 line(markers ? (shell == 0 ? ";structure:shell-outer\n" : ";structure:shell-inner\n")
                              : "");
+                if (lifts) line(shell == 0 ? ";TYPE:WALL-OUTER\n" : ";TYPE:WALL-INNER\n");
                 const double r = 30.0 - 0.45 * shell;
                 travel(r, 0.0);
                 const int steps = 900;
@@ -42,6 +48,7 @@ public:
                 }
             }
             if (markers) line(";structure:infill-sparse\n");
+            if (lifts) line(";TYPE:FILL\n");
             for (int k = -40; k <= 40; ++k) {
                 const double c = 0.7 * k;
                 const double h = std::sqrt(std::max(0.0, 27.0 * 27.0 - c * c));
@@ -67,7 +74,9 @@ private:
     {
         m_e -= 1.0;
         line("G1 F2400 E%.5f\n", m_e);
+        if (m_lifts) line("G0 F600 Z%.2f\n", m_z + 0.4);
         line("G0 F9000 X%.3f Y%.3f\n", x, y);
+        if (m_lifts) line("G0 F600 Z%.2f\n", m_z);
         m_e += 1.0;
         line("G1 F2400 E%.5f\n", m_e);
         line("G1 F1800\n");
@@ -80,6 +89,8 @@ private:
 
     std::FILE* m_file;
     double m_e = 0.0;
+    double m_z = 0.0;
+    bool m_lifts = false;
 };
 
 #endif

@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "BenchApp.h"
 #include "BenchMesh.h"
@@ -214,16 +215,34 @@ QColor screenAt(const QPoint& at)
     return meanAround(shot, QPoint(10, 10));
 }
 
-// The middle of the pixels that differ clearly between two screenshots of the
-// same size; null when none do.
+// The middle of the densest patch of pixels that differ clearly between two
+// screenshots of the same size (a model, not the buttons it enables: the middle of
+// all changes can fall on the unchanged background); null when no patch is mostly
+// changed.
 QPoint middleOfChange(const QImage& before, const QImage& after)
 {
-    QRect box;
-    for (int y = 0; y < before.height(); y += 2)
-        for (int x = 0; x < before.width(); x += 2)
+    const int cell = 16;
+    const int columns = before.width() / cell;
+    const int rows = before.height() / cell;
+    std::vector<int> changed(size_t(columns * rows), 0);
+    for (int y = 0; y < rows * cell; y += 2)
+        for (int x = 0; x < columns * cell; x += 2)
             if (colourDistance(before.pixelColor(x, y), after.pixelColor(x, y)) > 150)
-                box |= QRect(x, y, 1, 1);
-    return box.isNull() ? QPoint() : box.center();
+                ++changed[size_t((y / cell) * columns + x / cell)];
+    int best = 0;
+    QPoint at;
+    for (int r = 1; r + 1 < rows; ++r)
+        for (int c = 1; c + 1 < columns; ++c) {
+            int score = 0;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) score += changed[size_t((r + dr) * columns + c + dc)];
+            if (score > best) {
+                best = score;
+                at = QPoint(c * cell + cell / 2, r * cell + cell / 2);
+            }
+        }
+    const int samples = 9 * (cell / 2) * (cell / 2);
+    return best * 4 >= samples * 3 ? at : QPoint();
 }
 
 // The whole wait of a user: the executable started with a 1M-triangle STL on

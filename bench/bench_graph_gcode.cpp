@@ -64,8 +64,10 @@ struct PrintFiles {
     BenchScratchDir dir{"gcode"};
     std::string marked = dir.file("print.gcode");
     std::string unmarked = dir.file("unmarked.gcode");
+    std::string lifted = dir.file("lifted.gcode");
     size_t markedSize = 0;
     size_t unmarkedSize = 0;
+    size_t liftedSize = 0;
     double baselineSeconds = 0.0;
     bool ready = false;
 
@@ -82,9 +84,15 @@ struct PrintFiles {
             if (!w.ok()) return;
             w.write(layers, false);
         }
+        {
+            PrintWriter w(lifted);
+            if (!w.ok()) return;
+            w.write(layers, false, true);
+        }
         markedSize = fileSize(marked);
         unmarkedSize = fileSize(unmarked);
-        ready = markedSize > 0 && unmarkedSize > 0;
+        liftedSize = fileSize(lifted);
+        ready = markedSize > 0 && unmarkedSize > 0 && liftedSize > 0;
     }
 };
 
@@ -197,6 +205,15 @@ void BM_GcodePreviewReadSplitByZ(benchmark::State& state)
     runPreviewRead(state, f.unmarked, f.unmarkedSize);
 }
 BENCHMARK(BM_GcodePreviewReadSplitByZ)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Another program's file: its own comments, and a lift over every travel.
+void BM_GcodePreviewReadSplitByZWithLifts(benchmark::State& state)
+{
+    PrintFiles& f = files();
+    if (!f.ready) return state.SkipWithError("cannot write the G-code file");
+    runPreviewRead(state, f.lifted, f.liftedSize);
+}
+BENCHMARK(BM_GcodePreviewReadSplitByZWithLifts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GcodePlannedEstimate(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -140,10 +141,13 @@ void BM_RepairAuto(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(d.indices.size() / 3));
 }
 
+const zqrepair::_s_mesh_data& largeHoles();
+
 // Construction, every stage and the write-back timed one by one.
 void BM_RepairStages(benchmark::State& state)
 {
-    const zqrepair::_s_mesh_data& d = holed(static_cast<int>(state.range(0)));
+    // -1: the sphere with 30 large holes.
+    const zqrepair::_s_mesh_data& d = state.range(0) < 0 ? largeHoles() : holed(static_cast<int>(state.range(0)));
     const char* names[] = {"construct", "fragments", "edges4", "edges3", "folded", "hangup", "findHole", "fillHole", "writeBack"};
     std::vector<double> ms(9, 0.0);
     for (auto _ : state) {
@@ -277,8 +281,222 @@ void BM_SelfIntersectCrossingSpheres(benchmark::State& state)
     runSelfIntersect(state, d);
 }
 
+// A closed sphere of about 120,000 faces with 30 long holes cut out, like a scan's: each a
+// strip three faces rows deep, its rim 100 to 400 edges long.
+const zqrepair::_s_mesh_data& largeHoles()
+{
+    static const zqrepair::_s_mesh_data d = [] {
+        zqrepair::_s_mesh_data sphere = makeSphere(120000, 50.0f);
+        const int rings = static_cast<int>(std::sqrt(120000 / 4.0)) + 1, segments = 2 * rings;
+        const size_t faces = sphere.indices.size() / 3;
+        std::vector<bool> drop(faces, false);
+        // Face numbers: `segments` cap faces, then two per ring and segment.
+        auto quad = [&](int r, int s) { return static_cast<size_t>(segments + 2 * ((r - 1) * segments + s % segments)); };
+        for (int h = 0; h < 30; ++h) {
+            const int r0 = 8 + 5 * h, length = 47 + h * 150 / 29, s0 = (h * 37) % segments;
+            for (int r = r0; r < r0 + 3; ++r)
+                for (int s = s0; s < s0 + length; ++s) drop[quad(r, s)] = drop[quad(r, s) + 1] = true;
+        }
+        zqrepair::_s_mesh_data out;
+        out.vertices = sphere.vertices;
+        for (size_t f = 0; f < faces; ++f)
+            if (!drop[f]) out.indices.insert(out.indices.end(), sphere.indices.begin() + 3 * f, sphere.indices.begin() + 3 * f + 3);
+        out.normals.assign(out.indices.size(), 0.0f);
+        return out;
+    }();
+    return d;
+}
+
+// The rims of a mesh's holes: loops of vertex numbers, each edge used by one face, in the
+// order of those faces' own winding.
+std::vector<std::vector<uint32_t>> holeLoops(const std::vector<uint32_t>& indices)
+{
+    std::map<std::pair<uint32_t, uint32_t>, int> directed;
+    for (size_t f = 0; f + 2 < indices.size(); f += 3)
+        for (int k = 0; k < 3; ++k) ++directed[{indices[f + k], indices[f + (k + 1) % 3]}];
+    std::map<uint32_t, uint32_t> next;  // rim edges, reversed so that a loop runs round its hole
+    for (const auto& e : directed)
+        if (!directed.count({e.first.second, e.first.first})) next[e.first.second] = e.first.first;
+    std::vector<std::vector<uint32_t>> loops;
+    while (!next.empty()) {
+        std::vector<uint32_t> loop;
+        uint32_t v = next.begin()->first;
+        while (next.count(v)) {
+            loop.push_back(v);
+            const uint32_t w = next[v];
+            next.erase(v);
+            v = w;
+        }
+        loops.push_back(loop);
+    }
+    return loops;
+}
+
+// A plain ear-clipping pass: each loop projected on the plane of its Newell normal and cut
+// ear by ear (an ear: a convex corner whose triangle holds no other corner of the loop).
+size_t earClip(const std::vector<float>& v, const std::vector<uint32_t>& loop, std::vector<uint32_t>& out)
+{
+    double nx = 0, ny = 0, nz = 0;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const float* a = &v[3 * loop[i]];
+        const float* b = &v[3 * loop[(i + 1) % loop.size()]];
+        nx += (a[1] - b[1]) * (a[2] + b[2]);
+        ny += (a[2] - b[2]) * (a[0] + b[0]);
+        nz += (a[0] - b[0]) * (a[1] + b[1]);
+    }
+    // A frame (u, w) of the plane.
+    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    nx /= len, ny /= len, nz /= len;
+    double ux = std::fabs(nx) < 0.9 ? 0 : 1, uy = std::fabs(nx) < 0.9 ? 1 : 0, uz = 0;
+    double d = ux * nx + uy * ny + uz * nz;
+    ux -= d * nx, uy -= d * ny, uz -= d * nz;
+    const double ul = std::sqrt(ux * ux + uy * uy + uz * uz);
+    ux /= ul, uy /= ul, uz /= ul;
+    const double wx = ny * uz - nz * uy, wy = nz * ux - nx * uz, wz = nx * uy - ny * ux;
+    std::vector<double> px(loop.size()), py(loop.size());
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const float* p = &v[3 * loop[i]];
+        px[i] = p[0] * ux + p[1] * uy + p[2] * uz;
+        py[i] = p[0] * wx + p[1] * wy + p[2] * wz;
+    }
+    auto cross = [&](size_t a, size_t b, size_t c) {
+        return (px[b] - px[a]) * (py[c] - py[a]) - (py[b] - py[a]) * (px[c] - px[a]);
+    };
+    std::vector<size_t> left(loop.size());
+    for (size_t i = 0; i < left.size(); ++i) left[i] = i;
+    size_t made = 0;
+    while (left.size() > 3) {
+        bool cut = false;
+        for (size_t i = 0; i < left.size() && !cut; ++i) {
+            const size_t a = left[(i + left.size() - 1) % left.size()], b = left[i], c = left[(i + 1) % left.size()];
+            if (cross(a, b, c) <= 0) continue;
+            bool empty = true;
+            for (size_t p : left) {
+                if (p == a || p == b || p == c) continue;
+                if (cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0) {
+                    empty = false;
+                    break;
+                }
+            }
+            if (!empty) continue;
+            out.insert(out.end(), {loop[a], loop[b], loop[c]});
+            ++made;
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+            cut = true;
+        }
+        if (!cut) {  // no ear (a degenerate rest): a fan closes it
+            for (size_t i = 1; i + 1 < left.size(); ++i) out.insert(out.end(), {loop[left[0]], loop[left[i]], loop[left[i + 1]]});
+            return made + left.size() - 2;
+        }
+    }
+    out.insert(out.end(), {loop[left[0]], loop[left[1]], loop[left[2]]});
+    return made + 1;
+}
+
+// The automatic repair of the large holes beside the plain ear-clipping of the same rims
+// (goal: within 3 times), the clipping alone and with the finding of its rims. Processor
+// time.
+void BM_RepairLargeHoles(benchmark::State& state)
+{
+    const zqrepair::_s_mesh_data& d = largeHoles();
+    std::vector<std::vector<uint32_t>> loops = holeLoops(d.indices);
+    double repair = 0, clip = 0, construct = 0, rims = 0;
+    size_t rimEdges = 0, clipped = 0;
+    for (const auto& loop : loops) rimEdges += loop.size();
+    for (auto _ : state) {
+        zqrepair::_s_mesh_data out;
+        QuietStdout quiet;
+        double t = cpuMs();
+        zqrepair::RepairModel model(d);
+        construct += msSince(t);
+        t = cpuMs();
+        if (model.repairAuto(out, nullptr, nullptr) != 0) state.SkipWithError("repair failed");
+        repair += msSince(t);
+        // Finding the rims by an ordered map of directed edges, as a plain pass would.
+        t = cpuMs();
+        loops = holeLoops(d.indices);
+        rims += msSince(t);
+        t = cpuMs();
+        std::vector<uint32_t> faces;
+        clipped = 0;
+        for (const auto& loop : loops) clipped += earClip(d.vertices, loop, faces);
+        clip += msSince(t);
+        benchmark::DoNotOptimize(faces.data());
+        benchmark::DoNotOptimize(out.indices.data());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["faces"] = static_cast<double>(d.indices.size() / 3);
+    state.counters["holes"] = static_cast<double>(loops.size());
+    state.counters["rim_edges"] = static_cast<double>(rimEdges);
+    state.counters["construct_ms"] = construct / n;
+    state.counters["repairAuto_ms"] = repair / n;
+    state.counters["earclip_ms"] = clip / n;
+    state.counters["times_earclip"] = repair / std::max(clip, 1e-9);
+    state.counters["rims_ms"] = rims / n;
+    state.counters["times_rims_earclip"] = repair / std::max(rims + clip, 1e-9);
+}
+
+// A flat ring of `n` corners on each rim: the two round holes it leaves are filled corner
+// by corner, and the filling gathers hundreds of faces at some corners (as the holes of
+// scans do).
+zqrepair::_s_mesh_data makeRing(int n)
+{
+    zqrepair::_s_mesh_data d;
+    const double pi = 3.14159265358979323846;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * pi * i / n;
+        d.vertices.insert(d.vertices.end(), {static_cast<float>(50 * std::cos(a)), static_cast<float>(50 * std::sin(a)), 0.0f});
+        d.vertices.insert(d.vertices.end(), {static_cast<float>(60 * std::cos(a)), static_cast<float>(60 * std::sin(a)), 0.0f});
+    }
+    for (uint32_t i = 0; i < static_cast<uint32_t>(n); ++i) {
+        const uint32_t j = (i + 1) % static_cast<uint32_t>(n);
+        d.indices.insert(d.indices.end(), {2 * i, 2 * i + 1, 2 * j + 1, 2 * i, 2 * j + 1, 2 * j});
+    }
+    d.normals.assign(d.indices.size(), 0.0f);
+    return d;
+}
+
+// The largest number of faces around one corner after the repair.
+size_t largestFan(const std::vector<uint32_t>& indices)
+{
+    std::map<uint32_t, size_t> around;
+    size_t largest = 0;
+    for (uint32_t v : indices) largest = std::max(largest, ++around[v]);
+    return largest;
+}
+
+void BM_RepairRoundHoles(benchmark::State& state)
+{
+    const zqrepair::_s_mesh_data d = makeRing(static_cast<int>(state.range(0)));
+    const std::vector<std::vector<uint32_t>> loops = holeLoops(d.indices);
+    double repair = 0, clip = 0;
+    size_t fan = 0;
+    for (auto _ : state) {
+        zqrepair::_s_mesh_data out;
+        QuietStdout quiet;
+        zqrepair::RepairModel model(d);
+        double t = cpuMs();
+        if (model.repairAuto(out, nullptr, nullptr) != 0) state.SkipWithError("repair failed");
+        repair += msSince(t);
+        fan = largestFan(out.indices);
+        t = cpuMs();
+        std::vector<uint32_t> faces;
+        for (const auto& loop : loops) earClip(d.vertices, loop, faces);
+        clip += msSince(t);
+        benchmark::DoNotOptimize(faces.data());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["largest_fan"] = static_cast<double>(fan);
+    state.counters["repairAuto_ms"] = repair / n;
+    state.counters["earclip_ms"] = clip / n;
+    state.counters["times_earclip"] = repair / std::max(clip, 1e-9);
+}
+
 } // namespace
 
+BENCHMARK(BM_RepairRoundHoles)->Arg(500)->Arg(1000)->Arg(2500)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RepairLargeHoles)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RepairStages)->Arg(-1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RepairSphereStlRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepairAuto)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RepairStages)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,7 +1,8 @@
 // Repair library: a small vertex/index soup decoded from the input runs through the
 // automatic repair, the model check, self-intersection removal and vertex separation.
 // Oracle: construction fails exactly when a non-degenerate face names a missing vertex;
-// otherwise the result keeps every vertex bit for bit, has whole triangles with one
+// a repair that would leave no face of a model that had some gives 1 and leaves the
+// result alone; otherwise the result keeps every vertex bit for bit, has whole triangles with one
 // normal each and indices below the vertex count, and the library operations leave
 // every live face on existing vertices.
 //
@@ -73,17 +74,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check((model.m_model != nullptr) == buildable);
     zqrepair::_s_mesh_data result;
     result.vertices = {1.0f};
+    const uint32_t facesBefore = buildable ? model.m_model->getFacesCount() : 0;
     const int code = model.repairAuto(result, nullptr, nullptr);
     if (!buildable) {
         check(code == -1 && result.vertices.size() == 1);
         return 0;
     }
-    check(code == 0);
+    checkModel(*model.m_model);
+    // A repair that would leave no face of a model that had some gives 1 and no result.
+    const bool nothingLeft = facesBefore > 0 && model.m_model->getFacesCount() == 0;
+    check(code == (nothingLeft ? 1 : 0));
+    if (nothingLeft) {
+        check(result.vertices.size() == 1 && result.indices.empty());
+        return 0;
+    }
     check(result.vertices.size() == mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i) check(sameBits(result.vertices[i], mesh.vertices[i]));
     check(result.indices.size() % 3 == 0 && result.normals.size() == result.indices.size());
     for (uint32_t i : result.indices) check(i < nv);
-    checkModel(*model.m_model);
 
     std::vector<float> segments;
     zqrepair::RepairModel again(mesh);

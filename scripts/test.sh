@@ -141,12 +141,38 @@ configure build-asan "${flags[@]}" -DSANITIZE=ON -DFUZZ=ON
 cmake --build build-asan -j "$jobs"
 end_phase
 
+# Tests that failed only because LeakSanitizer's own tracer crashed while it stopped the
+# program's threads at exit ("LeakSanitizer has encountered a fatal error": no finding,
+# the tool gave up; it happens now and then on a loaded machine). Empty when any other
+# test failed.
+tool_faults() { # dir
+  local log="$1/Testing/Temporary/LastTest.log" failed="$1/Testing/Temporary/LastTestsFailed.log"
+  [ -f "$log" ] && [ -f "$failed" ] || return 0
+  local names
+  names=$(awk '
+    /^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); name = $0; tool = 0 }
+    /LeakSanitizer has encountered a fatal error/ { tool = 1 }
+    /^Test Failed\./ { if (tool) print name }' "$log" | sort -u)
+  if [ "$(cut -d: -f2- "$failed" | sort -u)" = "$names" ]; then
+    echo "$names"
+  fi
+}
+
 begin_phase "Tests under AddressSanitizer + UBSan (build-asan/)"
 # Leaks inside the system's libraries (lib3mf, Qt, Mesa, fontconfig) are suppressed
 # (fuzz/lsan.supp); every other leak fails.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_ctest build-asan
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+if ! run_ctest build-asan; then
+  # Only when every failure was the tool's own: those tests once more, and they must pass.
+  again=$(tool_faults build-asan)
+  if [ -z "$again" ]; then
+    exit 1
+  fi
+  echo "LeakSanitizer's tracer crashed in $(wc -l <<<"$again") test(s); running them again:"
+  run_ctest build-asan -R "^($(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$again" | paste -sd'|'))\$"
+fi
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 end_phase
 
 entries=()

@@ -285,8 +285,9 @@ protected:
             // Counted on the GUI thread: a task is settled once its stop has
             // been delivered here, not only once the worker went idle (which it
             // announces before the task's last signals arrive).
-            QObject::connect(tasks(), &TaskMgr::taskHandedOver, [] { ++s_handedOver; });
-            QObject::connect(tasks(), &TaskMgr::taskStoped, [] { ++s_stopped; });
+            // (The application object as the context queues the worker's signals here.)
+            QObject::connect(tasks(), &TaskMgr::taskHandedOver, qApp, [] { ++s_handedOver; });
+            QObject::connect(tasks(), &TaskMgr::taskStoped, qApp, [] { ++s_stopped; });
             s_view = new GraphicsView;
             s_view->resize(640, 480);
             s_view->show();

@@ -311,11 +311,19 @@ TEST(GcodeModelSplit, UnmarkedFileIsSplitByZ)
     withStartup.insert(withStartup.begin(), {move(50, 50, 10, 0), move(50, 50, 10, 0)});
     std::vector<G1Command> lifted = zigzag({0.2f, 2.0f, 0.4f, 0.6f});
     std::vector<G1Command> dropped = zigzag({0.2f, 0.4f, 0.3f, 0.6f});
+    // Other programs lift the nozzle over a travel and lower it again at the same Z.
+    const std::vector<G1Command> travelLifted = {
+        move(0, 0, 0.2f, 0),     move(10, 0, 0.2f, 0.33f), move(10, 0, 0.6f, 0.33f),
+        move(0, 5, 0.6f, 0.33f), move(0, 5, 0.2f, 0.33f),  move(10, 5, 0.2f, 0.66f),
+        move(10, 5, 0.4f, 0.66f), move(0, 5, 0.4f, 0.99f)};
+    std::vector<G1Command> liftedHigh = zigzag({0.2f, 2.0f, 0.2f, 0.4f});
     const Case cases[] = {
         {"one layer per Z", zigzag({0.2f, 0.4f, 0.6f}), {0.2f, 0.4f, 0.6f}, {1, 1, 1}},
         {"start-up moves hidden", withStartup, {0.2f, 0.4f, 0.6f}, {1, 1, 1}},
         {"chunk more than 1 mm up left out", lifted, {0.2f, 0.4f, 0.6f}, {1, 1, 1}},
         {"chunk below the reference joins the layer", dropped, {0.2f, 0.4f, 0.6f}, {1, 2, 1}},
+        {"travel lifted under 1 mm is no layer", travelLifted, {0.2f, 0.4f}, {2, 1}},
+        {"back at the reference after a lift joins the layer", liftedHigh, {0.2f, 0.4f}, {2, 1}},
         {"thin second layer joins the first", zigzag({0.2f, 0.3f, 0.5f, 0.7f, 0.9f}),
          {0.3f, 0.5f, 0.7f, 0.9f}, {2, 1, 1, 1}},
     };

@@ -185,15 +185,71 @@ bool preferred(const MeshLevel::PlaneInfo& a, const MeshLevel::PlaneInfo& b)
            (1.05f * a.area >= b.area && a.plane.normal.z < b.plane.normal.z);
 }
 
+// selLargePlanes on regions known by their areas alone: the same sort, the same sum in the
+// same order and the same threshold; the planes of the regions kept are made through
+// `planeOfRegion(i)`, which fails for a region whose representative is unknown.
+template <typename P>
+bool largeRegionPlanes(const std::vector<float>& areas, P&& planeOfRegion,
+                       std::vector<MeshLevel::PlaneInfo>& planes)
+{
+    const size_t count = areas.size();
+    std::vector<uint64_t> keys(count);
+    for (size_t i = 0; i < count; ++i) keys[i] = descendingKey(areas[i]) << 32 | i;
+    radixSort(keys);
+
+    float sum = 0.0f;
+    for (uint64_t k : keys) sum += areas[static_cast<uint32_t>(k)];
+    const float threshold = std::max(0.002f * sum, std::min(0.01f * sum, 25.0f));
+
+    planes.clear();
+    for (uint64_t k : keys) {
+        const uint32_t i = static_cast<uint32_t>(k);
+        if (areas[i] < threshold) break;
+        MeshLevel::PlaneInfo info;
+        if (!planeOfRegion(i, info)) return false;
+        planes.push_back(info);
+    }
+    return true;
+}
+
 } // namespace
 
 bool MeshLevel::getLevelPlane(const Mesh& mesh, Plane& plane)
 {
-    std::vector<std::array<unsigned int, 3>> adjacents;
-    getAdjacents(mesh, adjacents);
+    // getPlanes and selLargePlanes, in little memory: this search sets the peak memory of
+    // loading a mesh. A region's plane can be kept only when its area is at least 0.002 of
+    // the summed areas, which the regions seen so far never exceed: so only a region whose
+    // area is at least three quarters of that share of the areas summed so far keeps its
+    // representative (a few hundred, each one growing the sum). The adjacency is gone
+    // before the sort. Should the float sums ever part by more, a second pass keeps all.
+    const size_t triangles = mesh.m_indices.size() / 3;
     std::vector<PlaneInfo> planes;
-    getPlanes(mesh, adjacents, planes);
-    selLargePlanes(planes);
+    for (const bool keepAll : {false, true}) {
+        std::vector<float> areas;
+        std::vector<std::pair<uint32_t, uint32_t>> kept;  // region, representative
+        {
+            std::vector<std::array<unsigned int, 3>> adjacents;
+            getAdjacents(mesh, adjacents);
+            // Reserved for one region per triangle (pages never written cost nothing): a
+            // relief-like surface yields one region per curved triangle.
+            areas.reserve(triangles);
+            double summed = 0.0;
+            forEachRegion(mesh, adjacents, [&](float area, uint32_t representative) {
+                summed += area;
+                if (keepAll || area >= 0.0015 * summed)
+                    kept.emplace_back(static_cast<uint32_t>(areas.size()), representative);
+                areas.push_back(area);
+            });
+        }
+        auto planeOfRegion = [&](uint32_t region, PlaneInfo& info) {
+            const auto found = std::lower_bound(kept.begin(), kept.end(), std::make_pair(region, 0u));
+            if (found == kept.end() || found->first != region) return false;
+            info = planeOf(mesh, areas[region], found->second);
+            return true;
+        };
+        if (largeRegionPlanes(areas, planeOfRegion, planes))
+            break;
+    }
     mergePlanes(planes);
     int index = findLevelPlane(mesh, planes);
     if (index < 0) return false;
@@ -248,9 +304,9 @@ float MeshLevel::getTriArea(const std::vector<Vector3>& vertices,
     return 0.5f * (b - a).crossProduct(c - a).length();
 }
 
-void MeshLevel::getPlanes(const Mesh& mesh,
-                          const std::vector<std::array<unsigned int, 3>>& adjacents,
-                          std::vector<PlaneInfo>& planes)
+template <typename F>
+void MeshLevel::forEachRegion(const Mesh& mesh, const std::vector<std::array<unsigned int, 3>>& adjacents,
+                              F&& region)
 {
     const size_t triangles = std::min(adjacents.size(), mesh.m_indices.size() / 3);
     const std::vector<Vector3>& normals = mesh.m_normals;
@@ -263,10 +319,6 @@ void MeshLevel::getPlanes(const Mesh& mesh,
     auto isVisited = [&visited](size_t t) { return (visited[t >> 6] >> (t & 63)) & 1u; };
     auto markVisited = [&visited](size_t t) { visited[t >> 6] |= uint64_t(1) << (t & 63); };
 
-    // Reserved for the worst case of one region per triangle (pages never written cost
-    // nothing): a relief-like surface yields one region per curved triangle, and growing the
-    // list would copy every plane again and again.
-    planes.reserve(planes.size() + triangles);
     std::vector<unsigned int> stack;
     for (size_t s = 0; s < triangles; ++s) {
         if (isVisited(s)) continue;
@@ -291,11 +343,31 @@ void MeshLevel::getPlanes(const Mesh& mesh,
                 }
             }
         }
-        planes.emplace_back();
-        planes.back().plane.redefine(normalOf(representative),
-                                     mesh.m_vertices[mesh.m_indices[3 * representative]]);
-        planes.back().area = regionArea;
+        region(regionArea, static_cast<uint32_t>(representative));
     }
+}
+
+MeshLevel::PlaneInfo MeshLevel::planeOf(const Mesh& mesh, float area, uint32_t representative)
+{
+    const size_t t = representative;
+    PlaneInfo info;
+    info.plane.redefine(t < mesh.m_normals.size() ? mesh.m_normals[t] : Vector3(),
+                        mesh.m_vertices[mesh.m_indices[3 * t]]);
+    info.area = area;
+    return info;
+}
+
+void MeshLevel::getPlanes(const Mesh& mesh,
+                          const std::vector<std::array<unsigned int, 3>>& adjacents,
+                          std::vector<PlaneInfo>& planes)
+{
+    // Reserved for the worst case of one region per triangle (pages never written cost
+    // nothing): a relief-like surface yields one region per curved triangle, and growing the
+    // list would copy every plane again and again.
+    planes.reserve(planes.size() + std::min(adjacents.size(), mesh.m_indices.size() / 3));
+    forEachRegion(mesh, adjacents, [&](float area, uint32_t representative) {
+        planes.push_back(planeOf(mesh, area, representative));
+    });
 }
 
 void MeshLevel::selLargePlanes(std::vector<PlaneInfo>& planes)

@@ -2,6 +2,7 @@
 #define ZQMESH_MESHLEVEL_H
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "base/Mesh.h"
@@ -45,6 +46,13 @@ public:
     // Reorders the planes by preference and returns the index of the first one with no vertex
     // in front of it, or -1.
     static int findLevelPlane(const Mesh& mesh, std::vector<PlaneInfo>& planes);
+
+    // Calls `region(area, representative)` for each region getPlanes makes a plane of, in
+    // the same order: its summed area and the triangle whose plane it takes.
+    template <typename F>
+    static void forEachRegion(const Mesh& mesh, const std::vector<std::array<unsigned int, 3>>& adjacents,
+                              F&& region);
+    static PlaneInfo planeOf(const Mesh& mesh, float area, uint32_t representative);
 
     static void makeAdjacent(std::vector<std::array<unsigned int, 3>>& adjacents, unsigned int a,
                              unsigned int b);

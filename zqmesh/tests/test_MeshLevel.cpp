@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -303,6 +304,64 @@ TEST(MeshLevel, ThresholdKeepsPlanesAboveShareOfSurface)
         for (float a : c.areas) planes.push_back(info(Vector3::unitZ, 0, a));
         MeshLevel::selLargePlanes(planes);
         EXPECT_EQ(areasOf(planes), c.kept);
+    }
+}
+
+// A closed block whose top is a grid of n x n cells at heights z(i, j): walls and a flat
+// bottom close it.
+Mesh heightBlock(unsigned n, const std::function<float(unsigned, unsigned)>& z)
+{
+    Mesh m;
+    const unsigned row = n + 1;
+    for (int layer = 0; layer < 2; ++layer)
+        for (unsigned j = 0; j <= n; ++j)
+            for (unsigned i = 0; i <= n; ++i)
+                m.m_vertices.emplace_back(0.5f * i, 0.5f * j, layer ? 10.0f + z(i, j) : 0.0f);
+    auto idx = [row](int layer, unsigned i, unsigned j) { return static_cast<uint32_t>(layer * row * row + j * row + i); };
+    auto& ix = m.m_indices;
+    for (unsigned j = 0; j < n; ++j)
+        for (unsigned i = 0; i < n; ++i) {
+            ix.insert(ix.end(), {idx(1, i, j), idx(1, i + 1, j), idx(1, i + 1, j + 1)});
+            ix.insert(ix.end(), {idx(1, i, j), idx(1, i + 1, j + 1), idx(1, i, j + 1)});
+            ix.insert(ix.end(), {idx(0, i, j), idx(0, i + 1, j + 1), idx(0, i + 1, j)});
+            ix.insert(ix.end(), {idx(0, i, j), idx(0, i, j + 1), idx(0, i + 1, j + 1)});
+        }
+    for (unsigned k = 0; k < n; ++k) {
+        ix.insert(ix.end(), {idx(0, k, 0), idx(0, k + 1, 0), idx(1, k + 1, 0)});
+        ix.insert(ix.end(), {idx(0, k, 0), idx(1, k + 1, 0), idx(1, k, 0)});
+        ix.insert(ix.end(), {idx(0, k + 1, n), idx(0, k, n), idx(1, k, n)});
+        ix.insert(ix.end(), {idx(0, k + 1, n), idx(1, k, n), idx(1, k + 1, n)});
+        ix.insert(ix.end(), {idx(0, 0, k + 1), idx(0, 0, k), idx(1, 0, k)});
+        ix.insert(ix.end(), {idx(0, 0, k + 1), idx(1, 0, k), idx(1, 0, k + 1)});
+        ix.insert(ix.end(), {idx(0, n, k), idx(0, n, k + 1), idx(1, n, k + 1)});
+        ix.insert(ix.end(), {idx(0, n, k), idx(1, n, k + 1), idx(1, n, k)});
+    }
+    m.generateNormal();
+    return m;
+}
+
+// The whole search keeps only what it needs of each region; it must find what the steps
+// find one by one, also where thousands of regions are alike.
+TEST(MeshLevel, SearchFindsWhatItsStepsFind)
+{
+    struct Case {
+        const char* name;
+        Mesh mesh;
+    } cases[] = {
+        {"curved top", heightBlock(120, [](unsigned i, unsigned j) { return std::sin(0.1f * i) * std::cos(0.13f * j); })},
+        {"terraces", heightBlock(120, [](unsigned i, unsigned) { return static_cast<float>(i / 3); })},
+        {"a thousand equal squares", heightBlock(64, [](unsigned i, unsigned j) { return ((i / 2 + j / 2) % 2) * 0.5f; })},
+        {"flat", heightBlock(40, [](unsigned, unsigned) { return 0.0f; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MeshLevel::PlaneInfo> steps = candidatesOf(c.mesh);
+        const int index = MeshLevel::findLevelPlane(c.mesh, steps);
+        Plane found(Vector3(9, 9, 9), 9);
+        ASSERT_EQ(MeshLevel::getLevelPlane(c.mesh, found), index >= 0);
+        if (index < 0) continue;
+        EXPECT_EQ(found.normal, steps[static_cast<size_t>(index)].plane.normal);
+        EXPECT_EQ(found.d, steps[static_cast<size_t>(index)].plane.d);
     }
 }
 

@@ -61,6 +61,14 @@ struct Chunk {
     size_t end;
 };
 
+// Whether a move of [begin, end) adds filament.
+bool extrudes(const std::vector<G1Command>& c, size_t begin, size_t end)
+{
+    for (size_t k = begin + 1; k < end; ++k)
+        if (c[k].extrusion - c[k - 1].extrusion > kTolerance) return true;
+    return false;
+}
+
 }  // namespace
 
 GcodeModel::GcodeModel(const std::string& path)
@@ -209,12 +217,17 @@ void GcodeModel::splitByZ(const std::vector<G1Command>& c, bool releaseConsumed)
             last.push_back({base + (zb - z0), b, i});
             drop = false;
             z0 = zb;
+        } else if (std::fabs(zb - z0) <= kTolerance && !layers.empty() && !layers.back().empty()) {
+            // Back at the reference after a lift: the layer goes on.
+            std::vector<Chunk>& last = layers.back();
+            last.push_back({last.back().height, b, i});
         } else {
             float h = zb - z0;
             if (h < 0.0f)
                 h = 0.2f;
-            // A chunk far above the reference is a lift, not a layer.
-            if (h > 0.0f && h <= 1.0f) {
+            // A chunk far above the reference, or one that extrudes nothing (a travel
+            // lifted by another program), is a lift, not a layer.
+            if (h > 0.0f && h <= 1.0f && extrudes(c, b, i)) {
                 layers.push_back({{h, b, i}});
                 z0 = zb;
             }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <string>
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include "MeshModel.h"
 #include "Model.h"
 #include "PublicFunc.h"
+#include "RenderMesh.h"
 #include "RenderSlcData.h"
 #include "Scene.h"
 #include "Singleton.h"
@@ -64,16 +66,37 @@ int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, boo
             }
             mesh->m_name = fileName;
 
+            // The lay-flat plane and the error check only read the mesh. With a drawing
+            // context on this thread the model compiles its display lists as it is made,
+            // which needs this thread; the checks then run beside it on another.
+            struct Checks {
+                bool level = false;
+                zqmesh::Plane plane{0.0f, 0.0f, 0.0f, 0.0f};
+                bool error = false;
+            };
+            const zqmesh::Mesh& readOnly = *mesh;
+            auto check = [this, &readOnly, &mesh]() {
+                Checks c;
+                c.level = zqmesh::MeshLevel::getLevelPlane(readOnly, c.plane);
+                c.error = isMeshError(mesh);
+                return c;
+            };
+            std::shared_ptr<MeshModel> model;
+            Checks checks;
+            if (RenderMesh::hasCurrentContext()) {
+                std::future<Checks> beside = std::async(std::launch::async, check);
+                model = std::make_shared<MeshModel>(mesh);
+                checks = beside.get();
+            } else {
+                checks = check();
+                model = std::make_shared<MeshModel>(mesh);
+            }
             // A face that already points down needs no lay-flat turn.
-            zqmesh::Plane plane(0.0f, 0.0f, 0.0f, 0.0f);
-            if (zqmesh::MeshLevel::getLevelPlane(*mesh, plane) &&
-                std::fabs(-1.0f - plane.normal.z) > 1e-5f)
-                mesh->setMaxPlane(plane);
-
-            hasError = isMeshError(mesh);
+            if (checks.level && std::fabs(-1.0f - checks.plane.normal.z) > 1e-5f)
+                mesh->setMaxPlane(checks.plane);
+            hasError = checks.error;
             std::printf("End check error\n");
 
-            auto model = std::make_shared<MeshModel>(mesh);
             model->setError(hasError ? _EF_ERROR : _EF_SOUND);
             nameModel(*model, fileName, path);
             models.push_back(model);

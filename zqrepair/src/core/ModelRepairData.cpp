@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 #include <cstdlib>
 #include <sys/mman.h>
@@ -479,18 +480,34 @@ void ModelRepairData::updateTopologyForAddFace(std::vector<Face*> faces)
             }
         }
     }
+    // The first corner with faces of each new face takes every edge of its faces that
+    // touches it, in the order of its faces and their slots. Its faces do not change in
+    // this loop, so a second visit of a corner adds nothing: each corner is visited once.
+    // A hole's fan gives a corner thousands of faces and edges; the edges it holds are
+    // then looked up in a set instead of its list (the same appends in the same order).
+    std::unordered_set<int32_t> visited;
+    std::unordered_set<int32_t> held;
     for (Face* f : faces) {
         Vertex* v = nullptr;
         for (int k = 0; k < 3 && !v; ++k) {
             Vertex* c = vertex(f->vertexIds[k]);
             if (!c->faceIds.empty()) v = c;
         }
-        if (!v) continue;
+        if (!v || !visited.insert(v->id).second) continue;
+        const bool large = v->faceIds.size() > 16;
+        if (large) {
+            held.clear();
+            held.insert(v->edgeIds.begin(), v->edgeIds.end());
+        }
         for (int32_t gid : v->faceIds) {
             const Face* g = face(gid);
             for (int k = 0; k < 3; ++k) {
                 const Edge* e = edge(g->edgeIds[k]);
-                if (e->vertexIds[0] == v->id || e->vertexIds[1] == v->id) addVertexEdge(v, e->id);
+                if (e->vertexIds[0] != v->id && e->vertexIds[1] != v->id) continue;
+                if (!large)
+                    addVertexEdge(v, e->id);
+                else if (held.insert(e->id).second)
+                    v->edgeIds.push_back(e->id);
             }
         }
     }
