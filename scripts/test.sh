@@ -163,14 +163,23 @@ begin_phase "Tests under AddressSanitizer + UBSan (build-asan/)"
 # (fuzz/lsan.supp); every other leak fails.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Only while every failure was the tool's own: those tests again, at most three times.
+# The tracer crashes in about one process in ten of some suites on a loaded machine, so a
+# single rerun would still fail a sound run now and then.
 if ! run_ctest build-asan; then
-  # Only when every failure was the tool's own: those tests once more, and they must pass.
-  again=$(tool_faults build-asan)
-  if [ -z "$again" ]; then
-    exit 1
-  fi
-  echo "LeakSanitizer's tracer crashed in $(wc -l <<<"$again") test(s); running them again:"
-  run_ctest build-asan -R "^($(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$again" | paste -sd'|'))\$"
+  passed=0
+  for attempt in 1 2 3; do
+    again=$(tool_faults build-asan)
+    if [ -z "$again" ]; then
+      exit 1
+    fi
+    echo "LeakSanitizer's tracer crashed in $(wc -l <<<"$again") test(s); running them again ($attempt of 3):"
+    if run_ctest build-asan -R "^($(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$again" | paste -sd'|'))\$"; then
+      passed=1
+      break
+    fi
+  done
+  [ "$passed" = 1 ] || exit 1
 fi
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 end_phase
