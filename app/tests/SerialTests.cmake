@@ -1,0 +1,8 @@
+# Included by CTest after the discovered tests. The window tests that drive a whole
+# application by keys and screenshots run alone: beside other tests under the sanitizers
+# their waits for loads, redraws and windows were starved now and then.
+set_tests_properties(
+  ApplicationKeysTest.KeysOpenLoadDeleteUndoZoomAndTheMenus
+  SupportProjectWindow.OpenedProjectShowsTreeSupportsUnderTheArms
+  WorkspaceDialogsWindow.ImageOpensTheReliefDialogAndRecentFilesReopensItAfterARestart
+  PROPERTIES RUN_SERIAL TRUE)
