@@ -29,6 +29,8 @@ int main(int argc, char** argv)
             cfg.refuse_code = std::atoi(val.c_str());
         else if (opt == "--stop-reading-in-data")
             cfg.stop_reading_in_data = val == "1";
+        else if (opt == "--data-reply-late-ms")
+            cfg.data_reply_late_ms = std::atoi(val.c_str());
         else if (opt == "--drop-after")
             cfg.drop_after = std::atoll(val.c_str());
         else if (opt == "--data-file")
@@ -38,7 +40,8 @@ int main(int argc, char** argv)
                          "usage: smtpsim [--address 127.0.0.x] [--port N] [--lifetime SECONDS] "
                          "[--port-file FILE] [--account ADDRESS] [--password PASSWORD] "
                          "[--ehlo-last-late 0|1] [--refuse-step 0..9] [--refuse-code CODE] "
-                         "[--stop-reading-in-data 0|1] [--drop-after BYTES] [--data-file FILE]\n");
+                         "[--stop-reading-in-data 0|1] [--data-reply-late-ms MS] "
+                         "[--drop-after BYTES] [--data-file FILE]\n");
             return 2;
         }
     }

@@ -4,7 +4,9 @@
 #include "online/FeedbackDlg.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QElapsedTimer>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -323,5 +325,49 @@ TEST_F(FeedbackDlgTest, TerminatingATransferAsksFirst)
                                               "Are you sure to terminate sending feedback?"}));
     EXPECT_FALSE(form->progressDialog()->isVisible());
     EXPECT_TRUE(form->isVisible());
+    form->hide();
+}
+
+// The question is open when the server lets the data begin: the "Yes" given
+// while the message streams beneath it stops the transfer at once.
+TEST_F(FeedbackDlgTest, YesWhileTheDataStartsUnderTheQuestionStopsAtOnce)
+{
+    smtpsim::Config cfg;
+    cfg.stop_reading_in_data = true;
+    cfg.data_reply_late_ms = 1500;
+    serve(cfg);
+    const QString big = QDir(files.path()).filePath("big.bin");
+    ASSERT_TRUE(writeBytes(big, QByteArray(10 * 1024 * 1024, 'q')));
+    ASSERT_EQ(addFile(big), QStringList());
+    fill("Big", "A large file.");
+    form->show();
+    QProgressBar* bar = form->progressDialog()->bar();
+    int barWhenAnswered = -1;
+    ModalSteps script;
+    script.thenOf<FeedbackProgDlg>([](FeedbackProgDlg* progress) { QTimer::singleShot(0, progress, &QDialog::reject); })
+        .thenOf<QMessageBox>([bar, &barWhenAnswered](QMessageBox* box) {
+            auto* wait = new QTimer(box);
+            QObject::connect(wait, &QTimer::timeout, box, [bar, box, wait, &barWhenAnswered]() {
+                if (bar->value() <= 0)
+                    return;
+                wait->stop();
+                barWhenAnswered = bar->value();
+                boxButton(box, "Yes")->click();
+            });
+            wait->start(20);
+        });
+    script.start();
+    QElapsedTimer clock;
+    clock.start();
+    form->submitButton()->click();
+    // The chunk time-out is 30 s: the click returns long before.
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_TRUE(script.finished());
+    EXPECT_GT(barWhenAnswered, 0);
+    EXPECT_FALSE(form->progressDialog()->isVisible());
+    EXPECT_TRUE(form->isVisible());
+    const auto sessions = server->sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_FALSE(sessions[0].data_complete);
     form->hide();
 }

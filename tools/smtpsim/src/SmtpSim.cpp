@@ -206,7 +206,7 @@ void SmtpSim::serve(int fd, size_t index)
         } else if (starts_with_ci(line, "DATA")) {
             if (refused(Data)) {
                 reply(refusal());
-            } else {
+            } else if (cfg.data_reply_late_ms <= 0 || wait_or_stop(cfg.data_reply_late_ms)) {
                 mode = cfg.stop_reading_in_data ? Stalled : InData;
                 reply("354 End data with <CR><LF>.<CR><LF>\r\n");
             }

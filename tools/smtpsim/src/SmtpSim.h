@@ -35,6 +35,7 @@ struct Config {
     int refuse_step = -1;   // a Step answered with refuse_code instead (Greeting: the greeting)
     int refuse_code = 554;
     bool stop_reading_in_data = false;  // after the 354, read nothing more
+    int data_reply_late_ms = 0;         // the 354 written that much later
     int64_t drop_after = -1;            // close the connection after that many DATA bytes
     bool keep_data = true;              // false: count DATA bytes only (large mails)
 };

@@ -1,6 +1,5 @@
 #include "back/online/SmtpClient.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -40,6 +39,13 @@ SmtpClient::SmtpClient(const QString& account, const QString& password, const QS
 {
     connect(&m_socket, &QTcpSocket::readyRead, this, &SmtpClient::onReadyRead);
     connect(&m_socket, &QAbstractSocket::errorOccurred, this, &SmtpClient::onSocketError);
+    connect(&m_socket, &QTcpSocket::bytesWritten, this, [this]() {
+        if (m_sending)
+            writeData();
+    });
+    connect(&m_socket, &QTcpSocket::disconnected, this, [this]() { endData(); });
+    m_chunkTimer.setSingleShot(true);
+    connect(&m_chunkTimer, &QTimer::timeout, this, &SmtpClient::onDataTimeout);
 }
 
 qint64 SmtpClient::estimateSize(const QString& account, const QString& to, const QString& subject,
@@ -79,7 +85,7 @@ bool SmtpClient::connectHost()
 {
     m_input.clear();
     m_finished = false;
-    m_sending = false;
+    endData();
     m_socket.abort();
     // Without a server nothing is contacted: a failed connection at once.
     if (m_host.isEmpty()) {
@@ -115,11 +121,7 @@ bool SmtpClient::testHost()
 
 void SmtpClient::stopSend()
 {
-    // A chunk still being waited for is given up at once: a server that stopped
-    // reading would otherwise hold the closing socket, and the caller, until
-    // the chunk's time-out.
-    if (m_writeLoop)
-        m_writeLoop->exit(1);
+    endData();
     m_file.close();
     if (m_socket.state() == QAbstractSocket::ConnectedState)
         m_socket.write("\r\n\r\nQUIT\r\n");
@@ -139,6 +141,7 @@ void SmtpClient::onSocketError()
     const QString text = m_socket.errorString();
     std::printf("SmtpClient:: %s\n", qPrintable(text));
     std::fflush(stdout);
+    endData();
     m_file.close();
     m_socket.abort();
     finish(ConnectionError, text);
@@ -153,12 +156,15 @@ void SmtpClient::send(const QByteArray& command)
 void SmtpClient::onReadyRead()
 {
     m_input += m_socket.readAll();
-    // The message is being written from a reply handler: what arrives now is
-    // read once that handler has returned.
-    if (m_sending)
-        return;
+    readReplies();
+}
+
+void SmtpClient::readReplies()
+{
+    // While the message is being written, what the server says is read once
+    // the message is out.
     int end;
-    while (!m_finished && (end = m_input.indexOf('\n')) >= 0) {
+    while (!m_finished && !m_sending && (end = m_input.indexOf('\n')) >= 0) {
         QByteArray line = m_input.left(end + 1);
         m_input.remove(0, end + 1);
         std::printf("%s", line.constData());
@@ -213,8 +219,8 @@ void SmtpClient::onReply(const QByteArray& code)
         send("DATA\r\n");
         break;
     case 8:
-        sendData();
         m_state = 9;
+        sendData();
         return;
     case 9:
         send("QUIT\r\n");
@@ -226,54 +232,61 @@ void SmtpClient::onReply(const QByteArray& code)
 void SmtpClient::sendData()
 {
     m_sending = true;
-    // One loop, timer and set of connections for the whole message; each
-    // chunk restarts the time-out.
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    qint64 written = 0;
-    qint64 size = 0;
-    connect(&m_socket, &QTcpSocket::bytesWritten, &loop, [&](qint64 bytes) {
-        written += bytes;
-        if (written >= size)
-            loop.exit(0);
-    });
-    connect(&m_socket, &QTcpSocket::disconnected, &loop, [&loop]() { loop.exit(1); });
-    connect(&timer, &QTimer::timeout, &loop, [this, &loop]() {
-        std::printf("SmtpClient: sendData timeout\n");
-        std::fflush(stdout);
-        m_file.close();
-        m_socket.abort();
-        loop.exit(2);
-    });
-    QByteArray chunk = getNextData();
-    while (!chunk.isEmpty()) {
-        written = 0;
-        size = chunk.size();
-        m_socket.write(chunk);
-        // What the system takes at once is counted here; the loop waits only
-        // for the rest.
-        m_socket.flush();
-        int result = 0;
-        if (written < size) {
-            timer.start(m_timeout);
-            m_writeLoop = &loop;
-            result = loop.exec();
-            m_writeLoop = nullptr;
-            timer.stop();
-        }
-        if (result != 0 || m_socket.state() != QAbstractSocket::ConnectedState)
+    m_chunkOut = false;
+    writeData();
+}
+
+void SmtpClient::writeData()
+{
+    // flush() reports what the system took at once from inside this loop.
+    if (m_writing)
+        return;
+    m_writing = true;
+    while (m_sending && m_socket.bytesToWrite() == 0) {
+        if (m_socket.state() != QAbstractSocket::ConnectedState) {
+            endData();
             break;
-        const int percent = m_estimate > 0 ? int(m_produced * 100 / m_estimate) : 100;
-        if (percent != m_lastPercent) {
-            m_lastPercent = percent;
-            emit progressUpdated(percent);
         }
-        chunk = getNextData();
+        if (m_chunkOut) {
+            const int percent = m_estimate > 0 ? int(m_produced * 100 / m_estimate) : 100;
+            if (percent != m_lastPercent) {
+                m_lastPercent = percent;
+                emit progressUpdated(percent);
+            }
+        }
+        const QByteArray chunk = getNextData();
+        if (chunk.isEmpty()) {
+            // Complete, or an attachment failed (reported already).
+            endData();
+            m_writing = false;
+            readReplies();
+            return;
+        }
+        m_socket.write(chunk);
+        m_chunkOut = true;
+        m_chunkTimer.start(m_timeout);
+        m_socket.flush();
     }
-    disconnect(&m_socket, nullptr, &loop, nullptr);
+    m_writing = false;
+}
+
+void SmtpClient::endData()
+{
     m_sending = false;
-    // Replies that came meanwhile are read by the caller's loop.
+    m_chunkTimer.stop();
+}
+
+void SmtpClient::onDataTimeout()
+{
+    if (!m_sending)
+        return;
+    std::printf("SmtpClient: sendData timeout\n");
+    std::fflush(stdout);
+    endData();
+    m_file.close();
+    m_socket.abort();
+    // Said, so that a progress shown for the transfer does not wait for ever.
+    finish(ConnectionError, QStringLiteral("Socket operation timed out"));
 }
 
 QByteArray SmtpClient::getNextData()

@@ -7,12 +7,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTcpSocket>
+#include <QTimer>
 
 // Sends one mail with attachments over plain SMTP with AUTH LOGIN, driven by
 // the socket's signals on the GUI thread; the message is streamed in chunks,
-// each written and waited for in a local event loop, so a file is never held
-// whole. One client serves every mail of the process.
-class QEventLoop;
+// the next one taken when the socket has passed the last one on, so a file is
+// never held whole. Nothing waits in a loop of its own: whatever window is
+// open meanwhile, stopSend() ends the transfer at once. One client serves
+// every mail of the process.
 
 class SmtpClient : public QObject {
     Q_OBJECT
@@ -56,6 +58,10 @@ private:
     void onReply(const QByteArray& code);
     void send(const QByteArray& command);
     void sendData();
+    void writeData();
+    void endData();
+    void onDataTimeout();
+    void readReplies();
     QByteArray getNextData();
     bool readFileBlock(QByteArray& chunk);
     void onFileError();
@@ -74,11 +80,13 @@ private:
     qint64 m_estimate = 0;
     qint64 m_produced = 0;
     bool m_headSent = false;
-    bool m_sending = false;
+    bool m_sending = false;   // the message is being written
+    bool m_writing = false;   // inside writeData()
+    bool m_chunkOut = false;  // a chunk was written and is being passed on
     bool m_finished = false;
     int m_lastPercent = 0;
     QByteArray m_input;  // received bytes not yet read as complete lines
-    QEventLoop* m_writeLoop = nullptr;  // the wait for a chunk, while one runs
+    QTimer m_chunkTimer;  // the time-out of the chunk being passed on
     QFile m_file;
     QTcpSocket m_socket;
 };

@@ -300,12 +300,11 @@ TEST_F(SmtpClientTest, StalledTransferEndsAfterTheChunkTimeOut)
     big.clear();
     outcome = Outcome();
     ASSERT_TRUE(client->sendMail(kAccount, "s", "b", {path}));
-    // The nested write loop gives up: the event loop is ours again in time.
-    QElapsedTimer clock;
-    clock.start();
-    spinFor([] { return false; }, 3000);
-    EXPECT_LT(clock.elapsed(), 8000);
-    EXPECT_FALSE(outcome.done && outcome.code == SmtpClient::Success);
+    // The stalled chunk gives up after its time-out, and says so: a progress
+    // shown for the transfer does not wait for ever.
+    EXPECT_TRUE(spinFor([this] { return outcome.done; }, 5000));
+    EXPECT_EQ(outcome.code, SmtpClient::ConnectionError);
+    EXPECT_FALSE(outcome.msg.isEmpty());
     const int progressed = outcome.progress.size();
     spinFor([] { return false; }, 600);
     EXPECT_EQ(outcome.progress.size(), progressed);
