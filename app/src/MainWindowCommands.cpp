@@ -28,16 +28,6 @@ namespace {
 const char* const kContactUsUrl = "https://www.tessor-duvire.example/contact";
 const char* const kModelSharingUrl = "https://models.tessor-duvire.example/";
 
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
-const DatMachine& currentMachine()
-{
-    return DataMgr::machine(Singleton<UiStateMgr>::instance()->machineId());
-}
-
 }  // namespace
 
 QString MainWindow::modelSharingUrl(const QString& language)

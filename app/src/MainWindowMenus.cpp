@@ -27,11 +27,6 @@
 
 namespace {
 
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
 // Every action's text, in the order of the enumeration.
 const TextId kActionTexts[MainWindow::ActZoomIn] = {
     Tx42_NewProject, Tx43_SaveProject, Tx44_LoadFile, Tx45_SaveAs, Tx46_Examples, Tx47_RecentFiles,

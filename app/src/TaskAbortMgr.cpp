@@ -16,11 +16,6 @@
 
 namespace {
 
-QWidget* mainWnd()
-{
-    return Singleton<MainWndAid>::instance()->mainWnd();
-}
-
 // Exact type, as the running task's kind decides (a subclass is another kind).
 template <typename T>
 bool isExactly(TaskBase* task)

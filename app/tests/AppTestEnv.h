@@ -2,6 +2,11 @@
 #define APP_TESTS_APPTESTENV_H
 
 #include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +31,20 @@ inline void whenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000)
         }
     });
     timer->start(10);
+}
+
+// Writes a file whole (its folder made first); whether all of it was written.
+inline bool writeBytes(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 #endif

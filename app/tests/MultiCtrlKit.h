@@ -29,75 +29,17 @@
 
 #include "AppTestEnv.h"
 #include "ComTestKit.h"
+#include "PrinterUiKit.h"
 #include "back/printer/MultiComMgr.h"
 
 namespace mctest {
 
-inline MultiComMgr* registry()
-{
-    return Singleton<MultiComMgr>::instance();
-}
-
-// Asks every connection to stop and waits until the registry is empty.
-inline void closeAllAndWait()
-{
-    registry()->closeAllConnection();
-    EXPECT_TRUE(waitUntil([] { return registry()->getConnectionCnt() == 0; }, 15000));
-}
-
-// Opens a connection to the simulator (on 127.0.0.1) and waits until it is
-// ready; the id, -1 when it did not become ready.
-inline int openReady(SimPrinter& printer)
-{
-    const int id = registry()->openConnection(QStringLiteral("127.0.0.1"), printer.sim.port());
-    bool ready = false, failed = false;
-    QObject ctx;
-    QObject::connect(registry(), &MultiComMgr::connectStateChanged, &ctx,
-                     [&ready, id](int i, bool connected) { ready = ready || (i == id && connected); });
-    QObject::connect(registry(), &MultiComMgr::connectFinished, &ctx,
-                     [&failed, id](int i, bool ok, bool) { failed = failed || (i == id && !ok); });
-    waitUntil([&] { return ready || failed; });
-    return ready ? id : -1;
-}
-
-// Runs act on the first visible modal widget of type T, at most once, giving
-// up after timeoutMs.
-template <class T>
-void whenModalOf(std::function<void(T*)> act, int timeoutMs = 10000)
-{
-    auto* timer = new QTimer;
-    auto remaining = std::make_shared<int>(timeoutMs / 10);
-    QObject::connect(timer, &QTimer::timeout, [timer, remaining, act]() {
-        T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        } else if (--*remaining <= 0) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-}
-
-// The command lines the simulator received beyond the connection's polls.
-inline std::vector<std::string> commandLines(const sim::PrinterSim& sim)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : sim.lines())
-        if (line != "~M119\r\n" && line != "~M105\r\n" && line != "~M27\r\n")
-            out.push_back(line);
-    return out;
-}
-
-// Waits for at least n command lines, then a moment for any that follow.
-inline std::vector<std::string> awaitLines(const sim::PrinterSim& sim, size_t n, int settleMs = 150)
-{
-    waitUntil([&] { return commandLines(sim).size() >= n; }, 10000);
-    pumpFor(settleMs);
-    return commandLines(sim);
-}
+// The printer dialogs' helpers, by the names this kit's tests use.
+using ::awaitLines;
+using ::closeAllAndWait;
+using ::commandLines;
+using ::openReady;
+using ::whenModalOf;
 
 // A loopback address of this process's own: 127.<31>.<pid>.<n>, so that
 // test processes running side by side never share a camera port.
@@ -112,20 +54,7 @@ struct SimAt {
     {
         started = sim.start(address, 0);
     }
-    int open() const
-    {
-        const int id = registry()->openConnection(QString::fromStdString(address), sim.port());
-        bool ready = false, failed = false;
-        QObject ctx;
-        QObject::connect(registry(), &MultiComMgr::connectStateChanged, &ctx, [&ready, id](int i, bool c) {
-            ready = ready || (i == id && c);
-        });
-        QObject::connect(registry(), &MultiComMgr::connectFinished, &ctx, [&failed, id](int i, bool ok, bool) {
-            failed = failed || (i == id && !ok);
-        });
-        waitUntil([&] { return ready || failed; });
-        return ready ? id : -1;
-    }
+    int open() const { return openReadyAt(QString::fromStdString(address), sim.port()); }
     std::string address;
     sim::PrinterSim sim;
     bool started = false;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "AppTestEnv.h"
 #include "HttpSim.h"
 #include "back/online/CheckUpdateThd.h"
 #include "QtPrint.h"
@@ -40,19 +41,6 @@ inline bool spinFor(const std::function<bool()>& done, int ms = 10000)
         QThread::msleep(1);
     }
     return done();
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-inline QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A loopback port on which nothing listens (a connection is refused at once).

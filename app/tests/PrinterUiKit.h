@@ -20,25 +20,15 @@
 
 #include "AppTestEnv.h"
 #include "ComTestKit.h"
+#include "QtPrint.h"
 #include "back/core/MainWndAid.h"
 #include "back/printer/MultiComMgr.h"
 
-// Readable strings in failure messages (the same definition as the other kits').
-inline void PrintTo(const QString& text, std::ostream* os)
+// Opens a connection to a simulator at ip and port and waits until it is ready
+// (or has failed); the id, -1 when it did not become ready.
+inline int openReadyAt(const QString& ip, int port)
 {
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline MultiComMgr* registry()
-{
-    return Singleton<MultiComMgr>::instance();
-}
-
-// Opens a connection to the simulator and waits until it is ready (or has
-// failed); the id, -1 when it did not become ready.
-inline int openReady(SimPrinter& printer, const QString& ip = QStringLiteral("127.0.0.1"))
-{
-    const int id = registry()->openConnection(ip, printer.sim.port());
+    const int id = registry()->openConnection(ip, port);
     bool ready = false;
     QObject ctx;
     QObject::connect(registry(), &MultiComMgr::connectStateChanged, &ctx, [&ready, id](int i, bool connected) {
@@ -52,6 +42,11 @@ inline int openReady(SimPrinter& printer, const QString& ip = QStringLiteral("12
     });
     waitUntil([&] { return ready || failed; });
     return ready ? id : -1;
+}
+
+inline int openReady(SimPrinter& printer, const QString& ip = QStringLiteral("127.0.0.1"))
+{
+    return openReadyAt(ip, printer.sim.port());
 }
 
 // Runs act on the first visible modal widget of type T (a nested dialog over

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AppTestEnv.h"
+
 #include "back/profile/SliceProfile.h"
 
 // A record in which every one of the 160 fields differs from its default and

@@ -24,7 +24,7 @@ namespace {
 
 const QString kInfo = "Information|";
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
+bool abortWaitFor(const std::function<bool()>& done, int ms = 20000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -139,7 +139,7 @@ TEST_F(RunningWorkerTest, YesStopsASliceAndWaitsForItsEnd)
     SliceFixture slice(&m_worker, "sleep 30\n");
     SignalLog log(m_worker);
     ASSERT_TRUE(m_worker.doTask(&slice.task));
-    ASSERT_TRUE(waitFor([&log] { return log.lines.filter("updated").size() >= 2; }));
+    ASSERT_TRUE(abortWaitFor([&log] { return log.lines.filter("updated").size() >= 2; }));
     answerBox(m_log, "Yes");
     EXPECT_TRUE(m_abort.abortAll());
     // Back only once the slice has stopped.
@@ -180,12 +180,12 @@ TEST_F(RunningWorkerTest, TaskEndingWhileTheQuestionIsOpenIsNotReplacedByTheNext
     next.abortable = true;
     SignalLog log(m_worker);
     ASSERT_TRUE(m_worker.doTask(&slice.task));
-    ASSERT_TRUE(waitFor([&log] { return log.lines.contains("started"); }));
+    ASSERT_TRUE(abortWaitFor([&log] { return log.lines.contains("started"); }));
     TaskMgr* worker = &m_worker;
     answerBox(m_log, "Yes", [worker, &next, &log]() {
-        waitFor([&log] { return log.stops >= 1; });
+        abortWaitFor([&log] { return log.stops >= 1; });
         worker->doTask(&next);
-        waitFor([&next] { return next.runs > 0; });
+        abortWaitFor([&next] { return next.runs > 0; });
     });
     EXPECT_TRUE(m_abort.abortAll());
     EXPECT_EQ(m_log->boxes, QStringList{kInfo + TextMgr::text(Tx584_SliceTaskIsIn)});

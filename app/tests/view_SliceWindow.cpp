@@ -37,7 +37,7 @@ QRect geometryOf(const PrivateDisplay& x, const QString& id)
 }
 
 // The box around the pixels of exactly this colour inside r; empty when none.
-QRect colourBox(const QImage& img, const QRect& r, QRgb colour, int* count = nullptr)
+QRect previewColourBox(const QImage& img, const QRect& r, QRgb colour, int* count = nullptr)
 {
     QRect box;
     int n = 0;
@@ -82,7 +82,7 @@ std::vector<std::pair<int, int>> runsOf(const QImage& img, int y, int x0, int x1
     return runs;
 }
 
-const QRgb kGreen = qRgb(12, 216, 156);     // the slice icon, the chosen tab, "Slice"
+const QRgb kPreviewGreen = qRgb(12, 216, 156);     // the slice icon, the chosen tab, "Slice"
 const QRgb kSeparator = qRgb(230, 230, 230);  // between the action panel's buttons
 const QRgb kBoxButton = qRgb(112, 119, 141);  // a message box's buttons
 
@@ -166,7 +166,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     // The slice button's icon at the top centre of the view, enabled (green).
     const QRect topBand(win.center().x() - 300, win.top(), 600, 150);
     QRect icon;
-    const QImage modelShot = shotUntil([&](const QImage& s) { return !(icon = colourBox(s, topBand, kGreen)).isEmpty(); });
+    const QImage modelShot = shotUntil([&](const QImage& s) { return !(icon = previewColourBox(s, topBand, kPreviewGreen)).isEmpty(); });
     ASSERT_FALSE(icon.isEmpty()) << "no enabled slice button";
     EXPECT_NEAR(icon.center().x(), win.center().x(), 150);
     click(icon.center());
@@ -178,7 +178,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     const QImage dlgShot = settledShot(m_x, dlg);
     QRect tab;
     for (int y = dlg.top(); y < dlg.top() + dlg.height() * 2 / 3 && tab.isEmpty(); ++y)
-        for (const auto& run : runsOf(dlgShot, y, dlg.left(), dlg.right(), kGreen))
+        for (const auto& run : runsOf(dlgShot, y, dlg.left(), dlg.right(), kPreviewGreen))
             if (run.second - run.first > 60)
                 tab = QRect(QPoint(run.first, y), QPoint(run.second, y + 10));
     ASSERT_FALSE(tab.isEmpty()) << "no chosen tab";
@@ -199,8 +199,8 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
         inText = text;
     }
     EXPECT_GE(bands, 4);
-    const QRect sliceBtn = colourBox(dlgShot, QRect(dlg.left(), dlg.top() + dlg.height() * 3 / 4, dlg.width(),
-                                                    dlg.height() / 4), kGreen);
+    const QRect sliceBtn = previewColourBox(dlgShot, QRect(dlg.left(), dlg.top() + dlg.height() * 3 / 4, dlg.width(),
+                                                    dlg.height() / 4), kPreviewGreen);
     ASSERT_FALSE(sliceBtn.isEmpty()) << "no Slice button";
     click(sliceBtn.center());
 

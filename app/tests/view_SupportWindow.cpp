@@ -22,7 +22,7 @@
 namespace {
 
 // Pixels of a that differ from b by more than a trace.
-int changedPixels(const QImage& a, const QImage& b, const QRect& within)
+int differingPixels(const QImage& a, const QImage& b, const QRect& within)
 {
     int n = 0;
     for (int y = within.top(); y <= within.bottom(); ++y)
@@ -102,9 +102,9 @@ protected:
         const QRect l(m_model.left(), m_model.top(), m_model.width() / 2 - third, m_model.height());
         const QRect m(m_model.center().x() - third / 2, m_model.top(), third, m_model.height());
         const QRect r(m_model.center().x() + third, m_model.top(), m_model.width() / 2 - third, m_model.height());
-        left = changedPixels(with, without, l);
-        middle = changedPixels(with, without, m);
-        right = changedPixels(with, without, r);
+        left = differingPixels(with, without, l);
+        middle = differingPixels(with, without, m);
+        right = differingPixels(with, without, r);
     }
     // Slices the scene with the real engine; the G-code of the output.
     QByteArray sliceScene()
@@ -183,10 +183,10 @@ TEST_F(SupportWindowTest, TreeSupportsClipAndTowerThroughTheWindowAndThePrint)
     // Ctrl+Z takes them away, Ctrl+Y puts them back.
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(graph()->getModelSupportCnt(), 0);
-    EXPECT_LT(changedPixels(settledShot(), editing, m_model), 50);
+    EXPECT_LT(differingPixels(settledShot(), editing, m_model), 50);
     key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(graph()->getModelSupportCnt(), made);
-    EXPECT_LT(changedPixels(settledShot(), with, m_model), 50);
+    EXPECT_LT(differingPixels(settledShot(), with, m_model), 50);
 
     // The height typed at mid-height clips the models: below it they turn translucent.
     QLineEdit* height = overlay()->hideHeightWgt()->heightField();
@@ -198,7 +198,7 @@ TEST_F(SupportWindowTest, TreeSupportsClipAndTowerThroughTheWindowAndThePrint)
     QTest::keyClick(height, Qt::Key_Return);
     EXPECT_EQ(overlay()->hideHeightWgt()->slider()->value(), 250);
     const QImage clipped = settledShot();
-    EXPECT_GT(changedPixels(clipped, with, m_model), 500);
+    EXPECT_GT(differingPixels(clipped, with, m_model), 500);
 
     // Back to model editing: the whole period is one step.
     clickButton(panel->backButton());
@@ -218,7 +218,7 @@ TEST_F(SupportWindowTest, TreeSupportsClipAndTowerThroughTheWindowAndThePrint)
     clickButton(towers->backButton());
     ASSERT_EQ(ui()->uiMode(), UiModeModel);
     const QImage withTower = settledShot();
-    EXPECT_GT(changedPixels(withTower, noTower, QRect(QPoint(0, 0), withTower.size())), 300);
+    EXPECT_GT(differingPixels(withTower, noTower, QRect(QPoint(0, 0), withTower.size())), 300);
 
     // Saved, closed and opened again: the same supports and tower, drawn alike.
     const QString project = QDir(m_dir.path()).filePath("tee.kvx");
@@ -234,7 +234,7 @@ TEST_F(SupportWindowTest, TreeSupportsClipAndTowerThroughTheWindowAndThePrint)
     clickThroughView(QPoint(5, view()->height() - 5));
     EXPECT_EQ(graph()->getModelSupportCnt(), made);
     EXPECT_EQ(graph()->getPrimeTowerCnt(), 1);
-    EXPECT_LT(changedPixels(settledShot(), withTower, QRect(QPoint(0, 0), withTower.size())), 200);
+    EXPECT_LT(differingPixels(settledShot(), withTower, QRect(QPoint(0, 0), withTower.size())), 200);
 
     // Printed as support structures, under the arms.
     const std::vector<double> xs = structureXs(sliceScene(), "tree-support");
@@ -259,7 +259,7 @@ TEST_F(SupportWindowTest, LineSupportsByHandAndAutomaticallyThroughTheWindowAndT
     ASSERT_EQ(graph()->getModelSupportCnt(), 1);
     EXPECT_EQ(graph()->getCurrentSupportType(), support::Line);
     const QImage added = settledShot();
-    EXPECT_GT(changedPixels(added, before, m_model), 20);
+    EXPECT_GT(differingPixels(added, before, m_model), 20);
     clickButton(panel->removeButton());
     ASSERT_EQ(ui()->supportEditMode(), SupportRemove);
     clickThroughView(leftArm());

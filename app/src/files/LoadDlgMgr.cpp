@@ -22,16 +22,6 @@ TaskSaveFile LoadDlgMgr::s_saveTask;
 
 namespace {
 
-QWidget* mainWnd()
-{
-    return Singleton<MainWndAid>::instance()->mainWnd();
-}
-
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
 QStringList meshExts()
 {
     return graphMgr()->getModelExtList() + graphMgr()->getSlcExtList();

@@ -19,13 +19,13 @@
 
 namespace {
 
-const Qt::WindowFlags kCloseOnly =
+const Qt::WindowFlags kUpdateDlgFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 }  // namespace
 
 UpdateInfoDlg::UpdateInfoDlg(QWidget* parent, QString& notes, const QString& ver)
-    : QDialog(parent, kCloseOnly)
+    : QDialog(parent, kUpdateDlgFlags)
     , m_ver(ver)
 {
     initialize(notes);
@@ -106,7 +106,7 @@ void UpdateInfoDlg::onSkipVersion()
 }
 
 CheckUpdateDlg::CheckUpdateDlg(QWidget* parent, UrlMgr* urls)
-    : QDialog(parent, kCloseOnly)
+    : QDialog(parent, kUpdateDlgFlags)
     , m_thread(new _CheckUpdateThd(urls))
 {
     m_label.setMargin(5);

@@ -23,11 +23,6 @@ namespace {
 const Qt::WindowFlags kCloseOnly =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-QWidget* mainWnd()
-{
-    return Singleton<MainWndAid>::instance()->mainWnd();
-}
-
 }  // namespace
 
 FeedbackProgDlg::FeedbackProgDlg(QWidget* parent) : QDialog(parent, kCloseOnly)

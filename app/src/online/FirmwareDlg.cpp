@@ -24,15 +24,6 @@
 
 TaskFirmware FirmwareDlg::s_firmwareTask;
 
-namespace {
-
-QWidget* mainWnd()
-{
-    return Singleton<MainWndAid>::instance()->mainWnd();
-}
-
-}  // namespace
-
 FirmwareDlg::FirmwareDlg(QWidget* parent) : ConfigDlg(parent)
 {
     m_machineCmb.addItem(QString());

@@ -22,22 +22,6 @@
 
 namespace {
 
-// Rows of the detail grid.
-enum DetailRow {
-    RowMachine,
-    RowMaterialRight,
-    RowMaterialLeft,
-    RowLayerHeight,
-    RowShells,
-    RowFillDensity,
-    RowFillPattern,
-    RowPrintSpeed,
-    RowTravelSpeed,
-    RowTempRight,
-    RowTempLeft,
-    RowTempPlatform,
-};
-
 // Rows of the summary.
 enum SummaryRow { RowName, RowTime, RowRight, RowLeft };
 

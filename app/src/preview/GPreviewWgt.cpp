@@ -16,11 +16,6 @@
 
 namespace {
 
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
 // Combo index 1, 2 and 3 are the show modes of the same numbers; anything
 // else (0, or -1 while the box is empty) colours by structure.
 graph::GcodeRenderMode showModeOf(int index)

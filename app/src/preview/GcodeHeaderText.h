@@ -10,4 +10,20 @@
 // matters); empty when it names none of them.
 QString fillPatternName(const std::string& pattern);
 
+// The rows of a sliced file's header values, in the order the information panels show them.
+enum GcodeHeaderRow {
+    RowMachine,
+    RowMaterialRight,
+    RowMaterialLeft,
+    RowLayerHeight,
+    RowShells,
+    RowFillDensity,
+    RowFillPattern,
+    RowPrintSpeed,
+    RowTravelSpeed,
+    RowTempRight,
+    RowTempLeft,
+    RowTempPlatform,
+};
+
 #endif

@@ -37,11 +37,6 @@ namespace {
 // The step box's datum of the continuous mode.
 constexpr float kContinuous = 1000.0f;
 
-MultiComMgr* registry()
-{
-    return Singleton<MultiComMgr>::instance();
-}
-
 QString coloured(const char* colour, TextId id)
 {
     return QStringLiteral("<font color='%1'>%2</font>").arg(QLatin1String(colour), TextMgr::text(id));

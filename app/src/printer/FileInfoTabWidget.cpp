@@ -20,12 +20,7 @@
 
 namespace {
 
-MultiComMgr* registry()
-{
-    return Singleton<MultiComMgr>::instance();
-}
-
-QString tempText(int current, int target)
+QString tempPairText(int current, int target)
 {
     return QStringLiteral("%1 / %2 %3").arg(current).arg(target).arg(TextMgr::text(Tx0_DegreeCelsius));
 }
@@ -316,14 +311,14 @@ void FileInfoTabWidget::onDatTempUpdated(int id)
     const ComDat& d = registry()->dat(m_id);
     const ComTemp& t = d.temp;
     if (t.nozzle1 == 0 && t.nozzle0 > 0) {
-        m_rightTempValue->setText(tempText(t.nozzle0, t.nozzle0Target));
+        m_rightTempValue->setText(tempPairText(t.nozzle0, t.nozzle0Target));
     } else if (t.nozzle1 > 0 && t.nozzle0 == 0) {
-        m_leftTempValue->setText(tempText(t.nozzle1, t.nozzle1Target));
+        m_leftTempValue->setText(tempPairText(t.nozzle1, t.nozzle1Target));
     } else {
-        m_rightTempValue->setText(tempText(t.nozzle0, t.nozzle0Target));
-        m_leftTempValue->setText(tempText(t.nozzle1, t.nozzle1Target));
+        m_rightTempValue->setText(tempPairText(t.nozzle0, t.nozzle0Target));
+        m_leftTempValue->setText(tempPairText(t.nozzle1, t.nozzle1Target));
     }
-    m_platformTempValue->setText(tempText(t.bed, t.bedTarget));
+    m_platformTempValue->setText(tempPairText(t.bed, t.bedTarget));
     m_progressValue->setText(QStringLiteral("%1 %").arg(d.printInfo.percent));
     m_layerValue->setText(QStringLiteral("%1 / %2 %3")
                               .arg(d.printInfo.layer)

@@ -23,11 +23,6 @@
 
 namespace {
 
-MultiComMgr* registry()
-{
-    return Singleton<MultiComMgr>::instance();
-}
-
 ImgPushBtn* printButton(const QString& name)
 {
     const QString base = QStringLiteral(":/ctrl-") + name;

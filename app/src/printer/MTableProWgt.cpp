@@ -32,11 +32,6 @@
 
 namespace {
 
-MultiComMgr* registry()
-{
-    return Singleton<MultiComMgr>::instance();
-}
-
 // The list's rows belong to the table: an entry leaving the list hides its
 // row but does not delete it. The table releases rows itself (a row whose
 // dialog or question box is still open outlives that box), and a row moved

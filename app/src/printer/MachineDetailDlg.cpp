@@ -19,11 +19,6 @@
 
 namespace {
 
-MultiComMgr* registry()
-{
-    return Singleton<MultiComMgr>::instance();
-}
-
 bool printActive(int state)
 {
     return state == MachinePaused || state == MachinePreheating || state == MachinePrinting;

@@ -23,11 +23,6 @@
 
 namespace {
 
-MultiComMgr* registry()
-{
-    return Singleton<MultiComMgr>::instance();
-}
-
 // The built-in groups' internal names, by tab.
 QString builtIn(int index)
 {

@@ -1,32 +1,12 @@
 #include "sidemenu/AutoLayoutDlg.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "back/base/TextMgr.h"
 #include "back/base/Utils.h"
 #include "back/core/GraphMgr.h"
 #include "kit/StyleSheetMgr.h"
-
-namespace {
-
-// A centred label and field above the centred OK button.
-void layOut(QWidget* content, QWidget* label, QWidget* field, QWidget* ok)
-{
-    auto* row = new QHBoxLayout;
-    row->setAlignment(Qt::AlignHCenter);
-    row->setSpacing(24);
-    row->addWidget(label);
-    row->addWidget(field);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(32);
-    layout->addLayout(row);
-    layout->addLayout(Utils::newCenterWgtsLayout(ok, QBoxLayout::LeftToRight));
-}
-
-}  // namespace
+#include "sidemenu/SideDlgKit.h"
 
 AutoLayoutDlg::AutoLayoutDlg(QWidget* parent)
     : SideMenuDlg(parent, false)
@@ -58,7 +38,7 @@ void AutoLayoutDlg::translate()
 
 void AutoLayoutDlg::setupLayout()
 {
-    layOut(concentWidget(), &m_label, &m_spacing, &m_okBtn);
+    layOutLabelField(concentWidget(), &m_label, &m_spacing, &m_okBtn);
 }
 
 void AutoLayoutDlg::connectEvent()

@@ -1,32 +1,12 @@
 #include "sidemenu/DuplicateDlg.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "back/base/TextMgr.h"
 #include "back/base/Utils.h"
 #include "back/core/GraphMgr.h"
 #include "kit/StyleSheetMgr.h"
-
-namespace {
-
-// A centred label and field above the centred OK button.
-void layOut(QWidget* content, QWidget* label, QWidget* field, QWidget* ok)
-{
-    auto* row = new QHBoxLayout;
-    row->setAlignment(Qt::AlignHCenter);
-    row->setSpacing(24);
-    row->addWidget(label);
-    row->addWidget(field);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(32);
-    layout->addLayout(row);
-    layout->addLayout(Utils::newCenterWgtsLayout(ok, QBoxLayout::LeftToRight));
-}
-
-}  // namespace
+#include "sidemenu/SideDlgKit.h"
 
 DuplicateDlg::DuplicateDlg(QWidget* parent)
     : SideMenuDlg(parent, true)
@@ -55,7 +35,7 @@ void DuplicateDlg::translate()
 
 void DuplicateDlg::setupLayout()
 {
-    layOut(concentWidget(), &m_label, &m_count, &m_okBtn);
+    layOutLabelField(concentWidget(), &m_label, &m_count, &m_okBtn);
 }
 
 void DuplicateDlg::connectEvent()

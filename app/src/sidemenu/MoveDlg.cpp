@@ -10,11 +10,7 @@
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "kit/StyleSheetMgr.h"
-
-namespace {
-const char* const kAxisName[3] = {"X", "Y", "Z"};
-const char* const kAxisStyle[3] = {"color: red;", "color: green;", "color: blue;"};
-}  // namespace
+#include "sidemenu/SideDlgKit.h"
 
 MoveDlg::MoveDlg(QWidget* parent)
     : SideMenuDlg(parent, true)

@@ -10,10 +10,9 @@
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "kit/StyleSheetMgr.h"
+#include "sidemenu/SideDlgKit.h"
 
 namespace {
-const char* const kAxisName[3] = {"X", "Y", "Z"};
-const char* const kAxisStyle[3] = {"color: red;", "color: green;", "color: blue;"};
 const char* const kAxisKey[3] = {"x", "y", "z"};
 const float kAxis[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 }  // namespace

@@ -10,10 +10,9 @@
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "kit/StyleSheetMgr.h"
+#include "sidemenu/SideDlgKit.h"
 
 namespace {
-const char* const kAxisName[3] = {"X", "Y", "Z"};
-const char* const kAxisStyle[3] = {"color: red;", "color: green;", "color: blue;"};
 const float kInchPerMm = 0.03937008f;
 }  // namespace
 

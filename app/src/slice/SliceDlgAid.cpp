@@ -14,20 +14,6 @@
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
 
-namespace {
-
-QWidget* mainWnd()
-{
-    return Singleton<MainWndAid>::instance()->mainWnd();
-}
-
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
-}  // namespace
-
 SliceDlgAid::SliceDlgAid()
 {
     GraphMgr* graph = graphMgr();

@@ -22,16 +22,6 @@
 
 namespace {
 
-QWidget* mainWnd()
-{
-    return Singleton<MainWndAid>::instance()->mainWnd();
-}
-
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
 int utf8Size(const QString& text)
 {
     return text.toUtf8().size();

@@ -21,21 +21,6 @@
 
 namespace {
 
-UiStateMgr* uiState()
-{
-    return Singleton<UiStateMgr>::instance();
-}
-
-const DatMachine& currentMachine()
-{
-    return *uiState()->machine();
-}
-
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
 SliceStateDlgAid* stateAid()
 {
     return Singleton<SliceStateDlgAid>::instance();

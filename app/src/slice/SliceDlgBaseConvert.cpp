@@ -22,16 +22,6 @@
 
 namespace {
 
-const DatMachine& currentMachine()
-{
-    return *Singleton<UiStateMgr>::instance()->machine();
-}
-
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
 // Engine enumeration values.
 enum { PlanSeam = 0, PlanInner2Outer = 1, PlanOuter2Inner = 2 };
 enum { StartClosestPoint = 0, StartConcaveAngle = 1, StartRandom = 4 };

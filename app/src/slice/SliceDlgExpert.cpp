@@ -13,20 +13,6 @@
 #include "slice/SliceDlgExpertRows.h"
 #include "slice/SliceStateDlgAid.h"
 
-namespace {
-
-UiStateMgr* uiState()
-{
-    return Singleton<UiStateMgr>::instance();
-}
-
-const DatMachine& currentMachine()
-{
-    return *uiState()->machine();
-}
-
-}  // namespace
-
 void setEqualWidth(QWidget* first, ...)
 {
     std::vector<QWidget*> widgets;

@@ -26,11 +26,6 @@
 
 namespace {
 
-UiStateMgr* uiState()
-{
-    return Singleton<UiStateMgr>::instance();
-}
-
 using Field = SliceProfile::Field;
 
 // The 155 edited fields in the order they are written into the widgets:

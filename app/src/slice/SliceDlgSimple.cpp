@@ -16,11 +16,6 @@
 
 namespace {
 
-UiStateMgr* uiState()
-{
-    return Singleton<UiStateMgr>::instance();
-}
-
 QString pageLine(TextId caption, float value, const QString& unit)
 {
     return QStringLiteral("<p style='line-height:24px'>%1 : %2%3</p>")

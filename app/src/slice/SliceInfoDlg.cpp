@@ -11,21 +11,6 @@
 
 namespace {
 
-enum Row {
-    RowMachine,
-    RowMaterialRight,
-    RowMaterialLeft,
-    RowLayerHeight,
-    RowShells,
-    RowFillDensity,
-    RowFillPattern,
-    RowPrintSpeed,
-    RowTravelSpeed,
-    RowTempRight,
-    RowTempLeft,
-    RowTempPlatform,
-};
-
 int widthOfLevel(int level)
 {
     return level == 0 ? 320 : (level == 1 ? 480 : 640);

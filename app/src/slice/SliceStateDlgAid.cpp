@@ -12,11 +12,6 @@
 
 namespace {
 
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
 const DatMachine& machine()
 {
     return *Singleton<UiStateMgr>::instance()->machine();

@@ -23,16 +23,6 @@
 
 namespace {
 
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
-UiStateMgr* uiState()
-{
-    return Singleton<UiStateMgr>::instance();
-}
-
 bool isBusy()
 {
     return Singleton<TaskMgr>::instance()->isBusy();

@@ -8,15 +8,6 @@
 #include "back/profile/DataMgr.h"
 #include "view/SliceState.h"
 
-namespace {
-
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
-}  // namespace
-
 MainContextMenu::MainContextMenu(QWidget* parent)
     : QMenu(parent)
 {

@@ -22,18 +22,13 @@
 
 namespace {
 
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
 const char* const kListStyle =
     "QListWidget { border: 1px solid #ffffff; border-radius: 4px; padding: 0px; show-decoration-selected: 1; }"
     "QListWidget::item { border: 1px solid #ffffff; padding-left: 5px; }"
     "QListWidget::item:hover { background: #f4f4f4; border-color: #f4f4f4; }"
     "QListWidget::item:selected { color: #ffffff; background: #0cd89c; border-color: #0cd89c; }";
 
-const char* const kMenuStyle =
+const char* const kModelMenuStyle =
     "QMenu { background-color: transparent; padding: 0px; }"
     "QMenu::item { color: #000000; padding: 5px 10px 5px 10px; border: 1px solid #ffffff; border-radius: 4px;"
     " background-color: white; }"
@@ -167,7 +162,7 @@ void ModelListWgt::initWidget()
     m_list.setStyleSheet(kListStyle);
     m_menu.setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     m_menu.setAttribute(Qt::WA_TranslucentBackground);
-    m_menu.setStyleSheet(kMenuStyle);
+    m_menu.setStyleSheet(kModelMenuStyle);
     m_menu.addAction(&m_renameAction);
 }
 

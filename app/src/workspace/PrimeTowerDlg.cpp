@@ -24,7 +24,7 @@ bool twoExtruders()
     return machine && machine->dualExtruder;
 }
 
-CfgPrimeTower& config()
+CfgPrimeTower& towerCfg()
 {
     return Singleton<ConfigMgr>::instance()->primeTower;
 }
@@ -85,7 +85,7 @@ void PrimeTowerDlg::initialize()
 
 void PrimeTowerDlg::loadConfig()
 {
-    const CfgPrimeTower& cfg = config();
+    const CfgPrimeTower& cfg = towerCfg();
     if (twoExtruders())
         m_numberBox.setValue(cfg.number);
     m_sizeBox.setValue(cfg.size);
@@ -145,15 +145,15 @@ void PrimeTowerDlg::connectEvent()
 {
     connect(&m_sizeBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this](double v) {
         onSizeValueChanged(v);
-        config().size = v;
+        towerCfg().size = v;
     });
     connect(&m_numberBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             [this](double) { onPrimeTowerNumberChanged(); });
     connect(&m_defaultsBtn, &QPushButton::clicked, this, [this]() { onSetDef(); });
     connect(&m_baseSizeBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-            [](double v) { config().baseSize = v; });
+            [](double v) { towerCfg().baseSize = v; });
     connect(&m_thicknessBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-            [](double v) { config().thickness = v; });
+            [](double v) { towerCfg().thickness = v; });
     for (QPushButton* b : {&m_addBtn, &m_addRightBtn, &m_addLeftBtn, &m_deleteBtn})
         connect(b, &QPushButton::toggled, this, [this, b](bool checked) { onEditBtnToggled(b, checked); });
     connect(&m_backBtn, &QPushButton::clicked, this,
@@ -166,7 +166,7 @@ void PrimeTowerDlg::connectEvent()
 
 bool PrimeTowerDlg::isDouble() const
 {
-    return twoExtruders() && config().number == 2;
+    return twoExtruders() && towerCfg().number == 2;
 }
 
 void PrimeTowerDlg::onSizeValueChanged(double size)
@@ -187,7 +187,7 @@ void PrimeTowerDlg::onPrimeTowerNumberChanged()
             graph->setDoublePrimeTower(number == 2);
         }
     }
-    config().number = number;
+    towerCfg().number = number;
     updateTowerNumber();
 }
 
@@ -220,7 +220,7 @@ void PrimeTowerDlg::onMachineIdChanged()
 {
     const bool two = twoExtruders();
     if (two)
-        m_numberBox.setValue(config().number);
+        m_numberBox.setValue(towerCfg().number);
     m_numberLabel.setVisible(two);
     m_numberBox.setVisible(two);
     updateTowerNumber();

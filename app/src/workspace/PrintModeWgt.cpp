@@ -19,23 +19,13 @@
 
 namespace {
 
-UiStateMgr* uiState()
-{
-    return Singleton<UiStateMgr>::instance();
-}
-
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
 void setPopupLook(QMenu* menu)
 {
     menu->setAttribute(Qt::WA_TranslucentBackground);
     menu->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
 }
 
-const char* const kMenuStyle =
+const char* const kModeMenuStyle =
     "QMenu { background-color: transparent; padding: 0px; }"
     "QMenu::item { color: #333333; background-color: white; height: 32px; padding: 0px 44px 0px 24px;"
     " margin: 0px 4px 0px 2px; }"
@@ -288,7 +278,7 @@ PrintModeMenu::PrintModeMenu(QWidget* owner)
 
 void PrintModeMenu::initialize()
 {
-    setStyleSheet(kMenuStyle);
+    setStyleSheet(kModeMenuStyle);
     for (QMenu* submenu : {static_cast<QMenu*>(&m_machineMenu), static_cast<QMenu*>(&m_nozzleMenu),
                            static_cast<QMenu*>(&m_modeMenu)})
         submenu->setStyleSheet(kSubmenuStyle);

@@ -22,11 +22,6 @@ TaskGenSupport SupportDlg::s_supportTask;
 
 namespace {
 
-GraphMgr* graphMgr()
-{
-    return Singleton<GraphMgr>::instance();
-}
-
 QWidget* mainWindow()
 {
     return Singleton<MainWndAid>::instance()->mainWnd();

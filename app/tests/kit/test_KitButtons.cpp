@@ -398,7 +398,7 @@ TEST_F(ExpandBtnTest, AddButtonTakesReadyFromTheCheckState)
     EXPECT_EQ(seen(&unchecked), kNormal);
 }
 
-class UrlCatcher : public QObject
+class LinkCatcher : public QObject
 {
     Q_OBJECT
 public:
@@ -409,7 +409,7 @@ public slots:
 
 TEST(LinkButtonTest, PressOpensTheUrlAndHoverShowsAHand)
 {
-    UrlCatcher catcher;
+    LinkCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "open");
     LinkButton button(nullptr);
     QSignalSpy pressed(&button, &QAbstractButton::pressed);

@@ -12,16 +12,16 @@
 
 namespace {
 
-const QColor kNormal(200, 0, 0), kPress(0, 200, 0), kDisable(90, 90, 90), kNormal2(0, 0, 200);
+const QColor kOverlayNormal(200, 0, 0), kOverlayPress(0, 200, 0), kOverlayDisable(90, 90, 90), kNormal2(0, 0, 200);
 
 class OverlayIconBtnTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_img.add("n", kNormal);
-        m_img.add("p", kPress);
-        m_img.add("d", kDisable);
+        m_img.add("n", kOverlayNormal);
+        m_img.add("p", kOverlayPress);
+        m_img.add("d", kOverlayDisable);
         m_img.add("n2", kNormal2);
     }
     std::unique_ptr<OverlayIconBtn> make(bool lt = true, bool lb = true, bool rt = true, bool rb = true)
@@ -50,12 +50,12 @@ TEST_F(OverlayIconBtnTest, ReleaseChoosesIconByHitAndCheckState)
     };
     const QPoint in(60, 20), out(200, 20);
     const Case cases[] = {
-        {"plain inside", false, false, in, false, kNormal},
-        {"plain outside", false, false, out, false, kNormal},
-        {"unchecked inside", true, false, in, true, kPress},
-        {"checked inside", true, true, in, false, kNormal},
-        {"checked outside keeps its state", true, true, out, true, kPress},
-        {"unchecked outside keeps its state", true, false, out, false, kNormal},
+        {"plain inside", false, false, in, false, kOverlayNormal},
+        {"plain outside", false, false, out, false, kOverlayNormal},
+        {"unchecked inside", true, false, in, true, kOverlayPress},
+        {"checked inside", true, true, in, false, kOverlayNormal},
+        {"checked outside keeps its state", true, true, out, true, kOverlayPress},
+        {"unchecked outside keeps its state", true, false, out, false, kOverlayNormal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +63,7 @@ TEST_F(OverlayIconBtnTest, ReleaseChoosesIconByHitAndCheckState)
         btn->setCheckable(c.checkable);
         btn->setChecked(c.checkedBefore);
         sendMouse(btn.get(), QEvent::MouseButtonPress, in);
-        EXPECT_EQ(iconColour(*btn), kPress);
+        EXPECT_EQ(iconColour(*btn), kOverlayPress);
         sendMouse(btn.get(), QEvent::MouseButtonRelease, c.releaseAt);
         EXPECT_EQ(btn->isChecked(), c.checkedAfter);
         EXPECT_EQ(iconColour(*btn), c.icon);
@@ -78,10 +78,10 @@ TEST_F(OverlayIconBtnTest, MoveWhilePressedShowsPressedIconInsideOrWhenChecked)
         QPoint at;
         QColor icon;
     };
-    const Case cases[] = {{"inside", false, false, {10, 10}, kPress},
-                          {"outside", false, false, {-5, 10}, kNormal},
-                          {"outside checked", true, true, {-5, 10}, kPress},
-                          {"outside unchecked", true, false, {-5, 10}, kNormal}};
+    const Case cases[] = {{"inside", false, false, {10, 10}, kOverlayPress},
+                          {"outside", false, false, {-5, 10}, kOverlayNormal},
+                          {"outside checked", true, true, {-5, 10}, kOverlayPress},
+                          {"outside unchecked", true, false, {-5, 10}, kOverlayNormal}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto btn = make();
@@ -94,13 +94,13 @@ TEST_F(OverlayIconBtnTest, MoveWhilePressedShowsPressedIconInsideOrWhenChecked)
     // A right-button press leaves the icon alone.
     auto btn = make();
     sendMouse(btn.get(), QEvent::MouseButtonPress, {10, 10}, Qt::RightButton);
-    EXPECT_EQ(iconColour(*btn), kNormal);
+    EXPECT_EQ(iconColour(*btn), kOverlayNormal);
     // A move with no button held (Qt sends one when a dialog the click opened
     // closes) is no press: the icon stays normal.
     sendMouse(btn.get(), QEvent::MouseButtonPress, {10, 10});
     sendMouse(btn.get(), QEvent::MouseButtonRelease, {10, 10});
     sendMouse(btn.get(), QEvent::MouseMove, {12, 10}, Qt::NoButton);
-    EXPECT_EQ(iconColour(*btn), kNormal);
+    EXPECT_EQ(iconColour(*btn), kOverlayNormal);
 }
 
 TEST_F(OverlayIconBtnTest, SetCheckedOnlyForCheckableAndEnabledChangeIcons)
@@ -108,18 +108,18 @@ TEST_F(OverlayIconBtnTest, SetCheckedOnlyForCheckableAndEnabledChangeIcons)
     auto btn = make();
     btn->setChecked(true);
     EXPECT_FALSE(btn->isChecked());
-    EXPECT_EQ(iconColour(*btn), kNormal);
+    EXPECT_EQ(iconColour(*btn), kOverlayNormal);
     btn->setCheckable(true);
     btn->setChecked(true);
     EXPECT_TRUE(btn->isChecked());
-    EXPECT_EQ(iconColour(*btn), kPress);
+    EXPECT_EQ(iconColour(*btn), kOverlayPress);
     btn->setChecked(false);
-    EXPECT_EQ(iconColour(*btn), kNormal);
+    EXPECT_EQ(iconColour(*btn), kOverlayNormal);
 
     btn->setEnabled(false);
-    EXPECT_EQ(iconColour(*btn), kDisable);
+    EXPECT_EQ(iconColour(*btn), kOverlayDisable);
     btn->setEnabled(true);
-    EXPECT_EQ(iconColour(*btn), kNormal);
+    EXPECT_EQ(iconColour(*btn), kOverlayNormal);
 
     // New icons show the one that fits the state: disabled, down, or normal.
     btn->setEnabled(false);
@@ -128,7 +128,7 @@ TEST_F(OverlayIconBtnTest, SetCheckedOnlyForCheckableAndEnabledChangeIcons)
     btn->setEnabled(true);
     btn->setDown(true);
     btn->setIcons(m_img.path("n2"), m_img.path("n"), m_img.path("d"));
-    EXPECT_EQ(iconColour(*btn), kNormal);
+    EXPECT_EQ(iconColour(*btn), kOverlayNormal);
     btn->setDown(false);
     btn->setIcons(m_img.path("n2"), m_img.path("p"), m_img.path("d"));
     EXPECT_EQ(iconColour(*btn), kNormal2);

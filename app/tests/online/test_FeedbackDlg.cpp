@@ -21,8 +21,8 @@
 
 namespace {
 
-const char* const kAccount = "feedback@example.invalid";
-const char* const kPassword = "Fb0Pass123";
+const char* const kFeedbackAccount = "feedback@example.invalid";
+const char* const kFeedbackPassword = "Fb0Pass123";
 
 // One part of a multipart message: its file name (empty for the text) and content.
 struct Part {
@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(files.isValid());
         Singleton<ConfigMgr>::instance()->language = "en_US";
         TextMgr::retranslate();
-        qputenv("TESSOR_DUVIRE_FEEDBACK_ACCOUNT", QByteArray(kAccount) + " " + kPassword);
+        qputenv("TESSOR_DUVIRE_FEEDBACK_ACCOUNT", QByteArray(kFeedbackAccount) + " " + kFeedbackPassword);
     }
     void TearDown() override
     {
@@ -72,8 +72,8 @@ protected:
     // A mail server of the given behaviour and a form that mails to it.
     void serve(smtpsim::Config cfg = {})
     {
-        cfg.account = kAccount;
-        cfg.password = kPassword;
+        cfg.account = kFeedbackAccount;
+        cfg.password = kFeedbackPassword;
         form.reset();
         server = std::make_unique<smtpsim::SmtpSim>(cfg);
         ASSERT_TRUE(server->start());
@@ -269,7 +269,7 @@ TEST_F(FeedbackDlgTest, SubmittedProblemCarriesFilesAndTheLogsEnd)
     EXPECT_TRUE(s.data_complete);
     const QByteArray data = QByteArray::fromStdString(s.data);
     EXPECT_TRUE(data.contains("Subject: =?utf-8?B?" + QByteArray("Problem: Crash on load").toBase64() + "?="));
-    EXPECT_TRUE(data.startsWith(QByteArray("To: ") + kAccount + "\r\nFrom: " + kAccount + "\r\n"));
+    EXPECT_TRUE(data.startsWith(QByteArray("To: ") + kFeedbackAccount + "\r\nFrom: " + kFeedbackAccount + "\r\n"));
     const QList<Part> all = parts(data);
     ASSERT_EQ(all.size(), 4);
     EXPECT_TRUE(all[0].content.contains("It stops."));

@@ -44,7 +44,7 @@ unsigned short closedPort()
 
 // The shipped machine's product ids are not in the printer library's USB
 // table: a machine row whose product id is.
-void addUsbMachine()
+void addListedUsbMachine()
 {
     static bool added = false;
     if (added)
@@ -62,7 +62,7 @@ void addUsbMachine()
 
 sim::FakeUsbDevice usbPrinter(uint8_t address, const char* product)
 {
-    addUsbMachine();
+    addListedUsbMachine();
     sim::FakeUsbDevice d;
     d.bus = 2;
     d.address = address;

@@ -14,7 +14,7 @@
 
 namespace {
 
-sim::PrinterConfig printerOf(const char* name, const char* type, int tools)
+sim::PrinterConfig tempPrinterOf(const char* name, const char* type, int tools)
 {
     sim::PrinterConfig cfg = ownMachine(name);
     cfg.type = type;
@@ -68,7 +68,7 @@ TEST_F(CtrlTempTest, RowsFollowTheToolCountAndTheMachineRecord)
         SCOPED_TRACE(c.name);
         Rows rows;
         EXPECT_EQ(rows.first.targetLabel()->text(), "Extruder Target");
-        SimPrinter printer(printerOf("p", c.type, c.tools));
+        SimPrinter printer(tempPrinterOf("p", c.type, c.tools));
         makeCurrent(printer);
         EXPECT_EQ(rows.first.targetLabel()->text(), c.target);
         EXPECT_EQ(rows.first.currentLabel()->text(), c.current);
@@ -82,8 +82,8 @@ TEST_F(CtrlTempTest, RowsFollowTheToolCountAndTheMachineRecord)
 
 TEST_F(CtrlTempTest, EntryTakesTheNewPrintersTargetAndTheFieldFollowsTheTemperature)
 {
-    SimPrinter a(printerOf("a", "Tessor Dunmar 3D", 1));
-    SimPrinter b(printerOf("b", "Tessor Dunmar 3D", 1));
+    SimPrinter a(tempPrinterOf("a", "Tessor Dunmar 3D", 1));
+    SimPrinter b(tempPrinterOf("b", "Tessor Dunmar 3D", 1));
     const int aId = makeCurrent(a);
     const int bId = openReady(b);
     registry()->putCmd(aId, new ComSetTemp(0, 180));
@@ -105,7 +105,7 @@ TEST_F(CtrlTempTest, EntryTakesTheNewPrintersTargetAndTheFieldFollowsTheTemperat
 
 TEST_F(CtrlTempTest, ApplySendsTheTypedTargetWithinTheRowsRange)
 {
-    SimPrinter printer(printerOf("p", "Tessor Dunmar 3D", 2));
+    SimPrinter printer(tempPrinterOf("p", "Tessor Dunmar 3D", 2));
     makeCurrent(printer);
     const struct {
         const char* name;
@@ -162,7 +162,7 @@ protected:
 
 TEST_F(CtrlTempPlotTest, WindowSlidesOverTheNewest180Samples)
 {
-    SimPrinter printer(printerOf("p", "Tessor Dunmar 3D", 1));
+    SimPrinter printer(tempPrinterOf("p", "Tessor Dunmar 3D", 1));
     const int id = makeCurrent(printer);
     plot.onCurrentConnectionChanged(id);
     ASSERT_TRUE(plot.sampling());
@@ -189,7 +189,7 @@ TEST_F(CtrlTempPlotTest, WindowSlidesOverTheNewest180Samples)
 
 TEST_F(CtrlTempPlotTest, TimerSamplesEverySecond)
 {
-    SimPrinter printer(printerOf("p", "Tessor Dunmar 3D", 2));
+    SimPrinter printer(tempPrinterOf("p", "Tessor Dunmar 3D", 2));
     const int id = makeCurrent(printer);
     plot.onCurrentConnectionChanged(id);
     EXPECT_EQ(plot.curve(1)->plot(), &plot);
@@ -200,8 +200,8 @@ TEST_F(CtrlTempPlotTest, TimerSamplesEverySecond)
 
 TEST_F(CtrlTempPlotTest, SwitchingPrintersKeepsTheSamplesAndNoPrinterEmptiesTheChart)
 {
-    SimPrinter a(printerOf("a", "Tessor Dunmar 3D", 1));
-    SimPrinter b(printerOf("b", "Tessor Dunmar 3D", 2));
+    SimPrinter a(tempPrinterOf("a", "Tessor Dunmar 3D", 1));
+    SimPrinter b(tempPrinterOf("b", "Tessor Dunmar 3D", 2));
     const int aId = makeCurrent(a);
     const int bId = openReady(b);
     registry()->putCmd(bId, new ComSetTemp(2, 90));

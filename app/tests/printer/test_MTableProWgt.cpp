@@ -27,7 +27,7 @@ namespace {
 
 using namespace mctest;
 
-std::string statusReply(const char* status, const char* move)
+std::string tableStatusReply(const char* status, const char* move)
 {
     return std::string("CMD M119 Received.\r\nEndstop: X-max:1 Y-max:1 Z-min:1\r\nMachineStatus: ") + status +
            "\r\nMoveMode: " + move + "\r\nStatus: S:1 L:0 J:0 F:0\r\nLED: 1\r\nCurrentFile: \r\nok\r\n";
@@ -157,7 +157,7 @@ TEST_F(MTableTest, ButtonsFollowTheCheckedPrintersStates)
         row->setSelected(false);
         ASSERT_TRUE(waitUntil([id] { return registry()->dat(id).status.state == 0; }));
         if (c.status) {
-            printer.sim.add_fault("M119", sim::Fault{sim::Fault::Raw, statusReply(c.status, c.move), 0});
+            printer.sim.add_fault("M119", sim::Fault{sim::Fault::Raw, tableStatusReply(c.status, c.move), 0});
             ASSERT_TRUE(waitUntil([id, &c] { return registry()->dat(id).status.state == c.state; }));
         }
         // The buttons are decided when the check changes.

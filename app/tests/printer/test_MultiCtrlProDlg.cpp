@@ -28,7 +28,7 @@ namespace {
 
 using namespace mctest;
 
-QString storePath()
+QString groupStorePath()
 {
     return Utils::joinPath(Singleton<PathMgr>::instance()->userDir(), "machine_group");
 }
@@ -73,7 +73,7 @@ protected:
     }
     static void clearStore()
     {
-        QSettings s(storePath(), QSettings::IniFormat);
+        QSettings s(groupStorePath(), QSettings::IniFormat);
         s.clear();
         s.sync();
     }
@@ -322,8 +322,8 @@ TEST_F(MultiCtrlTest, MovedPrintersJoinTheirTargetGroupAndItsTabIsShown)
     EXPECT_EQ(d.groupTab()->currentIndex(), 0);
     EXPECT_EQ(d.table(0)->getConnectionIds(), QSet<int>{ia});
     EXPECT_EQ(lab->getConnectionIds(), QSet<int>{ib});
-    EXPECT_FALSE(QFile(storePath()).open(QIODevice::ReadOnly) &&
-                 QSettings(storePath(), QSettings::IniFormat).contains("key_group/SNa_88:A9:A7:00:00:01"));
+    EXPECT_FALSE(QFile(groupStorePath()).open(QIODevice::ReadOnly) &&
+                 QSettings(groupStorePath(), QSettings::IniFormat).contains("key_group/SNa_88:A9:A7:00:00:01"));
     EXPECT_EQ(MGroupMgr::getGroup("SNa", "88:A9:A7:00:00:01"), "");
     // Through the list's "New Group": made, moved and shown.
     d.groupTab()->setCurrentIndex(3);

@@ -27,14 +27,14 @@ QByteArray picture(int n, int w = 160, int h = 120)
     return camsim::toJpeg(camsim::drawPicture(n, w, h));
 }
 
-QByteArray header(const QByteArray& lengthLine)
+QByteArray frameHeader(const QByteArray& lengthLine)
 {
     return "--boundarydonotcross\r\nContent-Type: image/jpeg\r\n" + lengthLine + "X-Timestamp: 1.0\r\n\r\n";
 }
 
-QByteArray header(int length)
+QByteArray frameHeader(int length)
 {
-    return header("Content-Length: " + QByteArray::number(length) + "\r\n");
+    return frameHeader("Content-Length: " + QByteArray::number(length) + "\r\n");
 }
 
 // The colour at the centre of what the label shows.
@@ -47,7 +47,7 @@ QColor shownColour(QLabel& label)
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
-bool near(const QColor& a, const QColor& b)
+bool nearColour(const QColor& a, const QColor& b)
 {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
 }
@@ -62,9 +62,9 @@ TEST(PictureTransmissionTest, PartReadWholeIsShownScaledToTheLabel)
 {
     Client c;
     const QByteArray pic = picture(1);
-    c.client.onData(header(pic.size()) + pic + "\r\n");
+    c.client.onData(frameHeader(pic.size()) + pic + "\r\n");
     EXPECT_EQ(c.client.shownCount(), 1);
-    EXPECT_TRUE(near(shownColour(c.label), camsim::pictureColour(1)));
+    EXPECT_TRUE(nearColour(shownColour(c.label), camsim::pictureColour(1)));
     // 160 x 120 into 320 x 240, aspect kept.
     EXPECT_EQ(c.label.pixmap(Qt::ReturnByValue).size(), QSize(320, 240));
     EXPECT_EQ(c.client.cutter().contentLength(), 0);
@@ -75,7 +75,7 @@ TEST(PictureTransmissionTest, PictureOverSeveralReadsIsShownOnceItsLengthHasArri
     Client c;
     const QByteArray pic = picture(2);
     const QByteArray next = picture(3);
-    c.client.onData(header(pic.size()));
+    c.client.onData(frameHeader(pic.size()));
     const int third = pic.size() / 3;
     c.client.onData(pic.left(third));
     c.client.onData(pic.mid(third, third));
@@ -83,11 +83,11 @@ TEST(PictureTransmissionTest, PictureOverSeveralReadsIsShownOnceItsLengthHasArri
     // The rest arrives with the next part's boundary, which stays out of it.
     c.client.onData(pic.mid(2 * third) + "\r\n--boundarydonotcross\r\nContent-Type: image/jpeg\r\n");
     EXPECT_EQ(c.client.shownCount(), 1);
-    EXPECT_TRUE(near(shownColour(c.label), camsim::pictureColour(2)));
+    EXPECT_TRUE(nearColour(shownColour(c.label), camsim::pictureColour(2)));
     EXPECT_FALSE(c.client.cutter().frame().contains("boundary"));
     c.client.onData("Content-Length: " + QByteArray::number(next.size()) + "\r\n\r\n" + next);
     EXPECT_EQ(c.client.shownCount(), 2);
-    EXPECT_TRUE(near(shownColour(c.label), camsim::pictureColour(3)));
+    EXPECT_TRUE(nearColour(shownColour(c.label), camsim::pictureColour(3)));
 }
 
 TEST(PictureTransmissionTest, UnfinishedPictureIsDroppedWhenTheNextHeaderArrives)
@@ -101,11 +101,11 @@ TEST(PictureTransmissionTest, UnfinishedPictureIsDroppedWhenTheNextHeaderArrives
         Client c;
         const QByteArray first = picture(0);
         const QByteArray second = picture(1);
-        c.client.onData(header(first.size() + t.announcedExtra));
+        c.client.onData(frameHeader(first.size() + t.announcedExtra));
         const QByteArray sent = t.announcedExtra ? first : first.left(first.size() / 2);
-        c.client.onData(sent + "\r\n" + header(second.size()) + second);
+        c.client.onData(sent + "\r\n" + frameHeader(second.size()) + second);
         EXPECT_EQ(c.client.shownCount(), 1);
-        EXPECT_TRUE(near(shownColour(c.label), camsim::pictureColour(1)));
+        EXPECT_TRUE(nearColour(shownColour(c.label), camsim::pictureColour(1)));
     }
 }
 
@@ -115,11 +115,11 @@ TEST(PictureTransmissionTest, PartReadWithTheResponseHeaderIsNotShown)
     Client c;
     const QByteArray pic = picture(0);
     c.client.onData("HTTP/1.0 200 OK\r\nContent-Type: multipart/x-mixed-replace;boundary=boundarydonotcross\r\n\r\n" +
-                    header(pic.size()) + pic);
+                    frameHeader(pic.size()) + pic);
     EXPECT_EQ(c.client.shownCount(), 0);
     EXPECT_TRUE(c.client.cutter().frame().isEmpty());
     const QByteArray next = picture(2);
-    c.client.onData(header(next.size()) + next);
+    c.client.onData(frameHeader(next.size()) + next);
     EXPECT_EQ(c.client.shownCount(), 1);
 }
 
@@ -127,22 +127,22 @@ TEST(PictureTransmissionTest, BufferWithTwoPicturesShowsNothingAndKeepsThePrevio
 {
     Client c;
     const QByteArray first = picture(1);
-    c.client.onData(header(first.size()) + first);
+    c.client.onData(frameHeader(first.size()) + first);
     const QByteArray two = picture(2) + picture(3);
-    c.client.onData(header(two.size()) + two);
+    c.client.onData(frameHeader(two.size()) + two);
     EXPECT_EQ(c.client.shownCount(), 1);
-    EXPECT_TRUE(near(shownColour(c.label), camsim::pictureColour(1)));
+    EXPECT_TRUE(nearColour(shownColour(c.label), camsim::pictureColour(1)));
     // Bytes ahead of the last start marker are dropped: one picture behind junk shows.
     const QByteArray junk = QByteArray("\xFF\xD8junk", 6) + picture(3);
-    c.client.onData(header(junk.size()) + junk);
+    c.client.onData(frameHeader(junk.size()) + junk);
     EXPECT_EQ(c.client.shownCount(), 2);
-    EXPECT_TRUE(near(shownColour(c.label), camsim::pictureColour(3)));
+    EXPECT_TRUE(nearColour(shownColour(c.label), camsim::pictureColour(3)));
 }
 
 TEST(PictureTransmissionTest, PartHeaderSplitAcrossReadsIsKeptUntilItsBlankLine)
 {
     const QByteArray pic = picture(2);
-    const QByteArray part = header(pic.size()) + pic;
+    const QByteArray part = frameHeader(pic.size()) + pic;
     const int lengthAt = part.indexOf("Content-Length: ");
     const int blankAt = part.indexOf("\r\n\r\n");
     const struct {
@@ -156,12 +156,12 @@ TEST(PictureTransmissionTest, PartHeaderSplitAcrossReadsIsKeptUntilItsBlankLine)
         SCOPED_TRACE(t.name);
         Client c;
         const QByteArray prev = picture(1);
-        c.client.onData(header(prev.size()) + prev);
+        c.client.onData(frameHeader(prev.size()) + prev);
         // The end of the previous part travels with the start of the next header.
         c.client.onData("\r\n" + part.left(t.cut));
         c.client.onData(part.mid(t.cut));
         EXPECT_EQ(c.client.shownCount(), 2);
-        EXPECT_TRUE(near(shownColour(c.label), camsim::pictureColour(2)));
+        EXPECT_TRUE(nearColour(shownColour(c.label), camsim::pictureColour(2)));
     }
 }
 
@@ -171,7 +171,7 @@ TEST(VideoFrameCutterTest, LengthThatIsNotPositiveAwaitsNoPicture)
         SCOPED_TRACE(value);
         VideoFrameCutter cutter;
         const QByteArray pic = picture(1);
-        bool due = cutter.feed(header(QByteArray("Content-Length: ") + value + "\r\n") + pic.left(100));
+        bool due = cutter.feed(frameHeader(QByteArray("Content-Length: ") + value + "\r\n") + pic.left(100));
         for (int at = 100; at < pic.size(); at += 100)
             due = due || cutter.feed(pic.mid(at, 100));
         EXPECT_FALSE(due);
@@ -191,7 +191,7 @@ TEST(VideoFrameCutterTest, FrameStaysWithinItsCapWhenTheLengthNeverArrives)
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
         VideoFrameCutter cutter;
-        cutter.feed(header(t.lengthLine));
+        cutter.feed(frameHeader(t.lengthLine));
         int largest = 0;
         for (int i = 0; i < 48; ++i) {  // 12 MiB
             cutter.feed(chunk);
@@ -200,7 +200,7 @@ TEST(VideoFrameCutterTest, FrameStaysWithinItsCapWhenTheLengthNeverArrives)
         EXPECT_LE(largest, VideoFrameCutter::maxFrameBytes);
         // The next part is collected as usual.
         const QByteArray pic = picture(0);
-        EXPECT_TRUE(cutter.feed(header(pic.size()) + pic));
+        EXPECT_TRUE(cutter.feed(frameHeader(pic.size()) + pic));
     }
 }
 
@@ -208,14 +208,14 @@ TEST(VideoFrameCutterTest, OldBufferStaysUntilTheFirstNewPartHeader)
 {
     VideoFrameCutter cutter;
     const QByteArray pic = picture(1);
-    cutter.feed(header(pic.size() + 50) + pic);
+    cutter.feed(frameHeader(pic.size() + 50) + pic);
     EXPECT_EQ(cutter.contentLength(), pic.size() + 50);
     // The camera was switched off and on: the response header alone is data.
     EXPECT_FALSE(cutter.feed("HTTP/1.0 200 OK\r\n\r\n"));
     EXPECT_EQ(cutter.contentLength(), pic.size() + 50);
     EXPECT_TRUE(cutter.frame().startsWith(pic.left(10)));
     const QByteArray next = picture(2);
-    EXPECT_TRUE(cutter.feed(header(next.size()) + next));
+    EXPECT_TRUE(cutter.feed(frameHeader(next.size()) + next));
     EXPECT_TRUE(cutter.frame().startsWith(next.left(10)));
 }
 
@@ -257,7 +257,7 @@ TEST(PictureTransmissionStreamTest, SendsTheRequestOnceAndShowsTheStream)
         const QColor shown = shownColour(run.c.label);
         bool known = false;
         for (int n = 0; n < 4; ++n)
-            known = known || near(shown, camsim::pictureColour(n));
+            known = known || nearColour(shown, camsim::pictureColour(n));
         EXPECT_TRUE(known);
         run.c.client.disconnectVideoServer();
     }

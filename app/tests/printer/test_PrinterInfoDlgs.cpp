@@ -24,7 +24,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-sim::PrinterConfig printerOf(const char* name, const char* type, int tools)
+sim::PrinterConfig infoPrinterOf(const char* name, const char* type, int tools)
 {
     sim::PrinterConfig cfg = ownMachine(name);
     cfg.type = type;
@@ -91,7 +91,7 @@ TEST_F(PrinterDlgTest, NameTypedIsLimitedTo32BytesWithoutSemicolons)
 
 TEST_F(PrinterDlgTest, OkSendsOnlyWhatChangedAndRefusesABlankName)
 {
-    current(printerOf("desk", "Tessor Dunmar 3D", 1));
+    current(infoPrinterOf("desk", "Tessor Dunmar 3D", 1));
     BoardPrefDlg dlg(&m_main);
     const struct {
         const char* name;
@@ -153,7 +153,7 @@ TEST_F(PrinterDlgTest, OffsetRowOnlyForTwoExtrudersOnOneCarriage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const int id = current(printerOf("p", c.type, c.tools));
+        const int id = current(infoPrinterOf("p", c.type, c.tools));
         if (c.printing) {
             m_printer->sim.put_file("long.g", std::string(20000000, ';'));
             QTcpSocket other;
@@ -185,7 +185,7 @@ TEST_F(PrinterDlgTest, OffsetRowOnlyForTwoExtrudersOnOneCarriage)
 
 TEST_F(PrinterDlgTest, RenameTipUntilTheUserSwitchesItOff)
 {
-    current(printerOf("p", "Tessor Dunmar 3D", 1));
+    current(infoPrinterOf("p", "Tessor Dunmar 3D", 1));
     BoardPrefDlg dlg(&m_main);
     EXPECT_TRUE(BoardPrefDlg::needShowRenameTip(registry()->getCurrentConnection()));
     bool tipShown = false;
@@ -210,7 +210,7 @@ TEST_F(PrinterDlgTest, RenameTipUntilTheUserSwitchesItOff)
 
 TEST_F(PrinterDlgTest, PreferencesCloseWhenTheirPrinterDisconnects)
 {
-    const int id = current(printerOf("p", "Tessor Dunmar 3D", 1));
+    const int id = current(infoPrinterOf("p", "Tessor Dunmar 3D", 1));
     BoardPrefDlg dlg(&m_main);
     bool closed = false;
     whenModalOf<BoardPrefDlg>([&](BoardPrefDlg* d) {
@@ -228,7 +228,7 @@ TEST_F(PrinterDlgTest, PreferencesCloseWhenTheirPrinterDisconnects)
 TEST_F(PrinterDlgTest, MachineInformationShowsWhatThePrinterReported)
 {
     MInfoDlg dlg(&m_main);
-    sim::PrinterConfig cfg = printerOf("<b>bold</b>", "Tessor Dunmar 3D", 2);
+    sim::PrinterConfig cfg = infoPrinterOf("<b>bold</b>", "Tessor Dunmar 3D", 2);
     cfg.x = 220;
     cfg.y = 220.5f;
     cfg.z = 180;
@@ -256,7 +256,7 @@ TEST_F(PrinterDlgTest, MachineInformationShowsWhatThePrinterReported)
 TEST_F(PrinterDlgTest, MachineInformationClosesWhenThePrinterGoesAndNeedsOne)
 {
     MInfoDlg dlg(&m_main);
-    const int id = current(printerOf("p", "Tessor Dunmar 3D", 1));
+    const int id = current(infoPrinterOf("p", "Tessor Dunmar 3D", 1));
     bool closed = false;
     whenModalOf<MInfoDlg>([&](MInfoDlg* d) {
         registry()->closeConnection(id);

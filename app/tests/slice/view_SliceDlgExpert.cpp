@@ -69,7 +69,7 @@ const SliceProfile& standardProfile(int machine, int material, float diameter, c
     return none;
 }
 
-QStringList itemTexts(const QComboBox& combo)
+QStringList comboTexts(const QComboBox& combo)
 {
     QStringList texts;
     for (int i = 0; i < combo.count(); ++i)
@@ -77,7 +77,7 @@ QStringList itemTexts(const QComboBox& combo)
     return texts;
 }
 
-QVariantList itemData(const QComboBox& combo)
+QVariantList comboData(const QComboBox& combo)
 {
     QVariantList data;
     for (int i = 0; i < combo.count(); ++i)
@@ -171,7 +171,7 @@ TEST_F(SliceDlgExpertTest, EveryEditedValueHasOneEditorOfItsKindOnItsPage)
         if (field.kind == SliceProfile::Bool && !qobject_cast<QCheckBox*>(editor)) {
             // Yes/no lists; the layer height mode offers "Fixed" (false) first.
             const QVariantList yesNo{true, false}, fixedFirst{false, true};
-            EXPECT_EQ(itemData(*static_cast<QComboBox*>(editor)), key == "layerLHeightsEnable" ? fixedFirst : yesNo);
+            EXPECT_EQ(comboData(*static_cast<QComboBox*>(editor)), key == "layerLHeightsEnable" ? fixedFirst : yesNo);
         }
         // A list editor has no reset button; every other editor has its own.
         const bool list = field.kind == SliceProfile::RangeList || field.kind == SliceProfile::PairList ||
@@ -256,8 +256,8 @@ TEST_F(SliceDlgExpertTest, EveryEditedValueHasOneEditorOfItsKindOnItsPage)
     };
     for (const Items& l : lists) {
         SCOPED_TRACE(l.key);
-        EXPECT_EQ(itemTexts(combo(l.key)), l.texts);
-        EXPECT_EQ(itemData(combo(l.key)), l.data);
+        EXPECT_EQ(comboTexts(combo(l.key)), l.texts);
+        EXPECT_EQ(comboData(combo(l.key)), l.data);
     }
     EXPECT_EQ(combo("#supportType").currentData().toInt(), 1) << "starts on Linear";
 
@@ -339,7 +339,7 @@ TEST_F(SliceDlgExpertTest, RowsFollowTheMachine)
         SCOPED_TRACE(c.machine);
         machine(c.machine);
         ASSERT_EQ(DataMgr::machine(c.machine).sequentialPrint, c.sequential);
-        EXPECT_EQ(itemTexts(d.machineCmb()), QStringList{DataMgr::machine(c.machine).shortName});
+        EXPECT_EQ(comboTexts(d.machineCmb()), QStringList{DataMgr::machine(c.machine).shortName});
         for (const char* key : leftRows)
             EXPECT_EQ(rowShown(key), c.left) << key;
         EXPECT_EQ(rowShown("chamberTemp"), c.chamber);
@@ -351,8 +351,8 @@ TEST_F(SliceDlgExpertTest, RowsFollowTheMachine)
         EXPECT_EQ(rowShown("#marginLY"), c.sequential && c.left);
         EXPECT_TRUE(rowShown("sequentialPrinting")) << "the switch itself stays";
         EXPECT_EQ(!w("layerPauses")->isHidden(), c.pauses);
-        EXPECT_EQ(itemData(combo("#layerTempType")), c.modules);
-        EXPECT_EQ(itemTexts(combo("#layerTempType")), c.moduleTexts);
+        EXPECT_EQ(comboData(combo("#layerTempType")), c.modules);
+        EXPECT_EQ(comboTexts(combo("#layerTempType")), c.moduleTexts);
         EXPECT_EQ(label("extruderTemp0"), c.tempLabel);
         EXPECT_EQ(label("retractLen0"), c.retractLabel);
         EXPECT_EQ(label("shellStartPosClosestX0"), c.xLabel);
@@ -713,7 +713,7 @@ TEST_F(SliceDlgExpertTest, RatiosShowInPercentAndChoicesReturnToTheFirstProfile)
     pick(d.materialCmb(0), 1);
     const QStringList names = [&] {
         QStringList n;
-        for (const QVariant& v : itemData(d.qualityCmb()))
+        for (const QVariant& v : comboData(d.qualityCmb()))
             n << v.toString();
         return n;
     }();
@@ -898,12 +898,12 @@ TEST_F(SliceDlgExpertTest, ImportTakesBothFormatsUnderUniqueNamesAndRefusesUnfit
     EXPECT_EQ(CustomProfileMgr::profileMap(kOneExtruder, 0.4f).size(), before);
 
     // Another known machine: stored there, reported, the dialog's lists unchanged.
-    const QStringList materials = itemTexts(d.materialCmb(0));
+    const QStringList materials = comboTexts(d.materialCmb(0));
     const QString shown = d.qualityCmb().currentText();
     ASSERT_TRUE(SliceProfileLoader::saveCustomProfile(path("twin.kcfg"), p, kTwin, 0.4f, sizes, "Twins"));
     EXPECT_EQ(import(path("twin.kcfg")), done.arg(DataMgr::machine(kTwin).name, "Twins"));
     EXPECT_TRUE(CustomProfileMgr::profileMap(kTwin, 0.4f).count("Twins"));
-    EXPECT_EQ(itemTexts(d.materialCmb(0)), materials);
+    EXPECT_EQ(comboTexts(d.materialCmb(0)), materials);
     EXPECT_EQ(d.qualityCmb().currentText(), shown);
 
     // Cancelling the file dialog does nothing.

@@ -343,4 +343,10 @@ private:
     graph::EditManager* m_edit = nullptr;
 };
 
+// The scene's manager, as the files that drive the scene call it.
+inline GraphMgr* graphMgr()
+{
+    return Singleton<GraphMgr>::instance();
+}
+
 #endif

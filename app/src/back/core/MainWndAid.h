@@ -27,4 +27,10 @@ private:
     QWidget* m_mainWnd = nullptr;
 };
 
+// The parent of the dialogs and message boxes shown outside the window's own code.
+inline QWidget* mainWnd()
+{
+    return Singleton<MainWndAid>::instance()->mainWnd();
+}
+
 #endif

@@ -113,4 +113,15 @@ private:
     bool m_gcodeTravelVisible = false;
 };
 
+inline UiStateMgr* uiState()
+{
+    return Singleton<UiStateMgr>::instance();
+}
+
+// The record of the machine chosen now.
+inline const DatMachine& currentMachine()
+{
+    return *uiState()->machine();
+}
+
 #endif

@@ -24,7 +24,7 @@
 
 namespace {
 
-const int kPollMs = 3000;
+const int kPortPollMs = 3000;
 const qint64 kCheckEverySecs = 3600;
 
 // The position of the last date in name, or -1.
@@ -158,7 +158,7 @@ void FirmwareMgr::syncConnectedDevList(const std::vector<com::usb_dev>& devs)
 void FirmwareMgr::run()
 {
     while (true) {
-        if (m_wake.waitTrue(kPollMs))
+        if (m_wake.waitTrue(kPortPollMs))
             m_wake.set(false);
         if (m_stop)
             return;

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kBoundary = "#EA540C9998614F799F2D086C8B937BF9";
+const char* const kMailBoundary = "#EA540C9998614F799F2D086C8B937BF9";
 const int kBlockBytes = 57;       // 76 characters of Base64
 const int kBlocksPerChunk = 256;
 
@@ -298,8 +298,8 @@ QByteArray SmtpClient::getNextData()
         chunk += "From: " + m_account.toUtf8() + "\r\n";
         chunk += "Subject: " + b64Word(m_subject) + "\r\n";
         chunk += "MIME-Version: 1.0\r\n";
-        chunk += QByteArray("Content-Type: multipart/mixed; boundary=") + kBoundary + "\r\n\r\n";
-        chunk += QByteArray("--") + kBoundary + "\r\n";
+        chunk += QByteArray("Content-Type: multipart/mixed; boundary=") + kMailBoundary + "\r\n\r\n";
+        chunk += QByteArray("--") + kMailBoundary + "\r\n";
         chunk += "Content-Type: text/html; charset=\"utf-8\"\r\n\r\n";
         chunk += toDataText(m_body.toUtf8()) + "\r\n\r\n";
     } else if (!m_file.isOpen() && m_attachments.isEmpty()) {
@@ -313,7 +313,7 @@ QByteArray SmtpClient::getNextData()
             onFileError();
             return QByteArray();
         }
-        chunk += QByteArray("--") + kBoundary + "\r\n";
+        chunk += QByteArray("--") + kMailBoundary + "\r\n";
         chunk += "Content-Type: application/octet-stream\r\n";
         chunk += "Content-Disposition: attachment; filename=" + b64Word(QFileInfo(m_file.fileName()).fileName()) +
                  ";\r\n";
@@ -326,7 +326,7 @@ QByteArray SmtpClient::getNextData()
         }
     }
     if (!m_file.isOpen() && m_attachments.isEmpty())
-        chunk += QByteArray("--") + kBoundary + "--\r\n" + "\r\n.\r\n";
+        chunk += QByteArray("--") + kMailBoundary + "--\r\n" + "\r\n.\r\n";
     m_produced += chunk.size();
     return chunk;
 }

@@ -125,4 +125,10 @@ private:
     std::set<int> m_ready;
 };
 
+// The registry of printer connections.
+inline MultiComMgr* registry()
+{
+    return Singleton<MultiComMgr>::instance();
+}
+
 #endif

@@ -6,7 +6,7 @@
 namespace {
 
 const QByteArray kLengthKey("Content-Length: ");
-const QByteArray kBoundary("--boundarydonotcross");
+const QByteArray kFrameBoundary("--boundarydonotcross");
 const QByteArray kBlankLine("\r\n\r\n");
 
 }  // namespace
@@ -34,7 +34,7 @@ bool VideoFrameCutter::feed(const QByteArray& read)
     } else {
         // A next part's boundary whose header has not ended yet is held, so
         // a "Content-Length: " split across reads is still found.
-        const int boundary = data.lastIndexOf(kBoundary);
+        const int boundary = data.lastIndexOf(kFrameBoundary);
         if (boundary >= 0 && data.indexOf(kBlankLine, boundary) < 0 && data.size() - boundary <= maxHeldBytes) {
             m_held = data.mid(boundary);
             data.truncate(boundary);
@@ -69,8 +69,8 @@ void VideoFrameCutter::append(const QByteArray& data)
 {
     m_frame.append(data);
     // Only the new bytes (and the boundary's length before them) are searched.
-    const int from = std::max(0, m_searchedTo - (kBoundary.size() - 1));
-    const int boundary = m_frame.indexOf(kBoundary, from);
+    const int from = std::max(0, m_searchedTo - (kFrameBoundary.size() - 1));
+    const int boundary = m_frame.indexOf(kFrameBoundary, from);
     if (boundary >= 0)
         m_frame.truncate(boundary);
     m_searchedTo = m_frame.size();

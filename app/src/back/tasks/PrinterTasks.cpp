@@ -17,7 +17,7 @@ namespace {
 
 const QString kTimeout = QStringLiteral("timeout");
 // Output is polled this often while the programmer runs.
-constexpr int kPollMs = 250;
+constexpr int kProcessPollMs = 250;
 constexpr int kStartMs = 30000;
 
 // The programmer's output as text, up to its first NUL byte.
@@ -108,7 +108,7 @@ int TaskFirmware::callAvrdude()
             killed = true;
             break;
         }
-        if (process.waitForReadyRead(int(std::min<qint64>(kPollMs, left())))) {
+        if (process.waitForReadyRead(int(std::min<qint64>(kProcessPollMs, left())))) {
             if (!parseAvrdudeProgress(outputText(process.readAll()))) {
                 process.kill();
                 killed = true;
@@ -119,7 +119,7 @@ int TaskFirmware::callAvrdude()
     if (process.state() != QProcess::NotRunning && !process.waitForFinished(int(left()))) {
         // Still running at the limit: it is not waited for any longer.
         process.kill();
-        process.waitForFinished(kPollMs);
+        process.waitForFinished(kProcessPollMs);
         return 1;
     }
     // Output written just before the end.

@@ -17,16 +17,11 @@
 
 namespace {
 
-MultiComMgr* coms()
-{
-    return Singleton<MultiComMgr>::instance();
-}
-
 // The registry's signals about one id, in arrival order.
 struct Recorder : QObject {
     explicit Recorder(int watched = -2) : id(watched)
     {
-        MultiComMgr* m = coms();
+        MultiComMgr* m = registry();
         connect(m, &MultiComMgr::connectFinished, this, [this](int i, bool ok, bool occupied) {
             if (mine(i))
                 log.push_back(std::string("finished ") + (ok ? "1" : "0") + (occupied ? "1" : "0"));
@@ -35,9 +30,9 @@ struct Recorder : QObject {
             if (mine(i)) {
                 log.push_back(std::string("state ") + (connected ? "1" : "0"));
                 if (!connected) {
-                    registeredAtEnd = coms()->isConnected(i);
+                    registeredAtEnd = registry()->isConnected(i);
                     bool found = true;
-                    nameAtEnd = coms()->dat(i, &found).info.machineName;
+                    nameAtEnd = registry()->dat(i, &found).info.machineName;
                     foundAtEnd = found;
                 }
             }
@@ -79,7 +74,7 @@ struct Recorder : QObject {
 // Opens the printer and waits until it is ready; returns its id.
 int openReady(SimPrinter& p, Recorder& rec)
 {
-    const int id = coms()->openConnection("127.0.0.1", p.sim.port());
+    const int id = registry()->openConnection("127.0.0.1", p.sim.port());
     rec.id = id;
     EXPECT_TRUE(waitUntil([&]() { return rec.has("state 1") || rec.ended(); }));
     return id;
@@ -87,7 +82,7 @@ int openReady(SimPrinter& p, Recorder& rec)
 
 void closeAndWait(int id, Recorder& rec)
 {
-    coms()->closeConnection(id);
+    registry()->closeConnection(id);
     EXPECT_TRUE(waitUntil([&]() { return rec.ended(); }));
 }
 
@@ -101,7 +96,7 @@ TEST(MultiComMgrTest, OpenReadsThePrinterThenPollsAndCloses)
     const int id = openReady(p, rec);
     ASSERT_EQ(rec.log, (std::vector<std::string>{"finished 10", "state 1"}));
 
-    const ComDat& d = coms()->dat(id);
+    const ComDat& d = registry()->dat(id);
     EXPECT_EQ(d.info.machineId, 212);
     EXPECT_EQ(d.info.machineType, "Tessor Dunmar 3D");
     EXPECT_EQ(d.info.machineName, "bench-left");
@@ -111,17 +106,17 @@ TEST(MultiComMgrTest, OpenReadsThePrinterThenPollsAndCloses)
     EXPECT_FLOAT_EQ(d.info.sizeX, 220.0f);
     EXPECT_EQ(d.status.state, MachineIdle);
     EXPECT_EQ(d.temp.nozzle0, 25);
-    EXPECT_EQ(coms()->getConnectionDescription(id), "IP: 127.0.0.1 - (bench-left)");
-    EXPECT_EQ(coms()->getConnectionName(id), "bench-left");
-    EXPECT_EQ(coms()->getProtocolVersion(id), "2.0");
+    EXPECT_EQ(registry()->getConnectionDescription(id), "IP: 127.0.0.1 - (bench-left)");
+    EXPECT_EQ(registry()->getConnectionName(id), "bench-left");
+    EXPECT_EQ(registry()->getProtocolVersion(id), "2.0");
     int found = -1;
-    EXPECT_TRUE(coms()->isConnected("127.0.0.1", p.sim.port(), found));
+    EXPECT_TRUE(registry()->isConnected("127.0.0.1", p.sim.port(), found));
     EXPECT_EQ(found, id);
     std::vector<int> ready;
-    coms()->getReadyConnections(ready);
+    registry()->getReadyConnections(ready);
     EXPECT_NE(std::find(ready.begin(), ready.end(), id), ready.end());
     ComConnectionInfo info;
-    ASSERT_TRUE(coms()->getConnectionInfo(id, info));
+    ASSERT_TRUE(registry()->getConnectionInfo(id, info));
     EXPECT_FALSE(info.isUsb);
     EXPECT_EQ(info.ip, "127.0.0.1");
     EXPECT_EQ(info.port, p.sim.port());
@@ -135,9 +130,9 @@ TEST(MultiComMgrTest, OpenReadsThePrinterThenPollsAndCloses)
     closeAndWait(id, rec);
     EXPECT_EQ(rec.log, (std::vector<std::string>{"finished 10", "state 1", "disconnected", "state 0"}));
     EXPECT_FALSE(rec.registeredAtEnd);
-    EXPECT_FALSE(coms()->isConnected(id));
+    EXPECT_FALSE(registry()->isConnected(id));
     bool isThere = true;
-    EXPECT_TRUE(coms()->dat(id, &isThere).info.machineName.isEmpty());
+    EXPECT_TRUE(registry()->dat(id, &isThere).info.machineName.isEmpty());
     EXPECT_FALSE(isThere);
     // The printer was let go: another client may take it.
     const auto lines = p.sim.lines();
@@ -154,46 +149,46 @@ TEST(MultiComMgrTest, IdsAreNeverGivenOutTwice)
         deadPort = gone.sim.port();
     }
     Recorder rec;
-    const int a = coms()->openConnection("127.0.0.1", deadPort);
-    const int b = coms()->openConnection("127.0.0.1", deadPort);
-    const int c = coms()->openConnection("127.0.0.1", deadPort);
+    const int a = registry()->openConnection("127.0.0.1", deadPort);
+    const int b = registry()->openConnection("127.0.0.1", deadPort);
+    const int c = registry()->openConnection("127.0.0.1", deadPort);
     EXPECT_EQ(b, a + 1);
     EXPECT_EQ(c, a + 2);
-    EXPECT_TRUE(coms()->isConnected(b));
+    EXPECT_TRUE(registry()->isConnected(b));
     // Before the first reading the name is empty.
-    EXPECT_EQ(coms()->getConnectionDescription(b), "IP: 127.0.0.1 - ()");
+    EXPECT_EQ(registry()->getConnectionDescription(b), "IP: 127.0.0.1 - ()");
     ASSERT_TRUE(waitUntil([&]() {
-        return !coms()->isConnected(a) && !coms()->isConnected(b) && !coms()->isConnected(c);
+        return !registry()->isConnected(a) && !registry()->isConnected(b) && !registry()->isConnected(c);
     }));
     EXPECT_EQ(std::count(rec.log.begin(), rec.log.end(), "finished 00"), 3);
     EXPECT_FALSE(rec.has("state 0"));
-    const int d = coms()->openConnection("127.0.0.1", deadPort);
+    const int d = registry()->openConnection("127.0.0.1", deadPort);
     EXPECT_EQ(d, a + 3);
-    waitUntil([&]() { return !coms()->isConnected(d); });
+    waitUntil([&]() { return !registry()->isConnected(d); });
 }
 
 TEST(MultiComMgrTest, UnknownIdsGiveTheEmptyRecordAndRefuseCommands)
 {
-    ASSERT_EQ(coms()->getConnectionCnt(), 0);
-    EXPECT_FALSE(coms()->closeAllConnection());
-    EXPECT_TRUE(coms()->isCloseAll());
+    ASSERT_EQ(registry()->getConnectionCnt(), 0);
+    EXPECT_FALSE(registry()->closeAllConnection());
+    EXPECT_TRUE(registry()->isCloseAll());
     bool found = true;
-    const ComDat& none = coms()->dat(100000, &found);
+    const ComDat& none = registry()->dat(100000, &found);
     EXPECT_FALSE(found);
-    EXPECT_EQ(&none, &coms()->dat(-1));
+    EXPECT_EQ(&none, &registry()->dat(-1));
     EXPECT_EQ(none.info.machineId, 0);
     EXPECT_EQ(none.status.state, 0);
-    EXPECT_TRUE(coms()->getConnectionDescription(100000).isEmpty());
-    EXPECT_TRUE(coms()->getProtocolVersion(100000).isEmpty());
-    EXPECT_FALSE(coms()->abortStartPrint(100000));
-    EXPECT_FALSE(coms()->closeConnection(100000));
-    EXPECT_FALSE(coms()->setCurrentConnection(100000));
+    EXPECT_TRUE(registry()->getConnectionDescription(100000).isEmpty());
+    EXPECT_TRUE(registry()->getProtocolVersion(100000).isEmpty());
+    EXPECT_FALSE(registry()->abortStartPrint(100000));
+    EXPECT_FALSE(registry()->closeConnection(100000));
+    EXPECT_FALSE(registry()->setCurrentConnection(100000));
 
     // The registry destroys a command it cannot queue.
     QString error;
     auto* cmd = new ComStartPrint("/nowhere", "x.gx", nullptr, nullptr);
     QObject::connect(cmd, &ComStartPrint::execErrored, [&](const QString& e) { error = e; });
-    EXPECT_FALSE(coms()->putCmd(100000, cmd));
+    EXPECT_FALSE(registry()->putCmd(100000, cmd));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -206,9 +201,9 @@ TEST(MultiComMgrTest, RefusedTakeOverReportsOccupiedOnly)
     Recorder rec;
     bool registeredInSlot = true;
     QObject ctx;
-    QObject::connect(coms(), &MultiComMgr::connectFinished, &ctx,
-                     [&](int i, bool, bool) { registeredInSlot = coms()->isConnected(i); });
-    const int id = coms()->openConnection("127.0.0.1", p.sim.port());
+    QObject::connect(registry(), &MultiComMgr::connectFinished, &ctx,
+                     [&](int i, bool, bool) { registeredInSlot = registry()->isConnected(i); });
+    const int id = registry()->openConnection("127.0.0.1", p.sim.port());
     rec.id = id;
     ASSERT_TRUE(waitUntil([&]() { return rec.ended(); }));
     pumpFor(300);
@@ -223,7 +218,7 @@ TEST(MultiComMgrTest, PrinterOfAnUnknownTypeFailsToStart)
     SimPrinter p(cfg);
     ASSERT_TRUE(p.started);
     Recorder rec;
-    rec.id = coms()->openConnection("127.0.0.1", p.sim.port());
+    rec.id = registry()->openConnection("127.0.0.1", p.sim.port());
     ASSERT_TRUE(waitUntil([&]() { return rec.ended(); }));
     pumpFor(200);
     EXPECT_EQ(rec.log, (std::vector<std::string>{"finished 00"}));
@@ -240,22 +235,22 @@ TEST(MultiComMgrTest, CurrentPrinterSignalsAndItsEnd)
     std::vector<std::string> current;
     QObject ctx;
     const auto note = [&](const char* what) { return [&current, what]() { current.push_back(what); }; };
-    QObject::connect(coms(), &MultiComMgr::datExtruderDistUpdatedCurrent, &ctx, note("dist"));
-    QObject::connect(coms(), &MultiComMgr::datInfoUpdatedCurrent, &ctx, note("info"));
-    QObject::connect(coms(), &MultiComMgr::datPosUpdatedCurrent, &ctx, note("pos"));
-    QObject::connect(coms(), &MultiComMgr::datPrintInfoUpdatedCurrent, &ctx, note("print"));
-    QObject::connect(coms(), &MultiComMgr::datStatusUpdatedCurrent, &ctx, note("status"));
-    QObject::connect(coms(), &MultiComMgr::datTempUpdatedCurrent, &ctx, note("temp"));
-    QObject::connect(coms(), &MultiComMgr::currentConnectionChanged, &ctx,
+    QObject::connect(registry(), &MultiComMgr::datExtruderDistUpdatedCurrent, &ctx, note("dist"));
+    QObject::connect(registry(), &MultiComMgr::datInfoUpdatedCurrent, &ctx, note("info"));
+    QObject::connect(registry(), &MultiComMgr::datPosUpdatedCurrent, &ctx, note("pos"));
+    QObject::connect(registry(), &MultiComMgr::datPrintInfoUpdatedCurrent, &ctx, note("print"));
+    QObject::connect(registry(), &MultiComMgr::datStatusUpdatedCurrent, &ctx, note("status"));
+    QObject::connect(registry(), &MultiComMgr::datTempUpdatedCurrent, &ctx, note("temp"));
+    QObject::connect(registry(), &MultiComMgr::currentConnectionChanged, &ctx,
                      [&](int i) { current.push_back("changed " + std::to_string(i)); });
 
-    ASSERT_TRUE(coms()->setCurrentConnection(id));
+    ASSERT_TRUE(registry()->setCurrentConnection(id));
     EXPECT_EQ(current, (std::vector<std::string>{"dist", "info", "pos", "print", "status", "temp",
                                                  "changed " + std::to_string(id)}));
-    EXPECT_EQ(coms()->getCurrentConnection(), id);
-    EXPECT_EQ(coms()->datCurrent().info.machineName, "sim");
+    EXPECT_EQ(registry()->getCurrentConnection(), id);
+    EXPECT_EQ(registry()->datCurrent().info.machineName, "sim");
     current.clear();
-    EXPECT_TRUE(coms()->setCurrentConnection(id));
+    EXPECT_TRUE(registry()->setCurrentConnection(id));
     EXPECT_TRUE(current.empty());
 
     // A printer that stops answering: the current id goes before the end is told.
@@ -268,11 +263,11 @@ TEST(MultiComMgrTest, CurrentPrinterSignalsAndItsEnd)
     EXPECT_FALSE(rec.registeredAtEnd);
     EXPECT_FALSE(rec.foundAtEnd);
     EXPECT_TRUE(rec.nameAtEnd.isEmpty());
-    EXPECT_EQ(coms()->getCurrentConnection(), -1);
+    EXPECT_EQ(registry()->getCurrentConnection(), -1);
     bool found = true;
-    coms()->datCurrent(&found);
+    registry()->datCurrent(&found);
     EXPECT_FALSE(found);
-    EXPECT_FALSE(coms()->putCmdCurrent(new ComGetTemp));
+    EXPECT_FALSE(registry()->putCmdCurrent(new ComGetTemp));
 }
 
 // Queues codes on a fresh printer's connection and tells whether it survived them.
@@ -286,8 +281,8 @@ bool survives(const std::vector<int>& codes)
         return false;
     auto marker = std::make_shared<std::atomic<int>>(0);
     for (int code : codes)
-        EXPECT_TRUE(coms()->putCmd(id, new ScriptedCmd(code)));
-    coms()->putCmd(id, new ScriptedCmd(0, marker));
+        EXPECT_TRUE(registry()->putCmd(id, new ScriptedCmd(code)));
+    registry()->putCmd(id, new ScriptedCmd(0, marker));
     waitUntil([&]() { return *marker > 0 || rec.ended(); }, 20000);
     const bool alive = *marker > 0 && !rec.ended();
     if (alive) {
@@ -341,9 +336,9 @@ TEST(ComConnectionTest, UserCommandsRunBeforeThePollInOrderPushed)
     // Wait past a poll so that its three queries may be queued.
     pumpFor(1100);
     p.sim.clear_transcript();
-    coms()->putCmd(id, new ComGetPos);
-    coms()->putCmd(id, new ComStopJog);
-    coms()->putCmd(id, new ComGetPos);
+    registry()->putCmd(id, new ComGetPos);
+    registry()->putCmd(id, new ComStopJog);
+    registry()->putCmd(id, new ComGetPos);
     ASSERT_TRUE(waitUntil([&]() {
         const auto l = p.sim.lines();
         return std::count(l.begin(), l.end(), "~M114\r\n") == 2;
@@ -378,13 +373,13 @@ TEST(ComConnectionTest, ExceptionsEndTheConnectionWithTheirText)
         int next = -1;
         Recorder nextRec(-100);
         QObject ctx;
-        QObject::connect(coms(), &MultiComMgr::connectStateChanged, &ctx, [&](int i, bool connected) {
+        QObject::connect(registry(), &MultiComMgr::connectStateChanged, &ctx, [&](int i, bool connected) {
             if (i == id && !connected) {
-                next = coms()->openConnection("127.0.0.1", p.sim.port());
+                next = registry()->openConnection("127.0.0.1", p.sim.port());
                 nextRec.id = next;
             }
         });
-        coms()->putCmd(id, new ScriptedCmd(0, nullptr, c.kind));
+        registry()->putCmd(id, new ScriptedCmd(0, nullptr, c.kind));
         ASSERT_TRUE(waitUntil([&]() { return rec.has("error"); }));
         EXPECT_EQ(rec.log, (std::vector<std::string>{"finished 10", "state 1", "state 0", "error"}));
         EXPECT_EQ(rec.error, QString(" ") + c.text);
@@ -408,7 +403,7 @@ TEST(ComConnectionTest, UnwritableLogFolderEndsTheStartWithItsText)
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
     Recorder rec;
-    rec.id = coms()->openConnection("127.0.0.1", p.sim.port());
+    rec.id = registry()->openConnection("127.0.0.1", p.sim.port());
     const bool ended = waitUntil([&]() { return rec.has("error"); });
     QFile::remove(dir);
     QDir().rename(aside, dir);
@@ -427,11 +422,11 @@ TEST(ComConnectionTest, StopDuringTheStartTakesEffectAfterIt)
     slow.ms = 800;
     p.sim.add_fault("M601", slow);
     Recorder rec;
-    const int id = coms()->openConnection("127.0.0.1", p.sim.port());
+    const int id = registry()->openConnection("127.0.0.1", p.sim.port());
     rec.id = id;
     QThread::msleep(100);
-    EXPECT_TRUE(coms()->closeConnection(id));
-    EXPECT_TRUE(coms()->isCloseAll());
+    EXPECT_TRUE(registry()->closeConnection(id));
+    EXPECT_TRUE(registry()->isCloseAll());
     ASSERT_TRUE(waitUntil([&]() { return rec.ended(); }));
     EXPECT_EQ(rec.log, (std::vector<std::string>{"finished 10", "state 1", "disconnected", "state 0"}));
 }
@@ -443,7 +438,7 @@ TEST(MultiComMgrTest, UploadShowsSendingStateAndStoresTheFile)
     Recorder rec;
     const int id = openReady(p, rec);
     ASSERT_TRUE(rec.has("state 1"));
-    ASSERT_TRUE(coms()->setCurrentConnection(id));
+    ASSERT_TRUE(registry()->setCurrentConnection(id));
 
     std::string bytes;
     for (int i = 0; i < 10000; ++i)
@@ -457,15 +452,15 @@ TEST(MultiComMgrTest, UploadShowsSendingStateAndStoresTheFile)
     bool sawSending = false, sawCurrent = false;
     std::vector<int> codes;
     QObject ctx;
-    QObject::connect(coms(), &MultiComMgr::datStatusUpdated, &ctx, [&](int i) {
-        if (i == id && coms()->dat(id).status.state == MachineSending)
+    QObject::connect(registry(), &MultiComMgr::datStatusUpdated, &ctx, [&](int i) {
+        if (i == id && registry()->dat(id).status.state == MachineSending)
             sawSending = true;
     });
-    QObject::connect(coms(), &MultiComMgr::datStatusUpdatedCurrent, &ctx, [&]() {
-        if (coms()->datCurrent().status.state == MachineSending)
+    QObject::connect(registry(), &MultiComMgr::datStatusUpdatedCurrent, &ctx, [&]() {
+        if (registry()->datCurrent().status.state == MachineSending)
             sawCurrent = true;
     });
-    QObject::connect(coms(), &MultiComMgr::sendGcodeDone, &ctx, [&](int i, const ComRet& ret) {
+    QObject::connect(registry(), &MultiComMgr::sendGcodeDone, &ctx, [&](int i, const ComRet& ret) {
         if (i == id)
             codes.push_back(ret.code);
     });
@@ -473,7 +468,7 @@ TEST(MultiComMgrTest, UploadShowsSendingStateAndStoresTheFile)
     auto progress = [](int percent, float, void* user) {
         static_cast<std::vector<int>*>(user)->push_back(percent);
     };
-    ASSERT_TRUE(coms()->putCmd(id, new ComStartPrint(file, "part.gx", progress, &percents)));
+    ASSERT_TRUE(registry()->putCmd(id, new ComStartPrint(file, "part.gx", progress, &percents)));
     ASSERT_TRUE(waitUntil([&]() { return !codes.empty(); }));
     EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_TRUE(sawSending);
@@ -484,7 +479,7 @@ TEST(MultiComMgrTest, UploadShowsSendingStateAndStoresTheFile)
     ASSERT_FALSE(percents.empty());
     EXPECT_EQ(percents.back(), 100);
     // The poll puts the printer's own state back.
-    ASSERT_TRUE(waitUntil([&]() { return coms()->dat(id).status.state == MachinePrinting; }));
+    ASSERT_TRUE(waitUntil([&]() { return registry()->dat(id).status.state == MachinePrinting; }));
     closeAndWait(id, rec);
 }
 
@@ -523,24 +518,24 @@ TEST(ComConnectionTest, UsbPrinterGivesUpAtTheFourthTransferFailureInARow)
         std::vector<com::usb_dev> devs;
         ASSERT_EQ(com::ComFact().list_dev(devs), 0);
         ASSERT_EQ(devs.size(), 1u);
-        EXPECT_FALSE(coms()->isConnected(devs[0]));
+        EXPECT_FALSE(registry()->isConnected(devs[0]));
 
         Recorder rec;
-        const int id = coms()->openConnection(devs[0]);
+        const int id = registry()->openConnection(devs[0]);
         rec.id = id;
         ASSERT_TRUE(waitUntil([&]() { return rec.has("state 1") || rec.ended(); }));
         ASSERT_EQ(rec.log, (std::vector<std::string>{"finished 10", "state 1"}));
         EXPECT_TRUE(bus.state(index).text.controlled);
-        EXPECT_TRUE(coms()->isConnected(devs[0]));
+        EXPECT_TRUE(registry()->isConnected(devs[0]));
         ComConnectionInfo info;
-        ASSERT_TRUE(coms()->getConnectionInfo(id, info));
+        ASSERT_TRUE(registry()->getConnectionInfo(id, info));
         EXPECT_TRUE(info.isUsb);
         EXPECT_STREQ(info.usbDev.serial, "USB0042");
-        const ComDat& d = coms()->dat(id);
+        const ComDat& d = registry()->dat(id);
         EXPECT_EQ(d.info.machineId, 212);
         EXPECT_EQ(d.info.serialNumber, "USB0042");
         const QString description = "USB: Desk unit - (Sim Printer)";
-        EXPECT_EQ(coms()->getConnectionDescription(id), description);
+        EXPECT_EQ(registry()->getConnectionDescription(id), description);
         ASSERT_TRUE(waitUntil([&]() { return rec.statusUpdates >= 2; }));
 
         bus.inject(index, c.endpoint, c.result, c.times);
@@ -551,7 +546,7 @@ TEST(ComConnectionTest, UsbPrinterGivesUpAtTheFourthTransferFailureInARow)
             ASSERT_TRUE(waitUntil([&]() { return rec.statusUpdates >= before + 2 || rec.ended(); }));
             EXPECT_FALSE(rec.ended());
             EXPECT_FALSE(rec.has("error"));
-            EXPECT_TRUE(coms()->isConnected(id));
+            EXPECT_TRUE(registry()->isConnected(id));
             closeAndWait(id, rec);
             EXPECT_EQ(rec.log,
                       (std::vector<std::string>{"finished 10", "state 1", "disconnected", "state 0"}));
@@ -561,10 +556,10 @@ TEST(ComConnectionTest, UsbPrinterGivesUpAtTheFourthTransferFailureInARow)
             EXPECT_EQ(rec.log, (std::vector<std::string>{"finished 10", "state 1", "error", "state 0"}));
             EXPECT_EQ(rec.error, description + " Network error!");
             EXPECT_FALSE(rec.registeredAtEnd);
-            EXPECT_FALSE(coms()->isConnected(id));
-            EXPECT_FALSE(coms()->isConnected(devs[0]));
+            EXPECT_FALSE(registry()->isConnected(id));
+            EXPECT_FALSE(registry()->isConnected(devs[0]));
             std::vector<int> ready;
-            coms()->getReadyConnections(ready);
+            registry()->getReadyConnections(ready);
             EXPECT_EQ(std::find(ready.begin(), ready.end(), id), ready.end());
         }
         // Either way the transport let the printer go and closed the device.

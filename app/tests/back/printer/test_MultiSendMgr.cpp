@@ -18,11 +18,6 @@
 
 namespace {
 
-MultiComMgr* coms()
-{
-    return Singleton<MultiComMgr>::instance();
-}
-
 MultiSendMgr* sends()
 {
     return Singleton<MultiSendMgr>::instance();
@@ -58,13 +53,13 @@ struct Fleet {
     void add(const sim::PrinterConfig& cfg = ownMachine())
     {
         printers.push_back(std::make_unique<SimPrinter>(cfg));
-        ids.push_back(coms()->openConnection("127.0.0.1", printers.back()->sim.port()));
+        ids.push_back(registry()->openConnection("127.0.0.1", printers.back()->sim.port()));
     }
     bool ready()
     {
         return waitUntil([&]() {
             std::vector<int> r;
-            coms()->getReadyConnections(r);
+            registry()->getReadyConnections(r);
             return std::all_of(ids.begin(), ids.end(), [&](int id) {
                 return std::find(r.begin(), r.end(), id) != r.end();
             });
@@ -73,9 +68,9 @@ struct Fleet {
     ~Fleet()
     {
         for (int id : ids)
-            coms()->closeConnection(id);
+            registry()->closeConnection(id);
         waitUntil([&]() {
-            return std::none_of(ids.begin(), ids.end(), [](int id) { return coms()->isConnected(id); });
+            return std::none_of(ids.begin(), ids.end(), [](int id) { return registry()->isConnected(id); });
         });
     }
     sim::PrinterSim& sim(int i) { return printers[size_t(i)]->sim; }
@@ -143,9 +138,9 @@ TEST(MultiSendMgrTest, FiveUploadsAtOnceOthersWaitSkippedNotWaitedFor)
     const std::string bytes = gcodeBytes(3000);
     const QString file = writeFile("fleet.gx", bytes);
     const std::string busy = gcodeBytes(200000);
-    ASSERT_TRUE(coms()->putCmd(fleet.ids[8], new ComStartPrint(writeFile("busy.gx", busy), "busy.gx",
+    ASSERT_TRUE(registry()->putCmd(fleet.ids[8], new ComStartPrint(writeFile("busy.gx", busy), "busy.gx",
                                                               nullptr, nullptr)));
-    ASSERT_TRUE(waitUntil([&]() { return coms()->dat(fleet.ids[8]).status.state == MachinePrinting; }));
+    ASSERT_TRUE(waitUntil([&]() { return registry()->dat(fleet.ids[8]).status.state == MachinePrinting; }));
     for (int i = 0; i < 7; ++i)
         fleet.sim(i).add_fault("M28", delay(400));
 
@@ -209,8 +204,8 @@ TEST(MultiSendMgrTest, DroppedAndDisconnectedPrintersFail)
     ASSERT_TRUE(sends()->sendMultiGcode(QList<int>(fleet.ids.begin(), fleet.ids.end()),
                                         writeFile("drop.gx", gcodeBytes(500)), "drop.gx"));
     // The last printer is still waiting for a slot when it goes.
-    coms()->closeConnection(fleet.ids[6]);
-    ASSERT_TRUE(waitUntil([&]() { return !coms()->isConnected(fleet.ids[6]); }));
+    registry()->closeConnection(fleet.ids[6]);
+    ASSERT_TRUE(waitUntil([&]() { return !registry()->isConnected(fleet.ids[6]); }));
     EXPECT_EQ(log.dones, 0);
     ASSERT_TRUE(waitUntil([&]() { return log.dones > 0; }, 30000));
     EXPECT_EQ(log.info.failed, idsOf(fleet.ids, {0, 6}));
@@ -265,7 +260,7 @@ TEST(MultiSendMgrTest, AbortOfAQueuedUploadStartsNothingAndSparesTheNextSend)
     // A slow query ahead keeps a's upload in its queue.
     fleet.sim(0).add_fault("M114", delay(1500));
     fleet.sim(1).add_fault("M28", delay(1000));
-    ASSERT_TRUE(coms()->putCmd(a, new ComGetPos));
+    ASSERT_TRUE(registry()->putCmd(a, new ComGetPos));
     QThread::msleep(300);
     const std::string bytes = gcodeBytes(800);
     const QString file = writeFile("queued.gx", bytes);
@@ -286,7 +281,7 @@ TEST(MultiSendMgrTest, AbortOfAQueuedUploadStartsNothingAndSparesTheNextSend)
     EXPECT_EQ(fleet.sim(0).status(), "READY");
 
     // The abort is spent: the next send to a goes through.
-    ASSERT_TRUE(waitUntil([&]() { return coms()->dat(a).status.state == MachineIdle; }));
+    ASSERT_TRUE(waitUntil([&]() { return registry()->dat(a).status.state == MachineIdle; }));
     ASSERT_TRUE(sends()->sendMultiGcode({a}, file, "queued.gx"));
     ASSERT_TRUE(waitUntil([&]() { return log.dones == 2; }));
     EXPECT_EQ(log.info.succeeded, QSet<int>{a});
@@ -301,9 +296,9 @@ TEST(MultiSendMgrTest, RefusedUploadFailsAtOnceAndTheSendEnds)
     ASSERT_TRUE(fleet.ready());
     const int gone = fleet.ids[0], live = fleet.ids[1];
     // The connection lets its printer go; the registry has not heard yet.
-    coms()->closeConnection(gone);
+    registry()->closeConnection(gone);
     QThread::msleep(500);
-    ASSERT_TRUE(coms()->isConnected(gone));
+    ASSERT_TRUE(registry()->isConnected(gone));
 
     SendLog log;
     const QString file = writeFile("refused.gx", gcodeBytes(100));

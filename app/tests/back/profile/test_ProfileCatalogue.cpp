@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppTestEnv.h"
 #include "back/profile/DataMgr.h"
 #include "ProfileDatPack.h"
 
@@ -19,14 +20,14 @@ namespace {
 
 using Archive = std::map<QByteArray, QByteArray>;
 
-struct ProcessRun {
+struct ToolRun {
     int exitCode = -1;
     QStringList lines;  // standard output
     QString errors;     // standard error
 };
 
 // Runs a program of the build to its end (bounded), HOME set as given.
-ProcessRun runProcess(const QString& program, const QStringList& args, const QString& home = QString())
+ToolRun runProcess(const QString& program, const QStringList& args, const QString& home = QString())
 {
     QProcess process;
     if (!home.isEmpty()) {
@@ -35,7 +36,7 @@ ProcessRun runProcess(const QString& program, const QStringList& args, const QSt
         process.setProcessEnvironment(env);
     }
     process.start(program, args);
-    ProcessRun run;
+    ToolRun run;
     if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished(5000);
@@ -48,26 +49,20 @@ ProcessRun runProcess(const QString& program, const QStringList& args, const QSt
     return run;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QByteArray pack(const Archive& archive)
 {
     return packProfileDat({archive.begin(), archive.end()});
 }
 
 // Runs the probe beside `archiveBytes` (none when null) with the commands.
-ProcessRun runProbe(const QByteArray& archiveBytes, const QStringList& commands)
+ToolRun runProbe(const QByteArray& archiveBytes, const QStringList& commands)
 {
     QTemporaryDir dir;
     EXPECT_TRUE(dir.isValid());
     const QString probe = dir.filePath("datamgr_probe");
     EXPECT_TRUE(QFile::copy(DATAMGR_PROBE, probe));
     if (!archiveBytes.isNull()) {
-        EXPECT_TRUE(writeFile(dir.filePath("profile.dat"), archiveBytes));
+        EXPECT_TRUE(writeBytes(dir.filePath("profile.dat"), archiveBytes));
     }
     EXPECT_TRUE(QDir().mkpath(dir.filePath("home")));
 
@@ -116,7 +111,7 @@ TEST(ProfileCatalogue, GroupsMergeReversedPairsStayApartAliasesFindTheirRow)
     archive[kPrefix + "p2/.info"] = R"(["B"])";
     archive[kPrefix + "p2/B"] = "";
 
-    const ProcessRun run = runProbe(pack(archive), {
+    const ToolRun run = runProbe(pack(archive), {
         "dump",
         "get2", "212", "0.4", "8", "1.75", "1", "1.75",
         "get2", "212", "0.4", "1", "1.75", "8", "1.75",
@@ -168,7 +163,7 @@ TEST(ProfileCatalogue, IndexThatIsAnArrayGivesAnEmptySolution)
 {
     Archive archive = emptyCatalogue();
     archive[kPrefix + ".info"] = "[1, 2]";
-    const ProcessRun run = runProbe(pack(archive), {"get", "212", "0.4", "1", "1.75"});
+    const ToolRun run = runProbe(pack(archive), {"get", "212", "0.4", "1", "1.75"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{"throw runtime_error: invalid material id"});
 }
@@ -205,7 +200,7 @@ TEST(ProfileCatalogue, EachMissingOrDamagedPieceEndsTheConstruction)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProcessRun run = runProbe(c.bytes, {"dump"});
+        const ToolRun run = runProbe(c.bytes, {"dump"});
         EXPECT_EQ(run.exitCode, 1);
         ASSERT_EQ(run.lines.size(), 1) << run.lines.join('\n').toStdString();
         if (c.line.endsWith('*')) {
@@ -215,7 +210,7 @@ TEST(ProfileCatalogue, EachMissingOrDamagedPieceEndsTheConstruction)
             EXPECT_EQ(run.lines[0], c.line);
         }
     }
-    const ProcessRun absent = runProbe(QByteArray(), {});
+    const ToolRun absent = runProbe(QByteArray(), {});
     ASSERT_FALSE(absent.lines.isEmpty());
     EXPECT_TRUE(absent.lines[0].endsWith("/profile.dat")) << absent.lines[0].toStdString();
 }
@@ -224,8 +219,8 @@ TEST(ProfileCatalogue, FailedConstructionIsRetriedOnTheNextCall)
 {
     QTemporaryDir dir;
     const QString archive = dir.filePath("later.dat");
-    ASSERT_TRUE(writeFile(archive, pack(emptyCatalogue())));
-    const ProcessRun run = runProbe(QByteArray(), {"retry", archive});
+    ASSERT_TRUE(writeBytes(archive, pack(emptyCatalogue())));
+    const ToolRun run = runProbe(QByteArray(), {"retry", archive});
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.lines.size(), 2) << run.lines.join('\n').toStdString();
     EXPECT_TRUE(run.lines[0].startsWith("throw runtime_error: "));
@@ -234,7 +229,7 @@ TEST(ProfileCatalogue, FailedConstructionIsRetriedOnTheNextCall)
 
 TEST(ProfileCatalogue, ThreadsAskingAtOnceShareOneInstance)
 {
-    const ProcessRun run = runProbe(pack(emptyCatalogue()), {"threads"});
+    const ToolRun run = runProbe(pack(emptyCatalogue()), {"threads"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{"one instance"});
 }
@@ -275,7 +270,7 @@ TEST(ShippedProfiles, EveryMaterialOfEveryNozzleHasSoundProfiles)
 
 // ---- the generator ------------------------------------------------------------
 
-ProcessRun runGenerator(const QStringList& args)
+ToolRun runGenerator(const QStringList& args)
 {
     return runProcess(PROFILE_DAT_GEN, args);
 }
@@ -337,10 +332,10 @@ TEST(ProfileDatGenerator, RefusesSourcesTheApplicationWouldMisread)
         for (const auto& file : c.files) {
             const QString path = dir.filePath("src/" + file.first);
             ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-            ASSERT_TRUE(writeFile(path, file.second));
+            ASSERT_TRUE(writeBytes(path, file.second));
         }
         const QString out = dir.filePath("out.dat");
-        const ProcessRun run = runGenerator({dir.filePath("src"), out});
+        const ToolRun run = runGenerator({dir.filePath("src"), out});
         EXPECT_NE(run.exitCode, 0);
         EXPECT_TRUE(run.errors.contains(c.error)) << run.errors.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out));

@@ -13,16 +13,11 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
+// The file's bytes, or a marker no test expects when it cannot be read.
+QByteArray fileText(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // ---- key-value form: the list texts -------------------------------------------
@@ -288,7 +283,7 @@ TEST_F(UserProfileFile, RoundTripOfAllFieldsAndAnOddName)
 
 TEST_F(UserProfileFile, HandWrittenFileWithPlainDecimals)
 {
-    ASSERT_TRUE(writeFile(path("hand.cfg"),
+    ASSERT_TRUE(writeBytes(path("hand.cfg"),
                           "[General]\n"
                           "layerHeight=0.25\n"
                           "pathWidth=abc\n"
@@ -331,8 +326,8 @@ TEST_F(UserProfileFile, HandWrittenFileWithPlainDecimals)
 
 TEST_F(UserProfileFile, MissingSectionsKeepPresets)
 {
-    ASSERT_TRUE(writeFile(path("custom-only.cfg"), "[Custom]\nmachineId=212\n"));
-    ASSERT_TRUE(writeFile(path("general-only.cfg"), "[General]\nlayerHeight=0.3\n"));
+    ASSERT_TRUE(writeBytes(path("custom-only.cfg"), "[Custom]\nmachineId=212\n"));
+    ASSERT_TRUE(writeBytes(path("general-only.cfg"), "[General]\nlayerHeight=0.3\n"));
     const SliceProfile before = changedProfile();
     {
         SliceProfile p = before;
@@ -362,7 +357,7 @@ TEST_F(UserProfileFile, MissingSectionsKeepPresets)
 TEST_F(UserProfileFile, UnreadableFilesChangeNothing)
 {
     const QByteArray malformed = "[Custom\nmachineId=212\n";
-    ASSERT_TRUE(writeFile(path("bad.cfg"), malformed));
+    ASSERT_TRUE(writeBytes(path("bad.cfg"), malformed));
     ASSERT_TRUE(QDir().mkpath(path("folder.cfg")));
     const SliceProfile before = changedProfile();
     for (const char* file : {"bad.cfg", "folder.cfg"}) {
@@ -384,16 +379,16 @@ TEST_F(UserProfileFile, SavingOverAMalformedFileLeavesIt)
     // A file this process has not read before (the settings class caches files
     // it has parsed, and would not see the damage again).
     const QByteArray malformed = "[Custom\nmachineId=212\n";
-    ASSERT_TRUE(writeFile(path("bad-to-save.cfg"), malformed));
+    ASSERT_TRUE(writeBytes(path("bad-to-save.cfg"), malformed));
     const float sizes[2] = {1.75f, 1.75f};
     EXPECT_FALSE(SliceProfileLoader::saveCustomProfile(path("bad-to-save.cfg"), SliceProfile(),
                                                        212, 0.4f, sizes, "x"));
-    EXPECT_EQ(readAll(path("bad-to-save.cfg")), malformed);
+    EXPECT_EQ(fileText(path("bad-to-save.cfg")), malformed);
 }
 
 TEST_F(UserProfileFile, SavingOverAFileKeepsItsOtherKeys)
 {
-    ASSERT_TRUE(writeFile(path("p.cfg"), "[Custom]\nnote=mine\n[Other]\nx=1\n"));
+    ASSERT_TRUE(writeBytes(path("p.cfg"), "[Custom]\nnote=mine\n[Other]\nx=1\n"));
     const float sizes[2] = {1.75f, 1.75f};
     ASSERT_TRUE(SliceProfileLoader::saveCustomProfile(path("p.cfg"), SliceProfile(), 212, 0.4f, sizes, "n"));
     QSettings settings(path("p.cfg"), QSettings::IniFormat);
@@ -406,7 +401,7 @@ TEST_F(UserProfileFile, SaveThatCannotWriteReportsFailure)
 {
     // A regular file where the folder should be: nothing can be created there,
     // whoever runs the test.
-    ASSERT_TRUE(writeFile(path("not-a-folder"), "x"));
+    ASSERT_TRUE(writeBytes(path("not-a-folder"), "x"));
     const float sizes[2] = {1.75f, 1.75f};
     EXPECT_FALSE(SliceProfileLoader::saveCustomProfile(path("not-a-folder/p.cfg"), SliceProfile(),
                                                        212, 0.4f, sizes, "n"));
