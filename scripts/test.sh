@@ -95,8 +95,11 @@ start_xserver() {
 gen=()
 command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
 
+# Every build here is fresh on CI: each target's files are compiled in batches, which
+# halves a fresh build (QUILLON_UNITY).
 configure() { # dir, extra cmake args...
   local dir=$1; shift
+  set -- -DQUILLON_UNITY=ON "$@"
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" "${gen[@]}" "$@" >/dev/null
   else
