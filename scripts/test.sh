@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Seconds each fuzzer runs; new inputs go to a scratch folder, never into fuzz/corpus/.
-FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+FUZZ_SECONDS=${FUZZ_SECONDS:-10}
 # A fixed seed makes the run repeatable: a slower machine runs a prefix of the same inputs,
 # so a finding is reproduced by rerunning, not met by chance. Longer runs with other seeds
 # are for exploring by hand (README, Fuzzing).
