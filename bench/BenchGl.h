@@ -56,6 +56,10 @@ struct BenchGl {
     }
 };
 
+// The size of the view the scene benchmarks draw, in pixels.
+constexpr int kViewWidth = 800;
+constexpr int kViewHeight = 600;
+
 // Every benchmark file shares the one context (inline: one static per program).
 inline BenchGl& benchGl()
 {

@@ -20,35 +20,12 @@
 #include <memory>
 #include <vector>
 
+#include "BenchEvents.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
 #include "back/base/PathMgr.h"
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs the event loop until done() or ms have passed.
-bool pumpUntil(const std::function<bool()>& done, int ms)
-{
-    QEventLoop loop;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&]() {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    tick.start(20);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 // Simulated printers of the application's machine type, one process each,
 // started without pipes so that the benchmark's own event loop watches nothing

@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "BenchEvents.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
 #include "back/printer/MGroupMgr.h"
@@ -39,21 +40,6 @@ double threadCpuSeconds()
     rusage u{};
     getrusage(RUSAGE_THREAD, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-bool pumpUntil(const std::function<bool()>& done, int ms)
-{
-    QEventLoop loop;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&]() {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    tick.start(20);
-    if (!done())
-        loop.exec();
-    return done();
 }
 
 MultiComMgr* coms()

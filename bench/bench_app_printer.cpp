@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "BenchEvents.h"
 #include "back/base/PathMgr.h"
 #include "back/printer/ComCtrlCmds.h"
 #include "back/printer/MultiComMgr.h"
@@ -31,14 +32,7 @@
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-bool pumpUntil(const std::function<bool()>& done, int ms)
+bool pollUntil(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer clock;
     clock.start();
@@ -59,13 +53,13 @@ public:
                                          "--port-file", portFile});
         m_process.waitForStarted(5000);
         QFile f(portFile);
-        pumpUntil([&f] { return f.exists(); }, 5000);
+        pollUntil([&f] { return f.exists(); }, 5000);
         if (!f.open(QIODevice::ReadOnly))
             return;
         const int port = f.readAll().trimmed().toInt();
         MultiComMgr* coms = Singleton<MultiComMgr>::instance();
         const int id = coms->openConnection("127.0.0.1", static_cast<unsigned short>(port));
-        ready = pumpUntil([coms, id] { return coms->isConnected(id) && coms->dat(id).info.toolCount > 0; }, 10000);
+        ready = pollUntil([coms, id] { return coms->isConnected(id) && coms->dat(id).info.toolCount > 0; }, 10000);
         coms->setCurrentConnection(id);
         coms->putCmdCurrent(new ComSetTemp(0, 220));
         coms->putCmdCurrent(new ComSetTemp(2, 90));

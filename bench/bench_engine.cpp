@@ -95,12 +95,6 @@ void measure(const std::string& gcode, long& layers, double& filament)
     filament = e[0] + e[1];
 }
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::string> argsFor(const std::string& model, const std::string& out)
 {
     static const std::string config = writeConfig();

@@ -31,7 +31,7 @@ struct Relief {
     }
 };
 
-Relief& relief()
+Relief& reliefModel()
 {
     static Relief r;
     return r;
@@ -39,7 +39,7 @@ Relief& relief()
 
 void BM_MeshModelBuildDisplayLists(benchmark::State& state)
 {
-    Relief& r = relief();
+    Relief& r = reliefModel();
     for (auto _ : state) {
         if (r.model->m_renderMesh.generateDisplayList() != 0) {
             state.SkipWithError("display lists failed");
@@ -54,7 +54,7 @@ BENCHMARK(BM_MeshModelBuildDisplayLists)->Unit(benchmark::kMillisecond);
 
 void BM_MeshModelDrawFrame(benchmark::State& state)
 {
-    Relief& r = relief();
+    Relief& r = reliefModel();
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
     QOpenGLFramebufferObject fbo(800, 600, format);
@@ -79,7 +79,7 @@ BENCHMARK(BM_MeshModelDrawFrame)->Unit(benchmark::kMillisecond);
 
 void BM_MeshModelRayPick(benchmark::State& state)
 {
-    Relief& r = relief();
+    Relief& r = reliefModel();
     // Straight down onto the middle of the wavy top.
     const zqmesh::Ray ray(zqmesh::Vector3(25.03f, 24.97f, 50.0f), zqmesh::Vector3(0, 0, -1));
     for (auto _ : state) {

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-
 typedef std::vector<std::shared_ptr<graph::Model>> Models;
 
 // The process-wide scene, set up once through the manager (the pick services
@@ -42,13 +39,13 @@ struct Bench {
     {
         benchGl();
         manager.initialize(300.0f, 300.0f, 300.0f);
-        manager.setViewport(0, 0, kWidth, kHeight);
+        manager.setViewport(0, 0, kViewWidth, kViewHeight);
         manager.setViewMode(graph::_VM_HOME);
         scene = graph::Singleton<graph::Scene>::instance();
 
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        fbo.reset(new QOpenGLFramebufferObject(kWidth, kHeight, format));
+        fbo.reset(new QOpenGLFramebufferObject(kViewWidth, kViewHeight, format));
 
         // Each small model has a mesh (and lists) of its own, as loaded files would.
         const float pitch = 25.0f;
@@ -156,7 +153,7 @@ void BM_SceneRectanglePick100(benchmark::State& state)
     b.show(b.small);
     // The left half of the viewport, corner to corner.
     const zqmesh::Vector2 p1(0.0f, 0.0f);
-    const zqmesh::Vector2 p2(kWidth / 2.0f, static_cast<float>(kHeight));
+    const zqmesh::Vector2 p2(kViewWidth / 2.0f, static_cast<float>(kViewHeight));
     std::vector<graph::PickInfo> picked;
     for (auto _ : state) {
         if (!b.scene->rectanglePick(picked, p1, p2)) {

@@ -38,9 +38,6 @@
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-
 typedef std::vector<std::shared_ptr<graph::Support>> Supports;
 
 double msSince(std::chrono::steady_clock::time_point start)
@@ -48,14 +45,14 @@ double msSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-struct Bench {
+struct SupportBench {
     graph::SceneManagerImpl manager;
     graph::EditManagerImpl edit;
     graph::Scene* scene = nullptr;
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
     std::shared_ptr<graph::MeshModel> sphere;
 
-    Bench()
+    SupportBench()
     {
         benchGl();
         scene = graph::Singleton<graph::Scene>::instance();
@@ -64,7 +61,7 @@ struct Bench {
             manager.initialize(300.0f, 300.0f, 300.0f);
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        fbo.reset(new QOpenGLFramebufferObject(kWidth, kHeight, format));
+        fbo.reset(new QOpenGLFramebufferObject(kViewWidth, kViewHeight, format));
         // 1M triangles; its lowest point 250 mm up, well above the front camera
         // (at half the volume's height), so that its underside faces the view.
         sphere = std::make_shared<graph::MeshModel>(makeBenchSphere(500, 1000));
@@ -74,7 +71,7 @@ struct Bench {
     // The front view of this file's benchmarks (others use the home view).
     void view()
     {
-        manager.setViewport(0, 0, kWidth, kHeight);
+        manager.setViewport(0, 0, kViewWidth, kViewHeight);
         manager.setViewMode(graph::_VM_FRONT);
     }
 
@@ -102,9 +99,9 @@ struct Bench {
     }
 };
 
-Bench& bench()
+SupportBench& supportBench()
 {
-    static Bench b;
+    static SupportBench b;
     return b;
 }
 
@@ -136,7 +133,7 @@ std::shared_ptr<graph::Support> tree(const std::shared_ptr<graph::Model>& model,
 
 void BM_ThousandsOfTreeSupportsAsOneStep(benchmark::State& state)
 {
-    Bench& b = bench();
+    SupportBench& b = supportBench();
     b.view();
     const support::SupportParam param;
     auto plate = std::make_shared<graph::MeshModel>(zqmesh::Simple3DObject::makeCube(100.0f));
@@ -178,9 +175,9 @@ void BM_ThousandsOfTreeSupportsAsOneStep(benchmark::State& state)
 BENCHMARK(BM_ThousandsOfTreeSupportsAsOneStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The floating sphere in support editing, its slices cached by one click.
-Bench& sphereScene()
+SupportBench& sphereScene()
 {
-    Bench& b = bench();
+    SupportBench& b = supportBench();
     b.view();
     if (b.scene->getModels() != std::vector<std::shared_ptr<graph::Model>>{b.sphere}) {
         b.reset(graph::_RM_MODEL);
@@ -193,7 +190,7 @@ Bench& sphereScene()
 
 void BM_HandEditOnTheSphere(benchmark::State& state)
 {
-    Bench& b = sphereScene();
+    SupportBench& b = sphereScene();
     support::SupportParam param;
     param.type = state.range(0) == 0 ? support::Line : support::Pillar;
     if (state.range(0) == 0) {
@@ -241,7 +238,7 @@ BENCHMARK(BM_HandEditOnTheSphere)->DenseRange(0, 3)->Unit(benchmark::kMillisecon
 
 void BM_SupportEditingFrame(benchmark::State& state)
 {
-    Bench& b = sphereScene();
+    SupportBench& b = sphereScene();
     b.manager.setClipPlane(state.range(0) ? 290.0f : graph::FLOAT_MIN);
     b.frame();
     for (auto _ : state)

@@ -31,7 +31,7 @@ struct MeshFiles {
     }
 };
 
-MeshFiles& files()
+MeshFiles& zqmFiles()
 {
     static MeshFiles f;
     return f;
@@ -39,7 +39,7 @@ MeshFiles& files()
 
 void BM_ZqmSave(benchmark::State& state)
 {
-    MeshFiles& f = files();
+    MeshFiles& f = zqmFiles();
     for (auto _ : state) {
         zqmesh::ZQMParser parser;
         if (parser.save(f.output, {{f.mesh, f.place}}, nullptr, nullptr) != 0) {
@@ -52,7 +52,7 @@ void BM_ZqmSave(benchmark::State& state)
 
 void BM_ZqmLoad(benchmark::State& state)
 {
-    MeshFiles& f = files();
+    MeshFiles& f = zqmFiles();
     runBenchLoad(state, f.ready, "could not write the mesh files", f.triangles,
                  [&f](zqmesh::Mesh& mesh) {
                      zqmesh::ZQMParser parser;
@@ -62,7 +62,7 @@ void BM_ZqmLoad(benchmark::State& state)
 
 void BM_ObjLoad(benchmark::State& state)
 {
-    MeshFiles& f = files();
+    MeshFiles& f = zqmFiles();
     runBenchLoad(state, f.ready, "could not write the mesh files", f.triangles,
                  [&f](zqmesh::Mesh& mesh) {
                      zqmesh::ObjParser parser(nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgressLog.h"
 #include "ScriptCom.h"
 #include "com/ComFrame.h"
 
@@ -153,16 +154,6 @@ TEST(FrameReply, ReadEepromCopiesTheReplyData)
     EXPECT_EQ(buffer[0], 0x10);
     EXPECT_EQ(buffer[2], 0x30);
 }
-
-namespace {
-struct Progress {
-    std::vector<int> percents;
-    static void record(int percent, float, void* user)
-    {
-        static_cast<Progress*>(user)->percents.push_back(percent);
-    }
-};
-} // namespace
 
 TEST(UpdateFirmware, AcceptsOnlyTheExactConfirmation)
 {

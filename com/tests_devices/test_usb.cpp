@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "FakeUsb.h"
+#include "ProgressLog.h"
 #include "TempDir.h"
 #include "com/ComFact.h"
 #include "com/ComUsb.h"
@@ -38,14 +39,6 @@ protected:
     void TearDown() override { com::ComUsb::set_close_wait(500); }
     sim::FakeUsbBus bus;
     TempDir dir;
-};
-
-struct Progress {
-    std::vector<int> percents;
-    static void record(int percent, float, void* user)
-    {
-        static_cast<Progress*>(user)->percents.push_back(percent);
-    }
 };
 
 } // namespace

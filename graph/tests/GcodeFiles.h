@@ -42,6 +42,12 @@ inline graph::GTimeParam looseTimeParam()
 
 typedef std::vector<unsigned char> Bytes;
 
+// A progress callback that keeps every percentage in the std::vector<int> it is given.
+inline void recordProgress(int percent, void* user)
+{
+    static_cast<std::vector<int>*>(user)->push_back(percent);
+}
+
 // A folder of scratch files that lives as long as the object.
 class Files {
 public:

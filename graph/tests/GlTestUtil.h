@@ -9,13 +9,17 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <vector>
 
+#include "MeshModel.h"
 #include "OpenGLFunctions.h"
+#include "RenderMesh.h"
 #include "Scene.h"
 #include "ShaderManager.h"
+#include "Simple3DObject.h"
 #include "Singleton.h"
 #include "base/Vector.h"
 
@@ -216,6 +220,29 @@ inline GlStacks glStacks()
 inline bool isClear(const Pixel& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
 inline bool drawn(const Pixel& p) { return !isClear(p); }
 inline bool drawn(int x, int y) { return drawn(pixel(x, y)); }
+
+inline bool finite(const zqmesh::Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A cube of edge `size` standing on the plate with its foot centred at `at`.
+inline std::shared_ptr<graph::MeshModel> cube(float size, const zqmesh::Vector3& at)
+{
+    auto model = std::make_shared<graph::MeshModel>(zqmesh::Simple3DObject::makeCube(size));
+    model->translate(at, true);
+    return model;
+}
+
+// The error a list compilation reports when graphics memory runs out.
+inline unsigned int outOfMemory() { return GL_OUT_OF_MEMORY; }
+
+// Installs a compile-time error check for one test and restores glGetError after.
+class ErrorQueryGuard {
+public:
+    explicit ErrorQueryGuard(graph::RenderMesh::ErrorQuery query) { graph::RenderMesh::setErrorQuery(query); }
+    ~ErrorQueryGuard() { graph::RenderMesh::setErrorQuery(nullptr); }
+};
 
 }  // namespace gltest
 

@@ -14,6 +14,7 @@
 #include "Model.h"
 #include "PrimeTower.h"
 #include "Simple3DObject.h"
+#include "Support.h"
 #include "base/AABB.h"
 #include "base/Matrix4.h"
 #include "base/Mesh.h"
@@ -66,6 +67,14 @@ public:
     int updates = 0;
     int resaves = 0;
 };
+
+// Makes `child` a branch of `parent`, seen from both ends.
+inline void attach(const std::shared_ptr<graph::Support>& parent,
+                   const std::shared_ptr<graph::Support>& child)
+{
+    child->setParentSupport(parent);
+    parent->addChild(child);
+}
 
 // A tetrahedron with outward faces; `faces` of them (from the front) kept.
 inline std::shared_ptr<zqmesh::Mesh> tetrahedron(size_t faces = 4)

@@ -27,7 +27,7 @@ using zqmesh::Vector3;
 
 namespace {
 
-typedef std::vector<std::shared_ptr<MeshModel>> Models;
+typedef std::vector<std::shared_ptr<MeshModel>> MeshModels;
 typedef std::vector<std::pair<std::shared_ptr<zqmesh::Mesh>, Matrix4>> Pairs;
 
 uint32_t crc32(const std::string& data)
@@ -180,7 +180,7 @@ protected:
         return path;
     }
 
-    int load(const QString& path, Models& models, std::string* output = nullptr)
+    int load(const QString& path, MeshModels& models, std::string* output = nullptr)
     {
         graph::_3mfParser parser;
         testing::internal::CaptureStdout();
@@ -199,14 +199,14 @@ Vector3 placed(const std::shared_ptr<MeshModel>& model, size_t i)
     return model->initMatrix() * model->m_renderMesh.m_mesh->m_vertices.at(i);
 }
 
-void expectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-4f)
+void expectClose(const Vector3& a, const Vector3& b, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-void expectNear(const Matrix4& a, const Matrix4& b)
+void expectClose(const Matrix4& a, const Matrix4& b)
 {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.m[r][c], b.m[r][c], 1e-5f) << r << "," << c;
@@ -224,13 +224,13 @@ TEST_F(ThreeMfFiles, UnitScalesTheWholePlacementButNotTheMesh)
         SCOPED_TRACE(c.unit);
         const QString path = write(std::string(c.unit) + ".3mf",
                                    package(c.unit, tetraObject(1), item(1, "1 0 0 0 1 0 0 0 1 10 20 30")));
-        Models models;
+        MeshModels models;
         ASSERT_EQ(load(path, models), 0);
         ASSERT_EQ(models.size(), 1u);
         // The mesh keeps the file's numbers; the unit lives in the placement.
-        expectNear(models[0]->m_renderMesh.m_mesh->m_vertices[1], Vector3(1, 0, 0), 0);
+        expectClose(models[0]->m_renderMesh.m_mesh->m_vertices[1], Vector3(1, 0, 0), 0);
         const Vector3 expected = Vector3(11, 20, 30) * c.factor;
-        expectNear(placed(models[0], 1), expected, 1e-5f * 1000 * c.factor);
+        expectClose(placed(models[0], 1), expected, 1e-5f * 1000 * c.factor);
     }
 }
 
@@ -238,11 +238,11 @@ TEST_F(ThreeMfFiles, InchFilePlacesVertexAt279Point4)
 {
     const QString path =
         write("inch.3mf", package("inch", tetraObject(1), item(1, "1 0 0 0 1 0 0 0 1 10 0 0")));
-    Models models;
+    MeshModels models;
     ASSERT_EQ(load(path, models), 0);
     ASSERT_EQ(models.size(), 1u);
     EXPECT_NEAR(placed(models[0], 1).x, 279.4f, 1e-3f);
-    expectNear(models[0]->initMatrix(), Matrix4(25.4f, 0, 0, 254, 0, 25.4f, 0, 0, 0, 0, 25.4f, 0, 0, 0, 0, 1));
+    expectClose(models[0]->initMatrix(), Matrix4(25.4f, 0, 0, 254, 0, 25.4f, 0, 0, 0, 0, 25.4f, 0, 0, 0, 0, 1));
 }
 
 TEST_F(ThreeMfFiles, TwoBuildItemsShareOneMeshWithTheirOwnPlacements)
@@ -250,15 +250,15 @@ TEST_F(ThreeMfFiles, TwoBuildItemsShareOneMeshWithTheirOwnPlacements)
     const QString path = write(
         "two.3mf", package("millimeter", tetraObject(1),
                            item(1, "1 0 0 0 1 0 0 0 1 5 0 0") + item(1, "0 1 0 -1 0 0 0 0 1 0 0 7")));
-    Models models;
+    MeshModels models;
     ASSERT_EQ(load(path, models), 0);
     ASSERT_EQ(models.size(), 2u);
     EXPECT_EQ(models[0]->m_renderMesh.m_mesh, models[1]->m_renderMesh.m_mesh);
     EXPECT_EQ(models[0]->m_renderMesh.m_mesh->m_vertices.size(), 4u);
     EXPECT_EQ(models[0]->m_renderMesh.m_mesh->m_indices.size(), 12u);
     // File order.
-    expectNear(placed(models[0], 1), Vector3(6, 0, 0));
-    expectNear(placed(models[1], 1), Vector3(0, 1, 7));
+    expectClose(placed(models[0], 1), Vector3(6, 0, 0));
+    expectClose(placed(models[1], 1), Vector3(0, 1, 7));
 }
 
 TEST_F(ThreeMfFiles, ComponentsComposeParentOnTheLeft)
@@ -274,14 +274,14 @@ TEST_F(ThreeMfFiles, ComponentsComposeParentOnTheLeft)
         component(2, kQuarterTurnZ) + "</components></object>";
     const QString path = write(
         "components.3mf", package("centimeter", resources, item(3, "1 0 0 0 1 0 0 0 1 0 0 5") + item(1)));
-    Models models;
+    MeshModels models;
     ASSERT_EQ(load(path, models), 0);
     ASSERT_EQ(models.size(), 3u);
     for (const auto& model : models) EXPECT_EQ(model->m_renderMesh.m_mesh, models[0]->m_renderMesh.m_mesh);
     // S x T x K(turn) x K(move): (1,0,0) -> (101,0,0) -> (0,101,0) -> (0,101,5) -> x10.
-    expectNear(placed(models[0], 1), Vector3(0, 1010, 50), 1e-3f);
-    expectNear(placed(models[1], 1), Vector3(0, 10, 50), 1e-3f);
-    expectNear(placed(models[2], 1), Vector3(10, 0, 0), 1e-3f);
+    expectClose(placed(models[0], 1), Vector3(0, 1010, 50), 1e-3f);
+    expectClose(placed(models[1], 1), Vector3(0, 10, 50), 1e-3f);
+    expectClose(placed(models[2], 1), Vector3(10, 0, 0), 1e-3f);
 }
 
 // Packages from another widely used writer declare a thumbnail they never
@@ -316,18 +316,18 @@ TEST_F(ThreeMfFiles, PackageDeclaringMissingPartsLoadsAsTheSameModels)
           stored + "<Relationship Target=\"/Metadata/thumbnail.png\" Id=\"rel1\" Type=\"" + thumbnailType + "\"/>",
           {{"Metadata/kept.png", std::string("\x89PNG", 4)}}}},
     };
-    Models expected;
+    MeshModels expected;
     ASSERT_EQ(load(write("clean.3mf", package("centimeter", resources, build)), expected), 0);
     ASSERT_EQ(expected.size(), 2u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Models models;
+        MeshModels models;
         ASSERT_EQ(load(write("dangling.3mf", package("centimeter", resources, build, c.extras)), models), 0);
         ASSERT_EQ(models.size(), expected.size());
         for (size_t m = 0; m < models.size(); ++m) {
             const auto& mesh = *models[m]->m_renderMesh.m_mesh;
             EXPECT_EQ(mesh.m_indices, expected[m]->m_renderMesh.m_mesh->m_indices);
-            expectNear(models[m]->initMatrix(), expected[m]->initMatrix());
+            expectClose(models[m]->initMatrix(), expected[m]->initMatrix());
             EXPECT_EQ(models[m]->getError(), graph::_EF_SOUND);
         }
         EXPECT_EQ(models[0]->m_renderMesh.m_mesh, models[1]->m_renderMesh.m_mesh);
@@ -338,7 +338,7 @@ TEST_F(ThreeMfFiles, EachModelGetsTheManifoldVerdictOfItsObject)
 {
     const QString path = write(
         "flags.3mf", package("millimeter", tetraObject(1) + tetraObject(2, 3), item(1) + item(2) + item(1)));
-    Models models;
+    MeshModels models;
     ASSERT_EQ(load(path, models), 0);
     ASSERT_EQ(models.size(), 3u);
     EXPECT_EQ(models[0]->getError(), graph::_EF_SOUND);
@@ -382,14 +382,14 @@ TEST_F(ThreeMfFiles, LoadFailures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Models models;
+        MeshModels models;
         std::string output;
         EXPECT_EQ(load(c.path, models, &output), c.result);
         EXPECT_TRUE(models.empty());
         EXPECT_EQ(output.substr(0, c.output.size()), c.output) << output;
     }
     // Just inside the bound in metres: 999 m.
-    Models models;
+    MeshModels models;
     EXPECT_EQ(load(write("near.3mf", package("meter", tetraObjectAt(1, "999"), item(1))), models), 0);
 }
 
@@ -418,7 +418,7 @@ TEST_F(ThreeMfFiles, RoundTripWritesSharedMeshOnceAndKeepsPlacements)
         graph::_3mfParser parser;
         ASSERT_EQ(parser.saveModels(pairs, path), 0);
     }
-    Models models;
+    MeshModels models;
     ASSERT_EQ(load(path, models), 0);
     ASSERT_EQ(models.size(), 3u);
     // One object for the shared mesh: both of its items read back as one mesh.
@@ -429,9 +429,9 @@ TEST_F(ThreeMfFiles, RoundTripWritesSharedMeshOnceAndKeepsPlacements)
         const zqmesh::Mesh& read = *models[i]->m_renderMesh.m_mesh;
         EXPECT_EQ(read.m_vertices.size(), pairs[i].first->m_vertices.size());
         for (size_t v = 0; v < read.m_vertices.size() && v < pairs[i].first->m_vertices.size(); ++v)
-            expectNear(read.m_vertices[v], pairs[i].first->m_vertices[v], 0);
+            expectClose(read.m_vertices[v], pairs[i].first->m_vertices[v], 0);
         EXPECT_EQ(read.m_indices, pairs[i].first->m_indices);
-        expectNear(models[i]->initMatrix(), pairs[i].second);
+        expectClose(models[i]->initMatrix(), pairs[i].second);
     }
     EXPECT_EQ(models[0]->getError(), graph::_EF_SOUND);
 }
@@ -441,14 +441,14 @@ TEST_F(ThreeMfFiles, EmptySaveReadsBackAsNoModel)
     const QString path = m_dir.filePath("nothing.3mf");
     graph::_3mfParser parser;
     ASSERT_EQ(parser.saveModels({}, path), 0);
-    Models models;
+    MeshModels models;
     EXPECT_EQ(load(path, models), 3);
     EXPECT_TRUE(models.empty());
 }
 
 // Saves the mesh unplaced at `path` and reads the file back.
 void saveAndReload(const QString& path, const std::shared_ptr<zqmesh::Mesh>& mesh, int& saved,
-                   int& loaded, Models& models)
+                   int& loaded, MeshModels& models)
 {
     graph::_3mfParser parser;
     testing::internal::CaptureStdout();
@@ -482,14 +482,14 @@ TEST_F(ThreeMfFiles, WriterDropsWhatLib3mfRefuses)
         mesh->m_indices.insert(mesh->m_indices.end(), c.extraTriangle.begin(), c.extraTriangle.end());
         if (c.vertex >= 0) mesh->m_vertices[c.vertex] = c.position;
         int saved = -1, loaded = -1;
-        Models models;
+        MeshModels models;
         saveAndReload(m_dir.filePath(QString(c.name) + ".3mf"), mesh, saved, loaded, models);
         EXPECT_EQ(saved, 0);
         ASSERT_EQ(loaded, 0);
         ASSERT_EQ(models.size(), 1u);
         const zqmesh::Mesh& read = *models[0]->m_renderMesh.m_mesh;
         ASSERT_EQ(read.m_vertices.size(), 4u);
-        if (c.vertex >= 0) expectNear(read.m_vertices[c.vertex], Vector3(0, 0, 0), 0);
+        if (c.vertex >= 0) expectClose(read.m_vertices[c.vertex], Vector3(0, 0, 0), 0);
         EXPECT_EQ(read.m_indices, c.indices);
     }
 }
@@ -508,14 +508,14 @@ TEST_F(ThreeMfFiles, NonFiniteCoordinateWroteUnreadableFile)
         auto mesh = tetrahedron(10);
         mesh->m_vertices[3] = c.position;
         int saved = -1, loaded = -1;
-        Models models;
+        MeshModels models;
         saveAndReload(m_dir.filePath(QString(c.name) + ".3mf"), mesh, saved, loaded, models);
         EXPECT_EQ(saved, 0);
         ASSERT_EQ(loaded, 0);
         ASSERT_EQ(models.size(), 1u);
         const zqmesh::Mesh& read = *models[0]->m_renderMesh.m_mesh;
         ASSERT_EQ(read.m_vertices.size(), 4u);
-        expectNear(read.m_vertices[3], Vector3(0, 0, 0), 0);
+        expectClose(read.m_vertices[3], Vector3(0, 0, 0), 0);
         EXPECT_EQ(read.m_indices, (std::vector<uint32_t>{0, 2, 1}));
     }
 }

@@ -119,7 +119,7 @@ QOpenGLFunctions* gl()
     return glTestContext()->functions();
 }
 
-struct Pixel {
+struct Rgb {
     int r, g, b;
     int max() const { return std::max(r, std::max(g, b)); }
 };
@@ -175,7 +175,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    static Pixel pixel(float x, float y)
+    static Rgb pixel(float x, float y)
     {
         GLubyte p[4] = {};
         glReadPixels(int(x * kPixels / kExtent), int(y * kPixels / kExtent), 1, 1, GL_RGBA,
@@ -270,12 +270,12 @@ TEST_F(GcodeModelGl, SecondCopyIsTranslucentInTheLeftExtruderColour)
     glPopMatrix();
 
     // The right extruder's blue, the left one's green.
-    const Pixel main = pixel(kFirstLayer.x, kFirstLayer.y);
+    const Rgb main = pixel(kFirstLayer.x, kFirstLayer.y);
     EXPECT_GT(main.b, main.g);
-    const Pixel mainLeft = pixel(kSecondLayer.x, kSecondLayer.y);
+    const Rgb mainLeft = pixel(kSecondLayer.x, kSecondLayer.y);
     EXPECT_GT(mainLeft.g, mainLeft.b);
     // The second copy's first layer was printed on the right, but shows the left colour.
-    const Pixel second = pixel(kFirstLayer.x, kFirstLayer.y + 2.0f);
+    const Rgb second = pixel(kFirstLayer.x, kFirstLayer.y + 2.0f);
     EXPECT_GT(second.g, second.b);
     EXPECT_GT(second.max(), 0);
     EXPECT_LT(second.max(), mainLeft.max() / 2);  // blended at 0.3 over black
@@ -283,7 +283,7 @@ TEST_F(GcodeModelGl, SecondCopyIsTranslucentInTheLeftExtruderColour)
     // The main copy keeps its colours after the second copy's were built.
     clear();
     render(*model, 1.0f, false);
-    const Pixel again = pixel(kFirstLayer.x, kFirstLayer.y);
+    const Rgb again = pixel(kFirstLayer.x, kFirstLayer.y);
     EXPECT_GT(again.b, again.g);
 }
 
@@ -293,13 +293,13 @@ TEST_F(GcodeModelGl, ColouringFollowsTheRenderMode)
     model->setCurrentLayerPath(100);
     render(*model, 1.0f, false);
     // Outer shell #fbb992: red above blue.
-    const Pixel structure = pixel(kFirstLayer.x, kFirstLayer.y);
+    const Rgb structure = pixel(kFirstLayer.x, kFirstLayer.y);
     EXPECT_GT(structure.r, structure.b);
 
     model->setRenderMode(graph::_GRM_EXTRUDER);
     clear();
     render(*model, 1.0f, false);
-    const Pixel extruder = pixel(kFirstLayer.x, kFirstLayer.y);
+    const Rgb extruder = pixel(kFirstLayer.x, kFirstLayer.y);
     EXPECT_EQ(extruder.r, 0);
     EXPECT_GT(extruder.b, extruder.g);
 }

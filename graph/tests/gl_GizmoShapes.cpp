@@ -16,6 +16,7 @@
 #include "AxisArrow.h"
 #include "Circle.h"
 #include "GlTestUtil.h"
+#include "Math.h"
 #include "PublicFunc.h"
 #include "RotateCircle.h"
 #include "ScaleBox.h"
@@ -24,6 +25,7 @@
 #include "VisualTriangle.h"
 #include "base/Matrix4.h"
 
+using gltest::finite;
 using graph::AngleShape;
 using graph::Arrow;
 using graph::AxisArrow;
@@ -33,6 +35,7 @@ using graph::ScaleBox;
 using graph::Scene;
 using graph::Singleton;
 using graph::VisualTriangle;
+using zqmesh::Math;
 using zqmesh::Matrix4;
 using zqmesh::Ray;
 using zqmesh::Vector2;
@@ -40,12 +43,10 @@ using zqmesh::Vector3;
 
 namespace {
 
-constexpr int kSize = 200;
+constexpr int kViewSize = 200;
 // Half the visible width in millimetres: one pixel per millimetre.
 constexpr double kHalf = 100.0;
-constexpr double kDepth = 1000.0;
-
-constexpr float kPi = 3.14159265f;
+constexpr double kViewDepth = 1000.0;
 
 struct Segment {
     Vector3 a, b;
@@ -56,13 +57,11 @@ struct Feedback {
     std::vector<Vector3> polygonVertices;
 };
 
-bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 float distance(const Vector3& a, const Vector3& b) { return (a - b).length(); }
 
 Vector3 onCircle(float radius, float degrees)
 {
-    const float a = degrees * kPi / 180.0f;
+    const float a = degrees * Math::pi / 180.0f;
     return Vector3(radius * std::cos(a), radius * std::sin(a), 0.0f);
 }
 
@@ -81,14 +80,14 @@ protected:
     {
         // Whatever earlier tests left behind is put back afterwards; the
         // shapes start from the default state they meet in the scene.
-        ASSERT_TRUE(m_target.bind(kSize, kSize));
+        ASSERT_TRUE(m_target.bind(kViewSize, kViewSize));
 
         Scene* scene = Singleton<Scene>::instance();
         std::copy(scene->m_viewport, scene->m_viewport + 4, m_savedViewport);
-        const int viewport[4] = {0, 0, kSize, kSize};
+        const int viewport[4] = {0, 0, kViewSize, kViewSize};
         std::copy(viewport, viewport + 4, scene->m_viewport);
 
-        glViewport(0, 0, kSize, kSize);
+        glViewport(0, 0, kViewSize, kViewSize);
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -104,7 +103,7 @@ protected:
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(-kHalf, kHalf, -kHalf, kHalf, -kDepth, kDepth);
+        glOrtho(-kHalf, kHalf, -kHalf, kHalf, -kViewDepth, kViewDepth);
         glGetDoublev(GL_PROJECTION_MATRIX, m_projection);
         glMatrixMode(GL_MODELVIEW);
         setView(Matrix4());
@@ -130,7 +129,7 @@ protected:
     {
         double mv[16];
         graph::PublicFunc::toGLMatrix(m_view, mv);
-        const int viewport[4] = {0, 0, kSize, kSize};
+        const int viewport[4] = {0, 0, kViewSize, kViewSize};
         double x = 0, y = 0, z = 0;
         gluProject(p.x, p.y, p.z, mv, m_projection, viewport, &x, &y, &z);
         return Vector2(static_cast<float>(x), static_cast<float>(y));
@@ -146,7 +145,7 @@ protected:
     std::vector<unsigned char> pixels()
     {
         glFinish();
-        return gltest::readRgba(kSize, kSize);
+        return gltest::readRgba(kViewSize, kViewSize);
     }
 
     // Scene coordinates of what `draw` sends down, identity view assumed.
@@ -160,9 +159,9 @@ protected:
         EXPECT_GE(count, 0) << "feedback buffer overflow";
 
         auto vertex = [&](GLint& i) {
-            const float x = buffer[i] / kSize * 2.0f * kHalf - kHalf;
-            const float y = buffer[i + 1] / kSize * 2.0f * kHalf - kHalf;
-            const float z = -(2.0f * buffer[i + 2] - 1.0f) * kDepth;
+            const float x = buffer[i] / kViewSize * 2.0f * kHalf - kHalf;
+            const float y = buffer[i + 1] / kViewSize * 2.0f * kHalf - kHalf;
+            const float z = -(2.0f * buffer[i + 2] - 1.0f) * kViewDepth;
             i += 3;
             return Vector3(x, y, z);
         };
@@ -192,7 +191,7 @@ protected:
 
     Matrix4 m_view;
     double m_projection[16] = {};
-    const int m_viewport[4] = {0, 0, kSize, kSize};
+    const int m_viewport[4] = {0, 0, kViewSize, kViewSize};
 
 private:
     gltest::Target m_target;
@@ -272,7 +271,7 @@ TEST_F(GizmoShapesGl, EachShapeDrawsOnlyWhenShownAndRestoresState)
         c.draw(true);
         const std::vector<unsigned char> shown = pixels();
         int lit = 0, wrong = 0;
-        for (int i = 0; i < kSize * kSize; ++i) {
+        for (int i = 0; i < kViewSize * kViewSize; ++i) {
             const unsigned char* p = &shown[4 * i];
             if (p[0] == 0 && p[1] == 0 && p[2] == 0)
                 continue;
@@ -420,7 +419,7 @@ TEST_F(GizmoShapesGl, RotateCirclePicksTheNearestShownRing)
         rings.show(c.mask);
         rings.m_needRerender = false;
         const int axis =
-            rings.pointPick(Vector2(kSize / 2, kSize / 2), view, m_projection, m_viewport);
+            rings.pointPick(Vector2(kViewSize / 2, kViewSize / 2), view, m_projection, m_viewport);
         EXPECT_EQ(axis, c.axis);
         EXPECT_EQ(rings.getRotateAxis(), c.axis);
         EXPECT_EQ(rings.isNeedRerender(), c.axis != 0);
@@ -429,7 +428,7 @@ TEST_F(GizmoShapesGl, RotateCirclePicksTheNearestShownRing)
     RotateCircle hidden(40.0f);
     hidden.initRotateAxis();
     hidden.m_pickedAxis = 2;
-    EXPECT_EQ(hidden.pointPick(Vector2(kSize / 2, kSize / 2), Matrix4(), m_projection, m_viewport), 0);
+    EXPECT_EQ(hidden.pointPick(Vector2(kViewSize / 2, kViewSize / 2), Matrix4(), m_projection, m_viewport), 0);
     EXPECT_EQ(hidden.getRotateAxis(), 2);
 }
 

@@ -23,6 +23,8 @@
 #include "TestModels.h"
 #include "base/Mesh.h"
 
+using gltest::ErrorQueryGuard;
+using gltest::outOfMemory;
 using graph::MeshModel;
 using graph::RenderMesh;
 using testutil::square;
@@ -90,13 +92,6 @@ std::set<unsigned int> liveLists()
         if (glIsList(n)) names.insert(n);
     return names;
 }
-
-// Installs a compile-time error check for one test and restores glGetError after.
-class ErrorQueryGuard {
-public:
-    explicit ErrorQueryGuard(RenderMesh::ErrorQuery query) { RenderMesh::setErrorQuery(query); }
-    ~ErrorQueryGuard() { RenderMesh::setErrorQuery(nullptr); }
-};
 
 }  // namespace
 
@@ -511,8 +506,6 @@ TEST_F(MeshModelDraw, ThumbnailDrawingCutsBelowThePlateAndIgnoresSelection)
 }
 
 namespace {
-
-unsigned int outOfMemory() { return GL_OUT_OF_MEMORY; }
 
 }  // namespace
 

@@ -35,14 +35,14 @@ public:
     Vector3 modelCenter() const override { return Vector3(); }
 };
 
-struct Segment {
+struct WindowSegment {
     float a[3];
     float b[3];
 };
 
 // Draws the model's box marks in feedback mode with identity matrices and a
 // 100 x 100 viewport, and returns the line segments in window coordinates.
-std::vector<Segment> feedbackLines(Model& model)
+std::vector<WindowSegment> feedbackLines(Model& model)
 {
     std::vector<GLfloat> buffer(4096);
     glViewport(0, 0, 100, 100);
@@ -63,11 +63,11 @@ std::vector<Segment> feedbackLines(Model& model)
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
 
-    std::vector<Segment> lines;
+    std::vector<WindowSegment> lines;
     for (GLint i = 0; i < used;) {
         const GLfloat token = buffer[i++];
         if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            Segment s;
+            WindowSegment s;
             for (int k = 0; k < 3; ++k)
                 s.a[k] = buffer[i + k];
             for (int k = 0; k < 3; ++k)
@@ -90,7 +90,7 @@ TEST(GlModelTest, BoxMarksAreDrawnOnlyForAPickedModel)
     EXPECT_TRUE(feedbackLines(model).empty());
 
     model.setStatus(graph::_RS_PICKED);
-    const std::vector<Segment> lines = feedbackLines(model);
+    const std::vector<WindowSegment> lines = feedbackLines(model);
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 

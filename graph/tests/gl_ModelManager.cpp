@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "DataCache.h"
+#include "GlTestUtil.h"
 #include "MeshLoader.h"
 #include "MeshModel.h"
 #include "ModelManagerImpl.h"
@@ -34,6 +35,8 @@
 #include "_3mfParser.h"
 #include "base/Mesh.h"
 
+using gltest::ErrorQueryGuard;
+using gltest::outOfMemory;
 using graph::MeshModel;
 using graph::Model;
 using zqmesh::Vector2;
@@ -150,14 +153,6 @@ void recordProgress(int, void* user)
 {
     ++static_cast<ProgressLog*>(user)->calls;
 }
-
-unsigned int outOfMemory() { return GL_OUT_OF_MEMORY; }
-
-class ErrorQueryGuard {
-public:
-    explicit ErrorQueryGuard(graph::RenderMesh::ErrorQuery query) { graph::RenderMesh::setErrorQuery(query); }
-    ~ErrorQueryGuard() { graph::RenderMesh::setErrorQuery(nullptr); }
-};
 
 class ModelManagerGl : public testutil::ModelSceneTest {
 protected:

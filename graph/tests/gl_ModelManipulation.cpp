@@ -18,6 +18,7 @@
 #include "CommandStack.h"
 #include "EditCommand.h"
 #include "GlTestUtil.h"
+#include "Math.h"
 #include "MatrixChecks.h"
 #include "MeshModel.h"
 #include "ModelManipulation.h"
@@ -38,12 +39,11 @@ using graph::ModelManipulation;
 using graph::PickContainer;
 using graph::Scene;
 using graph::Singleton;
+using zqmesh::Math;
 using zqmesh::Vector2;
 using zqmesh::Vector3;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // The number of a label, whatever its unit.
 double labelNumber(const QString& text)
@@ -131,14 +131,14 @@ protected:
     Vector3 xRingPoint(float degrees) const
     {
         const float r = gizmo->m_rotateCircle.getRadius();
-        const float a = degrees * kPi / 180.0f;
+        const float a = degrees * Math::pi / 180.0f;
         return gizmo->m_rotateCircle.getPosition() + Vector3(0.0f, r * std::sin(a), r * std::cos(a));
     }
 
     Vector3 zRingPoint(float degrees) const
     {
         const float r = gizmo->m_rotateCircle.getRadius();
-        const float a = degrees * kPi / 180.0f;
+        const float a = degrees * Math::pi / 180.0f;
         return gizmo->m_rotateCircle.getPosition() + Vector3(r * std::cos(a), r * std::sin(a), 0.0f);
     }
 
@@ -340,7 +340,7 @@ TEST_F(ModelManipulationGl, RingDragTurnsLiveAndRecordsOneRotationDroppedOntoThe
     const auto* rotation = dynamic_cast<graph::RotateCommand*>(entries[0]);
     ASSERT_NE(rotation, nullptr);
     EXPECT_TRUE(rotation->m_toPlatform);
-    EXPECT_NEAR(rotation->m_angle, 45.0f * kPi / 180.0f, 1e-3f);
+    EXPECT_NEAR(rotation->m_angle, 45.0f * Math::pi / 180.0f, 1e-3f);
     EXPECT_NEAR(model->aabb().min.z, 0.0f, 1e-3f);
     EXPECT_NEAR(model->aabb().getSize().z, 20.0f * std::sqrt(2.0f), 0.05f);
     EXPECT_FALSE(gizmo->m_rotateCircle.isAngleArcShown());
@@ -402,7 +402,7 @@ TEST_F(ModelManipulationGl, EdgeOnRingNeitherTurnsModelsToNaNNorMovesTheLabel)
     ASSERT_EQ(entries.size(), 1u);
     const auto* rotation = dynamic_cast<graph::RotateCommand*>(entries[0]);
     ASSERT_NE(rotation, nullptr);
-    EXPECT_NEAR(rotation->m_angle, -30.0f * kPi / 180.0f, 1e-3f);
+    EXPECT_NEAR(rotation->m_angle, -30.0f * Math::pi / 180.0f, 1e-3f);
     EXPECT_TRUE(testutil::isFinite(model->transformedMatrix()));
 }
 

@@ -16,6 +16,7 @@
 #include "Singleton.h"
 #include "TestModels.h"
 
+using gltest::finite;
 using graph::Color;
 using graph::ColorManager;
 using graph::PickInfo;
@@ -40,11 +41,6 @@ std::shared_ptr<PrimeTower> makeTower(float size, float baseSize, float thicknes
     tower->setHeight(height);
     tower->updateMesh();
     return tower;
-}
-
-bool finite(const Vector3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // Straight down onto (x, y) from z = 1000.

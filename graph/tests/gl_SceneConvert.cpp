@@ -21,6 +21,10 @@
 #include "Scene.h"
 #include "Simple3DObject.h"
 
+using gltest::cube;
+using gltest::kVolumeDepth;
+using gltest::kVolumeHeight;
+using gltest::kVolumeWidth;
 using graph::BaseFrame;
 using graph::MeshModel;
 using graph::Model;
@@ -31,17 +35,7 @@ using zqmesh::Vector3;
 
 namespace {
 
-constexpr float kWidth = gltest::kVolumeWidth;
-constexpr float kDepth = gltest::kVolumeDepth;
-constexpr float kHeight = gltest::kVolumeHeight;
 constexpr float kSpace = 10.0f;
-
-std::shared_ptr<MeshModel> cube(float size, const Vector3& at)
-{
-    auto model = std::make_shared<MeshModel>(zqmesh::Simple3DObject::makeCube(size));
-    model->translate(at, true);
-    return model;
-}
 
 using testutil::expectNear;
 
@@ -129,8 +123,8 @@ TEST_F(SceneConvertGl, PlatePointUnderTheViewCentreInTheHomeView)
         const Vector3 nearEnd = scene.viewportToScene(400, 300, 0.0f);
         EXPECT_NEAR(r.second, (nearEnd - r.first).length(), 1e-3f * r.second);
         // The home view keeps the volume's middle on the view axis: its plate point lies on the plate.
-        EXPECT_LT(std::fabs(r.first.x), kWidth * 0.5f);
-        EXPECT_LT(std::fabs(r.first.y), kDepth * 0.5f);
+        EXPECT_LT(std::fabs(r.first.x), kVolumeWidth * 0.5f);
+        EXPECT_LT(std::fabs(r.first.y), kVolumeDepth * 0.5f);
     }
 }
 
@@ -270,14 +264,14 @@ struct FrameCase {
 };
 
 const FrameCase kFrames[] = {
-    {graph::_FM_SINGLE, kWidth * 0.5f},
-    {graph::_FM_DUPLICATE, (kWidth - kSpace) * 0.25f},
-    {graph::_FM_MIRROR, (kWidth - kSpace) * 0.25f},
+    {graph::_FM_SINGLE, kVolumeWidth * 0.5f},
+    {graph::_FM_DUPLICATE, (kVolumeWidth - kSpace) * 0.25f},
+    {graph::_FM_MIRROR, (kVolumeWidth - kSpace) * 0.25f},
 };
 
 TEST_F(SceneConvertGl, PointInFrameAllowsTwoAndAHalfThousandthsBeyondTheEdges)
 {
-    const float hd = kDepth * 0.5f;
+    const float hd = kVolumeDepth * 0.5f;
     for (const FrameCase& f : kFrames) {
         useFrameMode(f.mode);
         const struct {
@@ -304,10 +298,10 @@ TEST_F(SceneConvertGl, PointInFrameAllowsTwoAndAHalfThousandthsBeyondTheEdges)
 
 TEST_F(SceneConvertGl, BoxInFrameTouchingTheWallsAndJustOutside)
 {
-    const float hd = kDepth * 0.5f;
+    const float hd = kVolumeDepth * 0.5f;
     for (const FrameCase& f : kFrames) {
         useFrameMode(f.mode);
-        const AABB touching(Vector3(-f.hw, -hd, 0), Vector3(f.hw, hd, kHeight));
+        const AABB touching(Vector3(-f.hw, -hd, 0), Vector3(f.hw, hd, kVolumeHeight));
         const struct {
             const char* what;
             Vector3 min;
@@ -318,8 +312,8 @@ TEST_F(SceneConvertGl, BoxInFrameTouchingTheWallsAndJustOutside)
             {"small, inside", Vector3(-5, -5, 0), Vector3(5, 5, 10), true},
             {"bottom 0.0049 under the plate", Vector3(-5, -5, -0.0049f), Vector3(5, 5, 10), true},
             {"bottom 0.0051 under the plate", Vector3(-5, -5, -0.0051f), Vector3(5, 5, 10), false},
-            {"top 0.0049 over the volume", Vector3(-5, -5, 0), Vector3(5, 5, kHeight + 0.0049f), true},
-            {"top 0.0051 over the volume", Vector3(-5, -5, 0), Vector3(5, 5, kHeight + 0.0051f), false},
+            {"top 0.0049 over the volume", Vector3(-5, -5, 0), Vector3(5, 5, kVolumeHeight + 0.0049f), true},
+            {"top 0.0051 over the volume", Vector3(-5, -5, 0), Vector3(5, 5, kVolumeHeight + 0.0051f), false},
             {"right 0.002 out", Vector3(0, 0, 0), Vector3(f.hw + 0.002f, 5, 5), true},
             {"right 0.003 out", Vector3(0, 0, 0), Vector3(f.hw + 0.003f, 5, 5), false},
             {"left 0.003 out", Vector3(-f.hw - 0.003f, 0, 0), Vector3(0, 5, 5), false},
@@ -338,7 +332,7 @@ TEST_F(SceneConvertGl, BoxInFrameJudgesTheRealNotTheDrawnHeight)
 {
     scene.m_baseFrame->m_size.z = 30.0f;
     EXPECT_TRUE(scene.isAABBInFrame(AABB(Vector3(-5, -5, 0), Vector3(5, 5, 100))));
-    EXPECT_FALSE(scene.isAABBInFrame(AABB(Vector3(-5, -5, 0), Vector3(5, 5, kHeight + 1))));
+    EXPECT_FALSE(scene.isAABBInFrame(AABB(Vector3(-5, -5, 0), Vector3(5, 5, kVolumeHeight + 1))));
 }
 
 TEST_F(SceneConvertGl, ModelsInFrameByTheirBoxInEachFrameMode)
@@ -347,7 +341,7 @@ TEST_F(SceneConvertGl, ModelsInFrameByTheirBoxInEachFrameMode)
     const std::vector<std::shared_ptr<MeshModel>> nearRight = {cube(20, Vector3(0, 0, 0)),
                                                                cube(20, Vector3(85, 0, 0))};
     const std::vector<std::shared_ptr<MeshModel>> centre = {cube(20, Vector3(0, 0, 0))};
-    const std::vector<std::shared_ptr<MeshModel>> tooTall = {cube(kHeight + 1, Vector3(0, 0, 0))};
+    const std::vector<std::shared_ptr<MeshModel>> tooTall = {cube(kVolumeHeight + 1, Vector3(0, 0, 0))};
     for (const FrameCase& f : kFrames) {
         SCOPED_TRACE(::testing::Message() << "mode " << f.mode);
         useFrameMode(f.mode);

@@ -23,6 +23,7 @@
 #include "SlcModel.h"
 #include "TestModels.h"
 
+using gltest::cube;
 using graph::BindModel;
 using graph::MeshModel;
 using graph::Model;
@@ -32,14 +33,6 @@ using zqmesh::Vector2;
 using zqmesh::Vector3;
 
 namespace {
-
-// A cube of edge `size` standing on the plate with its foot centred at `at`.
-std::shared_ptr<MeshModel> cube(float size, const Vector3& at)
-{
-    auto model = std::make_shared<MeshModel>(zqmesh::Simple3DObject::makeCube(size));
-    model->translate(at, true);
-    return model;
-}
 
 // A slice model over [-5, 5]^2 with layers from z = 20 to z = 25.5: a model kind that
 // reports its hits without naming itself in the pick record.

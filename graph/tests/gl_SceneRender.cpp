@@ -22,6 +22,7 @@
 #include "VisualTriangle.h"
 #include "base/Mesh.h"
 
+using gltest::outOfMemory;
 using graph::MeshModel;
 using graph::Scene;
 using zqmesh::Matrix4;
@@ -252,8 +253,6 @@ TEST_F(SceneRenderGl, EveryRenderModeDrawsACompleteBalancedFrame)
 }
 
 namespace {
-
-unsigned int outOfMemory() { return GL_OUT_OF_MEMORY; }
 
 }  // namespace
 

@@ -57,7 +57,7 @@ using graph::ShaderManagerTestAccess;
 using zqmesh::Matrix4;
 using zqmesh::Vector3;
 
-QOpenGLFunctions* gl()
+QOpenGLFunctions* glFunctions()
 {
     return QOpenGLContext::currentContext()->functions();
 }
@@ -84,11 +84,11 @@ bool contains(const std::string& text, const std::string& part)
 std::vector<float> uniformFloats(const char* name, int count)
 {
     const GLint program = currentProgram();
-    const GLint location = gl()->glGetUniformLocation(program, name);
+    const GLint location = glFunctions()->glGetUniformLocation(program, name);
     EXPECT_NE(location, -1) << name;
     std::vector<float> values(count, -12345.0f);
     if (location != -1)
-        gl()->glGetUniformfv(program, location, values.data());
+        glFunctions()->glGetUniformfv(program, location, values.data());
     return values;
 }
 
@@ -100,11 +100,11 @@ float uniformFloat(const char* name)
 GLint uniformInt(const char* name)
 {
     const GLint program = currentProgram();
-    const GLint location = gl()->glGetUniformLocation(program, name);
+    const GLint location = glFunctions()->glGetUniformLocation(program, name);
     EXPECT_NE(location, -1) << name;
     GLint value = -12345;
     if (location != -1)
-        gl()->glGetUniformiv(program, location, &value);
+        glFunctions()->glGetUniformiv(program, location, &value);
     return value;
 }
 
@@ -168,7 +168,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_built) << *s_log;
-        gl()->glUseProgram(0);
+        glFunctions()->glUseProgram(0);
     }
 
     static ShaderManager* s_manager;
@@ -214,19 +214,19 @@ TEST_F(ShaderManagerGl, OpenGL33EntryPointsResolveOnlyOnAnOpenGL33Context)
     graph::glBindBuffer(GL_ARRAY_BUFFER, buffer);
     graph::glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
     GLint size = 0;
-    gl()->glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    glFunctions()->glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
     EXPECT_EQ(size, GLint(sizeof data));
 
     graph::glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 8, reinterpret_cast<const void*>(8));
     graph::glEnableVertexAttribArray(3);
     graph::glVertexAttribDivisor(3, 1);
     GLint enabled = 0, components = 0, stride = 0, divisor = 0;
-    gl()->glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-    gl()->glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_SIZE, &components);
-    gl()->glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
-    gl()->glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_DIVISOR, &divisor);
+    glFunctions()->glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    glFunctions()->glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_SIZE, &components);
+    glFunctions()->glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+    glFunctions()->glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_DIVISOR, &divisor);
     void* offset = nullptr;
-    gl()->glGetVertexAttribPointerv(3, GL_VERTEX_ATTRIB_ARRAY_POINTER, &offset);
+    glFunctions()->glGetVertexAttribPointerv(3, GL_VERTEX_ATTRIB_ARRAY_POINTER, &offset);
     EXPECT_EQ(enabled, GL_TRUE);
     EXPECT_EQ(components, 2);
     EXPECT_EQ(stride, 8);
@@ -236,7 +236,7 @@ TEST_F(ShaderManagerGl, OpenGL33EntryPointsResolveOnlyOnAnOpenGL33Context)
     graph::glBindVertexArray(0);
     graph::glDeleteBuffers(1, &buffer);
     graph::glDeleteVertexArrays(1, &vertexArray);
-    EXPECT_FALSE(gl()->glIsBuffer(buffer));
+    EXPECT_FALSE(glFunctions()->glIsBuffer(buffer));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
@@ -752,7 +752,7 @@ protected:
         m_saved = source;
         source = QString::fromLatin1(GetParam().text);
         graph::initOpenGLFunctions();
-        gl()->glUseProgram(0);
+        glFunctions()->glUseProgram(0);
     }
 
     void TearDown() override { ShaderManagerTestAccess::source(GetParam().source) = m_saved; }

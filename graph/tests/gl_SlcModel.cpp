@@ -85,7 +85,7 @@ void expectVector(const Vector3& expected, const Vector3& actual)
 
 // Display lists alive in the current context. Freed names may be handed out
 // again, so the whole low range is scanned rather than trusting order.
-int liveLists()
+int liveListCount()
 {
     int count = 0;
     for (GLuint name = 1; name < 20000; ++name)
@@ -435,12 +435,12 @@ TEST(RenderSlcDataLists, LayersAreCutIntoListsAtWholeLayersAndFreedOneByOne)
         }
         circle.back() = circle.front();
 
-        const int before = liveLists();
+        const int before = liveListCount();
         auto data = std::make_unique<RenderSlcData>(stack(c.layers, 0.0f, 0.1f, {circle}));
-        EXPECT_EQ(c.lists, liveLists() - before);
+        EXPECT_EQ(c.lists, liveListCount() - before);
         EXPECT_FALSE(data->isOutOfMemory());
         data.reset();
-        EXPECT_EQ(before, liveLists());
+        EXPECT_EQ(before, liveListCount());
     }
 }
 
@@ -477,9 +477,9 @@ TEST(RenderSlcDataLists, EmptyAndSingleVertexContoursAreSkipped)
 // context current, and the lists are never freed.
 TEST(RenderSlcDataLists, ListsReleasedWithoutAContextAreFreedByTheNextBuild)
 {
-    const int before = liveLists();
+    const int before = liveListCount();
     auto model = block();
-    const int withModel = liveLists();
+    const int withModel = liveListCount();
     ASSERT_LT(before, withModel);
     bool contextOnWorker = true;
     std::thread worker([m = std::move(model), &contextOnWorker]() mutable {
@@ -488,11 +488,11 @@ TEST(RenderSlcDataLists, ListsReleasedWithoutAContextAreFreedByTheNextBuild)
     });
     worker.join();
     ASSERT_FALSE(contextOnWorker);
-    EXPECT_EQ(withModel, liveLists());  // nothing freed without a context
+    EXPECT_EQ(withModel, liveListCount());  // nothing freed without a context
 
     // The next list building on a thread with the context frees them.
     auto other = std::make_shared<RenderSlcData>(stack(1, 0.0f, 1.0f, {square(0, 0, 1, 1)}));
-    EXPECT_EQ(before + 1, liveLists());  // only the new data's list
+    EXPECT_EQ(before + 1, liveListCount());  // only the new data's list
 }
 
 namespace {

@@ -25,6 +25,7 @@ using graph::DataCache;
 using graph::Model;
 using graph::PrimeTowerData;
 using graph::Support;
+using testutil::attach;
 using zqmesh::Vector3;
 
 namespace {
@@ -33,9 +34,9 @@ typedef std::shared_ptr<Support> SupportPtr;
 typedef std::vector<SupportPtr> Supports;
 
 // A model with no geometry: a name, a sequence and a box the test sets.
-class BoxModel : public testutil::InertModel {
+class NamedBox : public testutil::InertModel {
 public:
-    BoxModel(const std::string& name, int sequence)
+    NamedBox(const std::string& name, int sequence)
     {
         setName(name);
         setSequence(sequence);
@@ -45,17 +46,11 @@ public:
     Vector3 modelCenter() const override { return Vector3(); }
 };
 
-std::shared_ptr<BoxModel> boxModel(const std::string& name, int sequence = 0, float floor = 0.0f)
+std::shared_ptr<NamedBox> boxModel(const std::string& name, int sequence = 0, float floor = 0.0f)
 {
-    auto model = std::make_shared<BoxModel>(name, sequence);
+    auto model = std::make_shared<NamedBox>(name, sequence);
     model->setFloor(floor);
     return model;
-}
-
-void attach(const SupportPtr& parent, const SupportPtr& child)
-{
-    child->setParentSupport(parent);
-    parent->addChild(child);
 }
 
 Supports added(const DataCache& cache)

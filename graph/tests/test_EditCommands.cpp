@@ -15,6 +15,7 @@
 #include "DataCache.h"
 #include "EditCommand.h"
 #include "MatrixChecks.h"
+#include "Math.h"
 #include "MeshModel.h"
 #include "PickContainer.h"
 #include "PrimeTower.h"
@@ -38,13 +39,13 @@ using graph::Support;
 using testutil::compiledBoxModel;
 using testutil::isFinite;
 using zqmesh::AABB;
+using zqmesh::Math;
 using zqmesh::Matrix4;
 using zqmesh::Vector2;
 using zqmesh::Vector3;
 
 namespace {
 
-const float kPi = 3.14159265f;
 
 typedef std::vector<std::shared_ptr<Model>> Models;
 
@@ -252,7 +253,7 @@ TEST_F(EditCommandTest, EveryCommandUndoesAndRedoesExactly)
         {"centre onto the platform",
          [&] { return new graph::PositionCenterAndPlatformCommand({a, c}); }},
         {"rotate and drop",
-         [&] { return new graph::RotateCommand({a, b}, Vector3(1, 0, 0), kPi / 2); }},
+         [&] { return new graph::RotateCommand({a, b}, Vector3(1, 0, 0), Math::pi / 2); }},
         {"rotate only",
          [&] {
              auto* command = new graph::RotateCommand({a, b}, Vector3(0, 1, 0), 0.4f);
@@ -278,7 +279,7 @@ TEST_F(EditCommandTest, EveryCommandUndoesAndRedoesExactly)
         {"extruder", [&] { return new graph::ExtruderCommand({a, b, c}, graph::_ET_RIGHT); }},
         {"reset extruder", [&] { return new graph::ExtruderResetCommand({a, b, c}); }},
         {"lay a face flat",
-         [&] { return new graph::ModelOrientationCommand(a, Vector3(1, 0, 0), kPi / 2, top); }},
+         [&] { return new graph::ModelOrientationCommand(a, Vector3(1, 0, 0), Math::pi / 2, top); }},
         {"level", [&] { return new graph::LevelModelCommand(a, Vector3(0, 1, 0), 0.7f); }},
     };
     for (const Case& testCase : cases) {
@@ -437,7 +438,7 @@ TEST_F(EditCommandTest, PositionCommandsMoveAllModelsByOneOffsetOfTheBoxWithSupp
 TEST_F(EditCommandTest, RotateDropsOntoThePlateOnceMeasuredAndLiftsOnUndo)
 {
     b->translate(Vector3(0, 0, 30), true);
-    graph::RotateCommand command({b}, Vector3(1, 0, 0), kPi / 2);
+    graph::RotateCommand command({b}, Vector3(1, 0, 0), Math::pi / 2);
     const Vector3 centre = b->allAABB().getCenter();
     command.start();
     // Turned about the centre of construction time, then dropped onto z = 0.
@@ -465,7 +466,7 @@ TEST_F(EditCommandTest, RotateOffThePlatformOnlyTurnsAndMeasuresOnTheFirstDroppi
     b->translate(Vector3(0, 0, 30), true);
     graph::RotateCommand command({b}, Vector3(1, 0, 0), 0.0f);
     command.m_toPlatform = false;
-    for (float angle : {0.2f, 0.8f, kPi / 2}) {
+    for (float angle : {0.2f, 0.8f, Math::pi / 2}) {
         command.cancel();
         command.m_angle = angle;
         command.start();
@@ -630,7 +631,7 @@ TEST_F(EditCommandTest, LayFaceFlatPutsThePickedPointOnThePlate)
     float angle = 0;
     graph::ModelOrientationCommand::platformAxisAngle(Vector3(1, 0, 0), axis, angle);
     expectVectorNear(Vector3(0, 1, 0), axis);
-    EXPECT_NEAR(kPi / 2, angle, 1e-5f);
+    EXPECT_NEAR(Math::pi / 2, angle, 1e-5f);
 
     const Matrix4 before = a->transformedMatrix();
     const Vector3 local = a->fullTransformedMatrix().inverse() * point;
@@ -652,7 +653,7 @@ TEST_F(EditCommandTest, OrientNormalPastUnitGivesNanAngle)
         Vector3 normal;
         float angle;
     } cases[] = {
-        {"facing up", Vector3(0, 0, up), kPi},
+        {"facing up", Vector3(0, 0, up), Math::pi},
         {"facing down", Vector3(0, 0, -up), 0.0f},
     };
     for (const Case& testCase : cases) {
@@ -681,7 +682,7 @@ TEST_F(EditCommandTest, OrientNormalPastUnitGivesNanAngle)
 TEST_F(EditCommandTest, LevelTurnsAndDropsTheModelWithItsSupports)
 {
     b->translate(Vector3(0, 0, 12), true);
-    graph::LevelModelCommand command(b, Vector3(0, 1, 0), kPi / 2);
+    graph::LevelModelCommand command(b, Vector3(0, 1, 0), Math::pi / 2);
     command.start();
     EXPECT_NEAR(0.0f, b->allAABB().min.z, 1e-3f);
     EXPECT_NEAR(20.0f, b->allAABB().getSize().z, 1e-3f);  // 20 wide turns 20 high

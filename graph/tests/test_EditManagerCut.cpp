@@ -13,6 +13,7 @@
 #include "CommandManager.h"
 #include "DataCache.h"
 #include "EditManagerImpl.h"
+#include "MatrixChecks.h"
 #include "MeshModel.h"
 #include "PickContainer.h"
 #include "PublicFunc.h"
@@ -28,6 +29,7 @@ using graph::Model;
 using graph::PublicFunc;
 using graph::Singleton;
 using testutil::compiledBoxModel;
+using testutil::expectNear;
 using zqmesh::Vector3;
 
 namespace {
@@ -77,13 +79,6 @@ protected:
     EditManagerImpl manager;
     std::shared_ptr<MeshModel> cube;
 };
-
-void expectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
 
 }  // namespace
 

@@ -9,21 +9,18 @@
 #include "G1Command.h"
 #include "GcodeFiles.h"
 #include "GcodeParser.h"
+#include "Math.h"
 
 namespace {
 
 using gcodetest::Files;
+using gcodetest::recordProgress;
 using graph::G1Command;
 using graph::GcodeParser;
 using graph::LayerCommand;
+using zqmesh::Math;
 
-const float kPi = 3.14159265f;
-const float kDefaultArea = kPi * 0.875f * 0.875f;
-
-void recordProgress(int percent, void* user)
-{
-    static_cast<std::vector<int>*>(user)->push_back(percent);
-}
+const float kDefaultArea = Math::pi * 0.875f * 0.875f;
 
 struct Load {
     int result = 0;
@@ -88,7 +85,7 @@ TEST(GcodeParserHeader, KeysFillTheirFieldsAndARepeatKeepsTheLastValue)
     EXPECT_EQ(v.machineType, "Alpha 2");  // after one separator, trimmed
     EXPECT_EQ(v.rightExtruderMaterial, "PLA");
     EXPECT_EQ(v.leftExtruderMaterial, "");
-    EXPECT_NEAR(v.filamentArea0, kPi * 1.425f * 1.425f, 1e-4f);
+    EXPECT_NEAR(v.filamentArea0, Math::pi * 1.425f * 1.425f, 1e-4f);
     EXPECT_NEAR(v.filamentArea1, kDefaultArea, 1e-6f);
 }
 

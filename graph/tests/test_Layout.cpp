@@ -40,9 +40,9 @@ typedef std::vector<std::shared_ptr<Model>> Models;
 // moves the box (the base class keeps the cached box exact under moves).
 // Like the real kinds' constructors it marks the support box stale, so that
 // the empty support box widens nothing.
-class BoxModel : public testutil::InertModel {
+class LayoutBox : public testutil::InertModel {
 public:
-    explicit BoxModel(const AABB& box)
+    explicit LayoutBox(const AABB& box)
     {
         m_aabb = box;
         needUpdateSupportAABB();
@@ -52,9 +52,9 @@ public:
 };
 
 // A box of the given size whose lower corner is at `min`.
-std::shared_ptr<Model> box(const Vector3& size, const Vector3& min = Vector3(0, 0, 0))
+std::shared_ptr<Model> sizedBox(const Vector3& size, const Vector3& min = Vector3(0, 0, 0))
 {
-    return std::make_shared<BoxModel>(AABB(min, min + size));
+    return std::make_shared<LayoutBox>(AABB(min, min + size));
 }
 
 // A support of one 2 mm cube whose centre is at `at`, hanging from `model`.
@@ -130,7 +130,7 @@ Models randomBoxes(std::mt19937& rng, int count)
     std::uniform_real_distribution<float> where(-150.0f, 150.0f);
     Models models;
     for (int i = 0; i < count; ++i)
-        models.push_back(box(Vector3(side(rng), side(rng), height(rng)),
+        models.push_back(sizedBox(Vector3(side(rng), side(rng), height(rng)),
                              Vector3(where(rng), where(rng), where(rng) * 0.1f)));
     return models;
 }
@@ -203,7 +203,7 @@ TEST(ModelLayoutDefault, WorkedExamples)
         SCOPED_TRACE(c.name);
         Models models;
         for (size_t i = 0; i < c.sizes.size(); ++i)
-            models.push_back(box(c.sizes[i], Vector3(17.0f * i - 40, 9.0f - 5 * i, 2.5f - i)));
+            models.push_back(sizedBox(c.sizes[i], Vector3(17.0f * i - 40, 9.0f - 5 * i, 2.5f - i)));
         std::vector<Vector3> offsets;
         ModelLayout(c.frameW, c.frameD).makeLayout(offsets, models, graph::_LT_DEFAULT, c.spacing);
         ASSERT_EQ(offsets.size(), models.size());
@@ -220,8 +220,8 @@ TEST(ModelLayoutDefault, FootprintIncludesSupports)
     // below it: the footprint is 31 x 20, so the second box goes behind
     // (45 < 56) where two plain 20 mm boxes would tie and go right, and the
     // support, not the box, is set on the plate.
-    auto a = box(Vector3(20, 20, 10), Vector3(0, 0, 5));
-    auto b = box(Vector3(20, 20, 10), Vector3(50, 0, 5));
+    auto a = sizedBox(Vector3(20, 20, 10), Vector3(0, 0, 5));
+    auto b = sizedBox(Vector3(20, 20, 10), Vector3(50, 0, 5));
     addSupportAt(a, Vector3(-10, 10, 1));
     ASSERT_NEAR(a->allAABB().min.x, -11.0f, 1e-4f);
     ASSERT_NEAR(a->allAABB().min.z, 1.0f, 1e-4f);
@@ -243,7 +243,7 @@ TEST(ModelLayoutDefault, EmptyListOrUnknownTypeLeavesOffsets)
     std::vector<Vector3> offsets(2, Vector3(1, 2, 3));
     ModelLayout(200, 200).makeLayout(offsets, Models(), graph::_LT_DEFAULT, 5);
     ModelLayout(200, 200).makeLayout(offsets, Models(), graph::_LT_HIGH_CENTER, 5);
-    ModelLayout(200, 200).makeLayout(offsets, {box(Vector3(5, 5, 5))},
+    ModelLayout(200, 200).makeLayout(offsets, {sizedBox(Vector3(5, 5, 5))},
                                      static_cast<graph::LayoutType>(2), 5);
     ASSERT_EQ(offsets.size(), 2u);
     EXPECT_EQ(offsets[1], Vector3(1, 2, 3));
@@ -256,10 +256,10 @@ TEST(ModelLayoutModes, ModelsWithoutAPlaceStayAndTakeNoRoom)
     const float huge = 3e38f;
     for (graph::LayoutType type : {graph::_LT_DEFAULT, graph::_LT_HIGH_CENTER}) {
         SCOPED_TRACE(type);
-        auto a = box(Vector3(10, 10, 10));
-        auto b = box(Vector3(20, 20, 10), Vector3(40, 40, 0));
-        auto far = std::make_shared<BoxModel>(AABB(Vector3(-huge, -huge, -huge), Vector3(huge, huge, huge)));
-        auto endless = std::make_shared<BoxModel>(AABB(Vector3(0, 0, 0), Vector3(1, INFINITY, 1)));
+        auto a = sizedBox(Vector3(10, 10, 10));
+        auto b = sizedBox(Vector3(20, 20, 10), Vector3(40, 40, 0));
+        auto far = std::make_shared<LayoutBox>(AABB(Vector3(-huge, -huge, -huge), Vector3(huge, huge, huge)));
+        auto endless = std::make_shared<LayoutBox>(AABB(Vector3(0, 0, 0), Vector3(1, INFINITY, 1)));
         std::vector<Vector3> alone, mixed;
         ModelLayout(200, 200).makeLayout(alone, {a, b}, type, 5);
         ModelLayout(200, 200).makeLayout(mixed, {far, a, endless, b}, type, 5);
@@ -271,21 +271,21 @@ TEST(ModelLayoutModes, ModelsWithoutAPlaceStayAndTakeNoRoom)
         EXPECT_EQ(mixed[3], alone[1]);
     }
     // New models without a place are not moved; existing ones without a place take no room.
-    auto a = box(Vector3(10, 10, 10));
-    auto far = std::make_shared<BoxModel>(AABB(Vector3(-huge, 0, 0), Vector3(huge, 1, 1)));
+    auto a = sizedBox(Vector3(10, 10, 10));
+    auto far = std::make_shared<LayoutBox>(AABB(Vector3(-huge, 0, 0), Vector3(huge, 1, 1)));
     Vector3 offset(7, 7, 7);
     ModelLayout(200, 200).getOptimalPos(offset, {a}, {far}, 5);
     EXPECT_EQ(offset, Vector3(0, 0, 0));
     Vector3 alone, beside;
-    ModelLayout(200, 200).getOptimalPos(alone, {a}, {box(Vector3(5, 5, 5))}, 5);
-    ModelLayout(200, 200).getOptimalPos(beside, {a, far}, {box(Vector3(5, 5, 5))}, 5);
+    ModelLayout(200, 200).getOptimalPos(alone, {a}, {sizedBox(Vector3(5, 5, 5))}, 5);
+    ModelLayout(200, 200).getOptimalPos(beside, {a, far}, {sizedBox(Vector3(5, 5, 5))}, 5);
     EXPECT_EQ(alone, beside);
 }
 
 TEST(ModelLayoutDefault, ModelListedTwiceGetsOneTranslation)
 {
-    auto a = box(Vector3(10, 10, 10));
-    auto b = box(Vector3(20, 20, 10), Vector3(40, 40, 0));
+    auto a = sizedBox(Vector3(10, 10, 10));
+    auto b = sizedBox(Vector3(20, 20, 10), Vector3(40, 40, 0));
     std::vector<Vector3> offsets;
     ModelLayout(200, 200).makeLayout(offsets, {a, b, a}, graph::_LT_DEFAULT, 5);
     ASSERT_EQ(offsets.size(), 3u);
@@ -346,7 +346,7 @@ TEST(ModelLayoutDefault, NearEqualModelsKeepTheirInputOrder)
         SCOPED_TRACE(c.name);
         Models models;
         for (int i = 0; i < c.count; ++i)
-            models.push_back(box(Vector3(20, 20, 10 + (c.count - i) * c.heightStep)));
+            models.push_back(sizedBox(Vector3(20, 20, 10 + (c.count - i) * c.heightStep)));
         std::vector<Vector3> offsets;
         ModelLayout(25, 10000).makeLayout(offsets, models, graph::_LT_DEFAULT, 5);
         ASSERT_EQ(offsets.size(), models.size());
@@ -388,7 +388,7 @@ TEST(ModelLayoutHighCenter, WorkedExamples)
         SCOPED_TRACE(c.name);
         Models models;
         for (size_t i = 0; i < c.sizes.size(); ++i)
-            models.push_back(box(c.sizes[i], Vector3(31.0f * i + 7, -12.0f * i, 4.0f * i - 3)));
+            models.push_back(sizedBox(c.sizes[i], Vector3(31.0f * i + 7, -12.0f * i, 4.0f * i - 3)));
         std::vector<Vector3> offsets;
         ModelLayout(c.frameW, c.frameD).makeLayout(offsets, models, graph::_LT_HIGH_CENTER, 5);
         ASSERT_EQ(offsets.size(), models.size());
@@ -403,7 +403,7 @@ TEST(ModelLayoutHighCenter, FirstOfNearEqualModelsStaysInTheCentre)
 {
     Models models;
     for (int i = 0; i < 40; ++i)
-        models.push_back(box(Vector3(20, 20, 10 + (40 - i) * 1e-6f), Vector3(3.0f * i, 0, 0)));
+        models.push_back(sizedBox(Vector3(20, 20, 10 + (40 - i) * 1e-6f), Vector3(3.0f * i, 0, 0)));
     std::vector<Vector3> offsets;
     ModelLayout(300, 300).makeLayout(offsets, models, graph::_LT_HIGH_CENTER, 5);
     expectCentre(movedBox(models[0], offsets[0]), Vector2(0, 0));
@@ -565,8 +565,8 @@ TEST(ModelLayoutFreeList, OptimalPositionNearestTheCentreFirstOnTies)
 
 TEST(ModelLayoutNewModels, WithoutExistingModelsCentredOnThePlate)
 {
-    const Models added = {box(Vector3(10, 10, 5), Vector3(30, 40, 8)),
-                          box(Vector3(4, 4, 2), Vector3(50, 40, 6))};
+    const Models added = {sizedBox(Vector3(10, 10, 5), Vector3(30, 40, 8)),
+                          sizedBox(Vector3(4, 4, 2), Vector3(50, 40, 6))};
     Vector3 offset;
     ModelLayout(200, 200).getOptimalPos(offset, {}, added, 3);
     // Joint box (30..54, 40..50, 6..13).
@@ -605,8 +605,8 @@ TEST(ModelLayoutNewModels, WorkedExamples)
         SCOPED_TRACE(c.name);
         Models existing;
         for (const AABB& b : c.existing)
-            existing.push_back(std::make_shared<BoxModel>(b));
-        auto added = box(Vector3(10, 10, 4), Vector3(70, -20, 3));
+            existing.push_back(std::make_shared<LayoutBox>(b));
+        auto added = sizedBox(Vector3(10, 10, 4), Vector3(70, -20, 3));
         Vector3 offset;
         ModelLayout(c.frameW, c.frameD).getOptimalPos(offset, existing, {added}, 3);
         expectCentre(movedBox(added, offset), c.centre);
@@ -698,8 +698,8 @@ TEST_F(ModelLayoutCommandTest, OneUndoableStep)
 
 TEST_F(ModelLayoutCommandTest, MeasuresOnceAtConstruction)
 {
-    auto a = box(Vector3(20, 20, 10), Vector3(40, 40, 2));
-    auto b = box(Vector3(20, 20, 10), Vector3(-70, 10, 0));
+    auto a = sizedBox(Vector3(20, 20, 10), Vector3(40, 40, 2));
+    auto b = sizedBox(Vector3(20, 20, 10), Vector3(-70, 10, 0));
     graph::ModelLayoutCommand command({a, b}, 200, 200, graph::_LT_DEFAULT, 5);
     // Nothing moves before start(), and start() moves by what was measured
     // then, however the models stand now.

@@ -28,9 +28,9 @@ using zqmesh::Vector3;
 
 namespace {
 
-class BoxModel : public testutil::InertModel {
+class PlainBox : public testutil::InertModel {
 public:
-    BoxModel()
+    PlainBox()
     {
         m_aabb = AABB(Vector3(0, 0, 0), Vector3(10, 10, 10));
         needUpdateSupportAABB();
@@ -68,7 +68,7 @@ protected:
 
     std::shared_ptr<Model> addModel()
     {
-        auto model = std::make_shared<BoxModel>();
+        auto model = std::make_shared<PlainBox>();
         scene()->addModel(model);
         return model;
     }

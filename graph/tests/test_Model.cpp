@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Math.h"
 #include "Model.h"
 #include "PickContainer.h"
 #include "Singleton.h"
@@ -19,13 +20,12 @@
 using graph::Model;
 using graph::Support;
 using zqmesh::AABB;
+using zqmesh::Math;
 using zqmesh::Matrix3;
 using zqmesh::Matrix4;
 using zqmesh::Vector3;
 
 namespace {
-
-const float kPi = 3.14159265f;
 
 // The smallest box around the eight corners of `box` under m.
 AABB placeBox(const Matrix4& m, const AABB& box)
@@ -41,14 +41,14 @@ AABB placeBox(const Matrix4& m, const AABB& box)
 // A model over a box in its own coordinates. Like the real kinds, aabb()
 // recomputes the world box when it is stale; the hooks are counted and then
 // passed on to Model's own (which reach no scene here).
-class BoxModel : public testutil::InertModel {
+class PlacedBox : public testutil::InertModel {
 public:
-    explicit BoxModel(const AABB& local = AABB(Vector3(0, 0, 0), Vector3(1, 1, 1)))
+    explicit PlacedBox(const AABB& local = AABB(Vector3(0, 0, 0), Vector3(1, 1, 1)))
         : m_local(local)
     {
         m_aabb = local;
     }
-    BoxModel(const BoxModel& other) = default;
+    PlacedBox(const PlacedBox& other) = default;
 
     const AABB& aabb() const override
     {
@@ -84,21 +84,21 @@ private:
     AABB m_local;
 };
 
-Matrix3 rotationZ(float angle)
+Matrix3 rotationZ3(float angle)
 {
     Matrix3 r;
     r.fromAngleAxis(Vector3(0, 0, 1), angle);
     return r;
 }
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tol = 1e-4f)
+void expectClose(const Vector3& actual, const Vector3& expected, float tol = 1e-4f)
 {
     EXPECT_NEAR(actual.x, expected.x, tol);
     EXPECT_NEAR(actual.y, expected.y, tol);
     EXPECT_NEAR(actual.z, expected.z, tol);
 }
 
-void expectNear(const Matrix4& actual, const Matrix4& expected, float tol = 1e-4f)
+void expectClose(const Matrix4& actual, const Matrix4& expected, float tol = 1e-4f)
 {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
@@ -107,8 +107,8 @@ void expectNear(const Matrix4& actual, const Matrix4& expected, float tol = 1e-4
 
 void expectBox(const AABB& actual, const Vector3& min, const Vector3& max)
 {
-    expectNear(actual.min, min);
-    expectNear(actual.max, max);
+    expectClose(actual.min, min);
+    expectClose(actual.max, max);
 }
 
 class ModelTest : public ::testing::Test {
@@ -142,14 +142,14 @@ TEST_F(ModelTest, EditsComposeOnTheLeftAfterTheInitialMatrix)
          },
          Vector3(0, 0, 0), Vector3(1, 0, 0)},
         {"rotate a quarter turn about a centre",
-         [](Model& m) { m.rotate(Vector3(0, 0, 1), kPi / 2, Vector3(1, 0, 0)); },
+         [](Model& m) { m.rotate(Vector3(0, 0, 1), Math::pi / 2, Vector3(1, 0, 0)); },
          Vector3(2, 0, 0), Vector3(1, 1, 0)},
         {"scale about a centre keeps the centre",
          [](Model& m) { m.scale(Vector3(3, 3, 3), Vector3(1, 1, 1)); },
          Vector3(1, 1, 1), Vector3(1, 1, 1)},
         {"initial quarter turn acts before the translation",
          [](Model& m) {
-             m.setInitMatrix(Matrix4(rotationZ(kPi / 2)));
+             m.setInitMatrix(Matrix4(rotationZ3(Math::pi / 2)));
              m.translate(Vector3(1, 0, 0), false);
          },
          Vector3(1, 0, 0), Vector3(1, 1, 0)},
@@ -165,16 +165,16 @@ TEST_F(ModelTest, EditsComposeOnTheLeftAfterTheInitialMatrix)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        BoxModel m;
+        PlacedBox m;
         c.edit(m);
-        expectNear(m.fullTransformedMatrix() * c.probe, c.expected);
-        expectNear(m.fullTransformedMatrix(), m.transformedMatrix() * m.initMatrix());
+        expectClose(m.fullTransformedMatrix() * c.probe, c.expected);
+        expectClose(m.fullTransformedMatrix(), m.transformedMatrix() * m.initMatrix());
     }
 }
 
 TEST_F(ModelTest, TranslationMovesTheCachedBoxAndLeavesSupports)
 {
-    BoxModel m;
+    PlacedBox m;
     auto s = std::make_shared<Support>();
     m.addSupport(s);
     m.clearDirtyFlag();
@@ -183,7 +183,7 @@ TEST_F(ModelTest, TranslationMovesTheCachedBoxAndLeavesSupports)
     m.translate(Vector3(10, 0, 0), false);
     EXPECT_FALSE(m.boxStale());
     expectBox(m.cachedBox(), Vector3(10, 0, 0), Vector3(11, 1, 1));
-    expectNear(m.translation(), Vector3(10, 0, 0));
+    expectClose(m.translation(), Vector3(10, 0, 0));
     EXPECT_TRUE(m.isDirty());
     EXPECT_EQ(m.resaves, 1);
     EXPECT_EQ(m.updates, 1);
@@ -194,35 +194,35 @@ TEST_F(ModelTest, TranslationMovesTheCachedBoxAndLeavesSupports)
     expectBox(m.cachedBox(), Vector3(10, 2, 0), Vector3(11, 3, 1));
 
     m.setTranslation(Vector3(1, 1, 1), false);
-    expectNear(m.translation(), Vector3(1, 1, 1));
+    expectClose(m.translation(), Vector3(1, 1, 1));
     expectBox(m.cachedBox(), Vector3(1, 1, 1), Vector3(2, 2, 2));
 }
 
 TEST_F(ModelTest, ScalingMovesTheCachedBox)
 {
-    BoxModel m;
+    PlacedBox m;
     m.scale(Vector3(2, 2, 2), Vector3(1, 1, 0));
     EXPECT_FALSE(m.boxStale());
     expectBox(m.cachedBox(), Vector3(-1, -1, 0), Vector3(1, 1, 2));
-    expectNear(m.scaleFactor(), Vector3(2, 2, 2));
+    expectClose(m.scaleFactor(), Vector3(2, 2, 2));
     EXPECT_TRUE(m.isDirty());
 
     // Back to unit scale: the factor 0.5 restores the matrix.
     m.setScale(Vector3(1, 1, 1), Vector3(1, 1, 0));
-    expectNear(m.scaleFactor(), Vector3(1, 1, 1));
-    expectNear(m.transformedMatrix(), Matrix4());
+    expectClose(m.scaleFactor(), Vector3(1, 1, 1));
+    expectClose(m.transformedMatrix(), Matrix4());
     expectBox(m.cachedBox(), Vector3(0, 0, 0), Vector3(1, 1, 1));
 }
 
 TEST_F(ModelTest, MirrorFlipsTheBoxAndSupportsButKeepsTheScaleFactor)
 {
-    BoxModel m;
+    PlacedBox m;
     auto s = std::make_shared<Support>();
     m.addSupport(s);
     m.scale(Vector3(2, 1, 1), Vector3(0, 0, 0));
 
     m.mirror(graph::_AT_X, Vector3(2, 0, 0));
-    expectNear(m.scaleFactor(), Vector3(2, 1, 1));
+    expectClose(m.scaleFactor(), Vector3(2, 1, 1));
     EXPECT_FALSE(m.boxStale());
     // The box spans x 0..2 before; mirrored about x = 2 it spans 2..4.
     expectBox(m.cachedBox(), Vector3(2, 0, 0), Vector3(4, 1, 1));
@@ -230,16 +230,16 @@ TEST_F(ModelTest, MirrorFlipsTheBoxAndSupportsButKeepsTheScaleFactor)
     const Matrix4 mirror = Matrix4::translation(Vector3(2, 0, 0)) *
                            Matrix4::scaling(Vector3(-1, 1, 1)) *
                            Matrix4::translation(Vector3(-2, 0, 0));
-    expectNear(s->transform(), mirror);
+    expectClose(s->transform(), mirror);
 }
 
 TEST_F(ModelTest, MirrorWithAnUnknownAxisOnlyMarksTheModel)
 {
-    BoxModel m;
+    PlacedBox m;
     m.clearDirtyFlag();
     m.mirror(static_cast<graph::AxisType>(7), Vector3(5, 5, 5));
     EXPECT_EQ(m.transformedMatrix(), Matrix4());
-    expectNear(m.scaleFactor(), Vector3(1, 1, 1));
+    expectClose(m.scaleFactor(), Vector3(1, 1, 1));
     EXPECT_TRUE(m.isDirty());
     EXPECT_EQ(m.updates, 1);
 }
@@ -254,7 +254,7 @@ TEST_F(ModelTest, OtherPlacementChangesMarkTheBoxStale)
     };
     const Case cases[] = {
         {"rotate", [](Model& m) { m.rotate(Vector3(0, 0, 1), 0.3f, Vector3(0, 0, 0)); }},
-        {"setRotation", [](Model& m) { m.setRotation(rotationZ(0.3f), Vector3(0, 0, 0)); }},
+        {"setRotation", [](Model& m) { m.setRotation(rotationZ3(0.3f), Vector3(0, 0, 0)); }},
         {"transform", [](Model& m) { m.transform(Matrix4::translation(Vector3(1, 0, 0))); }},
         {"setTransformedMatrix",
          [](Model& m) { m.setTransformedMatrix(Matrix4::translation(Vector3(1, 0, 0))); }},
@@ -263,7 +263,7 @@ TEST_F(ModelTest, OtherPlacementChangesMarkTheBoxStale)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        BoxModel m;
+        PlacedBox m;
         c.edit(m);
         EXPECT_TRUE(m.boxStale());
         EXPECT_TRUE(m.isDirty());
@@ -284,18 +284,18 @@ TEST_F(ModelTest, OtherPlacementChangesMarkTheBoxStale)
 
 TEST_F(ModelTest, RotationKeepsTheAccumulatedTranslation)
 {
-    BoxModel m;
+    PlacedBox m;
     m.translate(Vector3(3, 0, 0), false);
     const Matrix4 before = m.transformedMatrix();
-    m.rotate(Vector3(0, 0, 1), kPi / 2, Vector3(0, 0, 0));
-    expectNear(m.translation(), Vector3(3, 0, 0));
+    m.rotate(Vector3(0, 0, 1), Math::pi / 2, Vector3(0, 0, 0));
+    expectClose(m.translation(), Vector3(3, 0, 0));
     EXPECT_NE(m.transformedMatrix(), before);
     // The model did move: its origin is now at (0, 3, 0).
-    expectNear(m.transformedMatrix() * Vector3(0, 0, 0), Vector3(0, 3, 0));
+    expectClose(m.transformedMatrix() * Vector3(0, 0, 0), Vector3(0, 3, 0));
 
-    m.setRotation(rotationZ(kPi / 4), Vector3(0, 0, 0));
+    m.setRotation(rotationZ3(Math::pi / 4), Vector3(0, 0, 0));
     const Matrix3 r = m.rotation();
-    const Matrix3 want = rotationZ(kPi / 4);
+    const Matrix3 want = rotationZ3(Math::pi / 4);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             EXPECT_NEAR(r.m[i][j], want.m[i][j], 1e-4f);
@@ -303,33 +303,33 @@ TEST_F(ModelTest, RotationKeepsTheAccumulatedTranslation)
 
 TEST_F(ModelTest, AbsoluteMatrixReplacesTheAccumulatedParts)
 {
-    BoxModel m;
+    PlacedBox m;
     m.translate(Vector3(9, 9, 9), false);
     m.setTransformedMatrix(Matrix4::translation(Vector3(1, 2, 3)) *
                            Matrix4::scaling(Vector3(2, 3, 4)));
-    expectNear(m.translation(), Vector3(1, 2, 3));
-    expectNear(m.scaleFactor(), Vector3(2, 3, 4));
+    expectClose(m.translation(), Vector3(1, 2, 3));
+    expectClose(m.scaleFactor(), Vector3(2, 3, 4));
 
     m.transform(Matrix4::translation(Vector3(1, 0, 0)));
-    expectNear(m.translation(), Vector3(2, 2, 3));
+    expectClose(m.translation(), Vector3(2, 2, 3));
 }
 
 TEST_F(ModelTest, InitialMatrixParts)
 {
-    BoxModel m;
-    m.setInitMatrix(Matrix4::translation(Vector3(4, 5, 6)) * Matrix4(rotationZ(kPi / 2)));
-    expectNear(m.initPosition(), Vector3(4, 5, 6));
-    expectNear(m.initScale(), Vector3(1, 1, 1));
-    expectNear(m.initRotation(), Vector3(0, 0, kPi / 2));
+    PlacedBox m;
+    m.setInitMatrix(Matrix4::translation(Vector3(4, 5, 6)) * Matrix4(rotationZ3(Math::pi / 2)));
+    expectClose(m.initPosition(), Vector3(4, 5, 6));
+    expectClose(m.initScale(), Vector3(1, 1, 1));
+    expectClose(m.initRotation(), Vector3(0, 0, Math::pi / 2));
 
     m.setInitMatrix(Matrix4::translation(Vector3(4, 5, 6)) * Matrix4::scaling(Vector3(2, 3, 4)));
-    expectNear(m.initScale(), Vector3(2, 3, 4));
-    expectNear(m.initPosition(), Vector3(4, 5, 6));
+    expectClose(m.initScale(), Vector3(2, 3, 4));
+    expectClose(m.initPosition(), Vector3(4, 5, 6));
 }
 
 TEST_F(ModelTest, SupportBoxIsInvalidWithoutSupportsAndStaleAfterListChanges)
 {
-    BoxModel m(AABB(Vector3(1, 1, 1), Vector3(2, 2, 2)));
+    PlacedBox m(AABB(Vector3(1, 1, 1), Vector3(2, 2, 2)));
     // Any placement change marks the support box stale, as the kinds'
     // constructors do through needUpdateAABB.
     m.translate(Vector3(0, 0, 0), false);
@@ -344,7 +344,7 @@ TEST_F(ModelTest, SupportBoxIsInvalidWithoutSupportsAndStaleAfterListChanges)
 
 TEST_F(ModelTest, AddingTheSameSupportTwiceKeepsOneEntry)
 {
-    BoxModel m;
+    PlacedBox m;
     m.clearDirtyFlag();
     auto s = std::make_shared<Support>();
     m.addSupport(s);
@@ -362,7 +362,7 @@ TEST_F(ModelTest, AddingTheSameSupportTwiceKeepsOneEntry)
 
 TEST_F(ModelTest, SupportsListsIncludeNestedChildren)
 {
-    BoxModel m;
+    PlacedBox m;
     auto a = std::make_shared<Support>();
     auto b = std::make_shared<Support>();
     auto a1 = std::make_shared<Support>();
@@ -383,7 +383,7 @@ TEST_F(ModelTest, SupportsListsIncludeNestedChildren)
 TEST_F(ModelTest, RemovingSupportsDropsThemFromTheSelection)
 {
     auto& picks = *graph::Singleton<graph::PickContainer>::instance();
-    auto m = std::make_shared<BoxModel>();
+    auto m = std::make_shared<PlacedBox>();
     auto s1 = std::make_shared<Support>();
     auto s2 = std::make_shared<Support>();
     auto other = std::make_shared<Support>();
@@ -415,7 +415,7 @@ TEST_F(ModelTest, RemovingSupportsDropsThemFromTheSelection)
 
 TEST_F(ModelTest, ExtruderAndDisplaySettersNotifyOnChangeOnly)
 {
-    BoxModel m;
+    PlacedBox m;
     m.setExtruder(graph::_ET_LEFT);
     EXPECT_EQ(m.extruder(), graph::_ET_LEFT);
     EXPECT_TRUE(m.isDirty());
@@ -437,7 +437,7 @@ TEST_F(ModelTest, ExtruderAndDisplaySettersNotifyOnChangeOnly)
 
 TEST_F(ModelTest, FullNameInsertsTheSequenceBeforeTheExtension)
 {
-    BoxModel m;
+    PlacedBox m;
     m.setName("part.ext");
     EXPECT_EQ(m.fullName(), "part.ext");
     m.setSequence(3);
@@ -448,8 +448,8 @@ TEST_F(ModelTest, FullNameInsertsTheSequenceBeforeTheExtension)
 
 TEST_F(ModelTest, CopyTakesPlacementButNotSceneLinks)
 {
-    auto group = std::make_shared<BoxModel>();
-    BoxModel src;
+    auto group = std::make_shared<PlacedBox>();
+    PlacedBox src;
     src.setName("cube.stl");
     src.setSequence(2);
     src.setLocalFilePath("/tmp/cube.stl");
@@ -468,7 +468,7 @@ TEST_F(ModelTest, CopyTakesPlacementButNotSceneLinks)
     src.resetStatus(3);
     const AABB box = src.aabb();
 
-    BoxModel copy(src);
+    PlacedBox copy(src);
     EXPECT_EQ(copy.name(), "cube.stl");
     EXPECT_EQ(copy.sequence(), 2);
     EXPECT_EQ(copy.localFilePath(), "/tmp/cube.stl");
@@ -497,10 +497,10 @@ TEST_F(ModelTest, CopyTakesPlacementButNotSceneLinks)
 // reference is gone.
 TEST_F(ModelTest, MemberLinkToItsGroupDoesNotKeepTheGroupAlive)
 {
-    struct Group : BoxModel {
+    struct Group : PlacedBox {
         std::vector<std::shared_ptr<Model>> members;
     };
-    auto member = std::make_shared<BoxModel>();
+    auto member = std::make_shared<PlacedBox>();
     std::weak_ptr<Model> watch;
     {
         auto group = std::make_shared<Group>();
@@ -520,7 +520,7 @@ TEST_F(ModelTest, MemberLinkToItsGroupDoesNotKeepTheGroupAlive)
 TEST_F(ModelTest, ModelOwnsItsSupports)
 {
     std::weak_ptr<Support> watch;
-    auto m = std::make_shared<BoxModel>();
+    auto m = std::make_shared<PlacedBox>();
     {
         auto s = std::make_shared<Support>();
         s->setParentModel(m, false);

@@ -102,7 +102,7 @@ std::vector<Vector3> stlFirstCorners(const QString& path)
     return out;
 }
 
-void expectNear(const Vector3& a, const Vector3& b)
+void expectVertexNear(const Vector3& a, const Vector3& b)
 {
     EXPECT_NEAR(a.x, b.x, 1e-5f);
     EXPECT_NEAR(a.y, b.y, 1e-5f);
@@ -166,7 +166,7 @@ TEST_F(MeshExport, StlHoldsGroupMembersPlacedThenSupportsAndSkipsSliceModels)
         const std::vector<Vector3> corners = stlFirstCorners(file);
         ASSERT_EQ(corners.size(), k.corners.size());
         for (size_t i = 0; i < corners.size(); ++i)
-            expectNear(corners[i], k.corners[i]);
+            expectVertexNear(corners[i], k.corners[i]);
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(MeshExport, ObjAndZqmFilesReadBackWithPlacementsApplied)
             zqmesh::MeshLoader::loadMesh(path(name).toStdString(), nullptr, nullptr);
         ASSERT_TRUE(read);
         ASSERT_EQ(read->m_indices.size(), 3u);
-        expectNear(read->m_vertices[read->m_indices[1]], Vector3(11, 0, 0));
+        expectVertexNear(read->m_vertices[read->m_indices[1]], Vector3(11, 0, 0));
     }
 }
 
@@ -209,12 +209,12 @@ TEST_F(MeshExport, ThreeMfMergesTreeSupportsIntoTheirModelInSceneCoordinates)
     ASSERT_EQ(merged.m_vertices.size(), 6u);
     ASSERT_EQ(merged.m_indices.size(), 6u);
     // Model first, then its support, both placed; the item is unplaced.
-    expectNear(read[0]->initMatrix() * merged.m_vertices[merged.m_indices[1]], Vector3(11, 0, 0));
-    expectNear(merged.m_vertices[merged.m_indices[4]], Vector3(101, 0, 5));
-    expectNear(read[0]->initMatrix().getTrans(), Vector3(0, 0, 0));
+    expectVertexNear(read[0]->initMatrix() * merged.m_vertices[merged.m_indices[1]], Vector3(11, 0, 0));
+    expectVertexNear(merged.m_vertices[merged.m_indices[4]], Vector3(101, 0, 5));
+    expectVertexNear(read[0]->initMatrix().getTrans(), Vector3(0, 0, 0));
     // A model without supports keeps its own mesh and placement.
     EXPECT_EQ(read[1]->m_renderMesh.m_mesh->m_vertices.size(), 3u);
-    expectNear(read[1]->initMatrix().getTrans(), Vector3(20, 0, 0));
+    expectVertexNear(read[1]->initMatrix().getTrans(), Vector3(20, 0, 0));
 }
 
 TEST_F(MeshExport, ThreeMfNeverHoldsLineSupports)
@@ -251,7 +251,7 @@ TEST_F(MeshExport, ThreeMfWritesASharedMeshAsOneObject)
     ASSERT_EQ(load3mf(path("shared.3mf"), read), 0);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0]->m_renderMesh.m_mesh, read[1]->m_renderMesh.m_mesh);
-    expectNear(read[1]->initMatrix().getTrans(), Vector3(20, 0, 0));
+    expectVertexNear(read[1]->initMatrix().getTrans(), Vector3(20, 0, 0));
 }
 
 TEST_F(MeshExport, MergeAppliesProjectiveMatricesAndOffsetsIndices)
@@ -266,8 +266,8 @@ TEST_F(MeshExport, MergeAppliesProjectiveMatricesAndOffsetsIndices)
     ASSERT_EQ(merged->m_vertices.size(), 6u);
     EXPECT_EQ(merged->m_indices, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(merged->m_normals.size(), 2u);
-    expectNear(merged->m_vertices[4], Vector3(1.5f, 0, 0));
-    expectNear(merged->m_vertices[5], Vector3(1, 0.5f, 0));
+    expectVertexNear(merged->m_vertices[4], Vector3(1.5f, 0, 0));
+    expectVertexNear(merged->m_vertices[5], Vector3(1, 0.5f, 0));
     EXPECT_FALSE(graph::ModelManagerImpl::mergeMeshes({}));
 }
 
@@ -280,7 +280,7 @@ TEST_F(MeshExport, SupportFileHoldsOnlySupportsOfGroupMembers)
     ASSERT_EQ(manager.saveSupport(path("sup.stl"), Models{group}, true, nullptr, nullptr), 0);
     const std::vector<Vector3> corners = stlFirstCorners(path("sup.stl"));
     ASSERT_EQ(corners.size(), 1u);
-    expectNear(corners[0], Vector3(200, 0, 7));
+    expectVertexNear(corners[0], Vector3(200, 0, 7));
 }
 
 TEST_F(MeshExport, SlcExportWritesSliceModelsOnly)

@@ -21,9 +21,9 @@ using zqmesh::Vector3;
 namespace {
 
 // A model that is nothing but its box.
-class BoxModel : public testutil::InertModel {
+class BlockModel : public testutil::InertModel {
 public:
-    BoxModel(const Vector3& min, const Vector3& max)
+    BlockModel(const Vector3& min, const Vector3& max)
     {
         m_aabb = AABB(min, max);
         needUpdateSupportAABB();  // no supports: the support box is the empty one
@@ -35,7 +35,7 @@ public:
 // A footprint of 20 x 20 centred at (x, y), `height` tall.
 std::shared_ptr<Model> block(float x, float y, float height = 10.0f)
 {
-    return std::make_shared<BoxModel>(Vector3(x - 10, y - 10, 0), Vector3(x + 10, y + 10, height));
+    return std::make_shared<BlockModel>(Vector3(x - 10, y - 10, 0), Vector3(x + 10, y + 10, height));
 }
 
 // The sorter starts from the back-right corner of the scene's frame: a

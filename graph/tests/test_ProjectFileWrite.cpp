@@ -20,7 +20,7 @@ namespace {
 
 class ProjectWrite : public testutil::ProjectFileTest {};
 
-void expectMatrix(const Matrix4& expected, const Matrix4& actual)
+void expectMatrixEq(const Matrix4& expected, const Matrix4& actual)
 {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
@@ -38,7 +38,7 @@ void expectSupportRecord(KvxCursor& in, const std::shared_ptr<graph::Support>& s
     EXPECT_FLOAT_EQ(in.f32(), 0.8f);
     EXPECT_EQ(in.i32(), parent);
     ASSERT_EQ(in.i32(), static_cast<int32_t>(s->points().size()));
-    expectMatrix(s->transform(), in.matrix());
+    expectMatrixEq(s->transform(), in.matrix());
     for (const Vector3& p : s->points()) {
         const Vector3 q = in.point();
         EXPECT_FLOAT_EQ(q.x, p.x);
@@ -73,7 +73,7 @@ void expectModelRecord(KvxCursor& in, const std::shared_ptr<graph::Model>& model
     EXPECT_EQ(in.i32(), static_cast<int32_t>(model->extruder()));
     EXPECT_EQ(in.i32(), supports);
     EXPECT_EQ(in.i32(), bind);
-    expectMatrix(model->fullTransformedMatrix(), in.matrix());
+    expectMatrixEq(model->fullTransformedMatrix(), in.matrix());
     EXPECT_EQ(in.str(), model->name());
 }
 

@@ -37,9 +37,9 @@ void expectVec(const Vector3& expected, const Vector3& actual, float tol = 1e-5f
 }
 
 // A model with fixed model and support boxes; no geometry, no OpenGL.
-class BoxModel : public testutil::InertModel {
+class FixedBoxModel : public testutil::InertModel {
 public:
-    BoxModel(const AABB& box, const AABB& supportBox) : m_box(box), m_supportBox(supportBox) {}
+    FixedBoxModel(const AABB& box, const AABB& supportBox) : m_box(box), m_supportBox(supportBox) {}
 
     const AABB& aabb() const override { return m_box; }
     const AABB& supportAABB() const override { return m_supportBox; }
@@ -58,7 +58,7 @@ public:
 
 std::shared_ptr<graph::Model> boxModel(const AABB& box, const AABB& supportBox = AABB::invalid)
 {
-    return std::make_shared<BoxModel>(box, supportBox);
+    return std::make_shared<FixedBoxModel>(box, supportBox);
 }
 
 // glOrtho(-10, 10, -10, 10, -100, 100), column-major: window x = 5 * x + 50 on a
@@ -66,7 +66,7 @@ std::shared_ptr<graph::Model> boxModel(const AABB& box, const AABB& supportBox =
 const double kOrtho[16] = {0.1, 0, 0, 0, 0, 0.1, 0, 0, 0, 0, -0.01, 0, 0, 0, 0, 1};
 const int kViewport[4] = {0, 0, 100, 100};
 
-Matrix4 rotationZ(float degrees)
+Matrix4 rotationZDegrees(float degrees)
 {
     Matrix3 r;
     r.fromAngleAxis(Vector3(0, 0, 1), degrees * 3.14159265f / 180.0f);
@@ -196,7 +196,7 @@ TEST(PublicFuncTest, SequenceNameRoundTrip)
 TEST(PublicFuncTest, TransformPlaneKeepsNonUniformScaleExact)
 {
     // World plane x + y = 2 under a placement with scale (2, 1, 1), a turn and a shift.
-    const Matrix4 m = Matrix4::translation(Vector3(3, -1, 5)) * rotationZ(30.0f) *
+    const Matrix4 m = Matrix4::translation(Vector3(3, -1, 5)) * rotationZDegrees(30.0f) *
                       Matrix4::scaling(Vector3(2, 1, 1));
     Vector3 n(1, 1, 0);
     n.normalise();
@@ -224,7 +224,7 @@ TEST(PublicFuncTest, TransformPlaneKeepsNonUniformScaleExact)
 
 TEST(PublicFuncTest, TransformPlaneOfRigidPlacementMatchesMeshLibrary)
 {
-    const Matrix4 m = Matrix4::translation(Vector3(-2, 7, 1)) * rotationZ(75.0f);
+    const Matrix4 m = Matrix4::translation(Vector3(-2, 7, 1)) * rotationZDegrees(75.0f);
     Vector3 n(0.3f, -0.5f, 0.8f);
     n.normalise();
     const Plane world(n, Vector3(1, 2, 3));
@@ -242,7 +242,7 @@ TEST(PublicFuncTest, NormalMatrixReflectsNonUniformScale)
     expectVec(Vector3(0, 0, 1), plain.getColumn(2));
 
     // Transformed normals stay perpendicular to transformed surface directions.
-    const Matrix4 m = Matrix4::translation(Vector3(5, 5, 5)) * rotationZ(40.0f) *
+    const Matrix4 m = Matrix4::translation(Vector3(5, 5, 5)) * rotationZDegrees(40.0f) *
                       Matrix4::scaling(Vector3(2, 3, 0.5f));
     const Matrix3 normalMatrix = PublicFunc::getNormalMatrix(m);
     const Matrix3 linear = m.linear();
@@ -256,12 +256,12 @@ TEST(PublicFuncTest, NormalMatrixReflectsNonUniformScale)
 TEST(PublicFuncTest, TransformBoxHoldsTheTurnedCorners)
 {
     const AABB box(Vector3(0, 0, 0), Vector3(2, 1, 1));
-    const AABB turned = PublicFunc::transformBox(rotationZ(90.0f), box);
+    const AABB turned = PublicFunc::transformBox(rotationZDegrees(90.0f), box);
     expectVec(Vector3(-1, 0, 0), turned.min);
     expectVec(Vector3(0, 2, 1), turned.max);
 
     const AABB diag = PublicFunc::transformBox(
-        Matrix4::translation(Vector3(10, 0, 0)) * rotationZ(45.0f),
+        Matrix4::translation(Vector3(10, 0, 0)) * rotationZDegrees(45.0f),
         AABB(Vector3(-1, -1, 0), Vector3(1, 1, 2)));
     const float r = std::sqrt(2.0f);
     expectVec(Vector3(10 - r, -r, 0), diag.min);

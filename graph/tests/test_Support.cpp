@@ -13,6 +13,7 @@
 #include "Support.h"
 #include "SupportParam.h"
 #include "SupportStructure.h"
+#include "TestModels.h"
 #include "base/Mesh.h"
 
 using graph::Model;
@@ -20,6 +21,7 @@ using graph::PickContainer;
 using graph::PickInfo;
 using graph::Support;
 using graph::Singleton;
+using testutil::attach;
 using zqmesh::Matrix4;
 using zqmesh::Vector2;
 using zqmesh::Vector3;
@@ -63,12 +65,6 @@ SupportPtr cubeAt(float x)
 }
 
 // Links a child the way the edit manager and the project reader do.
-void attach(const SupportPtr& parent, const SupportPtr& child)
-{
-    child->setParentSupport(parent);
-    parent->addChild(child);
-}
-
 // The smallest concrete model: the supports only need the model base. It
 // counts the notifications a support sends it.
 class PlateModel : public Model {
@@ -106,14 +102,14 @@ public:
     int supportBoxRequests = 0;
 };
 
-void expectVec(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
+void expectVecNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-void expectMatrix(const Matrix4& actual, const Matrix4& expected)
+void expectMatrixNear(const Matrix4& actual, const Matrix4& expected)
 {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
@@ -126,7 +122,7 @@ void expectSameMeshList(const Support::MeshList& actual, const Support::MeshList
     for (size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(actual[i].first, expected[i].first);  // shared, never copied
-        expectMatrix(actual[i].second, expected[i].second);
+        expectMatrixNear(actual[i].second, expected[i].second);
     }
 }
 
@@ -214,7 +210,7 @@ TEST(SupportDataTest, SetDataTakesStructureAndSharesTemplateMeshes)
     EXPECT_TRUE(s.isTopOnModel());
     EXPECT_FALSE(s.isBottomOnModel());
     ASSERT_EQ(s.points().size(), 2u);
-    expectVec(s.points()[0], Vector3(0, 0, 5));
+    expectVecNear(s.points()[0], Vector3(0, 0, 5));
     ASSERT_EQ(s.renderMeshes().size(), 2u);
     EXPECT_EQ(s.renderMeshes()[0].renderMesh.m_mesh, cone);
     EXPECT_EQ(s.renderMeshes()[1].renderMesh.m_mesh, cone);
@@ -222,13 +218,13 @@ TEST(SupportDataTest, SetDataTakesStructureAndSharesTemplateMeshes)
     EXPECT_TRUE(s.children().empty());
 
     // The box follows the new pieces: both cubes stacked, 0 to 5 in z.
-    expectVec(s.getAABB().min, Vector3(-0.5f, -0.5f, 0));
-    expectVec(s.getAABB().max, Vector3(0.5f, 0.5f, 5));
+    expectVecNear(s.getAABB().min, Vector3(-0.5f, -0.5f, 0));
+    expectVecNear(s.getAABB().max, Vector3(0.5f, 0.5f, 5));
 
     // A second setData replaces the pieces.
     s.setData(structure({{cone, at(7, 0, 0)}}), Support::Param());
     ASSERT_EQ(s.renderMeshes().size(), 1u);
-    expectVec(s.getAABB().min, Vector3(6.5f, -0.5f, 0));
+    expectVecNear(s.getAABB().min, Vector3(6.5f, -0.5f, 0));
 }
 
 TEST(SupportDataTest, SupportWithoutPiecesIsEmptyEverywhere)
@@ -440,10 +436,10 @@ TEST_F(SupportTreeTest, CopyIsAFreshObjectOverTheSamePieces)
     EXPECT_TRUE(copy.children().empty());
     EXPECT_EQ(copy.parentSupport(), nullptr);
     EXPECT_EQ(copy.parentModel(), model);
-    expectMatrix(copy.transform(), c1->transform());
+    expectMatrixNear(copy.transform(), c1->transform());
     expectSameMeshList(copy.getMeshInfo(), c1->getMeshInfo());
-    expectVec(copy.getAABB().min, box.min);
-    expectVec(copy.getAABB().max, box.max);
+    expectVecNear(copy.getAABB().min, box.min);
+    expectVecNear(copy.getAABB().max, box.max);
 }
 
 TEST_F(SupportTreeTest, CopyFromSharesEverythingIncludingObjectState)
@@ -494,7 +490,7 @@ TEST_F(SupportTreeTest, DuplicateCopiesTheSubtreeOntoAnotherModel)
 
     // Same placement of every piece, over the same template meshes.
     expectSameMeshList(dup->getNestMeshList(), root->getNestMeshList());
-    expectMatrix(dd1->transform(), d1->transform());
+    expectMatrixNear(dd1->transform(), d1->transform());
     EXPECT_EQ(dup->status(), 0);
     EXPECT_FALSE(dup->isDirty());
 
@@ -519,7 +515,7 @@ TEST_F(SupportTreeTest, TranslateMovesTheSubtreeAndStalesEveryBox)
     twice->translate(Vector3(1, 0, 0));
     twice->translate(Vector3(1, 0, 0));
     once->translate(Vector3(2, 0, 0));
-    expectMatrix(twice->transform(), once->transform());
+    expectMatrixNear(twice->transform(), once->transform());
 
     // Boxes computed before the move must not survive it.
     EXPECT_FLOAT_EQ(d1->getAABB().min.x, 29.0f);
@@ -544,7 +540,7 @@ TEST(SupportPlacementTest, LaterTransformsApplyAfterEarlierOnes)
     // Piece centre: x = 1, moved to 6, then scaled to 12.
     const Support::MeshList info = s->getMeshInfo();
     ASSERT_EQ(info.size(), 1u);
-    expectVec(info[0].second * Vector3(0, 0, 0), Vector3(12, 0, 0));
+    expectVecNear(info[0].second * Vector3(0, 0, 0), Vector3(12, 0, 0));
     EXPECT_FLOAT_EQ(s->getAABB().min.x, 10.0f);
     EXPECT_FLOAT_EQ(s->getAABB().max.x, 14.0f);
 }
@@ -606,8 +602,8 @@ TEST(SupportPickTest, NearestOwnPieceWins)
         EXPECT_TRUE(own);
         EXPECT_FLOAT_EQ(info.distance, c.distance);
         EXPECT_EQ(info.support, nullptr);  // the caller names the support
-        expectVec(info.point, Vector3(c.distance - 10.0f, 0.3f, 0.6f));
-        expectVec(info.normal, Vector3(-1, 0, 0));
+        expectVecNear(info.point, Vector3(c.distance - 10.0f, 0.3f, 0.6f));
+        expectVecNear(info.normal, Vector3(-1, 0, 0));
         EXPECT_FLOAT_EQ(maxZ(info.triangle), c.triangleTop);
     }
 }
@@ -624,9 +620,9 @@ TEST(SupportPickTest, HitsAreReportedInWorldCoordinates)
     bool own = false;
     ASSERT_TRUE(s->pointPick(info, own, ray));
     EXPECT_FLOAT_EQ(info.distance, 4.0f);
-    expectVec(info.point, Vector3(-6, 0.3f, 11));
+    expectVecNear(info.point, Vector3(-6, 0.3f, 11));
     EXPECT_NEAR(info.normal.length(), 1.0f, 1e-5f);
-    expectVec(info.normal, Vector3(-1, 0, 0));
+    expectVecNear(info.normal, Vector3(-1, 0, 0));
     for (const Vector3& v : info.triangle.vertices)
         EXPECT_FLOAT_EQ(v.x, -6.0f);
     EXPECT_GE(maxZ(info.triangle), 14.0f - 1e-4f);
@@ -677,7 +673,7 @@ TEST(SupportPickTest, NearerBranchWinsButOwnHitStaysSet)
 
 namespace {
 
-struct OrthoView {
+struct PickView {
     Matrix4 view;
     double projection[16] = {0.1, 0, 0, 0, 0, 0.1, 0, 0, 0, 0, -0.01, 0, 0, 0, 0, 1};
     int viewport[4] = {0, 0, 200, 200};
@@ -690,7 +686,7 @@ struct OrthoView {
 
 TEST(SupportRectanglePickTest, OwnPieceEndsThePickBeforeTheBranches)
 {
-    const OrthoView v;
+    const PickView v;
     const SupportPtr root = cubeAt(-5);  // x -6..-4
     const SupportPtr child = cubeAt(0);  // x -1..1
     const SupportPtr grandchild = cubeAt(5);  // x 4..6
@@ -704,15 +700,15 @@ TEST(SupportRectanglePickTest, OwnPieceEndsThePickBeforeTheBranches)
         bool ownHit;
         std::vector<SupportPtr> reported;
     } cases[] = {
-        {"own piece and branches", OrthoView::window(-9, -9), OrthoView::window(9, 9), true, true,
+        {"own piece and branches", PickView::window(-9, -9), PickView::window(9, 9), true, true,
          {}},
-        {"branch only", OrthoView::window(-0.5f, -0.5f), OrthoView::window(0.5f, 0.5f), true,
+        {"branch only", PickView::window(-0.5f, -0.5f), PickView::window(0.5f, 0.5f), true,
          false, {child}},
-        {"nested branch only, corners given backwards", OrthoView::window(5.5f, 0.5f),
-         OrthoView::window(4.5f, -0.5f), true, false, {grandchild}},
-        {"branch and nested branch", OrthoView::window(0.5f, -0.5f), OrthoView::window(4.5f, 0.5f),
+        {"nested branch only, corners given backwards", PickView::window(5.5f, 0.5f),
+         PickView::window(4.5f, -0.5f), true, false, {grandchild}},
+        {"branch and nested branch", PickView::window(0.5f, -0.5f), PickView::window(4.5f, 0.5f),
          true, false, {child}},
-        {"nothing", OrthoView::window(2, -0.5f), OrthoView::window(3, 0.5f), false, false, {}},
+        {"nothing", PickView::window(2, -0.5f), PickView::window(3, 0.5f), false, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -734,11 +730,11 @@ TEST(SupportRectanglePickTest, OwnPieceEndsThePickBeforeTheBranches)
 
 TEST(SupportRectanglePickTest, PlacementOfTheSupportIsApplied)
 {
-    const OrthoView v;
+    const PickView v;
     const SupportPtr s = cubeAt(0);
     std::vector<PickInfo> out;
     bool own = false;
-    const Vector2 a = OrthoView::window(5.5f, -0.5f), b = OrthoView::window(6.5f, 0.5f);
+    const Vector2 a = PickView::window(5.5f, -0.5f), b = PickView::window(6.5f, 0.5f);
     EXPECT_FALSE(s->rectanglePick(out, own, a, b, v.view, v.projection, v.viewport));
     s->translate(Vector3(6, 0, 0));
     EXPECT_TRUE(s->rectanglePick(out, own, a, b, v.view, v.projection, v.viewport));

@@ -16,6 +16,7 @@ namespace {
 using gcodetest::Bytes;
 using gcodetest::Files;
 using gcodetest::X3gWriter;
+using gcodetest::recordProgress;
 using graph::G1Command;
 using graph::LayerCommand;
 using graph::X3gParser;
@@ -23,12 +24,7 @@ using graph::X3gParser;
 const float kStepsXY = 94.1397f;
 const float kStepsAB = -96.2752f;
 
-void recordProgress(int percent, void* user)
-{
-    static_cast<std::vector<int>*>(user)->push_back(percent);
-}
-
-struct Load {
+struct X3gLoad {
     int result = 0;
     std::vector<LayerCommand> layers;
     std::vector<int> progress;
@@ -37,11 +33,11 @@ struct Load {
     std::vector<G1Command> commands() const { return gcodetest::allCommands(layers); }
 };
 
-Load load(const Bytes& bytes, X3gParser* parser = nullptr)
+X3gLoad load(const Bytes& bytes, X3gParser* parser = nullptr)
 {
     Files files;
     X3gParser local;
-    Load l;
+    X3gLoad l;
     ::testing::internal::CaptureStdout();
     l.result = (parser ? parser : &local)
                    ->loadX3g(files.write("part.x3g", bytes), l.layers, &recordProgress, &l.progress);
@@ -55,7 +51,7 @@ X3gWriter& marker(X3gWriter& w)
     return w.move(941, 1883, 80, 0, 0);  // (10, 20, 0.2) mm
 }
 
-void expectMarker(const Load& l)
+void expectMarker(const X3gLoad& l)
 {
     ASSERT_EQ(l.result, 0);
     const std::vector<G1Command> c = l.commands();
@@ -118,7 +114,7 @@ TEST(X3gParserCommands, UnknownCommandFailsTheLoadAtOnce)
         SCOPED_TRACE(int(code));
         X3gWriter w;
         w.raw({code});
-        const Load l = load(marker(w).bytes());
+        const X3gLoad l = load(marker(w).bytes());
         EXPECT_EQ(l.result, -1);
         EXPECT_TRUE(l.commands().empty());
     }
@@ -144,7 +140,7 @@ TEST(X3gParserMoves, ExtruderAndKindFollowTheExtrusionAxes)
         .move(80, 0, 80, 0, -100, 64, true)    // relative B: left, last B plus b
         .move(90, 0, 80, -50, 0, 64, true)     // relative A: right
         .move(95, 0, 80, 0, 0, 64, true);      // relative, no change: tool 1, left
-    const Load l = load(w.bytes());
+    const X3gLoad l = load(w.bytes());
     ASSERT_EQ(l.result, 0);
     const float a963 = -963 / kStepsAB;
     const float a1000 = -1000 / kStepsAB;
@@ -191,7 +187,7 @@ TEST(X3gParserMessages, MessagesShapeLayersPathsAndSupportSections)
         .message("layer:0.25")
         .move(40, 0, 220, -400, 0);
     X3gParser parser;
-    const Load l = load(w.bytes(), &parser);
+    const X3gLoad l = load(w.bytes(), &parser);
     ASSERT_EQ(l.result, 0);
     ASSERT_EQ(l.layers.size(), 3u);
     ASSERT_EQ(l.layers[0].paths.size(), 1u);
@@ -222,7 +218,7 @@ TEST(X3gParserMessages, MessagesShapeLayersPathsAndSupportSections)
     ASSERT_EQ(load(open.bytes(), &parser).result, 0);
     X3gWriter next;
     next.move(0, 0, 80, -100, 0);
-    const Load after = load(next.bytes(), &parser);
+    const X3gLoad after = load(next.bytes(), &parser);
     ASSERT_EQ(after.result, 0);
     EXPECT_EQ(after.commands().back().structure, graph::_GS_SUPPORT);
 }
@@ -251,7 +247,7 @@ TEST(X3gParserEnds, FileEndingInsideACommandAddsNothingForIt)
         .command(12, 3)
         .move(200, 0, 80, 0, -100);
     const Bytes whole = w.bytes();
-    const Load full = load(whole);
+    const X3gLoad full = load(whole);
     ASSERT_EQ(full.result, 0);
     const std::vector<G1Command> all = full.commands();
     ASSERT_EQ(all.size(), 3u);
@@ -261,7 +257,7 @@ TEST(X3gParserEnds, FileEndingInsideACommandAddsNothingForIt)
     ASSERT_EQ(whole.size(), 129u);
     for (size_t cut = 1; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
-        const Load l = load(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
+        const X3gLoad l = load(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
         size_t complete = 0;
         bool boundary = false;
         for (const auto& end : ends) {
@@ -284,7 +280,7 @@ TEST(X3gParserEnds, TextCutByTheEndOfTheFileFailsTheLoad)
         SCOPED_TRACE(int(code));
         X3gWriter w;
         marker(w).text(code, "layer:0.5", false);
-        const Load l = load(w.bytes());
+        const X3gLoad l = load(w.bytes());
         EXPECT_EQ(l.result, -1);
         EXPECT_EQ(l.layers.size(), 1u);  // the unfinished message opened no layer
     }
@@ -294,7 +290,7 @@ TEST(X3gParserEnds, ProgressReachesHundredWithTheLastCommand)
 {
     X3gWriter w;
     for (int i = 0; i < 50; ++i) w.move(i, 0, 80, -i, 0);
-    const Load l = load(w.bytes());
+    const X3gLoad l = load(w.bytes());
     ASSERT_EQ(l.result, 0);
     ASSERT_FALSE(l.progress.empty());
     EXPECT_EQ(l.progress.back(), 100);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ProgressReport.h"
 #include "SupportMesh.h"
 #include "SupportSingleton.h"
 #include "layout/SupportLayout.h"
@@ -9,16 +10,6 @@
 #include "tree/PathPlanning.h"
 
 namespace support {
-
-namespace {
-
-void report(zqmesh::ProgressCallback callback, void* userData, int percent)
-{
-    if (callback)
-        callback(percent, userData);
-}
-
-} // namespace
 
 bool SupportGeneratorImpl::isFinite(const zqmesh::Vector3& v)
 {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ProgressReport.h"
 #include "SupportMesh.h"
 #include "SupportSingleton.h"
 #include "geometry/Truncate.h"
@@ -15,12 +16,6 @@
 namespace support {
 
 namespace {
-
-void report(zqmesh::ProgressCallback callback, void* userData, int percent)
-{
-    if (callback)
-        callback(percent, userData);
-}
 
 std::vector<zqmesh::AABB> worldBoxes(const ModelInfo& info)
 {

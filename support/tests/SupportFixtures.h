@@ -3,8 +3,11 @@
 
 // Meshes and model sets made in code for the support library's tests.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <polyclipping/clipper.hpp>
 
 #include "ModelInfo.h"
 #include "SlcData.h"
@@ -12,6 +15,23 @@
 #include "base/Mesh.h"
 
 namespace fixture {
+
+// Progress reports as a callback receives them.
+struct Reports {
+    std::vector<int> values;
+    static void record(int percent, void* self) { static_cast<Reports*>(self)->values.push_back(percent); }
+    bool has(int v) const { return std::find(values.begin(), values.end(), v) != values.end(); }
+};
+
+// An axis-aligned square of integer coordinates from (x0, y0), counter-clockwise unless
+// `ccw` is false.
+inline ClipperLib::Path square(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt side, bool ccw = true)
+{
+    ClipperLib::Path p{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
+    if (!ccw)
+        ClipperLib::ReversePath(p);
+    return p;
+}
 
 // An axis-aligned rectangle at height z: x in [x0, x1], y in [y0, y1] (mm).
 struct Section {

@@ -14,6 +14,7 @@
 #include "SupportSingleton.h"
 #include "tree/PathNode.h"
 
+using fixture::Reports;
 using support::PathNode;
 using support::SupportGenerator;
 using support::SupportGeneratorImpl;
@@ -24,12 +25,6 @@ using support::SupportResults;
 using support::SupportStructure;
 
 namespace {
-
-struct Reports {
-    std::vector<int> values;
-    static void record(int percent, void* self) { static_cast<Reports*>(self)->values.push_back(percent); }
-    bool has(int v) const { return std::find(values.begin(), values.end(), v) != values.end(); }
-};
 
 SupportPath linePath(std::vector<SupportPoint> points, int model = 0)
 {

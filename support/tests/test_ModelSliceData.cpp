@@ -11,16 +11,12 @@
 #include "geometry/Polygon.h"
 #include "slice/ModelSliceData.h"
 
+using fixture::Reports;
 using ClipperLib::IntPoint;
 using support::ModelSliceData;
 using support::SupportParam;
 
 namespace {
-
-struct Reports {
-    std::vector<int> values;
-    static void record(int percent, void* self) { static_cast<Reports*>(self)->values.push_back(percent); }
-};
 
 class SliceCache : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "slice/ModelSliceData.h"
 #include "tree/PathPlanning.h"
 
+using fixture::Reports;
 using support::PathNode;
 using support::PathNodes;
 using support::PathPlanning;
@@ -391,11 +392,6 @@ std::vector<SupportPath> seedsUnder(const std::shared_ptr<zqmesh::Mesh>& plate)
         }
     return seeds;
 }
-
-struct Reports {
-    std::vector<int> values;
-    static void record(int percent, void* self) { static_cast<Reports*>(self)->values.push_back(percent); }
-};
 
 TEST_F(Planner, TreesUnderAPlateStandOnThePlateAndRiseSteadily)
 {

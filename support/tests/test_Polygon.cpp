@@ -13,25 +13,19 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include "SupportFixtures.h"
 #include "geometry/BoostGeo.h"
 #include "geometry/IntPointOps.h"
 #include "geometry/PolyOrderFix.h"
 #include "geometry/Polygon.h"
 
+using fixture::square;
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 using support::Polygon;
 
 namespace {
-
-Path square(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt side, bool ccw = true)
-{
-    Path p{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
-    if (!ccw)
-        ClipperLib::ReversePath(p);
-    return p;
-}
 
 double totalArea(const Paths& paths)
 {

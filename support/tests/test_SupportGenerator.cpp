@@ -19,6 +19,7 @@
 #include "SupportSingleton.h"
 #include "tree/PathNode.h"
 
+using fixture::Reports;
 using support::SupportGenerator;
 using support::SupportGeneratorImpl;
 using support::SupportParam;
@@ -27,11 +28,6 @@ using support::SupportResults;
 using support::SupportStructure;
 
 namespace {
-
-struct Reports {
-    std::vector<int> values;
-    static void record(int percent, void* self) { static_cast<Reports*>(self)->values.push_back(percent); }
-};
 
 void forEachStructure(const std::vector<std::shared_ptr<SupportStructure>>& roots,
                       const std::function<void(const SupportStructure&, int)>& f)

@@ -11,17 +11,14 @@
 #include "slice/Duvire.h"
 #include "slice/TriMesh.h"
 
+using fixture::square;
+using fixture::Reports;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 using support::SupportLayout;
 using support::SupportParam;
 
 namespace {
-
-Path square(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt side)
-{
-    return Path{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
-}
 
 support::SliceData sliced(const support::ModelInfo& info, float h = 0.2f)
 {
@@ -111,11 +108,6 @@ TEST(SupportLayoutSettings, StartLayersRoundTheModelBottomsToLayers)
                          zqmesh::AABB({0, 0, -5.0f}, {1, 1, 2})});
     EXPECT_EQ(layout.m_modelStartLayers, (std::vector<int32_t>{1, 6, 0}));
 }
-
-struct Reports {
-    std::vector<int> values;
-    static void record(int percent, void* self) { static_cast<Reports*>(self)->values.push_back(percent); }
-};
 
 TEST(SupportLayoutProgress, TreeRangeEndsItsStagesAtElevenSeventeenAndTwenty)
 {

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <vector>
 
+#include "SupportFixtures.h"
 #include "SupportParam.h"
 #include "geometry/Polygon.h"
 #include "layout/MedialAxis.h"
 #include "layout/SupportLayout.h"
 
+using fixture::square;
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
@@ -19,11 +21,6 @@ using support::SupportParam;
 using support::SupportPath;
 
 namespace {
-
-Path square(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt side)
-{
-    return Path{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
-}
 
 bool hasPointAt(const std::vector<SupportPath>& paths, IntPoint p)
 {

@@ -14,6 +14,7 @@
 #include "slice/StlDuvire.h"
 #include "slice/TriMesh.h"
 
+using fixture::Reports;
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
@@ -256,11 +257,6 @@ TEST(MeshSlicing, MeshBeyondTheMicrometreRangeGivesNoSlices)
         EXPECT_EQ(layer.models[1].polygons.size(), 1u);
     }
 }
-
-struct Reports {
-    std::vector<int> values;
-    static void record(int percent, void* self) { static_cast<Reports*>(self)->values.push_back(percent); }
-};
 
 TEST(ModelSlicing, MeshesWeighNineContourModelsOne)
 {

@@ -82,7 +82,7 @@ std::vector<Tri> trianglesOf(const Mesh& mesh)
 }
 
 // Two triangles sharing the edge (1,0,0)-(0,1,0).
-const std::vector<Tri> kSquare = {
+const std::vector<Tri> kSquareTris = {
     Tri{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)},
     Tri{Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)},
 };
@@ -142,7 +142,7 @@ TEST_F(STLParserTest, EncodingIsDecidedByTheFirstTwoNonBlankLines)
     } cases[] = {
         {"ascii", "solid a\n  facet normal 0 0 1\n", false},
         {"mixed case", "SoLiD\nFaCeT normal 0 0 1\n", false},
-        {"binary header starting with solid", binarySTL(kSquare, "solid made by a tool"), true},
+        {"binary header starting with solid", binarySTL(kSquareTris, "solid made by a tool"), true},
         {"empty line before facet", "solid a\n\n  facet normal 0 0 1\n", true},
         {"blank line before facet", "solid a\n  \t \n  facet normal 0 0 1\n", false},
         {"crlf with blank line", "solid a\r\n\r\n  facet normal 0 0 1\r\n", false},
@@ -164,10 +164,10 @@ TEST_F(STLParserTest, EncodingIsDecidedByTheFirstTwoNonBlankLines)
 TEST_F(STLParserTest, SharedCornersAreWeldedInEveryEncoding)
 {
     const std::string cases[][2] = {
-        {"binary", binarySTL(kSquare)},
-        {"binary with solid header", binarySTL(kSquare, "solid x")},
-        {"ascii", asciiSTL(kSquare)},
-        {"ascii crlf", asciiSTL(kSquare, "\r\n")},
+        {"binary", binarySTL(kSquareTris)},
+        {"binary with solid header", binarySTL(kSquareTris, "solid x")},
+        {"ascii", asciiSTL(kSquareTris)},
+        {"ascii crlf", asciiSTL(kSquareTris, "\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
@@ -277,7 +277,7 @@ TEST(STLParserWeld, NumberingFollowsFirstAppearanceThroughTableGrowth)
 
 TEST_F(STLParserTest, BinaryCountIsCorrectedFromTheFileSize)
 {
-    const std::string two = binarySTL(kSquare);
+    const std::string two = binarySTL(kSquareTris);
     struct Case {
         const char* name;
         uint32_t count;
@@ -311,7 +311,7 @@ TEST_F(STLParserTest, BinaryCountIsCorrectedFromTheFileSize)
 
 TEST_F(STLParserTest, BinaryFileWithoutRoomForATriangleFails)
 {
-    const std::string two = binarySTL(kSquare);
+    const std::string two = binarySTL(kSquareTris);
     for (size_t size : {size_t(0), size_t(50), size_t(82), size_t(84), size_t(133)}) {
         SCOPED_TRACE(size);
         Mesh mesh;

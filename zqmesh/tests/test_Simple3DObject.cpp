@@ -70,19 +70,19 @@ double frustum(double w0, double w1, double h)
     return h / 3 * (s0 + s1 + std::sqrt(s0 * s1));
 }
 
-const double kPi = 3.14159265358979;
+const double kPiD = 3.14159265358979;
 
 // Regular n-gon of circumradius r.
-double polygonArea(int n, double r) { return n / 2.0 * r * r * std::sin(2 * kPi / n); }
+double polygonArea(int n, double r) { return n / 2.0 * r * r * std::sin(2 * kPiD / n); }
 
 // Stacked frustums between the latitude rings (aligned similar polygons), pyramids at the poles.
 double sphereVolume(double r, int slices, int stacks)
 {
     double sum = 0;
     for (int q = 0; q < stacks; ++q) {
-        double r0 = r * std::sin(kPi * q / stacks), r1 = r * std::sin(kPi * (q + 1) / stacks);
+        double r0 = r * std::sin(kPiD * q / stacks), r1 = r * std::sin(kPiD * (q + 1) / stacks);
         double a0 = polygonArea(slices, r0), a1 = polygonArea(slices, r1);
-        double h = r * (std::cos(kPi * q / stacks) - std::cos(kPi * (q + 1) / stacks));
+        double h = r * (std::cos(kPiD * q / stacks) - std::cos(kPiD * (q + 1) / stacks));
         sum += h / 3 * (a0 + a1 + std::sqrt(a0 * a1));
     }
     return sum;
@@ -120,10 +120,10 @@ TEST(Simple3DObject, ShapesAreClosedOutwardAndSized)
         {"cut disc", [] { return Simple3DObject::makeCylinder(2, 0.2f, 64); }, 130, 256, 1,
          polygonArea(64, 2) * 0.2, 1e-5, {-2, -2, 0}, {2, 2, 0.2f}},
         {"gizmo ring", [] { return Simple3DObject::makeTorus(10, 0.5f, 16, 48); }, 768, 1536, 1,
-         polygonArea(16, 0.5) * 10 * 48 * std::sin(2 * kPi / 48), 1e-4, {-10.5f, -10.5f, -0.5f},
+         polygonArea(16, 0.5) * 10 * 48 * std::sin(2 * kPiD / 48), 1e-4, {-10.5f, -10.5f, -0.5f},
          {10.5f, 10.5f, 0.5f}},
         {"torus raised to 4 x 4", [] { return Simple3DObject::makeTorus(3, 1, 1, 2); }, 16, 32, 1,
-         polygonArea(4, 1) * 3 * 4 * std::sin(2 * kPi / 4), 1e-4, {-4, -4, -1}, {4, 4, 1}},
+         polygonArea(4, 1) * 3 * 4 * std::sin(2 * kPiD / 4), 1e-4, {-4, -4, -1}, {4, 4, 1}},
         {"sphere raised to 4 x 4", [] { return Simple3DObject::makeSphere(1, 2, 2); }, 14, 24, 1,
          sphereVolume(1, 4, 4), 1e-5, {-1, -1, -1}, {1, 1, 1}},
         {"fine sphere", [] { return Simple3DObject::makeSphere(2, 64, 32); }, 64 * 31 + 2,

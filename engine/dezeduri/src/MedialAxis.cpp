@@ -19,7 +19,7 @@ struct Site {
     double ax, ay, bx, by;  // directed boundary edge: the region lies to its left
 };
 
-double cross(double ox, double oy, double ax, double ay, double bx, double by)
+double crossXY(double ox, double oy, double ax, double ay, double bx, double by)
 {
     return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox);
 }
@@ -45,7 +45,7 @@ int sideOfSegmentCell(const Diagram::cell_type& cell, const std::vector<Site>& s
                       double y)
 {
     const Site& s = sites[cell.source_index()];
-    const double c = cross(s.ax, s.ay, s.bx, s.by, x, y);
+    const double c = crossXY(s.ax, s.ay, s.bx, s.by, x, y);
     const double len = std::hypot(s.bx - s.ax, s.by - s.ay);
     if (c > 0.5 * len) return 1;    // more than half a unit to the left
     if (c < -0.5 * len) return -1;

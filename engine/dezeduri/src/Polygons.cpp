@@ -307,10 +307,6 @@ double lengthMm(const Path& path, bool closed)
 }
 
 namespace {
-double cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
-{
-    return double(a.X - o.X) * double(b.Y - o.Y) - double(a.Y - o.Y) * double(b.X - o.X);
-}
 // A point exactly on a line counts as lying on its negative side, so a segment through a
 // vertex where the boundary crosses it meets exactly one of the vertex's edges.
 bool properCross(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d)

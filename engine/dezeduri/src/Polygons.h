@@ -27,6 +27,12 @@ inline double dist(const IntPoint& a, const IntPoint& b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// Twice the signed area of o, a, b: positive when b lies left of the line from o to a.
+inline double cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
+{
+    return double(a.X - o.X) * double(b.Y - o.Y) - double(a.Y - o.Y) * double(b.X - o.X);
+}
+
 // Regions are closed paths: outer boundaries counter-clockwise, holes clockwise.
 Paths unionNonZero(const Paths& paths);
 Paths unionEvenOdd(const Paths& paths);

@@ -8,11 +8,6 @@ namespace dezeduri {
 
 namespace {
 
-double cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
-{
-    return double(a.X - o.X) * double(b.Y - o.Y) - double(a.Y - o.Y) * double(b.X - o.X);
-}
-
 // Whether a-b crosses c-d. A point exactly on a line counts as lying on its negative side
 // (a consistent tie-break), so a way through a vertex crosses exactly one of its two edges
 // where the boundary crosses it, and none where the boundary only touches it.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,9 @@
 #include "ConfigFields.h"
 #include "ConfigParser.h"
 #include "VirtualFile.h"
+
+// The value a field given "nan" must not keep.
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A file in memory that can be told to refuse writes, a flush or its close.
 class MemoryFile : public dezeduri::VirtualFile {

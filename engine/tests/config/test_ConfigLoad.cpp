@@ -18,8 +18,6 @@ using dezeduri::duvire_config_t;
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 struct ReadCase {
     const char* name;
     const char* text;

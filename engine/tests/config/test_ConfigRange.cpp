@@ -13,7 +13,6 @@ using dezeduri::duvire_config_t;
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
 struct ClampCase {

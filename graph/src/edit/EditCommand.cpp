@@ -13,6 +13,7 @@
 #include "PrimeTower.h"
 #include "PublicFunc.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 #include "Support.h"
 #include "base/AABB.h"
@@ -20,11 +21,6 @@
 namespace graph {
 
 namespace {
-
-Scene* scene()
-{
-    return Singleton<Scene>::instance();
-}
 
 // The box the commands measure: every model with its supports.
 zqmesh::AABB commandBox(const std::vector<std::shared_ptr<Model>>& models)

@@ -7,7 +7,7 @@
 namespace graph {
 
 namespace {
-const float kTolerance = 0.001f;
+const float kMinLength = 0.001f;
 }
 
 GcodePath::GcodePath(const zqmesh::Vector3& from, const zqmesh::Vector3& to, float speed,
@@ -25,7 +25,7 @@ GcodePath::GcodePath(const zqmesh::Vector3& from, const zqmesh::Vector3& to, flo
 bool GcodePath::calcLineWidth(const G1Command& previous, const G1Command& current,
                               float layerHeight, float area, float& width)
 {
-    if (!(layerHeight >= kTolerance) || !std::isfinite(layerHeight))
+    if (!(layerHeight >= kMinLength) || !std::isfinite(layerHeight))
         return false;
     if (previous.extruder != current.extruder)
         return false;
@@ -33,13 +33,13 @@ bool GcodePath::calcLineWidth(const G1Command& previous, const G1Command& curren
                             current.z - previous.z);
     const float length = d.length();
     // A length past the float range has no direction to draw along.
-    if (length < kTolerance || !std::isfinite(length))
+    if (length < kMinLength || !std::isfinite(length))
         return false;
     width = (current.extrusion - previous.extrusion) * area / (layerHeight * length);
     // Blobs: far more filament than a bead of this length can hold.
     if (width > 10.0f * length || width > 50.0f)
         return false;
-    if (width < kTolerance)
+    if (width < kMinLength)
         width = 0.1f;  // travel, retracting move or no extrusion: a thin line
     return true;
 }

@@ -16,6 +16,7 @@
 #include "Model.h"
 #include "PickContainer.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 #include "SlcModel.h"
 
@@ -28,11 +29,6 @@ constexpr int kAxisY = RotateCircle::kAxisY;
 constexpr int kAxisZ = RotateCircle::kAxisZ;
 
 constexpr float kEpsilon = 0.001f;
-
-PickContainer* picks()
-{
-    return Singleton<PickContainer>::instance();
-}
 
 bool hasPickedModel()
 {

@@ -65,11 +65,11 @@ size_t faceDoubles(const std::vector<std::vector<zqmesh::Vector2>>& contours)
     return count;
 }
 
-const AABB2f kEmptyBox = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+const AABB2f kEmptyBox2f = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
 
 AABB2f contourBox(const std::vector<zqmesh::Vector2>& contour)
 {
-    AABB2f box = kEmptyBox;
+    AABB2f box = kEmptyBox2f;
     for (const zqmesh::Vector2& v : contour) {
         box.minX = std::min(box.minX, v.x);
         box.minY = std::min(box.minY, v.y);
@@ -249,7 +249,7 @@ void RenderSlcData::makePolygons()
 void RenderSlcData::makeSortedLayerPolygon(LayerPolygon& out, int layer)
 {
     out.contours.clear();
-    out.box = kEmptyBox;
+    out.box = kEmptyBox2f;
     const size_t layerSize = m_data->layers.size();
     assert(layer >= 0 && layer < (int)layerSize);
 
@@ -298,11 +298,11 @@ void RenderSlcData::makeLayerPolygonTree(const LayerPolygon& sorted, int layer)
     // order; an island inside a hole starts a polygon of its own.
     LayerPolygonTree& tree = m_layerPolygons[layer];
     tree.polygons.clear();
-    tree.box = kEmptyBox;
+    tree.box = kEmptyBox2f;
     for (int k = 0; k < n; ++k) {
         if (!byIndex[k] || depth[k] % 2 != 0) continue;
         LayerPolygon polygon;
-        polygon.box = kEmptyBox;
+        polygon.box = kEmptyBox2f;
         polygon.contours.push_back(*byIndex[k]);
         for (int h = 0; h < n; ++h)
             if (byIndex[h] && parent[h] == k) polygon.contours.push_back(*byIndex[h]);

@@ -22,7 +22,7 @@ namespace graph {
 
 namespace {
 
-void setFrontMaterial(const Color& c)
+void setFrontAmbientDiffuse(const Color& c)
 {
     const GLfloat colour[4] = {c.r, c.g, c.b, c.a};
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, colour);
@@ -229,7 +229,7 @@ void Support::render(ModelRenderMode mode, const zqmesh::AABB& box, ClipType cli
         beginRender(mode == _MRM_SHADED && clip != _CT_NONE ? _MRM_TRANSLUCENT : mode);
 
         const Color colour = getSupportColor(mode, extruder);
-        setFrontMaterial(colour);
+        setFrontAmbientDiffuse(colour);
         const ColorManager* colors = Singleton<ColorManager>::instance();
         const Color steep = colors->getSteepSurfaceColor();
         const Color touchFloor = colors->getTouchFloorSurfaceColor();
@@ -270,7 +270,7 @@ void Support::renderForImage()
         const GlMatrixScope matrix;
         const GlAttribScope attribs(GL_ALL_ATTRIB_BITS);
         beginRender(_MRM_NORMAL);
-        setFrontMaterial(getSupportColor(_MRM_NORMAL, _ET_NONE));
+        setFrontAmbientDiffuse(getSupportColor(_MRM_NORMAL, _ET_NONE));
 
         ShaderManager* shaders = Singleton<ShaderManager>::instance();
         for (RenderMeshInfo& piece : m_renderMeshes) {

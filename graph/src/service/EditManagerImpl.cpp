@@ -21,6 +21,7 @@
 #include "PickContainer.h"
 #include "PublicFunc.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 #include "Support.h"
 #include "base/Mesh.h"
@@ -38,30 +39,9 @@ typedef std::vector<std::shared_ptr<Model>> Models;
 // Spacing kept around copies and newly loaded models, mm.
 const float kPlacementSpacing = 3.0f;
 
-Scene* scene()
-{
-    return Singleton<Scene>::instance();
-}
-
-PickContainer* picks()
-{
-    return Singleton<PickContainer>::instance();
-}
-
-CommandManager* commands()
-{
-    return Singleton<CommandManager>::instance();
-}
-
 const Models& pickedModels()
 {
     return picks()->m_pickedModels;
-}
-
-// Applies the command and records it; the history owns it from here on.
-void execute(std::unique_ptr<Command> command)
-{
-    commands()->callCommand(std::move(command), true);
 }
 
 bool redrawPending()

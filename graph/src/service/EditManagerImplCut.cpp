@@ -16,6 +16,7 @@
 #include "PlaneCut.h"
 #include "PublicFunc.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 #include "base/Mesh.h"
 
@@ -30,21 +31,6 @@ namespace {
 
 typedef std::vector<std::shared_ptr<Model>> Models;
 typedef void (*Progress)(int, void*);
-
-Scene* scene()
-{
-    return Singleton<Scene>::instance();
-}
-
-PickContainer* picks()
-{
-    return Singleton<PickContainer>::instance();
-}
-
-DataCache* dataCache()
-{
-    return Singleton<DataCache>::instance();
-}
 
 float planeOffset(const zqmesh::Vector3& n, const zqmesh::Vector3& p)
 {

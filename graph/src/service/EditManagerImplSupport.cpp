@@ -22,6 +22,7 @@
 #include "PublicFunc.h"
 #include "RenderSlcData.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 #include "SlcModel.h"
 #include "SupportGenerator.h"
@@ -32,21 +33,6 @@ namespace graph {
 namespace {
 
 typedef std::vector<std::shared_ptr<Model>> Models;
-
-Scene* scene()
-{
-    return Singleton<Scene>::instance();
-}
-
-DataCache* dataCache()
-{
-    return Singleton<DataCache>::instance();
-}
-
-void execute(std::unique_ptr<Command> command)
-{
-    Singleton<CommandManager>::instance()->callCommand(std::move(command), true);
-}
 
 // Support editing with at least one model: the hand edits' precondition.
 bool canEditSupports()

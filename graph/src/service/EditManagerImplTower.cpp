@@ -7,6 +7,7 @@
 #include "EditManagerImpl.h"
 #include "PrimeTower.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 
 // Prime-tower editing: placing by click with a preview under the pointer,
@@ -18,12 +19,7 @@ namespace graph {
 
 namespace {
 
-const float kTolerance = 0.001f;
-
-Scene* scene()
-{
-    return Singleton<Scene>::instance();
-}
+const float kFrameTolerance = 0.001f;
 
 }  // namespace
 
@@ -54,13 +50,13 @@ bool EditManagerImpl::isPrimeTowerOutofFrame(const zqmesh::Vector2& p, float bas
     const float hw = s->frameMode() != _FM_SINGLE ? (frame.x - s->frameSpace()) * 0.25f : frame.x * 0.5f;
     const float hd = frame.y * 0.5f;
     const float r = baseSize * 0.5f;
-    if (p.x + r + hw < -kTolerance || p.x - r - hw > kTolerance || p.y + r + hd < -kTolerance ||
-        p.y - r - hd > kTolerance) {
+    if (p.x + r + hw < -kFrameTolerance || p.x - r - hw > kFrameTolerance ||
+        p.y + r + hd < -kFrameTolerance || p.y - r - hd > kFrameTolerance) {
         outside = true;
         return true;
     }
-    return p.x - r + hw < -kTolerance || p.x + r - hw > kTolerance || p.y - r + hd < -kTolerance ||
-           p.y + r - hd > kTolerance;
+    return p.x - r + hw < -kFrameTolerance || p.x + r - hw > kFrameTolerance ||
+           p.y - r + hd < -kFrameTolerance || p.y + r - hd > kFrameTolerance;
 }
 
 bool EditManagerImpl::addPrimeTower(ExtruderType extruder, int x, int y, const PrimeTowerParam& param,

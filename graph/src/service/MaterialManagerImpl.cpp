@@ -7,6 +7,7 @@
 #include "ModelManipulation.h"
 #include "PickContainer.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 
 // The colour service. Setters only store into the colour table and answer
@@ -20,11 +21,6 @@ namespace {
 ColorManager* colors()
 {
     return Singleton<ColorManager>::instance();
-}
-
-Scene* scene()
-{
-    return Singleton<Scene>::instance();
 }
 
 bool hasModel()

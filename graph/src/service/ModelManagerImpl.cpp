@@ -19,6 +19,7 @@
 #include "RenderMesh.h"
 #include "RenderSlcData.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 #include "SlcData.h"
 #include "SlcModel.h"
@@ -29,13 +30,6 @@
 namespace graph {
 
 namespace {
-
-Scene* scene() { return Singleton<Scene>::instance(); }
-
-int nextSequence(const std::string& name)
-{
-    return Singleton<DataCache>::instance()->getModelNameSequence(name);
-}
 
 // Names, paths and sequence of a freshly read model. Names and paths stay UTF-8
 // on both sides of the QString boundary.

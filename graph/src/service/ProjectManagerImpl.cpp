@@ -6,13 +6,10 @@
 #include "PickContainer.h"
 #include "PrimeTower.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 
 namespace graph {
-
-namespace {
-Scene* scene() { return Singleton<Scene>::instance(); }
-}  // namespace
 
 int ProjectManagerImpl::newProject()
 {

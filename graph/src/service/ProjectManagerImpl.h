@@ -201,6 +201,13 @@ private:
     QString m_projectName = QStringLiteral("untitled.kvx");  // or the path of the last open or save
 };
 
+// One report to the caller's callback, which may be null.
+inline void report(ProjectManagerImpl::Progress progress, void* userData, int percent)
+{
+    if (progress)
+        progress(percent, userData);
+}
+
 }  // namespace graph
 
 #endif

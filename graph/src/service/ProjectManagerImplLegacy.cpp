@@ -10,6 +10,7 @@
 #include "ProjectManagerImpl.h"
 #include "PublicFunc.h"
 #include "RenderSlcData.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 #include "SlcData.h"
 #include "SlcModel.h"
@@ -25,17 +26,6 @@ namespace {
 
 // Template shapes are built with this many sides; more is a damaged block.
 constexpr int32_t kMaxSegments = 256;
-
-void report(ProjectManagerImpl::Progress progress, void* userData, int percent)
-{
-    if (progress)
-        progress(percent, userData);
-}
-
-int nextSequence(const std::string& name)
-{
-    return Singleton<DataCache>::instance()->getModelNameSequence(name);
-}
 
 // A 16-byte name field up to its first zero byte.
 std::string fieldName(const char* field)

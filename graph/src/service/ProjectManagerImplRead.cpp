@@ -39,12 +39,6 @@ constexpr int64_t kMinModelRecord = 92;  // 4400 model record with an empty name
 constexpr int64_t kMinBindRecord = 8;
 constexpr int64_t kMinSupportRecord = 118;  // 3800+ record of two points
 
-void report(ProjectManagerImpl::Progress progress, void* userData, int percent)
-{
-    if (progress)
-        progress(percent, userData);
-}
-
 ErrorFlag errorFlagOf(int32_t value)
 {
     return value == _EF_ERROR || value == _EF_SOUND ? static_cast<ErrorFlag>(value) : _EF_UNCHECKED;

@@ -25,7 +25,7 @@ namespace graph {
 
 namespace {
 
-constexpr int64_t kPiece = 500;  // elements per write, so progress moves on big meshes
+constexpr int64_t kWritePiece = 500;  // elements per write, so progress moves on big meshes
 
 // Thumbnails are written as 32-bit RGBA so the bit count in the BMP header
 // matches the 4 bytes a pixel the rows hold.
@@ -58,12 +58,6 @@ void writeTower(PrimeTowerRecord& record, const std::shared_ptr<PrimeTower>& tow
     record.thickness = tower->thickness();
     record.x = tower->position().x;
     record.y = tower->position().y;
-}
-
-void report(ProjectManagerImpl::Progress progress, void* userData, int percent)
-{
-    if (progress)
-        progress(percent, userData);
 }
 
 }  // namespace
@@ -238,12 +232,12 @@ int64_t ProjectManagerImpl::writeMeshInfo(KvxWriter& out, const std::shared_ptr<
     out.i32(static_cast<int32_t>(v));
     out.i32(static_cast<int32_t>(ix));
     out.i32(model->getError());
-    for (int64_t i = 0; i < v && out.good(); i += kPiece) {
-        out.write(&mesh.m_vertices[static_cast<size_t>(i)], 12 * std::min(kPiece, v - i));
+    for (int64_t i = 0; i < v && out.good(); i += kWritePiece) {
+        out.write(&mesh.m_vertices[static_cast<size_t>(i)], 12 * std::min(kWritePiece, v - i));
         report(progress, userData, calcPercent(out.pos(), total));
     }
-    for (int64_t i = 0; i < ix && out.good(); i += kPiece) {
-        out.write(&mesh.m_indices[static_cast<size_t>(i)], 4 * std::min(kPiece, ix - i));
+    for (int64_t i = 0; i < ix && out.good(); i += kWritePiece) {
+        out.write(&mesh.m_indices[static_cast<size_t>(i)], 4 * std::min(kWritePiece, ix - i));
         report(progress, userData, calcPercent(out.pos(), total));
     }
     return out.pos() - start;

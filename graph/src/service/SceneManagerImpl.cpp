@@ -16,6 +16,7 @@
 #include "PickContainer.h"
 #include "PrimeTower.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
 #include "SupportGenerator.h"
@@ -27,11 +28,6 @@
 namespace graph {
 
 namespace {
-
-Scene* scene()
-{
-    return Singleton<Scene>::instance();
-}
 
 // A base height that moved by more than this is a change of the arrangement.
 constexpr float kBaseHeightTolerance = 0.001f;

@@ -11,6 +11,7 @@
 #include "PrimeTower.h"
 #include "PublicFunc.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 #include "Support.h"
 
@@ -20,16 +21,6 @@
 namespace graph {
 
 namespace {
-
-Scene* scene()
-{
-    return Singleton<Scene>::instance();
-}
-
-PickContainer* picks()
-{
-    return Singleton<PickContainer>::instance();
-}
 
 zqmesh::Vector2 toPoint(int x, int y)
 {

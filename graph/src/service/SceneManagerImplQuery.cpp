@@ -10,6 +10,7 @@
 #include "ModelSliceSort.h"
 #include "PublicFunc.h"
 #include "Scene.h"
+#include "SceneSingletons.h"
 #include "Singleton.h"
 #include "Support.h"
 #include "base/AABB.h"
@@ -22,11 +23,6 @@
 namespace graph {
 
 namespace {
-
-Scene* scene()
-{
-    return Singleton<Scene>::instance();
-}
 
 void unpackBox(const zqmesh::AABB& box, float& minX, float& minY, float& minZ, float& maxX, float& maxY,
                float& maxZ)

@@ -2,6 +2,7 @@
 #define SUPPORT_INTPOINTOPS_H
 
 #include <cmath>
+#include <cstdint>
 
 #include <polyclipping/clipper.hpp>
 
@@ -46,6 +47,12 @@ inline ClipperLib::IntPoint& operator*=(ClipperLib::IntPoint& a, double d)
 inline ClipperLib::IntPoint& operator/=(ClipperLib::IntPoint& a, double d)
 {
     return a = a / d;
+}
+// Squared distance, exact in 64 bits for the coordinates the library uses.
+inline int64_t dist2(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b)
+{
+    const int64_t dx = a.X - b.X, dy = a.Y - b.Y;
+    return dx * dx + dy * dy;
 }
 // By X, then by Y.
 inline bool operator<(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "geometry/IntPointOps.h"
+
 namespace support {
 
 using ClipperLib::IntPoint;
@@ -28,12 +30,6 @@ void boolean(ClipperLib::ClipType type, const Paths& a, const Paths* b, ClipperL
     Paths result;
     clipper.Execute(type, result, fill, fill);
     out.swap(result);
-}
-
-int64_t dist2(const IntPoint& a, const IntPoint& b)
-{
-    const int64_t dx = a.X - b.X, dy = a.Y - b.Y;
-    return dx * dx + dy * dy;
 }
 
 double segmentLength(const IntPoint& a, const IntPoint& b)

@@ -27,6 +27,16 @@ inline int64_t truncToInt64(double v)
     return static_cast<int64_t>(v);
 }
 
+// The same in single precision, with the path planner's float bounds.
+inline int64_t truncInt64(float v)
+{
+    if (!(v > -9.2e18f))
+        return v != v ? 0 : std::numeric_limits<int64_t>::min();
+    if (!(v < 9.2e18f))
+        return std::numeric_limits<int64_t>::max();
+    return static_cast<int64_t>(v);
+}
+
 } // namespace support
 
 #endif

@@ -32,12 +32,6 @@ int truncToInt(float v)
     return static_cast<int>(v);
 }
 
-int64_t dist2(const IntPoint& a, const IntPoint& b)
-{
-    const int64_t dx = a.X - b.X, dy = a.Y - b.Y;
-    return dx * dx + dy * dy;
-}
-
 // Angle between u and v in degrees; false when either has no length. The
 // cosine is clamped: rounding can push the quotient just past +-1.
 bool angleDegrees(const IntPoint& u, const IntPoint& v, double& degrees)

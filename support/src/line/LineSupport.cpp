@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "SourceName.h"
 #include "geometry/Polygon.h"
 #include "slice/ModelSliceData.h"
 
@@ -12,12 +13,6 @@ namespace support {
 using ClipperLib::IntPoint;
 
 namespace {
-
-const char* baseName(const char* path)
-{
-    const char* slash = std::strrchr(path, '/');
-    return slash ? slash + 1 : path;
-}
 
 // Sign of (b - a) x (c - a); coordinates are 64-bit, so the product needs 128.
 int side(const IntPoint& a, const IntPoint& b, int64_t cx, int64_t cy)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ProgressReport.h"
 #include "geometry/IntPointOps.h"
 #include "geometry/Truncate.h"
 #include "pillar/SupportLink.h"
@@ -21,12 +22,6 @@ IntPoint between(const SupportPoint& a, const SupportPoint& b, int layer)
         return IntPoint(a.X, a.Y);
     const float t = static_cast<float>(a.layer - layer) / static_cast<float>(a.layer - b.layer);
     return IntPoint(a.X, a.Y) + (IntPoint(b.X, b.Y) - IntPoint(a.X, a.Y)) * static_cast<double>(t);
-}
-
-void report(zqmesh::ProgressCallback callback, void* userData, int percent)
-{
-    if (callback)
-        callback(percent, userData);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ using ClipperLib::IntPoint;
 
 namespace {
 
-constexpr float kPi = 3.14159274f;
+constexpr float kPiF = 3.14159274f;
 
 float length(const IntPoint& v)
 {
@@ -427,7 +427,7 @@ int32_t SupportLink::calcLinkPairVal(const SupportNode& node, size_t i, size_t j
         if (peer->links.size() <= 2 && peer->height > m_tallHeight)
             bonus += 10000000 + (2 - static_cast<int32_t>(peer->links.size())) * 1000000;
     const float value =
-        (std::pow(a / kPi, 0.75f) + (1.0f - std::fabs(m_idealLinkDistance - lu) / m_linkDistanceRange) +
+        (std::pow(a / kPiF, 0.75f) + (1.0f - std::fabs(m_idealLinkDistance - lu) / m_linkDistanceRange) +
          (1.0f - std::fabs(m_idealLinkDistance - lv) / m_linkDistanceRange) +
          std::sqrt(std::min(1.0f, 0.1f * static_cast<float>(li.braces.size()))) +
          std::sqrt(std::min(1.0f, 0.1f * static_cast<float>(lj.braces.size())))) *
@@ -461,9 +461,9 @@ int32_t SupportLink::calcLinkPair3Val(const SupportNode& node, size_t i, size_t 
     const IntPoint w = node.links[k].peer->top - node.top;
     const float b1 = angle(u, w);
     const float b2 = angle(v, w);
-    const float value = ((1.0f - std::fabs(b1 - b2) / kPi) +
+    const float value = ((1.0f - std::fabs(b1 - b2) / kPiF) +
                          (1.0f - std::fabs(m_idealLinkDistance - length(w)) / m_linkDistanceRange) +
-                         (b1 + b2) / (2.0f * kPi)) *
+                         (b1 + b2) / (2.0f * kPiF)) *
                         100000000.0f;
     return truncToInt32(value);
 }

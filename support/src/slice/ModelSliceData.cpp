@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "SourceName.h"
 #include "geometry/Polygon.h"
 #include "slice/Duvire.h"
 #include "slice/TriMesh.h"
@@ -12,12 +13,6 @@
 namespace support {
 
 namespace {
-
-const char* baseName(const char* path)
-{
-    const char* slash = std::strrchr(path, '/');
-    return slash ? slash + 1 : path;
-}
 
 // mm to um as the clearances are taken: single precision, truncated, kept
 // within what an offset can take.

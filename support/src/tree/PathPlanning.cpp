@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/Truncate.h"
 #include "slice/ModelSliceData.h"
 
 namespace support {
@@ -11,15 +12,6 @@ namespace support {
 using ClipperLib::IntPoint;
 
 namespace {
-
-int64_t truncInt64(float v)
-{
-    if (!(v > -9.2e18f))
-        return v != v ? 0 : std::numeric_limits<int64_t>::min();
-    if (!(v < 9.2e18f))
-        return std::numeric_limits<int64_t>::max();
-    return static_cast<int64_t>(v);
-}
 
 int32_t truncInt32(float v)
 {

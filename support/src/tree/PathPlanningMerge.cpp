@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "geometry/Truncate.h"
 #include "slice/ModelSliceData.h"
 
 namespace support {
@@ -18,15 +19,6 @@ namespace {
 
 constexpr float kMaxScore = 3.4028235e38f;
 constexpr size_t kChunk = 250;
-
-int64_t truncInt64(float v)
-{
-    if (!(v > -9.2e18f))
-        return v != v ? 0 : std::numeric_limits<int64_t>::min();
-    if (!(v < 9.2e18f))
-        return std::numeric_limits<int64_t>::max();
-    return static_cast<int64_t>(v);
-}
 
 bool collinear3d(const SupportPoint& A, const SupportPoint& B, const SupportPoint& p)
 {

@@ -13,14 +13,6 @@
 
 extern char** environ;
 
-namespace {
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-} // namespace
-
 ProcessResult runProcess(const std::string& exe, const std::vector<std::string>& args,
                          const std::string& workDir, int timeoutMs,
                          const std::vector<std::string>& extraEnv)
@@ -81,4 +73,10 @@ ProcessResult runProcess(const std::string& exe, const std::vector<std::string>&
     result.out = slurp(outPath);
     result.err = slurp(errPath);
     return result;
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

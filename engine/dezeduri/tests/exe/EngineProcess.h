@@ -18,4 +18,7 @@ ProcessResult runProcess(const std::string& exe, const std::vector<std::string>&
                          const std::string& workDir, int timeoutMs,
                          const std::vector<std::string>& extraEnv = {});
 
+// The whole file; empty when it cannot be read.
+std::string slurp(const std::string& path);
+
 #endif
