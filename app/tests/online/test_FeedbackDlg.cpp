@@ -110,6 +110,15 @@ protected:
         form->titleEdit()->setText(title);
         form->contentEdit()->setPlainText(content);
     }
+    // The form filled in, with a 10 MB attachment, shown.
+    void showWithBigFile()
+    {
+        const QString big = QDir(files.path()).filePath("big.bin");
+        ASSERT_TRUE(writeBytes(big, QByteArray(10 * 1024 * 1024, 'q')));
+        ASSERT_EQ(addFile(big), QStringList());
+        fill("Big", "A large file.");
+        form->show();
+    }
     // Submits, answering the boxes in order; the texts of the boxes shown.
     QStringList submit(const QStringList& buttons)
     {
@@ -302,11 +311,7 @@ TEST_F(FeedbackDlgTest, TerminatingATransferAsksFirst)
     smtpsim::Config cfg;
     cfg.stop_reading_in_data = true;
     serve(cfg);
-    const QString big = QDir(files.path()).filePath("big.bin");
-    ASSERT_TRUE(writeBytes(big, QByteArray(10 * 1024 * 1024, 'q')));
-    ASSERT_EQ(addFile(big), QStringList());
-    fill("Big", "A large file.");
-    form->show();
+    ASSERT_NO_FATAL_FAILURE(showWithBigFile());
     ModalSteps script;
     QString progressTitle;
     auto closeProgress = [&progressTitle](FeedbackProgDlg* progress) {
@@ -336,11 +341,7 @@ TEST_F(FeedbackDlgTest, YesWhileTheDataStartsUnderTheQuestionStopsAtOnce)
     cfg.stop_reading_in_data = true;
     cfg.data_reply_late_ms = 1500;
     serve(cfg);
-    const QString big = QDir(files.path()).filePath("big.bin");
-    ASSERT_TRUE(writeBytes(big, QByteArray(10 * 1024 * 1024, 'q')));
-    ASSERT_EQ(addFile(big), QStringList());
-    fill("Big", "A large file.");
-    form->show();
+    ASSERT_NO_FATAL_FAILURE(showWithBigFile());
     QProgressBar* bar = form->progressDialog()->bar();
     int barWhenAnswered = -1;
     ModalSteps script;
