@@ -1,5 +1,6 @@
 // The layer panel over the real scene: loads through the worker, the panel's
 // controls as a user works them, and what reaches the preview model.
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,6 +58,16 @@ protected:
         }
         return counts;
     }
+    // The panel names the file by its path, shortened in the middle when the
+    // temporary folder's random name makes it too wide.
+    void expectNamedAfter(const QString& path)
+    {
+        const QString shown = m_panel->fileNameLabel()->text();
+        const QStringList halves = shown.split(QChar(0x2026));
+        EXPECT_TRUE(shown == path || (halves.size() == 2 && path.startsWith(halves[0]) &&
+                                      halves[1].endsWith("/" + QFileInfo(path).fileName())))
+            << shown.toStdString();
+    }
     void expectLayerControls(int min, int max, int value, const QString& suffix)
     {
         for (QSpinBox* box : {m_panel->layerBox()}) {
@@ -99,7 +110,7 @@ TEST_F(LayerPanelTest, LoadShowsEveryLayerWithTheTopLayerDrawnWhole)
     const unsigned top = graph()->getGcodeCurrentLayerPathCount();
     EXPECT_GE(top, 122u);  // the top layer's 122 extruding moves
     expectStepControls(int(top));
-    EXPECT_EQ(m_panel->fileNameLabel()->text(), file);
+    expectNamedAfter(file);
 }
 
 TEST_F(LayerPanelTest, LayerSliderShowsLayersUpToItAndStepsFollowThatLayer)
@@ -244,10 +255,11 @@ TEST_F(LayerPanelTest, LoadWhileHiddenUpdatesThePanelAtItsNextShow)
     load({second});
     // Hidden: still the first file's controls (the model is the second's).
     expectLayerControls(1, 5, 5, " / 1mm");
-    EXPECT_NE(m_panel->fileNameLabel()->text(), second);
+    const QString hidden = m_panel->fileNameLabel()->text();
+    EXPECT_TRUE(hidden.endsWith("/first.gcode")) << hidden.toStdString();
     m_panel->show();
     expectLayerControls(1, 9, 9, " / 1.8mm");
-    EXPECT_EQ(m_panel->fileNameLabel()->text(), second);
+    expectNamedAfter(second);
 }
 
 TEST_F(LayerPanelTest, NameIsTheSlicePreviewsOrTheFilesPathElidedInTheMiddle)
