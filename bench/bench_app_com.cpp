@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchEvents.h"
+#include "BenchSim.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
 #include "back/base/PathMgr.h"
@@ -35,28 +36,14 @@ struct SimFleet {
     {
         const QString dir = Singleton<PathMgr>::instance()->tempDir();
         for (int i = 0; i < count; ++i) {
-            const QByteArray portFile = QFile::encodeName(QDir(dir).filePath(QString("sim%1.port").arg(i)));
-            QFile::remove(QFile::decodeName(portFile));
-            const QByteArray name = "sim" + QByteArray::number(i);
-            const char* argv[] = {PRINTERSIM_EXE, "--address", "127.0.0.1", "--lifetime", "240",
-                                  "--type", "Tessor Dunmar 3D", "--name", name.constData(),
-                                  "--port-file", portFile.constData(), nullptr};
-            pid_t pid = 0;
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            const int rc = posix_spawn(&pid, PRINTERSIM_EXE, &actions, nullptr,
-                                       const_cast<char* const*>(argv), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (rc != 0)
+            const unsigned short port = startPrinterSim(
+                PRINTERSIM_EXE, QDir(dir).filePath(QString("sim%1.port").arg(i)),
+                {"--address", "127.0.0.1", "--lifetime", "240", "--type", "Tessor Dunmar 3D", "--name",
+                 "sim" + QByteArray::number(i)},
+                pids);
+            if (port == 0)
                 return;
-            pids.push_back(pid);
-            QFile f(QFile::decodeName(portFile));
-            for (int t = 0; t < 1000 && !f.exists(); ++t)
-                usleep(10000);
-            if (!f.open(QIODevice::ReadOnly))
-                return;
-            ports.push_back(f.readAll().trimmed().toUShort());
+            ports.push_back(port);
         }
     }
     ~SimFleet()
