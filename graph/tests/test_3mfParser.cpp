@@ -148,6 +148,11 @@ TEST(ManifoldVerdict, AgreesWithTheLibraryOnEveryKindOfMesh)
     bowtie.push_back(Vector3(0, 0, -10));
     const std::vector<uint32_t> bowtieIx = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3,
                                             0, 1, 4, 0, 5, 1, 0, 4, 5, 1, 5, 4};
+    // A second tetrahedron touching the first at its corner 0 only.
+    std::vector<Vector3> pinch = v;
+    std::vector<uint32_t> pinchIx = closed;
+    for (int k = 1; k < 4; ++k) pinch.push_back(v[k] * -1.0f);
+    for (uint32_t i : closed) pinchIx.push_back(i == 0 ? 0 : i + 3);
     // A fin: a third triangle on the edge 1-2 of the closed tetrahedron.
     std::vector<Vector3> fin = v;
     fin.push_back(Vector3(10, 10, 5));

@@ -27,8 +27,27 @@ public:
     // Marks an unused neighbour slot.
     static constexpr unsigned int kNoNeighbour = 2147483647u;
 
+    // Marks an unpaired corner in getPartners' result.
+    static constexpr uint32_t kNoPartner = 0xFFFFFFFFu;
+
+    // Work that reads the corner partners while the search walks its regions: `start` is
+    // called once they are paired, `finish` before they are freed, so `start` may hand them
+    // to another thread that `finish` waits for. Both are called exactly once.
+    class PartnerReader {
+    public:
+        virtual ~PartnerReader() = default;
+        // `partners` is empty when the mesh has too many corners to pair.
+        virtual void start(const std::vector<uint32_t>& partners) = 0;
+        virtual void finish() = 0;
+    };
+
     // Runs the whole search; writes `plane` only when one is found.
-    static bool getLevelPlane(const Mesh& mesh, Plane& plane);
+    static bool getLevelPlane(const Mesh& mesh, Plane& plane, PartnerReader* reader = nullptr);
+
+    // For each corner 3 * t + k, the corner whose edge pairs with the edge from corner k to
+    // corner k + 1 of triangle t, or kNoPartner. Edges pair as getAdjacents pairs them. False
+    // (and nothing paired) for meshes of 2^32 - 1 corners or more.
+    static bool getPartners(const Mesh& mesh, std::vector<uint32_t>& partners);
 
     // Up to three neighbours per triangle, in the order they were found. Only edges walked in
     // opposite directions pair up.
@@ -52,6 +71,11 @@ public:
     template <typename F>
     static void forEachRegion(const Mesh& mesh, const std::vector<std::array<unsigned int, 3>>& adjacents,
                               F&& region);
+    // The same over `triangles` triangles: `neighbours(t, slots, order)` writes a triangle's
+    // three neighbour slots and numbers giving the order getAdjacents would hold them in,
+    // `neighbours.prefetch(t)` asks early for what the first will read.
+    template <typename N, typename F>
+    static void forEachRegionOf(const Mesh& mesh, size_t triangles, N&& neighbours, F&& region);
     static PlaneInfo planeOf(const Mesh& mesh, float area, uint32_t representative);
 
     static void makeAdjacent(std::vector<std::array<unsigned int, 3>>& adjacents, unsigned int a,

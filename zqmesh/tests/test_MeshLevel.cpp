@@ -123,32 +123,9 @@ TEST(MeshLevel, AdjacencyPairsOppositeEdgesInOrderFound)
     }
 }
 
-TEST(MeshLevel, AdjacencyOfShuffledGridMatchesPairingRule)
+// The pairing rule played plainly: the reverse edge pairs with the earliest waiting triangle.
+Adjacency pairedByRule(const std::vector<std::array<uint32_t, 3>>& tris)
 {
-    // A grid in scrambled triangle order leaves tens of thousands of edges waiting at once, so
-    // the edge table grows well past its first sizes; every 97th triangle is repeated and every
-    // 89th flipped to add shared and mismatched edges. Checked against a plain model of the
-    // rule: the reverse edge pairs with the earliest waiting triangle.
-    const unsigned n = 100;
-    std::vector<std::array<uint32_t, 3>> tris;
-    auto v = [&](unsigned i, unsigned j) { return j * (n + 1) + i; };
-    for (unsigned j = 0; j < n; ++j)
-        for (unsigned i = 0; i < n; ++i) {
-            tris.push_back({v(i, j), v(i + 1, j), v(i + 1, j + 1)});
-            tris.push_back({v(i, j), v(i + 1, j + 1), v(i, j + 1)});
-        }
-    uint64_t state = 12345;
-    for (size_t k = tris.size(); k > 1; --k) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        std::swap(tris[k - 1], tris[(state >> 33) % k]);
-    }
-    for (size_t k = 0; k < tris.size(); k += 97) tris.push_back(tris[k]);
-    for (size_t k = 0; k < tris.size(); k += 89) std::swap(tris[k][1], tris[k][2]);
-
-    Mesh m;
-    m.m_vertices.resize((n + 1) * (n + 1));
-    for (const auto& t : tris) m.m_indices.insert(m.m_indices.end(), t.begin(), t.end());
-
     Adjacency expected(tris.size(), {E, E, E});
     std::map<std::pair<uint32_t, uint32_t>, std::deque<unsigned>> waiting;
     for (unsigned t = 0; t < tris.size(); ++t)
@@ -164,10 +141,54 @@ TEST(MeshLevel, AdjacencyOfShuffledGridMatchesPairingRule)
                 waiting[{a, b}].push_back(t);
             }
         }
+    return expected;
+}
 
-    Adjacency adj;
-    MeshLevel::getAdjacents(m, adj);
-    EXPECT_EQ(adj, expected);
+void shuffle(std::vector<std::array<uint32_t, 3>>& tris, uint64_t state)
+{
+    for (size_t k = tris.size(); k > 1; --k) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        std::swap(tris[k - 1], tris[(state >> 33) % k]);
+    }
+}
+
+TEST(MeshLevel, AdjacencyOfScrambledMeshesMatchesPairingRule)
+{
+    // Scrambled triangle order leaves tens of thousands of edges waiting at once; every 97th
+    // triangle is repeated and every 89th flipped to add shared and mismatched edges. The fan
+    // keeps hundreds of edges waiting around its apex, and the last mesh numbers corners past
+    // its vertices: both are paired by other means than the plain grid, by the same rule.
+    const unsigned n = 100;
+    std::vector<std::array<uint32_t, 3>> grid;
+    auto v = [&](unsigned i, unsigned j) { return j * (n + 1) + i; };
+    for (unsigned j = 0; j < n; ++j)
+        for (unsigned i = 0; i < n; ++i) {
+            grid.push_back({v(i, j), v(i + 1, j), v(i + 1, j + 1)});
+            grid.push_back({v(i, j), v(i + 1, j + 1), v(i, j + 1)});
+        }
+    std::vector<std::array<uint32_t, 3>> fan;
+    for (uint32_t k = 0; k < 600; ++k) fan.push_back({0, 1 + k, 1 + (k + 1) % 600});
+    struct Case {
+        const char* name;
+        std::vector<std::array<uint32_t, 3>> tris;
+        size_t vertices;
+    } cases[] = {
+        {"grid", grid, (n + 1) * (n + 1)},
+        {"fan", fan, 601},
+        {"corners past the vertices", grid, 50},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shuffle(c.tris, 12345);
+        for (size_t k = 0; k < c.tris.size(); k += 97) c.tris.push_back(c.tris[k]);
+        for (size_t k = 0; k < c.tris.size(); k += 89) std::swap(c.tris[k][1], c.tris[k][2]);
+        Mesh m;
+        m.m_vertices.resize(c.vertices);
+        for (const auto& t : c.tris) m.m_indices.insert(m.m_indices.end(), t.begin(), t.end());
+        Adjacency adj;
+        MeshLevel::getAdjacents(m, adj);
+        EXPECT_EQ(adj, pairedByRule(c.tris));
+    }
 }
 
 TEST(MeshLevel, CubeHasSixRegionsAndRestsOnItsBottom)
@@ -338,6 +359,69 @@ Mesh heightBlock(unsigned n, const std::function<float(unsigned, unsigned)>& z)
     }
     m.generateNormal();
     return m;
+}
+
+// Step 2 played plainly over the adjacency: a stack from each unvisited seed, slots in order.
+std::vector<MeshLevel::PlaneInfo> regionsWalkedPlainly(const Mesh& m)
+{
+    Adjacency adj;
+    MeshLevel::getAdjacents(m, adj);
+    std::vector<bool> visited(adj.size(), false);
+    std::vector<MeshLevel::PlaneInfo> planes;
+    for (unsigned s = 0; s < adj.size(); ++s) {
+        if (visited[s]) continue;
+        std::vector<unsigned> stack{s};
+        visited[s] = true;
+        float area = 0.0f, largest = 0.0f;
+        unsigned representative = s;
+        while (!stack.empty()) {
+            const unsigned f = stack.back();
+            stack.pop_back();
+            const float a = MeshLevel::getTriArea(m.m_vertices, m.m_indices, f);
+            if (a > largest) representative = f;
+            area += a;
+            largest = std::max(largest, a);
+            for (unsigned n : adj[f])
+                if (n != E && !visited[n] && m.m_normals[s].dotProduct(m.m_normals[n]) > 0.99999f) {
+                    stack.push_back(n);
+                    visited[n] = true;
+                }
+        }
+        MeshLevel::PlaneInfo p;
+        p.plane.redefine(m.m_normals[representative], m.m_vertices[m.m_indices[3 * representative]]);
+        p.area = area;
+        planes.push_back(p);
+    }
+    return planes;
+}
+
+// Which triangle stands for a region and how its areas add up follow the walk's order, to
+// the bit: regions of many equal triangles, regions cut by earlier ones, repeated faces.
+TEST(MeshLevel, RegionsAreWalkedInTheOrderTheirNeighboursWereFound)
+{
+    Mesh terraces = heightBlock(40, [](unsigned i, unsigned) { return static_cast<float>(i / 3); });
+    Mesh squares = heightBlock(32, [](unsigned i, unsigned j) { return ((i / 2 + j / 2) % 2) * 0.5f; });
+    Mesh wavy = heightBlock(40, [](unsigned i, unsigned j) { return 0.01f * std::sin(0.7f * i) * std::cos(0.5f * j); });
+    Mesh repeated = squares;
+    for (size_t k = 0; k + 2 < squares.m_indices.size(); k += 3 * 37)
+        repeated.m_indices.insert(repeated.m_indices.end(), {squares.m_indices[k], squares.m_indices[k + 2], squares.m_indices[k + 1]});
+    repeated.generateNormal();
+    const struct {
+        const char* name;
+        const Mesh& mesh;
+    } cases[] = {{"terraces", terraces}, {"equal squares", squares}, {"nearly flat waves", wavy}, {"flipped copies", repeated}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<MeshLevel::PlaneInfo> expected = regionsWalkedPlainly(c.mesh);
+        const std::vector<MeshLevel::PlaneInfo> planes = regionsOf(c.mesh);
+        ASSERT_EQ(planes.size(), expected.size());
+        for (size_t i = 0; i < planes.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(planes[i].area, expected[i].area);
+            EXPECT_EQ(planes[i].plane.normal, expected[i].plane.normal);
+            EXPECT_EQ(planes[i].plane.d, expected[i].plane.d);
+        }
+    }
 }
 
 // The whole search keeps only what it needs of each region; it must find what the steps

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <future>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -40,6 +42,46 @@ void nameModel(Model& model, const std::string& fileName, const QString& path)
     model.setSequence(nextSequence(fileName));
 }
 
+// The error verdict of a freshly read mesh, taken from the lay-flat search's edge pairs on
+// another thread while the search walks its regions (on this one when no thread starts).
+// A check that throws calls the mesh sound, as isMeshError does.
+class ErrorCheckBeside : public zqmesh::MeshLevel::PartnerReader {
+public:
+    explicit ErrorCheckBeside(const zqmesh::Mesh& mesh) : m_mesh(mesh) {}
+
+    void start(const std::vector<uint32_t>& partners) override
+    {
+        m_partners = &partners;
+        try {
+            m_verdict = std::async(std::launch::async, [this]() { return check(); });
+        } catch (const std::system_error&) {
+        }
+    }
+
+    void finish() override { m_error = m_verdict.valid() ? m_verdict.get() : check(); }
+
+    bool isError() const { return m_error; }
+
+private:
+    bool check() const
+    {
+        bool error = false;
+        if (!m_partners) return error;
+        runGuarded(
+            [&]() -> int {
+                error = !isManifoldAndOriented(m_mesh, *m_partners);
+                return 0;
+            },
+            "Exception: %s\n");
+        return error;
+    }
+
+    const zqmesh::Mesh& m_mesh;
+    const std::vector<uint32_t>* m_partners = nullptr;
+    std::future<bool> m_verdict;
+    bool m_error = false;
+};
+
 }  // namespace
 
 int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, bool& hasError,
@@ -60,7 +102,8 @@ int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, boo
             }
             mesh->m_name = fileName;
 
-            // The lay-flat plane and the error check only read the mesh. With a drawing
+            // The lay-flat plane and the error check only read the mesh. The check runs on
+            // the search's edge pairs, beside its walk over the regions. With a drawing
             // context on this thread the model compiles its display lists as it is made,
             // which needs this thread; the checks then run beside it on another.
             struct Checks {
@@ -69,10 +112,11 @@ int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, boo
                 bool error = false;
             };
             const zqmesh::Mesh& readOnly = *mesh;
-            auto check = [this, &readOnly, &mesh]() {
+            auto check = [&readOnly]() {
                 Checks c;
-                c.level = zqmesh::MeshLevel::getLevelPlane(readOnly, c.plane);
-                c.error = isMeshError(mesh);
+                ErrorCheckBeside error(readOnly);
+                c.level = zqmesh::MeshLevel::getLevelPlane(readOnly, c.plane, &error);
+                c.error = error.isError();
                 return c;
             };
             std::shared_ptr<MeshModel> model;
