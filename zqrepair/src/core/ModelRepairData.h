@@ -161,6 +161,8 @@ private:
     // leaves the edge list of the corner of that slot); with `neighbours` also out of the
     // adjacency lists of its live neighbours.
     void unlinkFace(Face* face, bool neighbours);
+    // The boundary-edge graph of m_boundaryEdges, the edges' visit marks taken as they are.
+    EdgeGraph* boundaryGraph();
     void markPiece(std::vector<int32_t>& stack, std::vector<int32_t>& piece, Face* first, int32_t number);
 
     std::unique_ptr<Pools> m_pools;

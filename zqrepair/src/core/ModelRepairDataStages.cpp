@@ -173,10 +173,10 @@ namespace {
 template <typename Pred>
 void rebuildEdgeList(std::vector<Edge*>& edges, IdVector& list, uint32_t classBit, Pred inClass)
 {
-    for (Edge* e : edges)
-        if (!(e->flags & FLAG_DELETED)) e->flags &= ~(FLAG_VISITED | classBit);
+    // One pass: the class test reads no edge's flags.
     list.clear();
     for (Edge* e : edges) {
+        if (!(e->flags & FLAG_DELETED)) e->flags &= ~(FLAG_VISITED | classBit);
         if (!inClass(e)) continue;
         e->flags |= classBit;
         list.push_back(static_cast<uint32_t>(e->id));
@@ -205,10 +205,9 @@ void ModelRepairData::detectErrEdge4()
 void ModelRepairData::detectBoundaryEdge()
 {
     // The boundary bit itself goes when the edge gains a second face.
-    for (Edge* e : m_edges)
-        if (!(e->flags & FLAG_DELETED)) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
     m_boundaryEdges.clear();
     for (Edge* e : m_edges) {
+        if (!(e->flags & FLAG_DELETED)) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
         if (e->faceIds.size() != 1) continue;
         e->flags |= EDGE_BOUNDARY;
         m_boundaryEdges.push_back(static_cast<uint32_t>(e->id));
