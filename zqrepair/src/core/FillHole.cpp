@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <vector>
 
 #include "Math.h"
 
@@ -71,38 +73,55 @@ int FillHole::triangulateHole(bool)
 {
     std::printf("hole num = %d\n", static_cast<int>(m_holeLists.size()));
     int closed = 0;
+    // The ears by cost, the cheapest first and of equal costs the one latest in the loop
+    // (the order a scan of the loop keeping the last minimum would choose). A cost that is
+    // NaN or above FLT_MAX is never chosen, so it is not queued. Cutting an ear changes the
+    // costs of its two neighbours only; those are taken out and queued again.
+    struct Ear {
+        float cost;
+        int32_t order;
+        bool operator<(const Ear& o) const { return cost < o.cost || (!(o.cost < cost) && order > o.order); }
+    };
+    std::set<Ear> ears;
+    std::vector<Node*> nodes;
     for (DList* list : m_holeLists) {
+        nodes.clear();
         for (Node* n = list->head; n; n = n->next) {
             HoleEdge* he = holeEdge(n);
-            he->angleValid = 0;
+            he->order = static_cast<int32_t>(nodes.size());
+            nodes.push_back(n);
             m_model->calVertexNormalAngleAverage(he->vertex);
             getLapacianCoord(m_model->vertex(he->vertex));
         }
+        ears.clear();
+        auto queue = [&](Node* n) {
+            HoleEdge* he = holeEdge(n);
+            he->angle = getAngleForTriangulation(*list, n, prevOf(*list, n), nextOf(*list, n));
+            he->angleValid = he->angle <= FLT_MAX;
+            if (he->angleValid) ears.insert(Ear{he->angle, he->order});
+        };
+        auto unqueue = [&](Node* n) {
+            const HoleEdge* he = holeEdge(n);
+            if (he->angleValid) ears.erase(Ear{he->angle, he->order});
+        };
+        if (list->count > 2)
+            for (Node* n : nodes) queue(n);
         while (list->count > 2) {
-            Node* chosen = nullptr;
-            float best = FLT_MAX;
-            for (Node* n = list->head; n; n = n->next) {
-                HoleEdge* he = holeEdge(n);
-                if (!he->angleValid) {
-                    he->angle = getAngleForTriangulation(*list, n, prevOf(*list, n), nextOf(*list, n));
-                    he->angleValid = 1;
-                }
-                if (he->angle <= best) { // of equal costs the last wins
-                    best = he->angle;
-                    chosen = n;
-                }
-            }
-            if (!chosen || best == FLT_MAX) break; // the rest stays open for the next pass
+            if (ears.empty() || ears.begin()->cost == FLT_MAX) break; // the rest stays open for the next pass
+            Node* chosen = nodes[static_cast<size_t>(ears.begin()->order)];
             Node* prev = prevOf(*list, chosen);
             Node* next = nextOf(*list, chosen);
             const int faceIndex = addNewFace(chosen, prev, next);
             if (list->count == 3) {
                 list->removeNodes();
             } else {
+                unqueue(chosen);
+                unqueue(prev);
+                unqueue(next);
                 list->removeCell(chosen);
-                holeEdge(prev)->angleValid = 0;
-                holeEdge(next)->angleValid = 0;
                 holeEdge(prev)->face = faceIndex;
+                queue(prev);
+                queue(next);
             }
         }
         if (list->count < 3) ++closed;
