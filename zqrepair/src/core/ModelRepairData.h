@@ -163,9 +163,14 @@ private:
     void unlinkFace(Face* face, bool neighbours);
     // The boundary-edge graph of m_boundaryEdges, the edges' visit marks taken as they are.
     EdgeGraph* boundaryGraph();
+    // Clears the visit marks of the vertices in m_walkMarks, as clearVertexVisitFlag would:
+    // the boundary walk is the only one that marks vertices.
+    void clearWalkMarks();
     void markPiece(std::vector<int32_t>& stack, std::vector<int32_t>& piece, Face* first, int32_t number);
 
     std::unique_ptr<Pools> m_pools;
+    // The vertices the boundary walks marked visited since all marks were last cleared.
+    std::vector<int32_t> m_walkMarks;
 };
 
 // A face loop before another when it has more faces.

@@ -22,7 +22,7 @@ EdgeGraph* ModelRepairData::boundaryGraph()
     // of its vertices not seen yet, marking them as it goes. One walk records what it
     // meets, vertices as their ids and edges as -1 - their place in the list; the graph,
     // sized by the vertices met, is built by replaying it.
-    clearVertexVisitFlag();
+    clearWalkMarks();
     std::vector<int32_t> steps;
     steps.reserve(2 * m_boundaryEdges.size());
     int32_t capacity = 0;
@@ -33,6 +33,7 @@ EdgeGraph* ModelRepairData::boundaryGraph()
             Vertex* v = vertex(e->vertexIds[k]);
             if (v->flags & FLAG_VISITED) continue;
             v->flags |= FLAG_VISITED;
+            m_walkMarks.push_back(e->vertexIds[k]);
             ++capacity;
             // A deleted vertex keeps the mark a clearing leaves it: a second walk would
             // not meet it again.
