@@ -1,9 +1,9 @@
 #include "FillHole.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 #include "Math.h"
@@ -73,16 +73,21 @@ int FillHole::triangulateHole(bool)
 {
     std::printf("hole num = %d\n", static_cast<int>(m_holeLists.size()));
     int closed = 0;
-    // The ears by cost, the cheapest first and of equal costs the one latest in the loop
-    // (the order a scan of the loop keeping the last minimum would choose). A cost that is
-    // NaN or above FLT_MAX is never chosen, so it is not queued. Cutting an ear changes the
-    // costs of its two neighbours only; those are taken out and queued again.
+    // The ears by cost in a binary heap, the cheapest first and of equal costs the one
+    // latest in the loop (the order a scan of the loop keeping the last minimum would
+    // choose). A cost that is NaN or above FLT_MAX is never chosen, so it is not queued.
+    // Cutting an ear changes the costs of its two neighbours only: they are queued again
+    // under a new stamp, which leaves their older entries (and the cut corner's) stale.
     struct Ear {
         float cost;
         int32_t order;
-        bool operator<(const Ear& o) const { return cost < o.cost || (!(o.cost < cost) && order > o.order); }
+        uint32_t stamp;
     };
-    std::set<Ear> ears;
+    const auto lowerPriority = [](const Ear& a, const Ear& b) {
+        return b.cost < a.cost || (!(a.cost < b.cost) && a.order < b.order);
+    };
+    std::vector<Ear> ears;
+    std::vector<uint32_t> stamps;
     std::vector<Node*> nodes;
     for (DList* list : m_holeLists) {
         nodes.clear();
@@ -94,21 +99,25 @@ int FillHole::triangulateHole(bool)
             getLapacianCoord(m_model->vertex(he->vertex));
         }
         ears.clear();
+        stamps.assign(nodes.size(), 0);
+        auto unqueue = [&](Node* n) { ++stamps[static_cast<size_t>(holeEdge(n)->order)]; };
         auto queue = [&](Node* n) {
             HoleEdge* he = holeEdge(n);
             he->angle = getAngleForTriangulation(*list, n, prevOf(*list, n), nextOf(*list, n));
-            he->angleValid = he->angle <= FLT_MAX;
-            if (he->angleValid) ears.insert(Ear{he->angle, he->order});
-        };
-        auto unqueue = [&](Node* n) {
-            const HoleEdge* he = holeEdge(n);
-            if (he->angleValid) ears.erase(Ear{he->angle, he->order});
+            he->angleValid = 1;
+            if (!(he->angle <= FLT_MAX)) return;
+            ears.push_back(Ear{he->angle, he->order, stamps[static_cast<size_t>(he->order)]});
+            std::push_heap(ears.begin(), ears.end(), lowerPriority);
         };
         if (list->count > 2)
             for (Node* n : nodes) queue(n);
         while (list->count > 2) {
-            if (ears.empty() || ears.begin()->cost == FLT_MAX) break; // the rest stays open for the next pass
-            Node* chosen = nodes[static_cast<size_t>(ears.begin()->order)];
+            while (!ears.empty() && ears.front().stamp != stamps[static_cast<size_t>(ears.front().order)]) {
+                std::pop_heap(ears.begin(), ears.end(), lowerPriority);
+                ears.pop_back();
+            }
+            if (ears.empty() || ears.front().cost == FLT_MAX) break; // the rest stays open for the next pass
+            Node* chosen = nodes[static_cast<size_t>(ears.front().order)];
             Node* prev = prevOf(*list, chosen);
             Node* next = nextOf(*list, chosen);
             const int faceIndex = addNewFace(chosen, prev, next);

@@ -15,7 +15,6 @@ struct HoleEdge {
     int32_t edge = 0;
     int32_t face = 0;
     float angle = 0.0f;
-    // Whether `angle` is the corner's cost, one that can be chosen.
     uint8_t angleValid = 0;
     // Place in the hole's loop when the filling began; cutting ears keeps the order.
     int32_t order = 0;

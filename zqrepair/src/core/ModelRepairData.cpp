@@ -529,19 +529,20 @@ void ModelRepairData::updateTopologyForAddFace(std::vector<Face*> faces)
 void ModelRepairData::clearFaceVisitFlag()
 {
     for (Face* f : m_faces)
-        if (!(f->flags & FLAG_DELETED)) f->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+        if ((f->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) f->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
 }
 
 void ModelRepairData::clearEdgeVisitFlag()
 {
+    // Written only where the mark is set: the records' lines stay clean in the cache.
     for (Edge* e : m_edges)
-        if (!(e->flags & FLAG_DELETED)) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+        if ((e->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
 }
 
 void ModelRepairData::clearVertexVisitFlag()
 {
     for (Vertex* v : m_vertices)
-        if (!(v->flags & FLAG_DELETED)) v->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+        if ((v->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) v->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
     m_walkMarks.clear();
 }
 

@@ -173,10 +173,11 @@ namespace {
 template <typename Pred>
 void rebuildEdgeList(std::vector<Edge*>& edges, IdVector& list, uint32_t classBit, Pred inClass)
 {
-    // One pass: the class test reads no edge's flags.
+    // One pass: the class test reads no edge's flags. A record is written only where a
+    // bit changes, so that its cache line stays clean.
     list.clear();
     for (Edge* e : edges) {
-        if (!(e->flags & FLAG_DELETED)) e->flags &= ~(FLAG_VISITED | classBit);
+        if (!(e->flags & FLAG_DELETED) && (e->flags & (FLAG_VISITED | classBit))) e->flags &= ~(FLAG_VISITED | classBit);
         if (!inClass(e)) continue;
         e->flags |= classBit;
         list.push_back(static_cast<uint32_t>(e->id));
@@ -207,7 +208,7 @@ void ModelRepairData::detectBoundaryEdge()
     // The boundary bit itself goes when the edge gains a second face.
     m_boundaryEdges.clear();
     for (Edge* e : m_edges) {
-        if (!(e->flags & FLAG_DELETED)) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+        if ((e->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
         if (e->faceIds.size() != 1) continue;
         e->flags |= EDGE_BOUNDARY;
         m_boundaryEdges.push_back(static_cast<uint32_t>(e->id));
