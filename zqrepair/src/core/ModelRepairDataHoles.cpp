@@ -130,19 +130,24 @@ uint32_t ModelRepairData::findHole()
 {
     // detectBoundaryEdge clears the edges' visit marks as createGraph would.
     detectBoundaryEdge();
-    {
-        std::unique_ptr<EdgeGraph> graph(boundaryGraph());
-        for (int pass = 0; pass < 5; ++pass) {
-            m_holes.clear();
-            if (!findTriangleHoles(*graph, m_holes)) break;
-            fillTriAnleHole(m_holes);
-        }
+    std::unique_ptr<EdgeGraph> graph(boundaryGraph());
+    bool filled = false;
+    for (int pass = 0; pass < 5; ++pass) {
+        m_holes.clear();
+        if (!findTriangleHoles(*graph, m_holes)) break;
+        fillTriAnleHole(m_holes);
+        filled = true;
     }
     formNormalDisplayLists();
     checkFaceNormal();
     m_holes.clear();
-    detectBoundaryEdge();
-    std::unique_ptr<EdgeGraph> graph(boundaryGraph());
+    // Without a filled triangle the boundary is as it was (turning faces changes no edge)
+    // and the search left the graph untouched: it is the graph a new scan would build.
+    if (filled) {
+        graph.reset();
+        detectBoundaryEdge();
+        graph.reset(boundaryGraph());
+    }
     collectHoleLoops(*graph, graphVisitCallback, m_holes);
     return static_cast<uint32_t>(m_holes.size());
 }
