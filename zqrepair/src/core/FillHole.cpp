@@ -266,6 +266,7 @@ void ModelRepairData::calVertexNormalAngleAverage(int vertexIndex)
 
 uint32_t ModelRepairData::fillHole()
 {
+    bool changed = true;
     for (int pass = 0; pass < 2; ++pass) {
         std::printf("ModelRepairData::fillHole --- %d\n", pass);
         uint32_t open;
@@ -274,7 +275,7 @@ uint32_t ModelRepairData::fillHole()
             filler.fillAllHole(false);
             if (pass == 0) removeEdgeErr2Face();
             formNormalDisplayLists();
-            open = findHole();
+            open = findHole(changed);
         }
         if (open == 0) break;
     }
@@ -282,7 +283,12 @@ uint32_t ModelRepairData::fillHole()
         FillHole filler(this, m_holes);
         filler.fillAllHole(false);
         formNormalDisplayLists();
+        changed = true;
     }
+    // A search that found no hole and changed nothing would find the same again: every
+    // face it reads is as it left them (a normal check that turns no face turns none
+    // when run again).
+    if (!changed) return static_cast<uint32_t>(m_holes.size());
     return findHole();
 }
 

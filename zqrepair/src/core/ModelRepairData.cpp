@@ -306,11 +306,14 @@ void ModelRepairData::createVertexToEdge()
     }
 }
 
-void ModelRepairData::checkFaceNormal()
+void ModelRepairData::checkFaceNormal() { turnOpposedFaces(); }
+
+size_t ModelRepairData::turnOpposedFaces()
 {
     // A face turns when each of its live neighbours (one at least) faces the other way:
     // the first live one that does not settles it, and the rest are only bounds-tested.
     const size_t faceCount = m_faces.size();
+    size_t turned = 0;
     for (Face* f : m_faces) {
         const uint32_t n = f->adjFaceIds.size();
         if (n < 2) continue;
@@ -329,8 +332,12 @@ void ModelRepairData::checkFaceNormal()
         }
         for (++i; i < n; ++i)
             if (adj[i] < 0 || static_cast<size_t>(adj[i]) >= faceCount) throw std::out_of_range("repair record id");
-        if (live && opposed) flipFace(f);
+        if (live && opposed) {
+            flipFace(f);
+            ++turned;
+        }
     }
+    return turned;
 }
 
 void ModelRepairData::flipFace(Face* f)

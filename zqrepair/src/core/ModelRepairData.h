@@ -161,6 +161,10 @@ private:
     // leaves the edge list of the corner of that slot); with `neighbours` also out of the
     // adjacency lists of its live neighbours.
     void unlinkFace(Face* face, bool neighbours);
+    // checkFaceNormal; the number of faces turned.
+    size_t turnOpposedFaces();
+    // findHole; `changed` tells whether it filled a triangle or turned a face.
+    uint32_t findHole(bool& changed);
     // The boundary-edge graph of m_boundaryEdges, the edges' visit marks taken as they are.
     EdgeGraph* boundaryGraph();
     // Clears the visit marks of the vertices in m_walkMarks, as clearVertexVisitFlag would:

@@ -128,6 +128,12 @@ void ModelRepairData::fillTriAnleHole(const std::vector<IdVector>& loops)
 
 uint32_t ModelRepairData::findHole()
 {
+    bool changed = false;
+    return findHole(changed);
+}
+
+uint32_t ModelRepairData::findHole(bool& changed)
+{
     // detectBoundaryEdge clears the edges' visit marks as createGraph would.
     detectBoundaryEdge();
     std::unique_ptr<EdgeGraph> graph(boundaryGraph());
@@ -139,7 +145,7 @@ uint32_t ModelRepairData::findHole()
         filled = true;
     }
     formNormalDisplayLists();
-    checkFaceNormal();
+    changed = turnOpposedFaces() > 0 || filled;
     m_holes.clear();
     // Without a filled triangle the boundary is as it was (turning faces changes no edge)
     // and the search left the graph untouched: it is the graph a new scan would build.
