@@ -89,6 +89,12 @@ int FillHole::triangulateHole(bool)
     std::vector<Ear> ears;
     std::vector<uint32_t> stamps;
     std::vector<Node*> nodes;
+    // A loop of n corners gains at most n - 2 faces: room for them at once.
+    size_t most = 0;
+    for (const DList* list : m_holeLists)
+        if (list->count > 2) most += static_cast<size_t>(list->count) - 2;
+    m_model->m_faces.reserve(m_model->m_faces.size() + most);
+    m_newFaces.reserve(m_newFaces.size() + most);
     for (DList* list : m_holeLists) {
         nodes.clear();
         for (Node* n = list->head; n; n = n->next) {

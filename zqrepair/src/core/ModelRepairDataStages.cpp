@@ -277,12 +277,15 @@ void ModelRepairData::removeHangUpFaceForErrEdge(IdVector& errorEdges, IdVector&
 
 int ModelRepairData::removeHangUpFace()
 {
-    clearEdgeVisitFlag();
     int total = 0;
     IdVector deleted;
     for (int pass = 0; pass < 3; ++pass) {
         deleted.clear();
         for (Edge* e : m_edges) {
+            // The first pass clears the edges' visit marks as it goes (nothing here reads
+            // them), instead of a pass of its own.
+            if (pass == 0 && (e->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED)
+                e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
             if (e->faceIds.size() != 2) continue;
             Face* f1 = face(e->faceIds[0]);
             Face* f2 = face(e->faceIds[1]);
