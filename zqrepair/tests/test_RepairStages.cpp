@@ -1,5 +1,7 @@
 // The stages of the automatic repair, each on the small meshes that show its rule.
 #include <cmath>
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -467,6 +469,88 @@ TEST(RepairHoles, OpenChainOfTwoEdgesCountsAsATriangle)
     ASSERT_EQ(loops.size(), 1u);
     EXPECT_EQ(loops[0], (IdVector{1, 0, 2}));
     EXPECT_EQ(graph.nodeCount(), 0u);
+}
+
+// Vertex indices that crowd a hash table (powers of two apart, both signs, the extremes)
+// are each found at their entry, none is added twice, and the graph takes no more than
+// its capacity.
+TEST(RepairHoles, BoundaryGraphFindsEachVertexAmongCrowdedIndices)
+{
+    const int32_t capacity = 1000;
+    EdgeGraph graph(capacity, 2, nullptr);
+    std::vector<int32_t> ids;
+    for (int32_t k = 0; k < 990; ++k) ids.push_back((k % 2 ? -1 : 1) * (k / 2) * 1024);
+    ids.insert(ids.end(), {1, -1, 2147483647, -2147483647 - 1, 4096 * 1024, 7});
+    std::map<int32_t, int32_t> expected;
+    for (int32_t id : ids) {
+        graph.addVertex(id);
+        expected.emplace(id, static_cast<int32_t>(expected.size()));
+    }
+    graph.addVertex(1024);  // already there
+    ASSERT_EQ(graph.m_vertexCount, static_cast<int32_t>(expected.size()));
+    for (int32_t extra = 0; extra < 20; ++extra) graph.addVertex(3 + 1024 * extra);
+    EXPECT_EQ(graph.m_vertexCount, capacity);
+    for (const auto& e : expected) {
+        EXPECT_EQ(graph.entryOf(e.first), e.second) << e.first;
+        EXPECT_EQ(graph.m_entries[static_cast<size_t>(e.second)].vertex, e.first);
+    }
+    EXPECT_EQ(graph.entryOf(3 + 1024 * 19), -1);  // past the capacity
+    EXPECT_EQ(graph.entryOf(1025), -1);
+    EXPECT_TRUE(graph.addEdge(-2147483647 - 1, 2147483647, 0, 0));
+    EXPECT_FALSE(graph.addEdge(1025, 1024, 1, 0));
+    EXPECT_NE(graph.findNode(graph.entryOf(2147483647), graph.entryOf(-2147483647 - 1)), nullptr);
+}
+
+// A search after the model changed sees the rims of the earlier search too: the marks the
+// first boundary walk left do not hide their vertices.
+TEST(RepairHoles, SecondSearchAfterAnEditFindsEveryRim)
+{
+    const int segments = 12;
+    TestMesh sphere = makeSphere(10, segments, 3.0f);
+    for (int s = segments - 1; s >= 0; --s) sphere.removeFace(static_cast<size_t>(s));  // the top cap
+    auto m = repairModelOf(sphere);
+    ASSERT_EQ(m->findHole(), 1u);
+    EXPECT_EQ(m->m_holes[0].size(), static_cast<size_t>(segments));
+    // Two neighbouring faces away from the first rim: a hole of four corners.
+    Face* f = nullptr;
+    for (Face* g : m->m_faces)
+        if (g->vertexIds[0] > 4 * segments && g->vertexIds[1] > 4 * segments && g->vertexIds[2] > 4 * segments) {
+            f = g;
+            break;
+        }
+    ASSERT_NE(f, nullptr);
+    Face* g = m->face(f->adjFaceIds[0]);
+    f->flags |= FLAG_DELETED;
+    g->flags |= FLAG_DELETED;
+    m->updateAdjFaceForDelFace({static_cast<uint32_t>(f->id), static_cast<uint32_t>(g->id)});
+    ASSERT_EQ(m->findHole(), 2u);
+    std::multiset<size_t> sizes;
+    for (const IdVector& loop : m->m_holes) sizes.insert(loop.size());
+    EXPECT_EQ(sizes, (std::multiset<size_t>{4, static_cast<size_t>(segments)}));
+}
+
+// The four corners of a cube's missing top cost the same; of equal ears the one latest in
+// the hole's loop is cut first, so the closing faces share the diagonal from the loop's
+// first corner to its third.
+TEST(RepairHoles, EqualEarsAreCutLatestInTheLoopFirst)
+{
+    TestMesh cube = makeCube(2.0f);
+    cube.removeFace(3);
+    cube.removeFace(2);
+    auto m = repairModelOf(cube);
+    ASSERT_EQ(m->findHole(), 1u);
+    const IdVector loop = m->m_holes[0];
+    ASSERT_EQ(loop.size(), 4u);
+    const size_t before = m->m_faces.size();
+    EXPECT_EQ(m->fillHole(), 0u);
+    ASSERT_EQ(m->m_faces.size(), before + 2);
+    for (size_t f = before; f < before + 2; ++f) {
+        SCOPED_TRACE(f);
+        const Face* face = m->m_faces[f];
+        EXPECT_TRUE(face->hasVertex(static_cast<int32_t>(loop[0])));
+        EXPECT_TRUE(face->hasVertex(static_cast<int32_t>(loop[2])));
+    }
+    EXPECT_TRUE(closedAndOriented(liveIndices(*m)));
 }
 
 TEST(RepairHoles, LargeHoleIsOneLoopOfItsRim)

@@ -6,27 +6,29 @@ EdgeGraph::EdgeGraph(int32_t capacity, int32_t kind, const Positions* positions)
     : m_capacity(capacity < 0 ? 0 : capacity), m_kind(kind), m_positions(positions)
 {
     m_entries.reserve(static_cast<size_t>(m_capacity));
-    m_entryOf.reserve(static_cast<size_t>(m_capacity));
+    uint32_t bits = 4;
+    while (bits < 31 && (size_t(1) << bits) < 2 * static_cast<size_t>(m_capacity)) ++bits;
+    m_hashShift = 32 - bits;
+    m_entryOf.assign(size_t(1) << bits, std::make_pair(0, -1));
 }
 
-EdgeGraph::~EdgeGraph()
+EdgeGraph::~EdgeGraph() = default;
+
+size_t EdgeGraph::slotOf(int32_t vertexIndex) const
 {
-    for (Entry& e : m_entries) {
-        EdgeNode* n = e.first;
-        while (n) {
-            EdgeNode* next = n->next;
-            delete n;
-            n = next;
-        }
-        e.first = nullptr;
-    }
+    // Fibonacci hashing: the top bits of the product spread neighbouring indices apart.
+    const size_t mask = m_entryOf.size() - 1;
+    size_t slot = (static_cast<uint32_t>(vertexIndex) * 2654435769u) >> m_hashShift;
+    while (m_entryOf[slot].second >= 0 && m_entryOf[slot].first != vertexIndex) slot = (slot + 1) & mask;
+    return slot;
 }
 
 void EdgeGraph::addVertex(int32_t vertexIndex)
 {
     if (m_vertexCount >= m_capacity) return;
-    if (m_entryOf.count(vertexIndex)) return;
-    m_entryOf.emplace(vertexIndex, m_vertexCount);
+    const size_t slot = slotOf(vertexIndex);
+    if (m_entryOf[slot].second >= 0) return;
+    m_entryOf[slot] = std::make_pair(vertexIndex, m_vertexCount);
     Entry entry;
     entry.vertex = vertexIndex;
     m_entries.push_back(entry);
@@ -35,8 +37,7 @@ void EdgeGraph::addVertex(int32_t vertexIndex)
 
 int32_t EdgeGraph::entryOf(int32_t vertexIndex) const
 {
-    const auto it = m_entryOf.find(vertexIndex);
-    return it == m_entryOf.end() ? -1 : it->second;
+    return m_entryOf[slotOf(vertexIndex)].second;
 }
 
 EdgeNode* EdgeGraph::findNode(int32_t entry, int32_t target) const
@@ -66,8 +67,14 @@ bool EdgeGraph::addEdge(int32_t from, int32_t to, uint32_t edgeIndex, int32_t we
     if (m_vertexCount == 0) return false;
     const int32_t a = entryOf(from), b = entryOf(to);
     if (a < 0 || b < 0) return false;
-    if (!findNode(a, b)) append(a, new EdgeNode(a, b, weight, edgeIndex));
-    if (undirected() && !findNode(b, a)) append(b, new EdgeNode(b, a, weight, edgeIndex));
+    if (!findNode(a, b)) {
+        m_store.emplace_back(a, b, weight, edgeIndex);
+        append(a, &m_store.back());
+    }
+    if (undirected() && !findNode(b, a)) {
+        m_store.emplace_back(b, a, weight, edgeIndex);
+        append(b, &m_store.back());
+    }
     ++m_edgeCount;
     return true;
 }
@@ -77,9 +84,7 @@ void EdgeGraph::unlinkFirst(int32_t entry, int32_t target)
     EdgeNode** link = &m_entries.at(static_cast<size_t>(entry)).first;
     while (*link && (*link)->target != target) link = &(*link)->next;
     if (!*link) return;
-    EdgeNode* dead = *link;
-    *link = dead->next;
-    delete dead;
+    *link = (*link)->next;
     --m_nodes;
 }
 

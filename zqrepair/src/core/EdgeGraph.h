@@ -2,7 +2,8 @@
 #define ZQREPAIR_EDGEGRAPH_H
 
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "MeshRecords.h"
@@ -52,8 +53,15 @@ public:
 private:
     void append(int32_t entry, EdgeNode* node);
     void unlinkFirst(int32_t entry, int32_t target);
+    size_t slotOf(int32_t vertexIndex) const;
 
-    std::unordered_map<int32_t, int32_t> m_entryOf;
+    // (mesh vertex, entry) pairs in open addressing, entry -1 where free: a table of at
+    // least twice the capacity, so a probe ends soon and no pair is ever allocated alone.
+    std::vector<std::pair<int32_t, int32_t>> m_entryOf;
+    uint32_t m_hashShift = 0;
+    // Every node made, until the graph goes (taking one out of its list only unlinks it):
+    // one allocation per few hundred nodes instead of one each.
+    std::deque<EdgeNode> m_store;
     size_t m_nodes = 0;
 };
 

@@ -1,8 +1,10 @@
 #include "FillHole.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "Math.h"
 
@@ -71,38 +73,70 @@ int FillHole::triangulateHole(bool)
 {
     std::printf("hole num = %d\n", static_cast<int>(m_holeLists.size()));
     int closed = 0;
+    // The ears by cost in a binary heap, the cheapest first and of equal costs the one
+    // latest in the loop (the order a scan of the loop keeping the last minimum would
+    // choose). A cost that is NaN or above FLT_MAX is never chosen, so it is not queued.
+    // Cutting an ear changes the costs of its two neighbours only: they are queued again
+    // under a new stamp, which leaves their older entries (and the cut corner's) stale.
+    struct Ear {
+        float cost;
+        int32_t order;
+        uint32_t stamp;
+    };
+    const auto lowerPriority = [](const Ear& a, const Ear& b) {
+        return b.cost < a.cost || (!(a.cost < b.cost) && a.order < b.order);
+    };
+    std::vector<Ear> ears;
+    std::vector<uint32_t> stamps;
+    std::vector<Node*> nodes;
+    // A loop of n corners gains at most n - 2 faces: room for them at once.
+    size_t most = 0;
+    for (const DList* list : m_holeLists)
+        if (list->count > 2) most += static_cast<size_t>(list->count) - 2;
+    m_model->m_faces.reserve(m_model->m_faces.size() + most);
+    m_newFaces.reserve(m_newFaces.size() + most);
     for (DList* list : m_holeLists) {
+        nodes.clear();
         for (Node* n = list->head; n; n = n->next) {
             HoleEdge* he = holeEdge(n);
-            he->angleValid = 0;
+            he->order = static_cast<int32_t>(nodes.size());
+            nodes.push_back(n);
             m_model->calVertexNormalAngleAverage(he->vertex);
             getLapacianCoord(m_model->vertex(he->vertex));
         }
+        ears.clear();
+        stamps.assign(nodes.size(), 0);
+        auto unqueue = [&](Node* n) { ++stamps[static_cast<size_t>(holeEdge(n)->order)]; };
+        auto queue = [&](Node* n) {
+            HoleEdge* he = holeEdge(n);
+            he->angle = getAngleForTriangulation(*list, n, prevOf(*list, n), nextOf(*list, n));
+            he->angleValid = 1;
+            if (!(he->angle <= FLT_MAX)) return;
+            ears.push_back(Ear{he->angle, he->order, stamps[static_cast<size_t>(he->order)]});
+            std::push_heap(ears.begin(), ears.end(), lowerPriority);
+        };
+        if (list->count > 2)
+            for (Node* n : nodes) queue(n);
         while (list->count > 2) {
-            Node* chosen = nullptr;
-            float best = FLT_MAX;
-            for (Node* n = list->head; n; n = n->next) {
-                HoleEdge* he = holeEdge(n);
-                if (!he->angleValid) {
-                    he->angle = getAngleForTriangulation(*list, n, prevOf(*list, n), nextOf(*list, n));
-                    he->angleValid = 1;
-                }
-                if (he->angle <= best) { // of equal costs the last wins
-                    best = he->angle;
-                    chosen = n;
-                }
+            while (!ears.empty() && ears.front().stamp != stamps[static_cast<size_t>(ears.front().order)]) {
+                std::pop_heap(ears.begin(), ears.end(), lowerPriority);
+                ears.pop_back();
             }
-            if (!chosen || best == FLT_MAX) break; // the rest stays open for the next pass
+            if (ears.empty() || ears.front().cost == FLT_MAX) break; // the rest stays open for the next pass
+            Node* chosen = nodes[static_cast<size_t>(ears.front().order)];
             Node* prev = prevOf(*list, chosen);
             Node* next = nextOf(*list, chosen);
             const int faceIndex = addNewFace(chosen, prev, next);
             if (list->count == 3) {
                 list->removeNodes();
             } else {
+                unqueue(chosen);
+                unqueue(prev);
+                unqueue(next);
                 list->removeCell(chosen);
-                holeEdge(prev)->angleValid = 0;
-                holeEdge(next)->angleValid = 0;
                 holeEdge(prev)->face = faceIndex;
+                queue(prev);
+                queue(next);
             }
         }
         if (list->count < 3) ++closed;
@@ -238,6 +272,7 @@ void ModelRepairData::calVertexNormalAngleAverage(int vertexIndex)
 
 uint32_t ModelRepairData::fillHole()
 {
+    bool changed = true;
     for (int pass = 0; pass < 2; ++pass) {
         std::printf("ModelRepairData::fillHole --- %d\n", pass);
         uint32_t open;
@@ -246,7 +281,7 @@ uint32_t ModelRepairData::fillHole()
             filler.fillAllHole(false);
             if (pass == 0) removeEdgeErr2Face();
             formNormalDisplayLists();
-            open = findHole();
+            open = findHole(changed);
         }
         if (open == 0) break;
     }
@@ -254,7 +289,12 @@ uint32_t ModelRepairData::fillHole()
         FillHole filler(this, m_holes);
         filler.fillAllHole(false);
         formNormalDisplayLists();
+        changed = true;
     }
+    // A search that found no hole and changed nothing would find the same again: every
+    // face it reads is as it left them (a normal check that turns no face turns none
+    // when run again).
+    if (!changed) return static_cast<uint32_t>(m_holes.size());
     return findHole();
 }
 

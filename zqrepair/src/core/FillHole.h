@@ -16,6 +16,8 @@ struct HoleEdge {
     int32_t face = 0;
     float angle = 0.0f;
     uint8_t angleValid = 0;
+    // Place in the hole's loop when the filling began; cutting ears keeps the order.
+    int32_t order = 0;
 };
 
 // Closes hole loops by ear clipping, cutting the cheapest ear first. It adds faces only:

@@ -217,6 +217,7 @@ void ModelRepairData::createFaceVertexTopology()
 {
     for (Vertex* v : m_vertices) destroyRecord(m_pools->vertices, v);
     m_vertices.clear();
+    m_walkMarks.clear();
     m_vertices.reserve(m_positions.size());
     presize(m_pools->vertices, m_positions.size());
     for (size_t i = 0; i < m_positions.size(); ++i) {
@@ -305,20 +306,38 @@ void ModelRepairData::createVertexToEdge()
     }
 }
 
-void ModelRepairData::checkFaceNormal()
+void ModelRepairData::checkFaceNormal() { turnOpposedFaces(); }
+
+size_t ModelRepairData::turnOpposedFaces()
 {
+    // A face turns when each of its live neighbours (one at least) faces the other way:
+    // the first live one that does not settles it, and the rest are only bounds-tested.
+    const size_t faceCount = m_faces.size();
+    size_t turned = 0;
     for (Face* f : m_faces) {
-        if (f->adjFaceIds.size() < 2) continue;
-        int k = 0, j = 0;
-        for (int32_t gid : f->adjFaceIds) {
-            const Face* g = face(gid);
+        const uint32_t n = f->adjFaceIds.size();
+        if (n < 2) continue;
+        const int32_t* adj = f->adjFaceIds.data();
+        bool live = false, opposed = true;
+        uint32_t i = 0;
+        for (; i < n; ++i) {
+            const Face* g = face(adj[i]);
             if (g->deleted()) continue;
-            ++k;
+            live = true;
             const float d = f->normal.dotProduct(g->normal);
-            if (static_cast<double>(d) < -0.8) ++j;
+            if (!(static_cast<double>(d) < -0.8)) {
+                opposed = false;
+                break;
+            }
         }
-        if (j == k && j > 0) flipFace(f);
+        for (++i; i < n; ++i)
+            if (adj[i] < 0 || static_cast<size_t>(adj[i]) >= faceCount) throw std::out_of_range("repair record id");
+        if (live && opposed) {
+            flipFace(f);
+            ++turned;
+        }
     }
+    return turned;
 }
 
 void ModelRepairData::flipFace(Face* f)
@@ -334,6 +353,7 @@ void ModelRepairData::releaseRecords()
     for (Edge* e : m_edges) e->~Edge();
     for (Face* f : m_faces) f->~Face();
     m_vertices.clear();
+    m_walkMarks.clear();
     m_edges.clear();
     m_faces.clear();
     m_vertices.shrink_to_fit();
@@ -516,19 +536,30 @@ void ModelRepairData::updateTopologyForAddFace(std::vector<Face*> faces)
 void ModelRepairData::clearFaceVisitFlag()
 {
     for (Face* f : m_faces)
-        if (!(f->flags & FLAG_DELETED)) f->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+        if ((f->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) f->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
 }
 
 void ModelRepairData::clearEdgeVisitFlag()
 {
+    // Written only where the mark is set: the records' lines stay clean in the cache.
     for (Edge* e : m_edges)
-        if (!(e->flags & FLAG_DELETED)) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+        if ((e->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
 }
 
 void ModelRepairData::clearVertexVisitFlag()
 {
     for (Vertex* v : m_vertices)
+        if ((v->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) v->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+    m_walkMarks.clear();
+}
+
+void ModelRepairData::clearWalkMarks()
+{
+    for (int32_t id : m_walkMarks) {
+        Vertex* v = vertex(id);
         if (!(v->flags & FLAG_DELETED)) v->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+    }
+    m_walkMarks.clear();
 }
 
 uint32_t ModelRepairData::getFacesCount() const

@@ -161,9 +161,20 @@ private:
     // leaves the edge list of the corner of that slot); with `neighbours` also out of the
     // adjacency lists of its live neighbours.
     void unlinkFace(Face* face, bool neighbours);
+    // checkFaceNormal; the number of faces turned.
+    size_t turnOpposedFaces();
+    // findHole; `changed` tells whether it filled a triangle or turned a face.
+    uint32_t findHole(bool& changed);
+    // The boundary-edge graph of m_boundaryEdges, the edges' visit marks taken as they are.
+    EdgeGraph* boundaryGraph();
+    // Clears the visit marks of the vertices in m_walkMarks, as clearVertexVisitFlag would:
+    // the boundary walk is the only one that marks vertices.
+    void clearWalkMarks();
     void markPiece(std::vector<int32_t>& stack, std::vector<int32_t>& piece, Face* first, int32_t number);
 
     std::unique_ptr<Pools> m_pools;
+    // The vertices the boundary walks marked visited since all marks were last cleared.
+    std::vector<int32_t> m_walkMarks;
 };
 
 // A face loop before another when it has more faces.

@@ -2,6 +2,7 @@
 // remaining boundary loops for the hole filler, and the boundary check of a model.
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "EdgeGraph.h"
 #include "Math.h"
@@ -11,28 +12,45 @@ namespace zqrepair {
 
 EdgeGraph* ModelRepairData::createGraph()
 {
-    // Visits each listed edge (an edge still marked visited can only be a deleted one) and
-    // each of its vertices not seen yet, marking them as it goes.
-    auto walk = [this](auto&& onVertex, auto&& onEdge) {
-        clearEdgeVisitFlag();
-        clearVertexVisitFlag();
-        for (uint32_t eid : m_boundaryEdges) {
-            Edge* e = edge(eid);
-            if (e->flags & FLAG_VISITED) continue;
-            for (int k = 0; k < 2; ++k) {
-                Vertex* v = vertex(e->vertexIds[k]);
-                if (v->flags & FLAG_VISITED) continue;
-                v->flags |= FLAG_VISITED;
-                onVertex(v);
-            }
-            onEdge(e, eid);
-        }
-    };
+    clearEdgeVisitFlag();
+    return boundaryGraph();
+}
+
+EdgeGraph* ModelRepairData::boundaryGraph()
+{
+    // Visits each listed edge (an edge marked visited can only be a deleted one) and each
+    // of its vertices not seen yet, marking them as it goes. One walk records what it
+    // meets, vertices as their ids and edges as -1 - their place in the list; the graph,
+    // sized by the vertices met, is built by replaying it.
+    clearWalkMarks();
+    std::vector<int32_t> steps;
+    steps.reserve(2 * m_boundaryEdges.size());
     int32_t capacity = 0;
-    walk([&](Vertex*) { ++capacity; }, [](Edge*, uint32_t) {});
+    for (size_t i = 0; i < m_boundaryEdges.size(); ++i) {
+        Edge* e = edge(m_boundaryEdges[i]);
+        if (e->flags & FLAG_VISITED) continue;
+        for (int k = 0; k < 2; ++k) {
+            Vertex* v = vertex(e->vertexIds[k]);
+            if (v->flags & FLAG_VISITED) continue;
+            v->flags |= FLAG_VISITED;
+            m_walkMarks.push_back(e->vertexIds[k]);
+            ++capacity;
+            // A deleted vertex keeps the mark a clearing leaves it: a second walk would
+            // not meet it again.
+            if (!(v->flags & FLAG_DELETED)) steps.push_back(v->id);
+        }
+        steps.push_back(-1 - static_cast<int32_t>(i));
+    }
     std::unique_ptr<EdgeGraph> graph(new EdgeGraph(capacity, 2, &m_positions));
-    walk([&](Vertex* v) { graph->addVertex(v->id); },
-         [&](Edge* e, uint32_t eid) { graph->addEdge(e->vertexIds[0], e->vertexIds[1], eid, 0); });
+    for (int32_t s : steps) {
+        if (s >= 0) {
+            graph->addVertex(s);
+            continue;
+        }
+        const uint32_t eid = m_boundaryEdges[static_cast<size_t>(-1 - s)];
+        const Edge* e = edge(eid);
+        graph->addEdge(e->vertexIds[0], e->vertexIds[1], eid, 0);
+    }
     return graph.release();
 }
 
@@ -110,20 +128,32 @@ void ModelRepairData::fillTriAnleHole(const std::vector<IdVector>& loops)
 
 uint32_t ModelRepairData::findHole()
 {
+    bool changed = false;
+    return findHole(changed);
+}
+
+uint32_t ModelRepairData::findHole(bool& changed)
+{
+    // detectBoundaryEdge clears the edges' visit marks as createGraph would.
     detectBoundaryEdge();
-    {
-        std::unique_ptr<EdgeGraph> graph(createGraph());
-        for (int pass = 0; pass < 5; ++pass) {
-            m_holes.clear();
-            if (!findTriangleHoles(*graph, m_holes)) break;
-            fillTriAnleHole(m_holes);
-        }
+    std::unique_ptr<EdgeGraph> graph(boundaryGraph());
+    bool filled = false;
+    for (int pass = 0; pass < 5; ++pass) {
+        m_holes.clear();
+        if (!findTriangleHoles(*graph, m_holes)) break;
+        fillTriAnleHole(m_holes);
+        filled = true;
     }
     formNormalDisplayLists();
-    checkFaceNormal();
+    changed = turnOpposedFaces() > 0 || filled;
     m_holes.clear();
-    detectBoundaryEdge();
-    std::unique_ptr<EdgeGraph> graph(createGraph());
+    // Without a filled triangle the boundary is as it was (turning faces changes no edge)
+    // and the search left the graph untouched: it is the graph a new scan would build.
+    if (filled) {
+        graph.reset();
+        detectBoundaryEdge();
+        graph.reset(boundaryGraph());
+    }
     collectHoleLoops(*graph, graphVisitCallback, m_holes);
     return static_cast<uint32_t>(m_holes.size());
 }

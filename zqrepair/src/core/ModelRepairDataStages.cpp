@@ -173,10 +173,11 @@ namespace {
 template <typename Pred>
 void rebuildEdgeList(std::vector<Edge*>& edges, IdVector& list, uint32_t classBit, Pred inClass)
 {
-    for (Edge* e : edges)
-        if (!(e->flags & FLAG_DELETED)) e->flags &= ~(FLAG_VISITED | classBit);
+    // One pass: the class test reads no edge's flags. A record is written only where a
+    // bit changes, so that its cache line stays clean.
     list.clear();
     for (Edge* e : edges) {
+        if (!(e->flags & FLAG_DELETED) && (e->flags & (FLAG_VISITED | classBit))) e->flags &= ~(FLAG_VISITED | classBit);
         if (!inClass(e)) continue;
         e->flags |= classBit;
         list.push_back(static_cast<uint32_t>(e->id));
@@ -205,10 +206,9 @@ void ModelRepairData::detectErrEdge4()
 void ModelRepairData::detectBoundaryEdge()
 {
     // The boundary bit itself goes when the edge gains a second face.
-    for (Edge* e : m_edges)
-        if (!(e->flags & FLAG_DELETED)) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
     m_boundaryEdges.clear();
     for (Edge* e : m_edges) {
+        if ((e->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
         if (e->faceIds.size() != 1) continue;
         e->flags |= EDGE_BOUNDARY;
         m_boundaryEdges.push_back(static_cast<uint32_t>(e->id));
@@ -277,12 +277,15 @@ void ModelRepairData::removeHangUpFaceForErrEdge(IdVector& errorEdges, IdVector&
 
 int ModelRepairData::removeHangUpFace()
 {
-    clearEdgeVisitFlag();
     int total = 0;
     IdVector deleted;
     for (int pass = 0; pass < 3; ++pass) {
         deleted.clear();
         for (Edge* e : m_edges) {
+            // The first pass clears the edges' visit marks as it goes (nothing here reads
+            // them), instead of a pass of its own.
+            if (pass == 0 && (e->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED)
+                e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
             if (e->faceIds.size() != 2) continue;
             Face* f1 = face(e->faceIds[0]);
             Face* f2 = face(e->faceIds[1]);

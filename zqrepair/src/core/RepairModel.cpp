@@ -26,7 +26,13 @@ int RepairModel::repairAuto(_s_mesh_data& result, RepairProgress progress, void*
     auto report = [&](int percent) {
         if (progress) progress(percent, userData);
     };
-    const uint32_t facesBefore = m.getFacesCount();
+    // Whether a face is live: the first one found settles it (a count would read every face).
+    auto anyLive = [&m] {
+        for (const Face* f : m.m_faces)
+            if (!f->deleted()) return true;
+        return false;
+    };
+    const bool hadFaces = anyLive();
     m.removeIsolateFace(10);
     report(10);
     m.removeEdgeErr4Face();
@@ -42,7 +48,7 @@ int RepairModel::repairAuto(_s_mesh_data& result, RepairProgress progress, void*
     m.fillHole();
     report(100);
     // Nothing of the model would be left: it is kept as it was.
-    if (facesBefore > 0 && m.getFacesCount() == 0) return 1;
+    if (hadFaces && !anyLive()) return 1;
 
     result.vertices.clear();
     result.normals.clear();
@@ -53,9 +59,9 @@ int RepairModel::repairAuto(_s_mesh_data& result, RepairProgress progress, void*
         result.vertices.push_back(p.y);
         result.vertices.push_back(p.z);
     }
-    const size_t live = m.getFacesCount();
-    result.indices.reserve(live * 3);
-    result.normals.reserve(live * 3);
+    // Room for every face: the few deleted ones are not worth a count of the live ones.
+    result.indices.reserve(m.m_faces.size() * 3);
+    result.normals.reserve(m.m_faces.size() * 3);
     for (const Face* f : m.m_faces) {
         if (f->deleted()) continue;
         for (int k = 0; k < 3; ++k) result.indices.push_back(static_cast<uint32_t>(f->vertexIds[k]));
