@@ -163,12 +163,14 @@ tool_faults() { # dir
 
 begin_phase "Tests under AddressSanitizer + UBSan (build-asan/)"
 # Leaks inside the system's libraries (lib3mf, Qt, Mesa, fontconfig) are suppressed
-# (fuzz/lsan.supp); every other leak fails.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Only while every failure was the tool's own: those tests again, at most three times.
-# The tracer crashes in about one process in ten of some suites on a loaded machine, so a
-# single rerun would still fail a sound run now and then.
+# (fuzz/lsan.supp); every other leak fails. The runtime misreads this glibc's dynamic TLS
+# blocks (those of libraries loaded later, such as the OpenGL driver), and the leak tracer
+# then crashed at exit in about one window test process in five; not tracking them
+# (intercept_tls_get_addr=0) ends that, and the static TLS, ours included, is still scanned.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
+  LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Should the tracer still crash, only while every failure was the tool's own: those tests
+# again, at most three times.
 if ! run_ctest build-asan; then
   passed=0
   for attempt in 1 2 3; do
