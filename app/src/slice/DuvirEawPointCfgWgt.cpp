@@ -1,13 +1,8 @@
 #include "slice/DuvirEawPointCfgWgt.h"
 
-#include <QEvent>
-#include <QGridLayout>
 #include <QHeaderView>
-#include <QSet>
 
 #include "back/base/TextMgr.h"
-#include "kit/MsgBox.h"
-#include "slice/SliceCfgTblWgt.h"
 
 namespace {
 
@@ -17,37 +12,15 @@ const int kColumnWidth = 124;
 
 }  // namespace
 
-AddDuvirEawPointCfgDlg::AddDuvirEawPointCfgDlg(QWidget* parent)
-    : QDialog(parent, Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+AddDuvirEawPointCfgDlg::AddDuvirEawPointCfgDlg(QWidget* parent) : SliceCfgAddDlgOf(parent)
 {
-    SliceCfgKit::initLayerSpin(m_layerSpin);
-    translate();
-    auto* fields = new QGridLayout;
-    fields->addWidget(&m_layerLbl, 0, 0);
-    fields->addWidget(&m_layerSpin, 0, 1);
-    SliceCfgKit::layoutAddDlg(*this, fields, m_okBtn, m_cancelBtn);
-    connect(&m_okBtn, &QPushButton::clicked, this, &AddDuvirEawPointCfgDlg::onOk);
-    connect(&m_cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    initLayerSpin(m_layerSpin);
+    setUp({{&m_layerLbl, &m_layerSpin}});
 }
 
-void AddDuvirEawPointCfgDlg::translate()
+void AddDuvirEawPointCfgDlg::translateFields()
 {
     m_layerLbl.setText(TextMgr::text(Tx259_Layer));
-    m_okBtn.setText(TextMgr::text(Tx139_OK));
-    m_cancelBtn.setText(TextMgr::text(Tx137_Cancel));
-}
-
-void AddDuvirEawPointCfgDlg::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        translate();
-    QDialog::changeEvent(event);
-}
-
-int AddDuvirEawPointCfgDlg::exec(const std::vector<int>& list)
-{
-    m_list = &list;
-    return QDialog::exec();
 }
 
 void AddDuvirEawPointCfgDlg::getCfg(int& layer) const
@@ -55,23 +28,15 @@ void AddDuvirEawPointCfgDlg::getCfg(int& layer) const
     layer = int(m_layerSpin.value());
 }
 
-void AddDuvirEawPointCfgDlg::onOk()
+bool AddDuvirEawPointCfgDlg::check()
 {
-    const int layer = int(m_layerSpin.value());
-    if (m_list) {
-        for (int listed : *m_list) {
-            if (listed == layer) {
-                MsgBox::warning(this, TextMgr::text(Tx16_Information), TextMgr::text(Tx616_TheCurrentLayerData));
-                return;
-            }
-        }
-    }
-    accept();
+    if (listed(int(m_layerSpin.value())))
+        return refuse(Tx16_Information, Tx616_TheCurrentLayerData);
+    return true;
 }
 
-DuvirEawPointCfgWgt::DuvirEawPointCfgWgt(QWidget* sliceDlg) : QWidget(nullptr), m_addDlg(sliceDlg)
+DuvirEawPointCfgWgt::DuvirEawPointCfgWgt(QWidget* sliceDlg) : SliceCfgListOf(sliceDlg)
 {
-    SliceCfgKit::initButtons(m_addBtn, m_delBtn);
     m_table.setColumnCount(kColumns);
     m_table.setFixedHeight(0);
     m_table.setStyleSheet(QStringLiteral(
@@ -93,40 +58,6 @@ DuvirEawPointCfgWgt::DuvirEawPointCfgWgt(QWidget* sliceDlg) : QWidget(nullptr), 
     m_table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table.setSelectionBehavior(QAbstractItemView::SelectItems);
-    SliceCfgKit::layoutEditor(*this, m_addBtn, m_delBtn, m_table);
-    connect(&m_addBtn, &QPushButton::clicked, this, &DuvirEawPointCfgWgt::onAddItem);
-    connect(&m_delBtn, &QPushButton::clicked, this, &DuvirEawPointCfgWgt::onDelItem);
-    connect(&m_table, &QTableWidget::itemSelectionChanged, this,
-            [this] { m_delBtn.setEnabled(!m_table.selectedItems().isEmpty()); });
-}
-
-DuvirEawPointCfgWgt::~DuvirEawPointCfgWgt()
-{
-    // The dialog is a member: its window parent must not delete it again.
-    m_addDlg.setParent(nullptr);
-}
-
-void DuvirEawPointCfgWgt::getCfg(std::vector<int>& list) const
-{
-    if (&list != &m_list)
-        list = m_list;
-}
-
-void DuvirEawPointCfgWgt::setCfg(const std::vector<int>& list)
-{
-    if (&list != &m_list)
-        m_list = list;
-    updateItems();
-    emit itemCountChanged();
-}
-
-void DuvirEawPointCfgWgt::clear()
-{
-    if (m_list.empty())
-        return;
-    m_list.clear();
-    updateItems();
-    emit itemCountChanged();
 }
 
 void DuvirEawPointCfgWgt::onAddItem()
@@ -135,28 +66,14 @@ void DuvirEawPointCfgWgt::onAddItem()
         return;
     int layer = 0;
     m_addDlg.getCfg(layer);
-    auto at = m_list.begin();
-    while (at != m_list.end() && *at <= layer)
-        ++at;
-    m_list.insert(at, layer);
-    updateItems();
-    emit itemCountChanged();
+    insertSorted(layer);
+    listChanged();
 }
 
-void DuvirEawPointCfgWgt::onDelItem()
+int DuvirEawPointCfgWgt::entryOf(const QTableWidgetItem& item) const
 {
     // Cell (row, column) shows entry column + row * column count.
-    QSet<int> entries;
-    for (QTableWidgetItem* item : m_table.selectedItems())
-        entries.insert(item->column() + item->row() * m_table.columnCount());
-    std::vector<int> kept;
-    for (int i = 0; i < int(m_list.size()); ++i)
-        if (!entries.contains(i))
-            kept.push_back(m_list[size_t(i)]);
-    m_list.swap(kept);
-    updateItems();
-    m_table.clearSelection();
-    emit itemCountChanged();
+    return item.column() + item.row() * m_table.columnCount();
 }
 
 void DuvirEawPointCfgWgt::updateItems()
@@ -171,7 +88,7 @@ void DuvirEawPointCfgWgt::updateItems()
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const int entry = column + row * columns;
-            SliceCfgKit::setCell(m_table, row, column, entry < n ? QString::number(m_list[size_t(entry)]) : QString());
+            setCell(m_table, row, column, entry < n ? QString::number(m_list[size_t(entry)]) : QString());
             QTableWidgetItem* item = m_table.item(row, column);
             // The tail of the last row is drawn as background and cannot be picked.
             item->setFlags(entry < n ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);

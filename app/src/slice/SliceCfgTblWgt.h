@@ -4,12 +4,6 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
-class QBoxLayout;
-class QDialog;
-class QDoubleSpinBox;
-class QGridLayout;
-class QPushButton;
-
 // Paints every cell of the hovered row as hovered and no other: the style
 // sheet's hover colour then covers whole rows, never one cell.
 class RowHoverDelegate : public QStyledItemDelegate {
@@ -42,21 +36,5 @@ private:
 
     RowHoverDelegate m_delegate;
 };
-
-// Shared set-up of the three per-layer editors and their add dialogs.
-namespace SliceCfgKit {
-
-// The add and delete buttons drawn by their images only; delete starts disabled.
-void initButtons(QPushButton& add, QPushButton& del);
-// Buttons in a row above the table, a stretch below, no margins.
-void layoutEditor(QWidget& editor, QPushButton& add, QPushButton& del, QWidget& table);
-// The add dialog's field grid, then OK and Cancel centred below it.
-void layoutAddDlg(QDialog& dlg, QGridLayout* fields, QPushButton& ok, QPushButton& cancel);
-// A spin box of whole layers 1 to 10000.
-void initLayerSpin(QDoubleSpinBox& spin);
-// The cell (row, column), created centred when missing, showing text.
-void setCell(QTableWidget& table, int row, int column, const QString& text);
-
-}  // namespace SliceCfgKit
 
 #endif

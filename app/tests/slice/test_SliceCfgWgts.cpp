@@ -346,6 +346,41 @@ TEST(LayerNumberEditor, GridOfThreeColumnsWithAnUnselectableTail)
     EXPECT_EQ(t.width(), 249);
 }
 
+TEST(PerLayerEditors, LanguageChangeSetsTheFixedTextsAgainAndLeavesTheOwnersOnes)
+{
+    QWidget host;
+    DuvirEangeCfgWgt ranges(&host);
+    SlicePointCfgWgt points(&host);
+    ranges.setValueHeaderText("Temperature");
+    AddDuvirEangeCfgDlg& d = ranges.addDlg();
+    // Stale texts, as an earlier language would have left them.
+    QTableWidget& t = ranges.table();
+    t.horizontalHeaderItem(0)->setText("stale");
+    t.horizontalHeaderItem(1)->setToolTip("stale");
+    t.horizontalHeaderItem(2)->setText("owner's");
+    points.table().horizontalHeaderItem(0)->setText("stale");
+    for (QLabel* label : d.findChildren<QLabel*>())
+        label->setText(label == &d.valueLbl() ? "owner's" : "stale");
+    for (QPushButton* button : {&d.okBtn(), &d.cancelBtn(), &points.addDlg().okBtn()})
+        button->setText("stale");
+    for (QWidget* w : std::initializer_list<QWidget*>{&ranges, &d, &points, &points.addDlg()}) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(w, &change);
+    }
+    EXPECT_EQ(t.horizontalHeaderItem(0)->text(), "Start Layer");
+    EXPECT_EQ(t.horizontalHeaderItem(1)->toolTip(), "Include selected temperature control end layer.");
+    EXPECT_EQ(t.horizontalHeaderItem(2)->text(), "owner's");
+    EXPECT_EQ(points.table().horizontalHeaderItem(0)->text(), "Layer");
+    QStringList labels;
+    for (QLabel* label : d.findChildren<QLabel*>())
+        labels << label->text();
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList{"End Layer", "Start Layer", "owner's"}));
+    EXPECT_EQ(d.okBtn().text(), "OK");
+    EXPECT_EQ(d.cancelBtn().text(), "Cancel");
+    EXPECT_EQ(points.addDlg().okBtn().text(), "OK");
+}
+
 TEST(ResetButton, ShowsWhileTheSpinBoxDiffersByMoreThanOnePartIn100000)
 {
     QWidget host;
