@@ -1063,8 +1063,9 @@ TEST_F(SliceDlgExpertTest, LongLabelsWrapAtTheirColumnLimitsAndTipsExplain)
         EXPECT_TRUE(limit == 300 || limit == 240);
         const int width = QFontMetrics(l->font()).boundingRect(l->text()).width();
         EXPECT_EQ(l->wordWrap(), width > limit);
-        if (width > limit)
+        if (width > limit) {
             EXPECT_EQ(l->maximumWidth(), limit);
+        }
     }
     EXPECT_EQ(d.wrapLabels().size(), 190u);
     // A label set longer and measured again wraps; shorter again, it keeps its cap.
