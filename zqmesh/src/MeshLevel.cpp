@@ -184,9 +184,6 @@ private:
 
 uint64_t edgeKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
 
-// The corner an edge leaving corner `c` runs to.
-uint32_t nextCorner(uint32_t c) { return c % 3 == 2 ? c - 2 : c + 1; }
-
 // Pairs the corners' edges as the edge queues do, through per-vertex chains of the corners
 // still waiting, linked newest first through their own partner slots. Vertex numbers of a
 // mesh follow its triangles, so the chains in use lie close together and nothing is hashed;
@@ -200,13 +197,13 @@ bool pairByVertexChains(const uint32_t* idx, size_t corners, size_t vertexCount,
     std::vector<uint32_t> head(vertexCount, kNone);
     for (uint32_t c = 0; c < corners; ++c) {
         const uint32_t a = idx[c];
-        const uint32_t b = idx[nextCorner(c)];
+        const uint32_t b = idx[MeshLevel::nextCorner(c)];
         if (a >= vertexCount || b >= vertexCount) return false;
         uint32_t match = kNone, beforeMatch = kNone, before = kNone;
         int length = 0;
         for (uint32_t w = head[b]; w != kNone; before = w, w = partners[w]) {
             if (++length > kLongChain) return false;
-            if (idx[nextCorner(w)] == a) {
+            if (idx[MeshLevel::nextCorner(w)] == a) {
                 match = w;
                 beforeMatch = before;
             }
@@ -254,14 +251,11 @@ inline float triangleArea(const Vector3* vertices, const unsigned int* indices, 
     return 0.5f * (b - a).crossProduct(c - a).length();
 }
 
-// Sorts the first `count` (at most three) slots by their order; empty slots go last.
+// Sorts the first `count` (at most three) slots by their order.
 void sortByOrder(unsigned int* slots, uint32_t* order, int count)
 {
     for (int i = 1; i < count; ++i)
-        for (int j = i; j > 0; --j) {
-            const bool later = slots[j - 1] == MeshLevel::kNoNeighbour ||
-                               (slots[j] != MeshLevel::kNoNeighbour && order[j] < order[j - 1]);
-            if (!later) break;
+        for (int j = i; j > 0 && order[j] < order[j - 1]; --j) {
             std::swap(slots[j], slots[j - 1]);
             std::swap(order[j], order[j - 1]);
         }
@@ -447,7 +441,7 @@ bool MeshLevel::getPartners(const Mesh& mesh, std::vector<uint32_t>& partners)
     EdgeQueueMap edges;
     for (uint32_t c = 0; c < corners; ++c) {
         const uint32_t a = idx[c];
-        const uint32_t b = idx[nextCorner(c)];
+        const uint32_t b = idx[MeshLevel::nextCorner(c)];
         uint32_t waiting;
         if (edges.popFront(edgeKey(b, a), waiting)) {
             partners[c] = waiting;

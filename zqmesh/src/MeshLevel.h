@@ -48,6 +48,8 @@ public:
     // corner k + 1 of triangle t, or kNoPartner. Edges pair as getAdjacents pairs them. False
     // (and nothing paired) for meshes of 2^32 - 1 corners or more.
     static bool getPartners(const Mesh& mesh, std::vector<uint32_t>& partners);
+    // The corner the edge leaving corner `c` runs to: the next one of its triangle.
+    static uint32_t nextCorner(uint32_t c) { return c % 3 == 2 ? c - 2 : c + 1; }
 
     // Up to three neighbours per triangle, in the order they were found. Only edges walked in
     // opposite directions pair up.

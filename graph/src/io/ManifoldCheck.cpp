@@ -35,8 +35,6 @@ bool cornersAreSound(const zqmesh::Mesh& mesh)
     return true;
 }
 
-uint32_t nextCorner(uint32_t c) { return c % 3 == 2 ? c - 2 : c + 1; }
-
 bool allDistinct(std::vector<uint32_t>& values)
 {
     if (values.size() <= 16) {
@@ -75,8 +73,8 @@ bool edgesPairUp(const uint32_t* indices, const uint32_t* partners, size_t corne
         uint32_t c = start;
         do {
             set(walked, c);
-            ends.push_back(indices[nextCorner(c)]);
-            c = nextCorner(partners[c]);
+            ends.push_back(indices[zqmesh::MeshLevel::nextCorner(c)]);
+            c = zqmesh::MeshLevel::nextCorner(partners[c]);
         } while (c != start && ends.size() <= corners);
         if (c != start || !allDistinct(ends)) return false;
         const uint32_t v = indices[start];
@@ -93,7 +91,7 @@ bool edgesPairUp(const uint32_t* indices, const uint32_t* partners, size_t corne
     for (uint32_t c = 0; c < corners; ++c) {
         const auto found = std::lower_bound(severalFans.begin(), severalFans.end(), indices[c]);
         if (found != severalFans.end() && *found == indices[c])
-            endsOf[static_cast<size_t>(found - severalFans.begin())].push_back(indices[nextCorner(c)]);
+            endsOf[static_cast<size_t>(found - severalFans.begin())].push_back(indices[zqmesh::MeshLevel::nextCorner(c)]);
     }
     for (std::vector<uint32_t>& e : endsOf)
         if (!allDistinct(e)) return false;

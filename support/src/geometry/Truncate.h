@@ -18,24 +18,22 @@ inline int32_t truncToInt32(double v)
     return static_cast<int32_t>(v);
 }
 
-inline int64_t truncToInt64(double v)
+// Both precisions share the bounds (9.2e18 is exact in double and rounds alike to float).
+template <typename F>
+inline int64_t truncToInt64Of(F v)
 {
-    if (!(v > -9.2e18))
+    constexpr F bound = static_cast<F>(9.2e18);
+    if (!(v > -bound))
         return v != v ? 0 : std::numeric_limits<int64_t>::min();
-    if (!(v < 9.2e18))
+    if (!(v < bound))
         return std::numeric_limits<int64_t>::max();
     return static_cast<int64_t>(v);
 }
 
-// The same in single precision, with the path planner's float bounds.
-inline int64_t truncInt64(float v)
-{
-    if (!(v > -9.2e18f))
-        return v != v ? 0 : std::numeric_limits<int64_t>::min();
-    if (!(v < 9.2e18f))
-        return std::numeric_limits<int64_t>::max();
-    return static_cast<int64_t>(v);
-}
+inline int64_t truncToInt64(double v) { return truncToInt64Of(v); }
+
+// The same in single precision, for the path planner's floats.
+inline int64_t truncInt64(float v) { return truncToInt64Of(v); }
 
 } // namespace support
 

@@ -25,6 +25,14 @@ enum RecordFlag : uint32_t {
 
 typedef std::vector<Vector3> Positions;
 
+// Clears a live record's visit mark, writing the record only when the mark is set: the
+// passes that clear every record leave the lines of unmarked ones clean in the cache.
+template <typename Record>
+inline void clearVisitMark(Record& r)
+{
+    if ((r.flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) r.flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+}
+
 // The records are packed to four bytes: a million-face model holds three million of them,
 // and the padding around their one pointer would add tens of megabytes.
 #pragma pack(push, 4)

@@ -535,21 +535,17 @@ void ModelRepairData::updateTopologyForAddFace(std::vector<Face*> faces)
 
 void ModelRepairData::clearFaceVisitFlag()
 {
-    for (Face* f : m_faces)
-        if ((f->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) f->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+    for (Face* f : m_faces) clearVisitMark(*f);
 }
 
 void ModelRepairData::clearEdgeVisitFlag()
 {
-    // Written only where the mark is set: the records' lines stay clean in the cache.
-    for (Edge* e : m_edges)
-        if ((e->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+    for (Edge* e : m_edges) clearVisitMark(*e);
 }
 
 void ModelRepairData::clearVertexVisitFlag()
 {
-    for (Vertex* v : m_vertices)
-        if ((v->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) v->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+    for (Vertex* v : m_vertices) clearVisitMark(*v);
     m_walkMarks.clear();
 }
 

@@ -208,7 +208,7 @@ void ModelRepairData::detectBoundaryEdge()
     // The boundary bit itself goes when the edge gains a second face.
     m_boundaryEdges.clear();
     for (Edge* e : m_edges) {
-        if ((e->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED) e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+        clearVisitMark(*e);
         if (e->faceIds.size() != 1) continue;
         e->flags |= EDGE_BOUNDARY;
         m_boundaryEdges.push_back(static_cast<uint32_t>(e->id));
@@ -284,8 +284,7 @@ int ModelRepairData::removeHangUpFace()
         for (Edge* e : m_edges) {
             // The first pass clears the edges' visit marks as it goes (nothing here reads
             // them), instead of a pass of its own.
-            if (pass == 0 && (e->flags & (FLAG_DELETED | FLAG_VISITED)) == FLAG_VISITED)
-                e->flags &= ~static_cast<uint32_t>(FLAG_VISITED);
+            if (pass == 0) clearVisitMark(*e);
             if (e->faceIds.size() != 2) continue;
             Face* f1 = face(e->faceIds[0]);
             Face* f2 = face(e->faceIds[1]);
