@@ -64,6 +64,8 @@ double modelLift(const SliceSettings& s)
 namespace {
 
 constexpr int kTree = 0, kLine = 1;
+// How far bridge lines reach past their gap onto the model below (mm).
+constexpr double kBridgeAnchor = 3.0;
 
 struct Group {
     std::vector<size_t> items;
@@ -287,6 +289,7 @@ private:
     Paths sparsePattern(const Paths& region, int marker, double z, double density, int shape,
                         bool hole) const;
     void solidFill(const Paths& region, double angle, Feature& f, IntPoint& from) const;
+    double bridgeAngle(const Paths& gap, const Paths& span, const Paths& below) const;
     void supportFeatures(const Group& g, const std::vector<LayerCut>& cuts, size_t li, double t,
                          int tool, std::vector<Feature>& out, IntPoint& from) const;
     std::vector<std::vector<Feature>> layerFeatures(const Group& g, const std::vector<LayerCut>& cuts,
@@ -876,6 +879,38 @@ void Planner::solidFill(const Paths& region, double angle, Feature& f, IntPoint&
     f.paths.insert(f.paths.end(), std::make_move_iterator(ordered.begin()), std::make_move_iterator(ordered.end()));
 }
 
+// The direction of a bridge's lines (degrees): the one whose lines cover the most of the gap
+// while resting on the model below at both ends. Ties, and gaps that no line crosses from
+// support to support, go to the direction whose longest line over the gap is shortest.
+double Planner::bridgeAngle(const Paths& gap, const Paths& span, const Paths& below) const
+{
+    const Paths anchors = intersection(span, below);
+    // An end rests when the line is on the model a little way in from it.
+    const double in = 0.5 * w * kScale;
+    auto rests = [&](const IntPoint& end, const IntPoint& other) {
+        const double len = dist(end, other);
+        if (len <= 2.0 * in) return false;
+        const double f = in / len;
+        return pointInRegion(anchors, IntPoint(end.X + cInt(std::llround(f * double(other.X - end.X))),
+                                               end.Y + cInt(std::llround(f * double(other.Y - end.Y)))));
+    };
+    const int res = std::max(1, int(s.bridge.angleResolution));
+    double bestAngle = 0.0, bestCover = 0.0, bestLongest = std::numeric_limits<double>::max();
+    for (int a = 0; a < 180; a += res) {
+        Paths anchored;
+        if (!anchors.empty())
+            for (const Path& l : fillLines(span, a, w))
+                if (l.size() == 2 && rests(l[0], l[1]) && rests(l[1], l[0])) anchored.push_back(l);
+        double cover = 0.0, longest = 0.0;
+        for (const Path& l : clipOpen(anchored, gap)) cover += lengthMm(l, false);
+        for (const Path& l : fillLines(gap, a, w)) longest = std::max(longest, lengthMm(l, false));
+        const bool more = cover > bestCover + 1e-6 * (1.0 + bestCover);
+        const bool tie = !more && cover >= bestCover - 1e-6 * (1.0 + bestCover);
+        if (more || (tie && longest < bestLongest - 1e-9)) bestAngle = a, bestCover = cover, bestLongest = longest;
+    }
+    return bestAngle;
+}
+
 void Planner::islandFeatures(const Paths& island, size_t li, int marker, double t, double z,
                              float density, const LayerContext& ctx, int tool,
                              std::vector<Feature>& out, IntPoint& from) const
@@ -924,32 +959,26 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
     const double sparseRatio = firstRatio(s.infill.sparseExtrusionRatio, s.infill.firstExtrusionRatio, li);
     const double solidAngle = s.infill.startAngle + (marker % 2 ? s.infill.crossAngle : 0);
 
-    // Bridges: solid regions over air, big enough, printed in the one direction that spans
-    // the gap most briefly.
+    // Bridges: solid regions over air, big enough, each printed in the one direction that
+    // lands its lines on the model below at both ends, reaching onto it.
     if (!ctx.overhang.empty() && !first && !solid.empty()) {
         const Paths air = intersection(solid, ctx.overhang);
-        Paths bridges;
-        for (Paths& piece : islands(air))
-            if (areaMm2(piece) >= s.bridge.minArea) bridges.insert(bridges.end(), piece.begin(), piece.end());
-        if (!bridges.empty()) {
-            // Each bridge line reaches a line width onto its supports.
-            const Paths span = intersection(offset(bridges, w), solid);
-            double bestAngle = 0.0, bestLen = std::numeric_limits<double>::max();
-            const int res = std::max(1, int(s.bridge.angleResolution));
-            for (int a = 0; a < 180; a += res) {
-                double longest = 0.0;
-                for (const Path& l : fillLines(bridges, a, w)) longest = std::max(longest, lengthMm(l, false));
-                if (longest < bestLen - 1e-9) bestLen = longest, bestAngle = a;
-            }
-            Feature f = feature(Structure::InfillBridge, w, t, solidRatio, capSpeed(base * s.bridge.speedRatio, li));
+        Feature f = feature(Structure::InfillBridge, w, t, solidRatio, capSpeed(base * s.bridge.speedRatio, li));
+        Paths bridged;
+        for (Paths& piece : islands(air)) {
+            if (areaMm2(piece) < s.bridge.minArea) continue;
+            const Paths span = difference(intersection(offset(piece, kBridgeAnchor), solid), bridged);
+            if (span.empty()) continue;
+            const double angle = bridgeAngle(piece, span, ctx.below);
             double spacing = w;
-            for (OrderedPath& op : orderPaths(asPaths(fillLinesEven(span, bestAngle, w, spacing), false), from, false)) {
+            for (OrderedPath& op : orderPaths(asPaths(fillLinesEven(span, angle, w, spacing), false), from, false)) {
                 op.widths.assign(op.pts.size(), float(spacing));
                 f.paths.push_back(std::move(op));
             }
-            if (!f.paths.empty()) out.push_back(std::move(f));
-            solid = difference(solid, span);
+            bridged = unite(bridged, span);
         }
+        if (!f.paths.empty()) out.push_back(std::move(f));
+        if (!bridged.empty()) solid = difference(solid, bridged);
     }
     if (!solid.empty()) {
         // Top surfaces print at most at the top speed.
