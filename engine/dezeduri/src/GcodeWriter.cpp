@@ -318,6 +318,22 @@ private:
         return nullptr;
     }
 
+    // The piece nearest to a point outside them, within a line and a half, when the straight
+    // way there stays inside the printed region; `at` gets the point reached.
+    const CombRegion* joinPiece(const IntPoint& p, IntPoint& at) const
+    {
+        const CombRegion* best = nullptr;
+        double bestD = 1.5 * s.pathWidth * kScale;
+        for (const CombRegion& r : layer->comb) {
+            IntPoint q;
+            double d;
+            if (nearestWithin(r, p, bestD, q, d) && d <= bestD && insideComb(r, q) &&
+                segmentInsideComb(layer->outline, p, q))
+                best = &r, bestD = d, at = q;
+        }
+        return best;
+    }
+
     void travelTo(const IntPoint& p)
     {
         const double tx = toMm(p.X), ty = toMm(p.Y);
@@ -345,11 +361,21 @@ private:
                     leaving = false;
                     return;
                 }
+                // An end off the pieces (a thin wall, a gap fill) joins the nearest piece by a
+                // short straight way inside the printed region.
+                IntPoint a2 = from, b2 = p;
                 const CombRegion* a = pieceOf(from);
+                if (!a) a = joinPiece(from, a2);
                 lastPiece = a;
                 const CombRegion* b = pieceOf(p);
-                if (a && a == b && combRoute(*a, from, p, route)) {
+                if (!b) b = joinPiece(p, b2);
+                Path inner;
+                if (a && a == b && combRoute(*a, a2, b2, inner)) {
                     leaving = false;
+                    route.assign(1, from);
+                    if (a2 != from) route.push_back(a2);
+                    route.insert(route.end(), inner.begin() + 1, inner.end());
+                    if (b2 != p) route.push_back(p);
                     return;
                 }
                 leaving = true;
@@ -359,9 +385,12 @@ private:
                     const IntPoint exit = nearestOnBoundary(*a, p);
                     const IntPoint entry = nearestOnBoundary(*b, exit);
                     Path r1, r2;
-                    if (combRoute(*a, from, exit, r1) && combRoute(*b, entry, p, r2)) {
-                        route = r1;
+                    if (combRoute(*a, a2, exit, r1) && combRoute(*b, entry, b2, r2)) {
+                        route.assign(1, from);
+                        if (a2 != from) route.push_back(a2);
+                        route.insert(route.end(), r1.begin() + 1, r1.end());
                         route.insert(route.end(), r2.begin(), r2.end());
+                        if (b2 != p) route.push_back(p);
                     }
                 }
             } else {

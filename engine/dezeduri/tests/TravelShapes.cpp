@@ -123,6 +123,16 @@ std::vector<TravelShape> travelShapes()
             parts.push_back(prism({circle(15 * std::cos(k * M_PI / 4), 15 * std::sin(k * M_PI / 4), 2, 32)}, 0, 10));
         out.push_back({"plate on 8 pillars", merged(parts)});
     }
+    {
+        // Teeth thinner than a line: printed as single thin lines joined to the back.
+        Contour c{{-20, -10}, {20, -10}, {20, -4}};
+        for (int k = 9; k >= 0; --k) {
+            const double x = -18 + 4 * k;
+            c.insert(c.end(), {{x + 0.35, -4}, {x + 0.35, 8}, {x, 8}, {x, -4}});
+        }
+        c.push_back({-20, -4});
+        out.push_back({"comb with 0.35 mm teeth", prism({c}, 0, 3)});
+    }
     return out;
 }
 
@@ -208,12 +218,12 @@ private:
 
 } // namespace
 
-TravelFigures travelFigures(const Gcode& g, const Sections& model, const Limits& lim)
+TravelFigures travelFigures(const Gcode& g, const Sections& model, const Limits& lim, double leastRetract)
 {
     TravelFigures f;
     f.retractions = g.retractions;
     const double slack = lim.lineWidth / 2 + 0.01;
-    bool printed = false, inTravel = false;
+    bool printed = false, inTravel = false, retracted = false;
     double lastX = 0, lastY = 0;
     for (const Layer& L : g.layers) {
         for (const Move& m : L.moves)
@@ -229,14 +239,28 @@ TravelFigures travelFigures(const Gcode& g, const Sections& model, const Limits&
                 if (Sections::inside(c, x, y) || Sections::distance(c, x, y) <= slack) return true;
             return false;
         };
+        // Strictly inside the mid-plane section, by more than a hair.
+        auto within = [&](double x0, double y0, double x1, double y1) {
+            const int n = std::max(1, int(std::ceil(std::hypot(x1 - x0, y1 - y0) / 0.1)));
+            for (int k = 0; k <= n; ++k) {
+                const double x = x0 + (x1 - x0) * k / n, y = y0 + (y1 - y0) * k / n;
+                if (!Sections::inside(cuts[1], x, y) || Sections::distance(cuts[1], x, y) < 0.05) return false;
+            }
+            return true;
+        };
         for (const Move& m : L.moves) {
+            if (m.e < -1e-9) retracted = true;
             if (m.extrudes()) {
                 if (printed && inTravel) {
                     const int a = islands.islandAt(lastX, lastY, slack), b = islands.islandAt(m.x0, m.y0, slack);
                     if (a < 0 || b < 0 || a != b) ++f.islandChanges;
+                    const double straight = std::hypot(m.x0 - lastX, m.y0 - lastY);
+                    f.straightMm += straight;
+                    if (retracted && straight < leastRetract && within(lastX, lastY, m.x0, m.y0)) ++f.needless;
                 }
                 printed = true;
                 inTravel = false;
+                retracted = false;
                 lastX = m.x1, lastY = m.y1;
                 continue;
             }

@@ -32,12 +32,16 @@ struct TravelFigures {
     int retractions = 0;
     int travels = 0;
     double travelMm = 0;
+    double straightMm = 0;       // the travels' straight distances, start to end
+    int needless = 0;            // retracted travels whose straight way stays inside the section
+                                 // and is shorter than `leastRetract`
     int unretractedOutside = 0;  // travels that leave the model's section while not retracted
     int islandChanges = 0;       // extrusions that follow one in another island of the section
 };
 
 // Measures the print's travels against the model's own sections (half a line of slack).
-TravelFigures travelFigures(const Gcode& g, const Sections& model, const Limits& lim);
+TravelFigures travelFigures(const Gcode& g, const Sections& model, const Limits& lim,
+                            double leastRetract = 1e9);
 
 } // namespace check
 
