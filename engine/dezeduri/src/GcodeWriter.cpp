@@ -936,17 +936,23 @@ bool Writer::run(const std::function<void(double)>& progress)
         if (cool && st.time < minTime && st.extrudeTime > 0.0) {
             // Too quick to cool: slow the extrusions so the layer takes the least time (never
             // below the floor speed, nor by more than decelerateDiffRatio from the last
-            // layer), and wait for what is still missing.
-            const double other = st.time - st.extrudeTime;
-            double f = st.extrudeTime / std::max(1e-6, minTime - other);
-            f = std::clamp(f, 0.0, 1.0);
-            f = std::max(f, lastCool / std::max(1.0f, s.delay.decelerateDiffRatio));
-            buf.resize(mark);
-            st = saved;
-            st.time = st.extrudeTime = 0.0;
-            coolFactor = f;
-            pendingZ = L.z;
-            layerBody(L);
+            // layer), and wait for what is still missing. Caps and floors keep some lines at
+            // their speed, so the factor is found again from the slowed layer until it holds.
+            double f = 1.0;
+            for (int pass = 0; pass < 6 && st.time < minTime * 0.999 && st.extrudeTime > 0.0; ++pass) {
+                const double other = st.time - st.extrudeTime;
+                double next = f * st.extrudeTime / std::max(1e-6, minTime - other);
+                next = std::clamp(next, 0.0, 1.0);
+                next = std::max(next, lastCool / std::max(1.0f, s.delay.decelerateDiffRatio));
+                if (next >= f * 0.999) break;  // nothing left to slow
+                f = next;
+                buf.resize(mark);
+                st = saved;
+                st.time = st.extrudeTime = 0.0;
+                coolFactor = f;
+                pendingZ = L.z;
+                layerBody(L);
+            }
             if (st.time < minTime && L.area < s.delay.delayMM2) {
                 const double wait = std::min(minTime - st.time, s.delay.maxDelayMsec / 1000.0);
                 const long long ms = std::llround(wait * 1000.0);
