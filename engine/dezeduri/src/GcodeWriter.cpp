@@ -26,6 +26,9 @@ namespace {
 // inside the part oozes where nobody sees it, so short hops go without.
 constexpr double kRetractDistUnit = 20.0;
 
+// Whole layers go out once this much text is waiting: little memory, few writes.
+constexpr size_t kFlushAt = 64 * 1024;
+
 void appendFixed(std::string& out, double v, int decimals)
 {
     // Integer digits, then the point and the fraction's digits: rounding first means a tiny
@@ -127,7 +130,7 @@ public:
         offY = s.platform.centerY + (s.gcodeTransform.enable ? s.gcodeTransform.transY : 0.0f);
         offZ = s.gcodeTransform.enable ? s.gcodeTransform.transZ : 0.0f;
         zMax = s.platform.sizeZ;
-        buf.reserve(1 << 20);
+        buf.reserve(kFlushAt * 2);
     }
 
     bool run(const std::function<void(double)>& progress);
@@ -976,7 +979,7 @@ bool Writer::run(const std::function<void(double)>& progress)
                 for (const Feature& f : tw.features) spiralNext = spiralNext || f.spiral;
         if (spiralHere && !spiralNext && s.spiralize.extraRetractLen > 0.0f)
             retractBy(s.spiralize.extraRetractLen, s.spiralize.extraRetractSpeed, s.spiralize.extraRetractSpeed, 0.0);
-        if (buf.size() > (1u << 20) && !flushBuffer()) return false;
+        if (buf.size() > kFlushAt && !flushBuffer()) return false;
         if (progress) progress(double(i + 1) / double(n));
     }
     endSequence();
