@@ -249,7 +249,8 @@ void BM_EngineQualityModel(benchmark::State& state)
 }
 
 // Travel figures of the parts of the travel tests: retractions, travels and their length, and
-// travels that leave the part unretracted (none expected), for this build and the baseline.
+// travels that leave the part unretracted (none expected), with one run's CPU time and peak
+// memory, for this build and the baseline.
 void BM_EngineTravel(benchmark::State& state)
 {
     static const std::vector<fixtures::TravelShape> shapes = fixtures::travelShapes();
@@ -270,6 +271,8 @@ void BM_EngineTravel(benchmark::State& state)
             state.SkipWithError(u.err.c_str());
             return;
         }
+        state.counters[prefix + "cpu_s"] = u.cpuSeconds;
+        state.counters[prefix + "peak_rss_MB"] = double(u.peakRssKb) / 1024.0;
         const check::Gcode g = check::parse(slurp(out), 0, 0);
         const check::TravelFigures f = check::travelFigures(g, sections, check::Limits{});
         state.counters[prefix + "retractions"] = f.retractions;
