@@ -26,6 +26,9 @@ namespace {
 // inside the part oozes where nobody sees it, so short hops go without.
 constexpr double kRetractDistUnit = 20.0;
 
+// Whole layers go out once this much text is waiting: little memory, few writes.
+constexpr size_t kFlushAt = 64 * 1024;
+
 void appendFixed(std::string& out, double v, int decimals)
 {
     // Integer digits, then the point and the fraction's digits: rounding first means a tiny
@@ -127,7 +130,7 @@ public:
         offY = s.platform.centerY + (s.gcodeTransform.enable ? s.gcodeTransform.transY : 0.0f);
         offZ = s.gcodeTransform.enable ? s.gcodeTransform.transZ : 0.0f;
         zMax = s.platform.sizeZ;
-        buf.reserve(1 << 20);
+        buf.reserve(kFlushAt * 2);
     }
 
     bool run(const std::function<void(double)>& progress);
@@ -318,6 +321,22 @@ private:
         return nullptr;
     }
 
+    // The piece nearest to a point outside them, within a line and a half, when the straight
+    // way there stays inside the printed region; `at` gets the point reached.
+    const CombRegion* joinPiece(const IntPoint& p, IntPoint& at) const
+    {
+        const CombRegion* best = nullptr;
+        double bestD = 1.5 * s.pathWidth * kScale;
+        for (const CombRegion& r : layer->comb) {
+            IntPoint q;
+            double d;
+            if (nearestWithin(r, p, bestD, q, d) && d <= bestD && insideComb(r, q) &&
+                segmentInsideComb(layer->outline, p, q))
+                best = &r, bestD = d, at = q;
+        }
+        return best;
+    }
+
     void travelTo(const IntPoint& p)
     {
         const double tx = toMm(p.X), ty = toMm(p.Y);
@@ -345,11 +364,21 @@ private:
                     leaving = false;
                     return;
                 }
+                // An end off the pieces (a thin wall, a gap fill) joins the nearest piece by a
+                // short straight way inside the printed region.
+                IntPoint a2 = from, b2 = p;
                 const CombRegion* a = pieceOf(from);
+                if (!a) a = joinPiece(from, a2);
                 lastPiece = a;
                 const CombRegion* b = pieceOf(p);
-                if (a && a == b && combRoute(*a, from, p, route)) {
+                if (!b) b = joinPiece(p, b2);
+                Path inner;
+                if (a && a == b && combRoute(*a, a2, b2, inner)) {
                     leaving = false;
+                    route.assign(1, from);
+                    if (a2 != from) route.push_back(a2);
+                    route.insert(route.end(), inner.begin() + 1, inner.end());
+                    if (b2 != p) route.push_back(p);
                     return;
                 }
                 leaving = true;
@@ -359,9 +388,12 @@ private:
                     const IntPoint exit = nearestOnBoundary(*a, p);
                     const IntPoint entry = nearestOnBoundary(*b, exit);
                     Path r1, r2;
-                    if (combRoute(*a, from, exit, r1) && combRoute(*b, entry, p, r2)) {
-                        route = r1;
+                    if (combRoute(*a, a2, exit, r1) && combRoute(*b, entry, b2, r2)) {
+                        route.assign(1, from);
+                        if (a2 != from) route.push_back(a2);
+                        route.insert(route.end(), r1.begin() + 1, r1.end());
                         route.insert(route.end(), r2.begin(), r2.end());
+                        if (b2 != p) route.push_back(p);
                     }
                 }
             } else {
@@ -907,17 +939,23 @@ bool Writer::run(const std::function<void(double)>& progress)
         if (cool && st.time < minTime && st.extrudeTime > 0.0) {
             // Too quick to cool: slow the extrusions so the layer takes the least time (never
             // below the floor speed, nor by more than decelerateDiffRatio from the last
-            // layer), and wait for what is still missing.
-            const double other = st.time - st.extrudeTime;
-            double f = st.extrudeTime / std::max(1e-6, minTime - other);
-            f = std::clamp(f, 0.0, 1.0);
-            f = std::max(f, lastCool / std::max(1.0f, s.delay.decelerateDiffRatio));
-            buf.resize(mark);
-            st = saved;
-            st.time = st.extrudeTime = 0.0;
-            coolFactor = f;
-            pendingZ = L.z;
-            layerBody(L);
+            // layer), and wait for what is still missing. Caps and floors keep some lines at
+            // their speed, so the factor is found again from the slowed layer until it holds.
+            double f = 1.0;
+            for (int pass = 0; pass < 6 && st.time < minTime * 0.999 && st.extrudeTime > 0.0; ++pass) {
+                const double other = st.time - st.extrudeTime;
+                double next = f * st.extrudeTime / std::max(1e-6, minTime - other);
+                next = std::clamp(next, 0.0, 1.0);
+                next = std::max(next, lastCool / std::max(1.0f, s.delay.decelerateDiffRatio));
+                if (next >= f * 0.999) break;  // nothing left to slow
+                f = next;
+                buf.resize(mark);
+                st = saved;
+                st.time = st.extrudeTime = 0.0;
+                coolFactor = f;
+                pendingZ = L.z;
+                layerBody(L);
+            }
             if (st.time < minTime && L.area < s.delay.delayMM2) {
                 const double wait = std::min(minTime - st.time, s.delay.maxDelayMsec / 1000.0);
                 const long long ms = std::llround(wait * 1000.0);
@@ -941,7 +979,7 @@ bool Writer::run(const std::function<void(double)>& progress)
                 for (const Feature& f : tw.features) spiralNext = spiralNext || f.spiral;
         if (spiralHere && !spiralNext && s.spiralize.extraRetractLen > 0.0f)
             retractBy(s.spiralize.extraRetractLen, s.spiralize.extraRetractSpeed, s.spiralize.extraRetractSpeed, 0.0);
-        if (buf.size() > (1u << 20) && !flushBuffer()) return false;
+        if (buf.size() > kFlushAt && !flushBuffer()) return false;
         if (progress) progress(double(i + 1) / double(n));
     }
     endSequence();
