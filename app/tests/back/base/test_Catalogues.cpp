@@ -32,6 +32,7 @@ const std::map<QString, std::set<int>> kSameByNature = {
     {"fr_FR", {3, 4, 5, 7, 23, 64, 71, 139, 158, 167, 207, 233, 356, 489, 493, 515, 527, 539}},
     {"ja_JP", {3, 4, 5, 7, 139}},
     {"ko_KR", {3, 4, 5, 7}},
+    {"pl_PL", {3, 4, 5, 7, 139, 215, 516, 540, 573}},
 };
 
 QString catalogueDir()
