@@ -35,6 +35,7 @@ const std::map<QString, std::set<int>> kSameByNature = {
     {"pl_PL", {3, 4, 5, 7, 139, 215, 516, 540, 573}},
     {"pt_BR", {3, 4, 5, 7, 139, 213, 215, 356, 465, 540, 541, 554}},
     {"zh_CN", {3, 4, 5, 7}},
+    {"zh_TW", {3, 4, 5, 7}},
 };
 
 QString catalogueDir()
