@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocument>
@@ -125,6 +127,31 @@ QStringList cutOffTexts(QWidget* root)
         }
     }
     return cut;
+}
+
+TEST(CutOffCheck, FindsTextsWiderThanTheirWidgetAndPassesTextsThatFit)
+{
+    QWidget top;
+    auto* layout = new QVBoxLayout(&top);
+    auto* narrowLabel = new QLabel("Höchstgeschwindigkeit der ersten Schichten");
+    narrowLabel->setFixedWidth(60);
+    auto* narrowRich = new QLabel("<b>Schichthöhe der ersten Schicht</b>");
+    narrowRich->setFixedWidth(60);
+    auto* narrowButton = new QPushButton("Einstellungen speichern");
+    narrowButton->setFixedWidth(40);
+    auto* fitting = new QLabel("OK");
+    for (QWidget* w : std::initializer_list<QWidget*>{narrowLabel, narrowRich, narrowButton, fitting})
+        layout->addWidget(w);
+    top.show();
+    ASSERT_TRUE(spinUntil([&top] { return top.isVisible(); }));
+    const QStringList cut = cutOffTexts(&top);
+    ASSERT_EQ(cut.size(), 3) << cut.join('\n').toStdString();
+    EXPECT_TRUE(cut[0].contains("Höchstgeschwindigkeit") || cut[1].contains("Höchstgeschwindigkeit") ||
+                cut[2].contains("Höchstgeschwindigkeit"));
+    narrowLabel->setFixedWidth(narrowLabel->sizeHint().width());
+    narrowRich->setFixedWidth(narrowRich->sizeHint().width());
+    narrowButton->setFixedWidth(narrowButton->sizeHint().width());
+    EXPECT_EQ(cutOffTexts(&top), QStringList());
 }
 
 // Where the screenshots of a run are kept, made on first use.
