@@ -96,7 +96,7 @@ QStringList cutOffTexts(QWidget* root)
             continue;
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QString text = label->text();
-            if (text.isEmpty() || label->wordWrap() || (label->pixmap() && !label->pixmap()->isNull()))
+            if (text.isEmpty() || label->wordWrap() || !label->pixmap(Qt::ReturnByValue).isNull())
                 continue;
             int need = 0;
             if (label->textFormat() == Qt::RichText ||
@@ -229,8 +229,9 @@ TEST_F(ShippedWindow, LanguageOfTheSystemShowsInTheMenusSliceDialogAndAboutBoxUn
         menu->popup(window->menuBar()->mapToGlobal(window->menuBar()->actionGeometry(menu->menuAction()).bottomLeft()));
         ASSERT_TRUE(spinUntil([menu] { return menu->isVisible(); }, 10000));
         for (QAction* action : menu->actions()) {
-            if (action->isVisible() && !action->isSeparator())
+            if (action->isVisible() && !action->isSeparator()) {
                 EXPECT_FALSE(ref.isUntranslatedEnglish(action->text())) << action->text().toStdString();
+            }
         }
         saveShot(menu, QStringLiteral("menu-%1").arg(i));
         menu->hide();

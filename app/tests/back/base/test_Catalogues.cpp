@@ -136,10 +136,11 @@ TEST_P(ShippedCatalogue, TranslatesEveryTextKeepingItsPlaceholdersAcceleratorsTa
             whole += translated;
             wholeSource += original;
         }
-        if (same.count(id))
+        if (same.count(id)) {
             EXPECT_EQ(whole, wholeSource) << "listed as the same in this language";
-        else
+        } else {
             EXPECT_NE(whole, wholeSource) << "left in English";
+        }
     }
 }
 
