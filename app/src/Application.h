@@ -26,4 +26,14 @@ protected:
     bool event(QEvent* event) override;
 };
 
+// Renews the application's font rules after a language change.
+class LanguageFontFilter : public QObject {
+public:
+    LanguageFontFilter(const QString& base, QObject* parent) : QObject(parent), m_base(base) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString m_base;
+};
+
 #endif

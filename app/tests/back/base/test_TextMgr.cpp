@@ -146,7 +146,7 @@ TEST_F(TextMgrTest, LanguageWithoutCatalogueFallsBackToEnglishAndDropsTheTransla
 {
     useLanguage("de_DE");
     ASSERT_EQ(TextMgr::text(TextId(12)), "Schneiden");
-    useLanguage("ja_JP");  // in the language table, no catalogue shipped
+    useLanguage("ja_JP");  // in the language table, no catalogue beside the test program
     EXPECT_EQ(TextMgr::text(TextId(12)), "Cut");
     EXPECT_EQ(TextMgr::text(TextId(13)), "Error");
     // No translator of ours is left installed.
