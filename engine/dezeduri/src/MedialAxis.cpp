@@ -7,6 +7,8 @@
 #include <boost/polygon/polygon.hpp>
 #include <boost/polygon/voronoi.hpp>
 
+#include "Travel.h"
+
 namespace dezeduri {
 
 namespace {
@@ -68,12 +70,14 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
     std::vector<WidthPath> out;
     std::vector<VSegment> segments;
     std::vector<Site> sites;
+    Paths outline;
     for (Path p : region) {
         // Curved outlines come as many nearly straight edges, which the exact predicates of
         // the diagram pay dearly for; a fiftieth of a millimetre changes no line.
         simplifyClosed(p, 0.02 * kScale);
         const size_t n = p.size();
         if (n < 3) continue;
+        outline.push_back(p);
         for (size_t i = 0; i < n; ++i) {
             const IntPoint& a = p[i];
             const IntPoint& b = p[(i + 1) % n];
@@ -83,6 +87,12 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
         }
     }
     if (segments.size() < 3) return out;
+    // The side tests below can be fooled next to a notch; a vertex of the diagram that lies
+    // outside the outline (not on it) is never part of a centre line.
+    const CombRegion shape = makeCombRegion(outline);
+    auto within = [&](double x, double y, double r) {
+        return r < 2.0 || insideComb(shape, IntPoint(cInt(std::llround(x)), cInt(std::llround(y))));
+    };
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (const Site& st : sites) x0 = std::min(x0, st.ax), y0 = std::min(y0, st.ay), x1 = std::max(x1, st.ax), y1 = std::max(y1, st.ay);
     const double maxR = maxWidthMm / 2.0 * kScale;
@@ -130,6 +140,9 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
         }
         if (inside < 0) continue;
         const int a = nodeOf(v0, c0), b = nodeOf(v1, c0);
+        if (!within(nodes[size_t(a)].x, nodes[size_t(a)].y, nodes[size_t(a)].r) ||
+            !within(nodes[size_t(b)].x, nodes[size_t(b)].y, nodes[size_t(b)].r))
+            continue;
         if (a == b) continue;
         nodes[size_t(a)].edges.push_back(int(edges.size()));
         nodes[size_t(b)].edges.push_back(int(edges.size()));
@@ -228,9 +241,20 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
                 const IntPoint& q = c.pts[inner];
                 const double len = dist(p, q);
                 if (len <= 0.0) return;
-                const double r = c.widths[end] / 2.0 * kScale;
-                c.pts[end] = IntPoint(p.X + cInt(std::llround((p.X - q.X) / len * r)),
-                                      p.Y + cInt(std::llround((p.Y - q.Y) / len * r)));
+                // Not beyond the outline where the line meets it at a slant.
+                double r = c.widths[end] / 2.0 * kScale, in = 0.0;
+                auto at = [&](double d) {
+                    return IntPoint(p.X + cInt(std::llround((p.X - q.X) / len * d)),
+                                    p.Y + cInt(std::llround((p.Y - q.Y) / len * d)));
+                };
+                if (!insideComb(shape, at(r))) {
+                    for (int k = 0; k < 12; ++k) {
+                        const double mid = (in + r) / 2.0;
+                        (insideComb(shape, at(mid)) ? in : r) = mid;
+                    }
+                    r = in;
+                }
+                c.pts[end] = at(r);
             };
             if (degree(ch.first) == 1) extend(0, 1);
             if (degree(ch.last) == 1) extend(c.pts.size() - 1, c.pts.size() - 2);

@@ -3,6 +3,7 @@
 // and retractions, cooling time, skin under sloped tops, oversized models.
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,121 @@ std::vector<const zqmesh::Mesh*> raw(const std::vector<MeshPtr>& meshes)
     return out;
 }
 
+// A shape to slice and the model its extrusions are checked against: the intact mesh, where
+// the engine gets a damaged copy.
+struct RegionShape {
+    std::string name;
+    std::vector<MeshPtr> sliced;
+    std::vector<MeshPtr> reference;
+};
+
+MeshPtr turned(const zqmesh::Mesh& mesh, double degrees)
+{
+    auto m = std::make_shared<zqmesh::Mesh>(mesh);
+    const double c = std::cos(degrees * M_PI / 180.0), s = std::sin(degrees * M_PI / 180.0);
+    for (auto& v : m->m_vertices) v = zqmesh::Vector3(float(c * v.x - s * v.y), float(s * v.x + c * v.y), v.z);
+    m->generateNormal();
+    m->updateBoundingBox();
+    return m;
+}
+
+// A hub of 6 mm radius with a 2 mm bore and three blades 4 mm wide reaching out to 16 mm,
+// one outline.
+MeshPtr hub()
+{
+    using namespace fixtures;
+    Contour outline;
+    const double half = std::asin(2.0 / 6.0);  // where a blade's edges meet the hub
+    for (int k = 0; k < 3; ++k) {
+        const double a = 2.0 * M_PI * k / 3.0, next = a + 2.0 * M_PI / 3.0;
+        const double c = std::cos(a), s = std::sin(a);
+        // Out along the blade's right edge, across its tip, back along its left edge.
+        for (double along : {std::sqrt(32.0), 16.0})
+            outline.emplace_back(along * c + 2.0 * s, along * s - 2.0 * c);
+        for (double along : {16.0, std::sqrt(32.0)})
+            outline.emplace_back(along * c - 2.0 * s, along * s + 2.0 * c);
+        // The hub's arc to the next blade.
+        for (int j = 1; j < 16; ++j) {
+            const double t = a + half + (next - a - 2.0 * half) * j / 16.0;
+            outline.emplace_back(6.0 * std::cos(t), 6.0 * std::sin(t));
+        }
+    }
+    return prism({outline, circle(0, 0, 2, 24, true)}, 0, 3);
+}
+
+// The mesh with one triangle gone (an open edge) and `flips` triangles from `firstFlip` on
+// turned inside out.
+MeshPtr damaged(const zqmesh::Mesh& mesh, size_t missing, size_t firstFlip, size_t flips)
+{
+    auto m = std::make_shared<zqmesh::Mesh>(mesh);
+    auto& idx = m->m_indices;
+    for (size_t t = firstFlip; t < firstFlip + flips; ++t) std::swap(idx[3 * t + 1], idx[3 * t + 2]);
+    idx.erase(idx.begin() + long(3 * missing), idx.begin() + long(3 * missing + 3));
+    m->generateNormal();
+    return m;
+}
+
+// A plate with nx by ny round holes, each of its own fineness (as files from different
+// tools give them): 90 edges for the first, two more for each next.
+std::vector<fixtures::Contour> holedPlate(double sx, double sy, int nx, int ny, double diameter)
+{
+    std::vector<fixtures::Contour> c{fixtures::rect(-sx / 2, -sy / 2, sx / 2, sy / 2)};
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+            c.push_back(fixtures::circle(sx * (i + 0.5) / nx - sx / 2, sy * (j + 0.5) / ny - sy / 2,
+                                         diameter / 2, 90 + 2 * (i * ny + j), true));
+    return c;
+}
+
+// Thin tubes across a range of sizes, a cylinder on a ring foot, a plate with many holes, a
+// slab bridging two pillars and a damaged mesh: low, so that the first and top layers, where
+// the faults show, are most of each print.
+const std::vector<RegionShape>& regionShapes()
+{
+    using namespace fixtures;
+    static const std::vector<RegionShape> shapes = [] {
+        std::vector<RegionShape> out;
+        const std::pair<double, int> tubes[] = {{10.0, 128}, {20.0, 180}, {40.0, 360}};  // edges
+        for (const auto& [diameter, segments] : tubes)
+            for (double wall : {0.15, 0.4, 0.8, 1.3}) {
+                const double r = diameter / 2;
+                auto m = prism({circle(0, 0, r, segments), circle(0, 0, r - wall, segments, true)}, 0, 1.4f);
+                std::ostringstream name;
+                name << "tube of " << diameter << " mm, wall " << wall << " mm";
+                out.push_back({name.str(), {m}, {m}});
+            }
+        auto foot = merged({prism({circle(0, 0, 8, 160), circle(0, 0, 7.7, 160, true)}, 0, 0.3f),
+                            prism({circle(0, 0, 8, 160)}, 0.3f, 1.5f)});
+        out.push_back({"cylinder on a 0.3 mm ring foot", {foot}, {foot}});
+        auto plate = prism(holedPlate(60, 50, 5, 4, 4), 0, 1.4f);
+        out.push_back({"60 x 50 mm plate with 20 holes", {plate}, {plate}});
+        auto bridge = merged({box(-15, -4, 0, -10, 4, 2), box(10, -4, 0, 15, 4, 2), box(-15, -4, 2, 15, 4, 3)});
+        out.push_back({"slab bridging two pillars", {bridge}, {bridge}});
+        // Its side faces come after the caps, two for each edge of the outline (57 points, 19
+        // for each blade with its arc) and the bore: one face gone on the second blade's edge
+        // at the hub, the faces of the arc before it turned.
+        auto intact = hub();
+        const size_t sides = intact->m_indices.size() / 3 - 2 * (57 + 24);
+        out.push_back({"hub with an open edge and 14 faces turned", {damaged(*intact, sides + 38, sides + 22, 14)}, {intact}});
+        return out;
+    }();
+    return shapes;
+}
+
 class PrintQuality : public SliceRun {};
+
+TEST_F(PrintQuality, EveryExtrusionLiesInItsLayersOwnRegion)
+{
+    for (const RegionShape& shape : regionShapes()) {
+        SCOPED_TRACE(shape.name);
+        const SliceOutcome r = slice(shape.sliced, measured());
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_FALSE(r.parsed.layers.empty());
+        const check::Sections model(raw(shape.reference));
+        for (const std::string& f : check::extrusionsOutside(r.parsed, model, check::Limits{}))
+            ADD_FAILURE() << f;
+    }
+}
 
 TEST_F(PrintQuality, ExtrusionsStayInsideTheModelAndTheFirstLayerPrintsOnTheBed)
 {
@@ -268,3 +383,4 @@ TEST_F(PrintQuality, ExtrusionStartsFromAResetAndTheHeaderNamesThePattern)
 }
 
 } // namespace
+
