@@ -162,29 +162,52 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
 
     // Branches from a junction into a convex corner are no centre line: a leaf chain that
     // runs down to the boundary (its leaf's width a fraction of the junction's) within a few
-    // of the junction's widths is dropped. Two passes catch the branches that the first one
-    // turns into leaves.
+    // of the junction's widths is dropped. The shortest go first: once a junction's stubs are
+    // gone, the line through it no longer branches there and keeps its real end. Two passes
+    // catch the branches that the first one turns into leaves.
+    struct Branch {
+        double len = 0.0;
+        int leaf = -1, end = -1;
+        std::vector<int> chain;
+    };
+    auto walkLeaf = [&](int leaf) {
+        Branch b;
+        b.leaf = leaf;
+        int n = leaf, prevEdge = -1;
+        for (;;) {
+            int next = -1;
+            for (int e : nodes[size_t(n)].edges)
+                if (edges[size_t(e)].alive && e != prevEdge) next = e;
+            if (next < 0) break;
+            const int m = other(next, n);
+            b.len += length(n, m);
+            b.chain.push_back(next);
+            prevEdge = next;
+            n = m;
+            if (degree(n) != 2) break;
+        }
+        b.end = n;
+        return b;
+    };
+    auto stub = [&](const Branch& b) {
+        const double r = nodes[size_t(b.end)].r;
+        return degree(b.leaf) == 1 && degree(b.end) >= 3 && nodes[size_t(b.leaf)].r < 0.5 * r && b.len < 4.0 * r;
+    };
     for (int pass = 0; pass < 2; ++pass) {
+        std::vector<Branch> stubs;
         for (int leaf = 0; leaf < int(nodes.size()); ++leaf) {
             if (degree(leaf) != 1) continue;
-            std::vector<int> chain;
-            int n = leaf, prevEdge = -1;
-            double len = 0.0;
-            for (;;) {
-                int next = -1;
-                for (int e : nodes[size_t(n)].edges)
-                    if (edges[size_t(e)].alive && e != prevEdge) next = e;
-                if (next < 0) break;
-                const int m = other(next, n);
-                len += length(n, m);
-                chain.push_back(next);
-                prevEdge = next;
-                n = m;
-                if (degree(n) != 2) break;
-            }
-            const double r = nodes[size_t(n)].r;
-            if (degree(n) >= 3 && nodes[size_t(leaf)].r < 0.5 * r && len < 4.0 * r)
-                for (int e : chain) edges[size_t(e)].alive = false;
+            Branch b = walkLeaf(leaf);
+            if (stub(b)) stubs.push_back(std::move(b));
+        }
+        std::sort(stubs.begin(), stubs.end(), [](const Branch& a, const Branch& b) {
+            return a.len != b.len ? a.len < b.len : a.leaf < b.leaf;
+        });
+        for (const Branch& candidate : stubs) {
+            if (degree(candidate.leaf) != 1) continue;
+            const Branch b = walkLeaf(candidate.leaf);  // what went before may have changed it
+            if (stub(b))
+                for (int e : b.chain) edges[size_t(e)].alive = false;
         }
     }
 

@@ -492,6 +492,34 @@ std::vector<double> doubleCover(const Gcode& g, const Limits& lim)
     return out;
 }
 
+double firstLayerCover(const Gcode& g, const Sections& model, const Limits& lim)
+{
+    for (const Layer& L : g.layers) {
+        bool any = false;
+        for (const Move& m : L.moves) any = any || (m.extrudes() && modelStructure(m.structure));
+        if (!any) continue;
+        const Slab slab = slabOf(L, lim);
+        const std::vector<Sections::Seg> cut = model.cut((slab.bottom + slab.top) / 2);
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const auto& s : cut) x0 = std::min({x0, s.ax, s.bx}), x1 = std::max({x1, s.ax, s.bx}),
+                                  y0 = std::min({y0, s.ay, s.by}), y1 = std::max({y1, s.ay, s.by});
+        if (x0 > x1) return 0.0;
+        Raster r(x0 - 1, y0 - 1, x1 + 1, y1 + 1, 0.1);
+        for (const Move& m : L.moves)
+            if (m.extrudes() && modelStructure(m.structure)) r.stamp(m, lim.lineWidth + 0.1, 0.0);
+        const LayerRegion section({cut});
+        size_t inside = 0, covered = 0;
+        for (double y = y0 + 0.05; y < y1; y += 0.1)
+            for (double x = x0 + 0.05; x < x1; x += 0.1) {
+                if (!section.near(x, y, 0.0)) continue;
+                ++inside;
+                covered += r.covered(x, y);
+            }
+        return inside ? double(covered) / double(inside) : 0.0;
+    }
+    return 0.0;
+}
+
 std::vector<double> skinCover(const Gcode& g, const Sections& model, int topCount, int bottomCount,
                               const Limits& lim)
 {

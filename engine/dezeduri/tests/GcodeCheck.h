@@ -96,6 +96,10 @@ LayerRegion layerRegion(const Sections& model, const Layer& layer, const Limits&
 // Every model extrusion lies within half a line width of its layer's own region (sampled
 // every 0.1 mm along each move); returns the faults.
 std::vector<std::string> extrusionsOutside(const Gcode& g, const Sections& model, const Limits& lim);
+// The share of the first layer's section (cut through the middle of its slab) that lies
+// within half a line width and 0.05 mm of a model extrusion's centre line: 1 when the first
+// layer leaves nothing of the model out.
+double firstLayerCover(const Gcode& g, const Sections& model, const Limits& lim);
 // Travels that leave the model's section while not retracted.
 std::vector<std::string> unretractedCrossings(const Gcode& g, const Sections& model, const Limits& lim);
 // Per layer: extruded volume over section area times thickness (mid-plane section), for

@@ -174,6 +174,8 @@ TEST_F(PrintQuality, EveryExtrusionLiesInItsLayersOwnRegion)
         const check::Sections model(raw(shape.reference));
         for (const std::string& f : check::extrusionsOutside(r.parsed, model, check::Limits{}))
             ADD_FAILURE() << f;
+        // The first layer prints all of its section, however thin.
+        EXPECT_GE(check::firstLayerCover(r.parsed, model, check::Limits{}), 0.95);
     }
 }
 
