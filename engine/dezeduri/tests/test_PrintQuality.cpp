@@ -207,6 +207,42 @@ TEST_F(PrintQuality, ExtrusionsStayInsideTheModelAndTheFirstLayerPrintsOnTheBed)
     }
 }
 
+TEST_F(PrintQuality, VaseModeIsOneContinuousExtrusionAfterItsBottomLayers)
+{
+    // A cylinder as finely faceted as files give them, and one small enough to need cooling.
+    struct Case {
+        const char* name;
+        MeshPtr mesh;
+    };
+    const Case cases[] = {{"cylinder of 24 mm", fixtures::cylinder(12, 5, 200)},
+                          {"cylinder of 5 mm", fixtures::cylinder(2.5f, 4, 90)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = measured();
+        s.spiralize.vaseMode = true;
+        const SliceOutcome r = slice({c.mesh}, s);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const size_t bottom = size_t(s.infill.bottomSolidCnt);
+        ASSERT_GT(r.parsed.layers.size(), bottom + 10);
+        std::vector<const check::Move*> moves;
+        for (size_t i = bottom; i < r.parsed.layers.size(); ++i) {
+            for (const check::Move& m : r.parsed.layers[i].moves) moves.push_back(&m);
+            for (const std::string& cmd : r.parsed.layers[i].commands)
+                EXPECT_NE(cmd.rfind("G4", 0), 0u) << "layer " << i + 1 << ": " << cmd;
+        }
+        // From the spiral's first extrusion to the print's last, every move extrudes and rises.
+        size_t first = moves.size(), last = 0;
+        for (size_t k = 0; k < moves.size(); ++k)
+            if (moves[k]->extrudes()) first = std::min(first, k), last = k;
+        ASSERT_LT(first, last);
+        for (size_t k = first; k <= last; ++k) {
+            const check::Move& m = *moves[k];
+            EXPECT_TRUE(m.extrudes()) << "a stop at (" << m.x0 << ", " << m.y0 << ") z " << m.z0 << ", e " << m.e;
+            EXPECT_GE(m.z, m.z0 - 1e-9);
+        }
+    }
+}
+
 TEST_F(PrintQuality, SolidRegionsGetTheirVolumeWithoutBeadsOnEachOther)
 {
     for (const QualityModel& q : qualityModels()) {
