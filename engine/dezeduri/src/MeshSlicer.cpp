@@ -71,9 +71,10 @@ private:
 // Joins the open chains at their ends into loops, either way round: a run of faces turned
 // inside out cuts to a chain running backwards, whose ends meet its neighbours' ends rather
 // than their starts. Ends that meet exactly join first (plain chaining, whatever `fix` says),
-// then, nearest gap first, ends within maxGapDist: of two chains only when mending is on, of
-// one chain onto itself when its gap is at most maxGapRatio of its length. A loop runs the
-// way most of its length ran; a chain that does not close is dropped and counted.
+// then, nearest gap first, ends within maxGapDist: of two outlines only when mending is on,
+// of one outline (a chain, or chains joined already) onto itself when its gap is at most
+// maxGapRatio of its length. A loop runs the way most of its length ran; an outline that
+// does not close is dropped and counted.
 void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out, size_t& dropped)
 {
     const size_t k = open.size();
@@ -92,8 +93,7 @@ void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out
         for (uint32_t a = 0; a < 2 * k; ++a)
             for (uint32_t b = a + 1; b < 2 * k; ++b) {
                 const double g = dist(at(a), at(b));
-                if (g <= maxGap && (g == 0.0 || fix.enable || (a >> 1) == (b >> 1)))
-                    candidates.push_back({g, (a & 1) == (b & 1), a, b});
+                if (g <= maxGap) candidates.push_back({g, (a & 1) == (b & 1), a, b});
             }
     } else {
         std::unordered_map<uint64_t, std::vector<uint32_t>, PointHash> ends;
@@ -124,6 +124,7 @@ void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out
     for (const Candidate& c : candidates) {
         if (mate[c.a] != kNone || mate[c.b] != kNone) continue;
         const uint32_t ga = find(c.a >> 1), gb = find(c.b >> 1);
+        if (c.gap > 0.0 && ga != gb && !fix.enable) continue;
         if (ga == gb) {
             // The group's two free ends: this closes it.
             if (c.gap > 0.0 && c.gap > fix.maxGapRatio * (groupLen[ga] + c.gap)) continue;

@@ -42,6 +42,9 @@ TEST(MeshSlicer, ChainsSegmentsAndMendsGapsWithinTheLimits)
     std::swap(oneTurned[1].a, oneTurned[1].b);
     std::vector<CutSegment> threeTurned = square(0);
     for (size_t i = 1; i < 4; ++i) std::swap(threeTurned[i].a, threeTurned[i].b);
+    // One outline cut into two chains (the first segment taken starts mid-way), 1 mm open.
+    const std::vector<CutSegment> brokenOutline = {seg(10, 0, 10, 10), seg(10, 10, 0, 10), seg(0, 10, 0, 1),
+                                                   seg(0, 0, 10, 0)};
     // Two chains, each 1 mm short of the other's start: far too wide a gap to close alone.
     const std::vector<CutSegment> twoChains = {seg(0, 0, 10, 0), seg(10, 0, 10, 9), seg(10, 10, 0, 10),
                                                seg(0, 10, 0, 1)};
@@ -53,6 +56,7 @@ TEST(MeshSlicer, ChainsSegmentsAndMendsGapsWithinTheLimits)
         {"three sides turned: the loop runs their way", threeTurned, off, 1, -100.0},
         {"gap of 1 mm mended", square(1), OpenPolyFix(), 1, 100.0},
         {"gap of 1 mm closes onto its own start with mending off", square(1), off, 1, 100.0},
+        {"an outline in two chains closes across its gap with mending off", brokenOutline, off, 1, 100.0},
         {"gap beyond the distance limit dropped", square(1), small, 0, 0.0},
         {"two chains joined across their gaps", twoChains, OpenPolyFix(), 1, 100.0},
         {"two chains not joined with mending off", twoChains, off, 0, 0.0},

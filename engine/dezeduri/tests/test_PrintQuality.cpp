@@ -243,6 +243,50 @@ TEST_F(PrintQuality, VaseModeIsOneContinuousExtrusionAfterItsBottomLayers)
     }
 }
 
+TEST_F(PrintQuality, ACubeMissingAFacePrintsWholeWithMendingOnOrOff)
+{
+    // Face 6 is the first of the -y side's two: every cut runs across the hole it leaves.
+    const auto intact = fixtures::cube(10);
+    const auto open = damaged(*intact, 6, 0, 0);
+    const check::Sections model(raw({intact}));
+    auto s = measured();
+    const SliceOutcome whole = slice({intact}, s);
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    for (bool mend : {true, false}) {
+        SCOPED_TRACE(mend ? "mending on" : "mending off");
+        s.fixOpenPoly.enable = mend;
+        const SliceOutcome r = slice({open}, s);
+        ASSERT_EQ(r.code, 0) << r.err;
+        for (const std::string& f : check::extrusionsOutside(r.parsed, model, check::Limits{}))
+            ADD_FAILURE() << f;
+        ASSERT_EQ(r.parsed.layers.size(), whole.parsed.layers.size());
+        double e = 0, e0 = 0;
+        for (size_t i = 0; i < r.parsed.layers.size(); ++i) {
+            for (const check::Move& m : r.parsed.layers[i].moves) e += m.extrudes() ? m.e : 0.0;
+            for (const check::Move& m : whole.parsed.layers[i].moves) e0 += m.extrudes() ? m.e : 0.0;
+        }
+        EXPECT_NEAR(e, e0, 0.02 * e0);
+    }
+}
+
+TEST_F(PrintQuality, AModelOfOnlyOpenOutlinesIsRefusedSayingSo)
+{
+    // Without its -y side every cut of the cube is a chain with a 10 mm gap, beyond any
+    // mending the settings allow.
+    auto open = std::make_shared<zqmesh::Mesh>(*fixtures::cube(10));
+    open->m_indices.erase(open->m_indices.begin() + 12, open->m_indices.begin() + 18);
+    open->generateNormal();
+    auto s = measured();
+    s.fixOpenPoly.maxGapDist = 5.0f;
+    for (bool mend : {true, false}) {
+        SCOPED_TRACE(mend ? "mending on" : "mending off");
+        s.fixOpenPoly.enable = mend;
+        const SliceOutcome r = slice({open}, s);
+        EXPECT_EQ(r.code, dezeduri::ExitNothing);
+        EXPECT_NE(r.err.find("outlines are open"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(PrintQuality, SolidRegionsGetTheirVolumeWithoutBeadsOnEachOther)
 {
     for (const QualityModel& q : qualityModels()) {
