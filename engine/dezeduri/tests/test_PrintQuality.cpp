@@ -207,6 +207,22 @@ TEST_F(PrintQuality, ExtrusionsStayInsideTheModelAndTheFirstLayerPrintsOnTheBed)
     }
 }
 
+TEST_F(PrintQuality, SlicingTwiceWritesTheSameBytesOnOneThreadAndOnMany)
+{
+    std::vector<std::pair<std::string, std::vector<MeshPtr>>> shapes;
+    for (const QualityModel& q : qualityModels()) shapes.emplace_back(q.name, q.make());
+    for (const RegionShape& r : regionShapes()) shapes.emplace_back(r.name, r.sliced);
+    for (const auto& [name, meshes] : shapes) {
+        SCOPED_TRACE(name);
+        const SliceOutcome one = slice(meshes, measured(), {}, 1);
+        const SliceOutcome many = slice(meshes, measured(), {}, 8);
+        ASSERT_EQ(one.code, 0) << one.err;
+        ASSERT_EQ(many.code, 0) << many.err;
+        EXPECT_GT(one.gcode.size(), 1000u);
+        EXPECT_TRUE(one.gcode == many.gcode);
+    }
+}
+
 TEST_F(PrintQuality, VaseModeIsOneContinuousExtrusionAfterItsBottomLayers)
 {
     // A cylinder as finely faceted as files give them, and one small enough to need cooling.
