@@ -1,6 +1,8 @@
 // Print quality measured by the G-code checker on meshes these tests make: extrusions inside
-// the model, the first layer on the bed, region volumes, no loops on top of each other, travels
-// and retractions, cooling time, skin under sloped tops, oversized models.
+// each layer's own region, the first layer on the bed and whole, region volumes, no loops on
+// top of each other, travels and retractions, cooling time, skin under sloped tops, oversized
+// models, broken meshes, vase mode, the same bytes on any number of threads.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -68,16 +70,6 @@ struct RegionShape {
     std::vector<MeshPtr> sliced;
     std::vector<MeshPtr> reference;
 };
-
-MeshPtr turned(const zqmesh::Mesh& mesh, double degrees)
-{
-    auto m = std::make_shared<zqmesh::Mesh>(mesh);
-    const double c = std::cos(degrees * M_PI / 180.0), s = std::sin(degrees * M_PI / 180.0);
-    for (auto& v : m->m_vertices) v = zqmesh::Vector3(float(c * v.x - s * v.y), float(s * v.x + c * v.y), v.z);
-    m->generateNormal();
-    m->updateBoundingBox();
-    return m;
-}
 
 // A hub of 6 mm radius with a 2 mm bore and three blades 4 mm wide reaching out to 16 mm,
 // one outline.
@@ -201,7 +193,9 @@ TEST_F(PrintQuality, ExtrusionsStayInsideTheModelAndTheFirstLayerPrintsOnTheBed)
         EXPECT_NEAR(first.thickness, s.firstLayerHeight, 1e-6);
         // The first layer goes at the first layer's speed at most, with the fan off.
         for (const check::Move& m : first.moves)
-            if (m.extrudes()) EXPECT_LE(m.feed, s.speed.firstLayerMax + 1e-6) << m.structure;
+            if (m.extrudes()) {
+                EXPECT_LE(m.feed, s.speed.firstLayerMax + 1e-6) << m.structure;
+            }
         for (const std::string& c : r.parsed.startCommands) EXPECT_NE(c.rfind("M106 S", 0), 0u) << c;
         for (const std::string& c : first.commands) EXPECT_NE(c.rfind("M106 S", 0), 0u) << c;
     }
@@ -219,7 +213,9 @@ TEST_F(PrintQuality, SlicingTwiceWritesTheSameBytesOnOneThreadAndOnMany)
         ASSERT_EQ(one.code, 0) << one.err;
         ASSERT_EQ(many.code, 0) << many.err;
         EXPECT_GT(one.gcode.size(), 1000u);
-        EXPECT_TRUE(one.gcode == many.gcode);
+        const auto differ = std::mismatch(one.gcode.begin(), one.gcode.end(), many.gcode.begin(), many.gcode.end());
+        EXPECT_TRUE(differ.first == one.gcode.end() && differ.second == many.gcode.end())
+            << "first difference in line " << std::count(one.gcode.begin(), differ.first, '\n') + 1;
     }
 }
 
@@ -397,7 +393,9 @@ TEST_F(PrintQuality, SmallLayersTakeTheLeastLayerTimeAndTheFanFollowsTheLayer)
             const check::Layer& L = r.parsed.layers[i];
             EXPECT_GE(L.time, least - 0.02) << "layer " << i + 1;
             for (const check::Move& m : L.moves)
-                if (m.extrudes()) EXPECT_GE(m.feed, s.minSpeed - 0.01);
+                if (m.extrudes()) {
+                    EXPECT_GE(m.feed, s.minSpeed - 0.01);
+                }
             for (const std::string& cmd : L.commands) waited = waited || cmd.rfind("G4 P", 0) == 0;
             // The fan is on from the second layer.
             if (i == 1) {
