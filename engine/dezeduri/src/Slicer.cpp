@@ -122,6 +122,23 @@ Paths closeOpen(const Path& loop)
     return Paths{p};
 }
 
+// Positive for a mesh whose faces face outwards.
+double signedVolume(const zqmesh::Mesh& mesh)
+{
+    const auto& v = mesh.m_vertices;
+    const auto& idx = mesh.m_indices;
+    double sum = 0.0;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const zqmesh::Vector3& a = v[idx[t]];
+        const zqmesh::Vector3& b = v[idx[t + 1]];
+        const zqmesh::Vector3& c = v[idx[t + 2]];
+        sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+               double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+               double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+    }
+    return sum / 6.0;
+}
+
 // A fixed pseudo-random number in [0, 1) for a pair of integers: the same input always gives
 // the same output.
 double hash01(uint64_t a, uint64_t b)
@@ -212,6 +229,7 @@ private:
     std::function<void(double)> progress;
     std::mutex progressMutex;
     double w;
+    size_t openChains = 0;  // cut chains left open, every plane of every model
     Paths box;
 
     int toolOf(const SliceModel& m) const { return s.dittoPrint.enable ? 0 : m.spec.extruder; }
@@ -411,7 +429,14 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
             for (Path& p : loops) dst.push_back(std::move(p));
         };
         if (m.mesh) {
-            std::vector<Paths> cut = sliceMesh(*m.mesh, planes, fix, s.precision / 2.0, threads);
+            size_t open = 0;
+            std::vector<Paths> cut = sliceMesh(*m.mesh, planes, fix, s.precision / 2.0, threads, &open);
+            openChains += open;
+            // A mesh turned inside out as a whole cuts to clockwise loops: its solid is still
+            // inside them.
+            if (signedVolume(*m.mesh) < 0.0)
+                for (Paths& loops : cut)
+                    for (Path& loop : loops) std::reverse(loop.begin(), loop.end());
             for (size_t i = 0; i < planes.size(); ++i) put(i, std::move(cut[i]));
         } else if (m.slc && m.slc->layerThickness > 0.0f) {
             const double t = m.slc->layerThickness;
@@ -439,10 +464,11 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
     parallelFor(n, threads, [&](size_t i) {
         LayerCut& c = cuts[i];
         for (int t = 0; t < 2; ++t) {
-            Paths region = unionNonZero(raw[i][size_t(t * 3)]);
+            // By winding: where a mesh with holes lost an outline, its holes stay empty.
+            Paths region = unionPositive(raw[i][size_t(t * 3)]);
             if (i == 0)
                 for (const auto& extra : firstExtra)
-                    region = unite(region, unionNonZero(extra[size_t(t * 3)]));
+                    region = unite(region, unionPositive(extra[size_t(t * 3)]));
             if (s.dimension.enable)
                 region = adjustDimensions(region, s.dimension.outerOfs, s.dimension.innerOfs);
             region = intersection(region, box);
@@ -1584,6 +1610,7 @@ SlicePlan Planner::run()
         done += double(n) / std::max<size_t>(1, totalLayers);
     }
 
+    plan.openOutlines = openChains;
     // First-layer footprint of everything, for the adhesion.
     Paths footprint = towerPaths;
     for (const auto& cuts : allCuts)
