@@ -91,6 +91,17 @@ struct Face {
     }
     bool deleted() const { return (flags & FLAG_DELETED) != 0; }
     bool hasVertex(int32_t v) const { return vertexIds[0] == v || vertexIds[1] == v || vertexIds[2] == v; }
+    // 1 when the winding runs from a to b, -1 when from b to a, 0 when a-b is no side.
+    int runs(int32_t a, int32_t b) const
+    {
+        for (int k = 0; k < 3; ++k) {
+            if (vertexIds[k] != a) continue;
+            if (vertexIds[(k + 1) % 3] == b) return 1;
+            if (vertexIds[(k + 2) % 3] == b) return -1;
+            return 0;
+        }
+        return 0;
+    }
     // Slot of an edge among the face's edges, -1 when it is none of them.
     int edgeSlot(int32_t edgeId) const
     {

@@ -1,7 +1,6 @@
 #include "ModelRepairData.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -190,7 +189,6 @@ void ModelRepairData::init()
         std::vector<Vector3>().swap(m_normals);
         m_message = "del depulate face:" + std::to_string(0) + ", degenerate face:" +
                     std::to_string(degenerate) + ", toatal:" + std::to_string(inputFaces - m_faces.size());
-        std::printf("ModelRepairData::init --- facesize=%d\n", static_cast<int>(m_faces.size()));
         createTopology();
     } catch (...) {
         clear();
@@ -200,17 +198,11 @@ void ModelRepairData::init()
 
 void ModelRepairData::createTopology()
 {
-    std::printf("ModelRepairData::createTopology --- 1");
     createFaceVertexTopology();
-    std::printf("ModelRepairData::createTopology --- 2");
     createFaceEdgeTopology();
-    std::printf("ModelRepairData::createTopology --- 3");
     createFace2FaceTopology();
-    std::printf("ModelRepairData::createTopology --- 4");
     createVertexToEdge();
-    std::printf("ModelRepairData::createTopology --- 5");
     checkFaceNormal();
-    std::fflush(stdout);
 }
 
 void ModelRepairData::createFaceVertexTopology()

@@ -114,8 +114,9 @@ public:
     bool checkHole(std::vector<float>& segments);
     int getExistEdge(const IdList<int32_t, 6>& edgeIds, int a, int b) const;
     int getExistFace(const IdList<int32_t, 6>& faceIds, int a, int b, int c) const;
-    // Orients a new, not yet linked face against the one-face edges along its sides.
-    void orientNewFace(Face* face);
+    // Winds a new, not yet linked face against the faces on the one-face edges along its
+    // sides, so that closing a hole adds no edge whose faces disagree.
+    void windFromRim(Face* face);
 
     // Hole filling.
     uint32_t fillHole();
@@ -129,6 +130,16 @@ public:
     // Non-manifold vertices.
     int removeNonManiflofVertex();
     void separateVertexFaceLoop(int vid, const std::vector<IdVector>& loops);
+
+    // Orientation: one winding over each piece of faces joined through edges of two faces,
+    // each closed piece turned to enclose a positive volume (or, the wall of a cavity inside
+    // another closed piece, a negative one), an open one kept in the winding of most of its
+    // faces. Returns the number of pieces that have no consistent winding; those are left
+    // as they were.
+    uint32_t orientPieces();
+    // The live mesh's boundary edges, edges of three or more faces and edges whose two faces
+    // run them the same way, by vertex pairs.
+    EdgeErrors countErrorEdges() const;
 
     // Face editing.
     bool delSelFace();
