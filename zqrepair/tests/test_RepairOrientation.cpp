@@ -1,5 +1,6 @@
 // Windings after a repair, judged by the test's own edge count: filled holes follow their
 // rim, each piece gets one winding, closed pieces face out, and the verdict is the mesh's.
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -66,7 +67,6 @@ TEST(RepairOrientation, BrokenBoxesComeOutClosedConsistentAndOutward)
         EXPECT_NEAR(signedVolume(out.vertices, out.indices), 8000.0, 1e-3);
         EXPECT_TRUE(model.report().sound());
         expectSameTally(model.report().after, tally);
-        expectSameTally(model.report().before, tallyEdges(c.mesh.indices));
         // The normals written are those of the new windings.
         for (size_t f = 0; f < out.indices.size() / 3; ++f) {
             const float* a = &out.vertices[3 * out.indices[3 * f]];
@@ -121,7 +121,9 @@ TEST(RepairOrientation, EachPieceGetsOneWindingClosedOnesFacingOut)
     for (size_t f : {14u, 15u, 20u, 21u}) grid.flipFace(f);
 
     auto boxes = repairModelOf(twoBoxes);
-    EXPECT_EQ(boxes->orientPieces(), 0u);
+    EdgeErrors left;
+    EXPECT_EQ(boxes->orientPieces(&left), 0u);
+    EXPECT_TRUE(left.none());
     const std::vector<uint32_t> b = liveIndices(*boxes);
     EXPECT_TRUE(closedAndOriented(b));
     EXPECT_NEAR(signedVolume(twoBoxes.vertices, b), 8.0 + 27.0, 1e-4);
@@ -160,8 +162,11 @@ TEST(RepairOrientation, NonOrientableBandIsReportedAndLeftAsItWas)
     const TestMesh band = makeMoebiusBand();
     auto m = repairModelOf(band);
     const std::vector<uint32_t> before = liveIndices(*m);
-    EXPECT_EQ(m->orientPieces(), 1u);
+    EdgeErrors left;
+    EXPECT_EQ(m->orientPieces(&left), 1u);
     EXPECT_EQ(liveIndices(*m), before);
+    expectSameTally(left, tallyEdges(before));
+    EXPECT_GT(left.disagreeing, 0u);
 
     RepairModel model(band.record());
     _s_mesh_data out;
@@ -189,4 +194,30 @@ TEST(RepairOrientation, ScanWithHolesTurnedPatchesAndTwinFacesComesOutConsistent
     EXPECT_EQ(model.report().nonOrientablePieces, 0u);
     EXPECT_TRUE(model.report().sound());
     EXPECT_GT(signedVolume(out.vertices, out.indices), 0.0);
+}
+
+// A fin detached onto an edge record of its own still shares its two vertices with two
+// other faces in the mesh written out: the count goes by vertex pairs, as the mesh does.
+TEST(RepairOrientation, ErrorCountFollowsTheWrittenMeshNotTheEdgeRecords)
+{
+    TestMesh fan;
+    fan.addVertex(0, 0, 0);
+    fan.addVertex(1, 0, 0);
+    for (const float* c : {std::array<float, 3>{0.5f, 1, 0}.data(), std::array<float, 3>{0.5f, -1, 0}.data(),
+                           std::array<float, 3>{0.5f, 0, 1}.data()}) {
+        const uint32_t t = fan.addVertex(c[0], c[1], c[2]);
+        const uint32_t u = fan.addVertex(c[0] + 1.0f, c[1] * 1.5f, c[2] * 1.5f);
+        fan.addFace(0, 1, t);
+        fan.addFace(1, u, t);
+    }
+    auto m = repairModelOf(fan);
+    m->removeEdgeErr3Face();
+    ASSERT_TRUE(m->m_edges.back()->flags & EDGE_SPLIT);
+    const EdgeErrors counted = m->countErrorEdges();
+    EdgeErrors afterTurns;
+    m->orientPieces(&afterTurns);
+    const EdgeTally own = tallyEdges(liveIndices(*m));
+    expectSameTally(counted, own);
+    expectSameTally(afterTurns, own);
+    EXPECT_EQ(counted.manyFaces, 1u);
 }

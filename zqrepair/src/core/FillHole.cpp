@@ -290,9 +290,8 @@ uint32_t ModelRepairData::fillHole()
         formNormalDisplayLists();
         changed = true;
     }
-    // A search that found no hole and changed nothing would find the same again: every
-    // face it reads is as it left them (a normal check that turns no face turns none
-    // when run again).
+    // A search that found no hole and filled no triangle would find the same again: every
+    // face it reads is as it left them.
     if (!changed) return static_cast<uint32_t>(m_holes.size());
     return findHole();
 }

@@ -21,6 +21,9 @@ enum RecordFlag : uint32_t {
     EDGE_MANY_FACES = 0x80,
     FACE_ISOLATED = 0x40,
     FACE_PROCESSED = 0x80,
+    // Another edge record joins the same two vertices (a split edge, or a face added on a
+    // pair whose record already had two faces).
+    EDGE_TWIN = 0x100,
 };
 
 typedef std::vector<Vector3> Positions;

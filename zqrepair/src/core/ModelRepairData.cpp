@@ -460,12 +460,15 @@ void ModelRepairData::updateTopologyForAddFace(std::vector<Face*> faces)
             const int32_t lo = std::min(a, b), hi = std::max(a, b);
             Vertex* va = vertex(a);
             Edge* found = nullptr;
+            Edge* twin = nullptr;
             for (int32_t eid : va->edgeIds) {
                 Edge* e = edge(eid);
-                if (e->faceIds.size() == 1 && e->vertexIds[0] == lo && e->vertexIds[1] == hi) {
+                if (e->vertexIds[0] != lo || e->vertexIds[1] != hi) continue;
+                if (e->faceIds.size() == 1) {
                     found = e;
                     break;
                 }
+                if (!e->faceIds.empty()) twin = e;
             }
             if (found) {
                 addEdgeFace(found, f->id);
@@ -474,6 +477,10 @@ void ModelRepairData::updateTopologyForAddFace(std::vector<Face*> faces)
             } else {
                 Edge* e = newEdge(&m_positions, a, b);
                 e->id = static_cast<int32_t>(m_edges.size());
+                if (twin) {
+                    twin->flags |= EDGE_TWIN;
+                    e->flags |= EDGE_TWIN;
+                }
                 f->edgeIds[k] = e->id;
                 addEdgeFace(e, f->id);
                 m_edges.push_back(e);

@@ -125,9 +125,9 @@ uint32_t ModelRepairData::findHole(bool& changed)
         filled = true;
     }
     formNormalDisplayLists();
-    changed = turnOpposedFaces() > 0 || filled;
+    changed = filled;
     m_holes.clear();
-    // Without a filled triangle the boundary is as it was (turning faces changes no edge)
+    // Without a filled triangle the boundary is as it was
     // and the search left the graph untouched: it is the graph a new scan would build.
     if (filled) {
         graph.reset();

@@ -9,10 +9,9 @@ namespace zqrepair {
 
 class ModelRepairData;
 
-// What an automatic repair left: the edge errors before the stages and after them, and
-// the pieces that have no consistent winding. The repair succeeded only when none is left.
+// What an automatic repair left: the edge errors of its result and the pieces that have
+// no consistent winding. The repair succeeded only when no edge error is left.
 struct RepairReport {
-    EdgeErrors before;
     EdgeErrors after;
     uint32_t nonOrientablePieces = 0;
     bool sound() const { return after.none(); }
