@@ -9,16 +9,18 @@ namespace zqmesh {
 
 namespace {
 
+// Never destroyed: a sink may be restored, and a line logged, from a static object's
+// destructor at exit.
 std::mutex& sinkMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
 }
 
 LogSink& currentSink()
 {
-    static LogSink sink;
-    return sink;
+    static LogSink* sink = new LogSink;
+    return *sink;
 }
 
 }  // namespace

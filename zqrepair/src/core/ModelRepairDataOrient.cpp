@@ -2,6 +2,7 @@
 // turned to face out of the solid, and the count of the edges a sound mesh has none of.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "ModelRepairData.h"
@@ -114,6 +115,17 @@ uint32_t ModelRepairData::orientPieces(EdgeErrors* errors)
     // one of them must turn). A join that contradicts the set's windings means a piece with
     // no consistent winding (a Moebius band): it is left as it is and counted.
     const size_t n = m_faces.size();
+    // The lookups of the two passes below, tested as face() and position() test them but
+    // inline: they are most of the work.
+    auto faceAt = [this, n](int32_t id) {
+        if (id < 0 || static_cast<size_t>(id) >= n) throw std::out_of_range("repair record id");
+        return m_faces[static_cast<size_t>(id)];
+    };
+    const size_t positionCount = m_positions.size();
+    auto positionAt = [this, positionCount](int32_t index) -> const Vector3& {
+        if (index < 0 || static_cast<size_t>(index) >= positionCount) throw std::out_of_range("repair position index");
+        return m_positions[static_cast<size_t>(index)];
+    };
     WindingSets sets(n);
     std::vector<uint8_t> faceBits(n, 0); // 1: on an open edge; 2: the winding turns
     std::vector<int32_t> pieceOfRoot(n, -1);
@@ -130,7 +142,7 @@ uint32_t ModelRepairData::orientPieces(EdgeErrors* errors)
         const Face* g = nullptr;
         uint32_t live = 0;
         for (int32_t gid : e->faceIds) {
-            const Face* x = face(gid);
+            const Face* x = faceAt(gid);
             if (x->deleted()) continue;
             if (live == 0) f = x;
             else if (live == 1) g = x;
@@ -166,13 +178,13 @@ uint32_t ModelRepairData::orientPieces(EdgeErrors* errors)
             pieceOf[i] = slot;
             pieces.emplace_back();
             Piece& p = pieces.back();
-            const Vector3& o = position(f->vertexIds[0]);
+            const Vector3& o = positionAt(f->vertexIds[0]);
             p.origin[0] = o.x;
             p.origin[1] = o.y;
             p.origin[2] = o.z;
             p.lo = p.hi = o;
             for (int k = 0; k < 3; ++k) {
-                const Vector3& c = position(f->vertexIds[k]);
+                const Vector3& c = positionAt(f->vertexIds[k]);
                 p.probe[0] += c.x / 3.0;
                 p.probe[1] += c.y / 3.0;
                 p.probe[2] += c.z / 3.0;
@@ -184,7 +196,7 @@ uint32_t ModelRepairData::orientPieces(EdgeErrors* errors)
         if (faceBits[i] & 1) p.open = true;
         double c[3][3];
         for (int k = 0; k < 3; ++k) {
-            const Vector3& q = position(f->vertexIds[k]);
+            const Vector3& q = positionAt(f->vertexIds[k]);
             p.lo = Vector3(std::min(p.lo.x, q.x), std::min(p.lo.y, q.y), std::min(p.lo.z, q.z));
             p.hi = Vector3(std::max(p.hi.x, q.x), std::max(p.hi.y, q.y), std::max(p.hi.z, q.z));
             c[k][0] = q.x - p.origin[0];
