@@ -72,8 +72,12 @@ TEST(RepairOrientation, BrokenBoxesComeOutClosedConsistentAndOutward)
             const float* a = &out.vertices[3 * out.indices[3 * f]];
             const float* b = &out.vertices[3 * out.indices[3 * f + 1]];
             const float* d = &out.vertices[3 * out.indices[3 * f + 2]];
-            const float nx = (b[1] - a[1]) * (d[2] - a[2]) - (b[2] - a[2]) * (d[1] - a[1]);
-            EXPECT_GT(nx * out.normals[3 * f], -1e-3f) << "face " << f;
+            const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+            const double w[3] = {double(d[0]) - a[0], double(d[1]) - a[1], double(d[2]) - a[2]};
+            const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+            const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            const double agree = (n[0] * out.normals[3 * f] + n[1] * out.normals[3 * f + 1] + n[2] * out.normals[3 * f + 2]) / len;
+            EXPECT_NEAR(agree, 1.0, 1e-5) << "face " << f;
         }
     }
 }

@@ -100,7 +100,7 @@ struct Piece {
     uint32_t turned = 0; // faces that wind against the root
     bool open = false;
     bool inconsistent = false;
-    bool turnAll = false; // the decision: faces against the root keep their winding
+    bool turnAll = false; // the decision: the root's winding turns, so the faces against it stay
     double volume = 0.0;  // six times, with the root's winding, about `origin`
     double origin[3] = {0, 0, 0};
     double probe[3] = {0, 0, 0};
@@ -172,10 +172,8 @@ uint32_t ModelRepairData::orientPieces(EdgeErrors* errors)
         const int32_t root = sets.find(static_cast<int32_t>(i), turn);
         if (turn) faceBits[i] |= 2;
         int32_t& slot = pieceOfRoot[static_cast<size_t>(root)];
-        pieceOf[i] = slot;
         if (slot < 0) {
             slot = static_cast<int32_t>(pieces.size());
-            pieceOf[i] = slot;
             pieces.emplace_back();
             Piece& p = pieces.back();
             const Vector3& o = positionAt(f->vertexIds[0]);
@@ -190,6 +188,7 @@ uint32_t ModelRepairData::orientPieces(EdgeErrors* errors)
                 p.probe[2] += c.z / 3.0;
             }
         }
+        pieceOf[i] = slot;
         Piece& p = pieces[static_cast<size_t>(slot)];
         ++p.faces;
         if (turn) ++p.turned;
