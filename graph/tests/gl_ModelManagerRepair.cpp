@@ -51,7 +51,8 @@ std::vector<Triangle> openBox()
     const int sides[5][4] = {{0, 2, 3, 1}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     std::vector<Triangle> out;
     for (const auto& q : sides)
-        for (const int* t : {std::array<int, 3>{q[0], q[1], q[2]}.data(), std::array<int, 3>{q[0], q[2], q[3]}.data()}) {
+        const std::array<int, 3> halves[] = {{q[0], q[1], q[2]}, {q[0], q[2], q[3]}};
+        for (const std::array<int, 3>& t : halves) {
             Triangle tri;
             for (int k = 0; k < 3; ++k)
                 for (int a = 0; a < 3; ++a) tri[3 * k + a] = corner(t[k], a);

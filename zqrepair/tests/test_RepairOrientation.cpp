@@ -207,8 +207,8 @@ TEST(RepairOrientation, ErrorCountFollowsTheWrittenMeshNotTheEdgeRecords)
     TestMesh fan;
     fan.addVertex(0, 0, 0);
     fan.addVertex(1, 0, 0);
-    for (const float* c : {std::array<float, 3>{0.5f, 1, 0}.data(), std::array<float, 3>{0.5f, -1, 0}.data(),
-                           std::array<float, 3>{0.5f, 0, 1}.data()}) {
+    const std::array<float, 3> corners[] = {{0.5f, 1, 0}, {0.5f, -1, 0}, {0.5f, 0, 1}};
+    for (const std::array<float, 3>& c : corners) {
         const uint32_t t = fan.addVertex(c[0], c[1], c[2]);
         const uint32_t u = fan.addVertex(c[0] + 1.0f, c[1] * 1.5f, c[2] * 1.5f);
         fan.addFace(0, 1, t);
