@@ -50,7 +50,7 @@ std::vector<Triangle> openBox()
     auto corner = [](int i, int axis) { return (i >> axis) & 1 ? 20.0f : 0.0f; };
     const int sides[5][4] = {{0, 2, 3, 1}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     std::vector<Triangle> out;
-    for (const auto& q : sides)
+    for (const auto& q : sides) {
         const std::array<int, 3> halves[] = {{q[0], q[1], q[2]}, {q[0], q[2], q[3]}};
         for (const std::array<int, 3>& t : halves) {
             Triangle tri;
@@ -58,6 +58,7 @@ std::vector<Triangle> openBox()
                 for (int a = 0; a < 3; ++a) tri[3 * k + a] = corner(t[k], a);
             out.push_back(tri);
         }
+    }
     return out;
 }
 
