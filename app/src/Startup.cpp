@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include <QDebug>
 #include <QFile>
 
 #include <cstdio>
@@ -23,6 +24,14 @@ void onShowMsg(QtMsgType, const QMessageLogContext&, const QString& text)
     // One write per message: lines of several threads do not interleave.
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
+}
+
+void onLibraryLog(void*, const char* text)
+{
+    QString line = QString::fromUtf8(text);
+    while (line.endsWith(QLatin1Char('\n')))
+        line.chop(1);
+    qInfo().noquote() << line;
 }
 
 void onException(const std::exception* exception)

@@ -12,6 +12,8 @@
 // Qt's messages, one line each on standard output (the log); the shader
 // linker's "no errors" report is dropped.
 void onShowMsg(QtMsgType type, const QMessageLogContext& context, const QString& text);
+// The libraries' log lines, passed on as Qt messages (so into the log).
+void onLibraryLog(void* user, const char* text);
 // The last-resort error box; null stands for an exception of another type.
 void onException(const std::exception* exception);
 // Points standard output at "ui.log" in the temporary folder (rewritten) and

@@ -27,6 +27,7 @@
 #include "Singleton.h"
 #include "Support.h"
 #include "TestModels.h"
+#include "LogCapture.h"
 
 // Allocations of the test's own thread fail while armed: a lack of memory in
 // the middle of an edit, wherever the edit first allocates.
@@ -345,13 +346,13 @@ TEST_F(EditManagerSupportGl, LackOfMemoryDuringAnEditMakesNothing)
 {
     const Vector3 top(0, 0, 80), bottom(0, 0, 0);
     ASSERT_TRUE(manager.beginAddSupport(px(top), py(top)));
-    testing::internal::CaptureStdout();
+    captureLog();
     t_failAllocations = true;
     const bool ended = manager.endAddSupport(px(bottom), py(bottom), tree);
     const bool clicked = manager.addSupport(px(top), py(top), pillar, false);
     const bool previewed = manager.dragPreviewSupport(px(bottom), py(bottom), tree);
     t_failAllocations = false;
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_TRUE(ended);
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(previewed);

@@ -26,6 +26,7 @@
 #include "OpenGLFunctions.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -128,10 +129,10 @@ class GcodeModelGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ::testing::internal::CaptureStdout();
+        captureLog();
         graph::initOpenGLFunctions();
         s_shadersBuilt = graph::Singleton<graph::ShaderManager>::instance()->initialize();
-        s_log = new std::string(::testing::internal::GetCapturedStdout());
+        s_log = new std::string(capturedLog());
     }
 
     static void TearDownTestSuite()
@@ -377,7 +378,7 @@ TEST_F(GcodeModelGl, ModelBuiltOnAThreadWithoutContextDrawsHere)
     // As the loading thread runs before any scene was set up: no context, no
     // OpenGL version known.
     std::unique_ptr<GcodeModel> model;
-    ::testing::internal::CaptureStdout();
+    captureLog();
     std::thread loader([&] {
         graph::initOpenGLFunctions();
         graph::FrameMode frameMode = graph::_FM_SINGLE;
@@ -386,7 +387,7 @@ TEST_F(GcodeModelGl, ModelBuiltOnAThreadWithoutContextDrawsHere)
     });
     loader.join();
     graph::initOpenGLFunctions();  // this context's functions again
-    ::testing::internal::GetCapturedStdout();
+    capturedLog();
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->layerCount(), 1);
 

@@ -22,6 +22,7 @@
 #include "Singleton.h"
 #include "TestModels.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using gltest::ErrorQueryGuard;
 using gltest::outOfMemory;
@@ -541,12 +542,12 @@ TEST_F(MeshModelDraw, DrawThatRunsOutOfGraphicsMemoryLeavesTheGlStateAsItFoundIt
         const gltest::GlStacks before = gltest::glStacks();
         {
             const ErrorQueryGuard noMemory(&outOfMemory);
-            testing::internal::CaptureStdout();
+            captureLog();
             if (c.forImage)
                 EXPECT_THROW(m_model->renderForImage(), std::bad_alloc);
             else
                 EXPECT_THROW(draw(c.mode, c.clip, 2.0f), std::bad_alloc);
-            testing::internal::GetCapturedStdout();
+            capturedLog();
         }
         EXPECT_EQ(before, gltest::glStacks());
         EXPECT_TRUE(m_model->isUnrenderable());

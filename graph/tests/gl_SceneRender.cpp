@@ -21,6 +21,7 @@
 #include "SupportStructure.h"
 #include "VisualTriangle.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using gltest::outOfMemory;
 using graph::MeshModel;
@@ -274,9 +275,9 @@ TEST_F(SceneRenderGl, FrameThatRunsOutOfGraphicsMemoryLeavesTheGlStateAsItFoundI
             model->m_renderMesh.m_unrenderable = false;
             const gltest::GlStacks before = gltest::glStacks();
             graph::RenderMesh::setErrorQuery(&outOfMemory);
-            testing::internal::CaptureStdout();
+            captureLog();
             EXPECT_THROW(m_scene->render(), std::bad_alloc);
-            testing::internal::GetCapturedStdout();
+            capturedLog();
             graph::RenderMesh::setErrorQuery(nullptr);
             EXPECT_EQ(before, gltest::glStacks());
         }

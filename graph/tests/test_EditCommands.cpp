@@ -27,6 +27,7 @@
 #include "Simple3DObject.h"
 #include "TestModels.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using graph::BindModel;
 using graph::Command;
@@ -324,12 +325,12 @@ TEST_F(EditCommandTest, CommandsOverNoModelsChangeNothing)
 
 TEST_F(EditCommandTest, AddCommandAnnouncesItsEndEvenWhenEmpty)
 {
-    ::testing::internal::CaptureStdout();
+    captureLog();
     { graph::AddCommand command({}); }
-    EXPECT_EQ("Add Command\n", ::testing::internal::GetCapturedStdout());
-    ::testing::internal::CaptureStdout();
+    EXPECT_EQ("Add Command\n", capturedLog());
+    captureLog();
     { graph::DeleteCommand command({}); }
-    EXPECT_EQ("~DeleteCommand\n", ::testing::internal::GetCapturedStdout());
+    EXPECT_EQ("~DeleteCommand\n", capturedLog());
 }
 
 TEST_F(EditCommandTest, UndoingDeleteOrReplaceAppendsTheModelsLast)

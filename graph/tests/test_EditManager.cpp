@@ -28,6 +28,7 @@
 #include "Singleton.h"
 #include "TestModels.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using graph::BindModel;
 using graph::EditManagerImpl;
@@ -241,9 +242,9 @@ TEST_F(EditManagerTest, DuplicateThatFailsReportsTheCodeAndChangesNothing)
         picks->addModel(failing);
         commands->clearAllCommand();
 
-        testing::internal::CaptureStdout();
+        captureLog();
         const int result = manager.duplicatePickedModel(2);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog();
         EXPECT_EQ(result, c.code);
         EXPECT_NE(out.find(c.line), std::string::npos) << out;
         EXPECT_EQ(scene->getModels(), (Models{a, b, failing}));

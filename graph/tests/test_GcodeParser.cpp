@@ -10,6 +10,7 @@
 #include "GcodeFiles.h"
 #include "GcodeParser.h"
 #include "Math.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ struct Load {
 
 void loadPath(Load& load, const std::string& path)
 {
-    ::testing::internal::CaptureStdout();
+    captureLog();
     load.result = load.parser.loadGcode(path, load.layers, &recordProgress, &load.progress);
-    load.output = ::testing::internal::GetCapturedStdout();
+    load.output = capturedLog();
 }
 
 void loadText(Load& load, const std::string& text, const std::string& name = "part.gcode")

@@ -28,6 +28,7 @@
 #include "TestModels.h"
 #include "_3mfParser.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using graph::MeshModel;
 using graph::Model;
@@ -187,9 +188,9 @@ TEST_F(MeshExport, ObjAndZqmFilesReadBackWithPlacementsApplied)
 TEST_F(MeshExport, UnsupportedExtensionGivesFourAndWritesNothing)
 {
     auto a = modelAt(triangleMesh("a"), 0);
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(manager.saveMesh(path("model.PLY"), Models{a}, false, true, nullptr, nullptr), 4);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Unsupport File Type(ply)!"),
+    EXPECT_NE(capturedLog().find("Unsupport File Type(ply)!"),
               std::string::npos);
     EXPECT_FALSE(QFile::exists(path("model.PLY")));
 }

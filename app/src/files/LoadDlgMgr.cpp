@@ -43,6 +43,7 @@ LoadDlgMgr::LoadDlgMgr()
 {
     connect(graphMgr(), &GraphMgr::modelLoaded, this, &LoadDlgMgr::onModelLoaded);
     connect(graphMgr(), &GraphMgr::modelRepaired, this, &LoadDlgMgr::onModelRepaired);
+    connect(graphMgr(), &GraphMgr::modelRepairIncomplete, this, &LoadDlgMgr::onModelRepairIncomplete);
     connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskErrored, this, &LoadDlgMgr::onSaveProjErrored);
     connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskStoped, this, [this] { startPendingRepair(); });
 }
@@ -165,6 +166,11 @@ void LoadDlgMgr::startPendingRepair()
 void LoadDlgMgr::onModelRepaired()
 {
     MsgBox::information(mainWnd(), TextMgr::text(Tx16_Information), TextMgr::text(Tx629_TheModelHasBeen));
+}
+
+void LoadDlgMgr::onModelRepairIncomplete()
+{
+    MsgBox::warning(mainWnd(), TextMgr::text(Tx35_Warning), TextMgr::text(Tx821_TheModelWasImproved));
 }
 
 bool LoadDlgMgr::loadFile(const QString& fileName)

@@ -54,6 +54,7 @@ signals:
 private slots:
     void onModelLoaded(graph::ModelPtrs idList);
     void onModelRepaired();
+    void onModelRepairIncomplete();
     void onSaveProjErrored(TaskBase* task, TaskError error);
 
 private:

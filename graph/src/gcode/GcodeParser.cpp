@@ -11,6 +11,7 @@
 #include "LineReader.h"
 #include "Math.h"
 #include "PublicFunc.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -482,11 +483,11 @@ int GcodeParser::loadGcode(const std::string& path, std::vector<LayerCommand>& l
 
     std::fstream in;
     if (!PublicFunc::openFileStream(in, path, true, false)) {
-        std::printf("Fail To Open Gcode File(%s)!\n", path.c_str());
+        zqmesh::logText("Fail To Open Gcode File(%s)!\n", path.c_str());
         return -1;
     }
     auto fail = [&path]() {
-        std::printf("Fail To Load Gcode File(%s)!\n", path.c_str());
+        zqmesh::logText("Fail To Load Gcode File(%s)!\n", path.c_str());
         return -1;
     };
 

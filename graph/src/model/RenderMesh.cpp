@@ -16,6 +16,7 @@
 #include "Math.h"
 #include "PublicFunc.h"
 #include "base/Mesh.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -111,7 +112,7 @@ int RenderMesh::generateDisplayList()
     std::vector<unsigned int> names;
     unsigned int name = glGenLists(1);
     if (!glIsList(name)) {
-        std::printf("[%s %d]: Unable To Generate Display List!\n", __FILE__, __LINE__);
+        zqmesh::logText("[%s %d]: Unable To Generate Display List!\n", __FILE__, __LINE__);
         return 1;
     }
     names.push_back(name);
@@ -163,7 +164,7 @@ int RenderMesh::generateDisplayList()
         return 0;
     }
 
-    std::printf("[%s, %d]: OpenGL Error, ErrorCode = %d, ErrorString = %s\n", __FILE__, __LINE__,
+    zqmesh::logText("[%s, %d]: OpenGL Error, ErrorCode = %d, ErrorString = %s\n", __FILE__, __LINE__,
                 static_cast<int>(error),
                 reinterpret_cast<const char*>(gluErrorString(error)));
     for (unsigned int n : names)

@@ -30,6 +30,7 @@
 
 #include "RenderMesh.h"
 #include "SlcData.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -51,7 +52,7 @@ constexpr int kLineCloseList = 113;
 
 void printGlError(int line, GLenum error)
 {
-    std::printf("[%s, %d]: OpenGL Error, ErrorCode = %d, ErrorString = %s\n", kSourceName, line,
+    zqmesh::logText("[%s, %d]: OpenGL Error, ErrorCode = %d, ErrorString = %s\n", kSourceName, line,
                 static_cast<int>(error), reinterpret_cast<const char*>(gluErrorString(error)));
 }
 
@@ -138,7 +139,7 @@ RenderSlcData::~RenderSlcData()
     // Queued instead when the last owner lets go on a thread without a context.
     RenderMesh::destoryDisplayList(m_displayLists);
     gluDeleteTess(m_tess);
-    std::printf("Destory RenderSlcData\n");
+    zqmesh::logText("Destory RenderSlcData\n");
 }
 
 void RenderSlcData::render()

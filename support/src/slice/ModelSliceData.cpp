@@ -9,6 +9,7 @@
 #include "geometry/Polygon.h"
 #include "slice/Duvire.h"
 #include "slice/TriMesh.h"
+#include "Log.h"
 
 namespace support {
 
@@ -243,7 +244,7 @@ bool ModelSliceData::isPointInPolygon(const ClipperLib::IntPoint& p, int32_t lay
 {
     const std::vector<std::vector<ModelPathPolygons>>& table = expanded ? m_expandedPolygons : m_modelPolygons;
     if (layer < 0 || static_cast<size_t>(layer) >= table.size()) {
-        std::printf("[%s] %i line support out of range: layer (%i), total (%i)\n", baseName(__FILE__), __LINE__,
+        zqmesh::logText("[%s] %i line support out of range: layer (%i), total (%i)\n", baseName(__FILE__), __LINE__,
                     layer, static_cast<int>(table.size()));
         return false;
     }
@@ -262,7 +263,7 @@ bool ModelSliceData::isPointInPolygon(const ClipperLib::IntPoint& p, int32_t lay
 bool ModelSliceData::isPointInPolygon(const ClipperLib::IntPoint& p, int32_t layer, float distance, int32_t& id) const
 {
     if (layer < 0 || static_cast<size_t>(layer) >= m_modelPolygons.size()) {
-        std::printf("[%s] %i line support outofrange: layer (%i), total (%i)\n", baseName(__FILE__), __LINE__,
+        zqmesh::logText("[%s] %i line support outofrange: layer (%i), total (%i)\n", baseName(__FILE__), __LINE__,
                     layer, static_cast<int>(m_modelPolygons.size()));
         return false;
     }

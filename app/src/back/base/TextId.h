@@ -825,7 +825,8 @@ enum TextId : int {
     Tx818_MaximumDistanceFromThe = 818,
     Tx819_TheMinimumDistanceFrom = 819,
     Tx820_ModelFile = 820,
-    TextIdCount = 821
+    Tx821_TheModelWasImproved = 821,
+    TextIdCount = 822
 };
 
 #endif

@@ -829,6 +829,7 @@ const TextSource kTextSources[TextIdCount] = {
     {"tip", QT_TRANSLATE_NOOP("tip", "Maximum distance from the nozzle center to the extruder border. \nIn order to avoid the collision between the extruder and models, \nmodel spacing must be greater than this distance. If raft or brim\nis enabled, the model spacing needs to be additionally increased \nby the maximum width of raft or brim."), nullptr},
     {"tip", QT_TRANSLATE_NOOP("tip", "The minimum distance from the bottom of the nozzle to the Y-axis screw. \nIn order to avoid the collision between the gantry and models, only one\nmodel is allowed to exceed this height."), nullptr},
     {"tip", QT_TRANSLATE_NOOP("tip", "Model File"), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "The model was improved but still has errors."), nullptr},
 };
 
 // Texts translated at run time under contexts of their own: material and

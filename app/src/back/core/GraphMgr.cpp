@@ -256,7 +256,16 @@ void GraphMgr::onCutMissed()
 void GraphMgr::onRepairModel(graph::ModelPtrs models)
 {
     m_model->updateMesh(models);
-    emit modelRepaired();
+    // The verdict is the repaired mesh's own, as updateMesh renewed the flags: a model
+    // still in error is not reported as repaired.
+    bool sound = true;
+    for (const graph::ModelPtr& model : models)
+        if (model && m_model->isMeshError(model))
+            sound = false;
+    if (sound)
+        emit modelRepaired();
+    else
+        emit modelRepairIncomplete();
     emit pickedModelChanged();
     emitEdited();
 }

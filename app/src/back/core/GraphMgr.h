@@ -301,6 +301,8 @@ signals:
     void gcodeLoaded();
     void modelLoaded(graph::ModelPtrs idList);
     void modelRepaired();
+    // A repair ran but some of its models still fail the mesh test: they keep their flag.
+    void modelRepairIncomplete();
     void frameModeChanged();
     void cutPosChanged();
     void undoRedoEdit();
