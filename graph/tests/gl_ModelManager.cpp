@@ -437,7 +437,7 @@ TEST_F(ModelManagerGl, RemoveUnrenderableDropsModelsThatRanOutOfGraphicsMemory)
     {
         ErrorQueryGuard guard(&outOfMemory);
         testing::internal::CaptureStdout();
-        EXPECT_THROW(middle->m_renderMesh.generateDisplayList(), std::bad_alloc);
+        EXPECT_THROW(middle->m_renderMesh.uploadBuffer(), std::bad_alloc);
         testing::internal::GetCapturedStdout();
     }
     ASSERT_TRUE(middle->isUnrenderable());

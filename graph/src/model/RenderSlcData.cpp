@@ -143,7 +143,7 @@ RenderSlcData::~RenderSlcData()
 
 void RenderSlcData::render()
 {
-    RenderMesh::deletePendingDisplayLists();
+    RenderMesh::deletePending();
     if (m_displayLists.empty()) {
         // Recording draws the slabs already (compile and execute).
         generateDisplayList();
@@ -158,7 +158,7 @@ unsigned int RenderSlcData::generateDisplayList()
         destoryDisplayList();
         return 0;
     }
-    RenderMesh::deletePendingDisplayLists();
+    RenderMesh::deletePending();
     glGetError();  // an error left by earlier drawing is not ours
     destoryDisplayList();
 
