@@ -8,6 +8,9 @@
 
 #include <GL/gl.h>
 
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
 #include <gtest/gtest.h>
 
 #include "ColorManager.h"
@@ -376,14 +379,15 @@ TEST_F(SupportDraw, PiecesFollowTheSupportPlacement)
     EXPECT_TRUE(drawn(pixel(48, 32)));
 }
 
-TEST(SupportTemplateMeshTest, DisplayListsAreBuiltOncePerTemplate)
+TEST(SupportTemplateMeshTest, VertexBufferIsUploadedOncePerTemplate)
 {
     const std::shared_ptr<zqmesh::Mesh> mesh = square();
     ASSERT_TRUE(mesh->m_drawBuffers.empty());
     const SupportPtr first = supportAt(mesh, 0);
     ASSERT_FALSE(mesh->m_drawBuffers.empty());
     const std::vector<uint32_t> names = mesh->m_drawBuffers;
-    EXPECT_TRUE(glIsList(names[0]));
+    ASSERT_EQ(1u, names.size());
+    EXPECT_TRUE(QOpenGLContext::currentContext()->functions()->glIsBuffer(names[0]));
 
     const SupportPtr second = supportAt(mesh, 1);
     const SupportPtr copy = first->duplicate(nullptr, nullptr);
