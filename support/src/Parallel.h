@@ -20,7 +20,7 @@ int workerThreads();
 
 // Runs body(i) for every i in [0, count), each once, spread over the worker
 // threads; the calling thread takes part. progress(done) runs on the calling
-// thread only, with a rising count, and last with `count`. The first exception
+// thread only, once for every count from 1 to `count` in order, as on one thread. The first exception
 // of any body stops the others from taking new indexes and is rethrown here once
 // every thread has ended: no exception leaves a worker.
 template <typename Body, typename Progress>
@@ -70,10 +70,7 @@ void parallelFor(size_t count, Body&& body, Progress&& progress)
             if (i >= count) break;
             body(i);
             const size_t now = done.fetch_add(1, std::memory_order_acq_rel) + 1;
-            if (now > reported) {
-                reported = now;
-                progress(now);
-            }
+            while (reported < now) progress(++reported);
         }
     } catch (...) {
         std::lock_guard<std::mutex> lock(errorMutex);
@@ -82,7 +79,7 @@ void parallelFor(size_t count, Body&& body, Progress&& progress)
     }
     for (std::thread& t : pool) t.join();
     if (error) std::rethrow_exception(error);
-    if (reported < count) progress(count);
+    while (reported < count) progress(++reported);
 }
 
 template <typename Body>

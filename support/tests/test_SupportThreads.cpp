@@ -108,10 +108,7 @@ TEST(SupportThreads, FirstFailureOfAnyIndexReachesTheCallerAfterEveryThreadEnded
         size_t lastProgress = 0;
         support::parallelFor(
             counts.size(), [&counts](size_t i) { ++counts[i]; },
-            [&lastProgress](size_t done) {
-                EXPECT_GT(done, lastProgress);
-                lastProgress = done;
-            });
+            [&lastProgress](size_t done) { EXPECT_EQ(++lastProgress, done); });
         EXPECT_EQ(counts.size(), lastProgress);
         for (int c : counts) EXPECT_EQ(1, c);
     }
