@@ -17,6 +17,7 @@
 #include <GL/gl.h>
 
 #include "BenchGl.h"
+#include "BenchMesh.h"
 #include "EditManagerImpl.h"
 #include "MeshModel.h"
 #include "RenderMesh.h"
@@ -206,5 +207,45 @@ void BM_CopiesEdits(benchmark::State& state)
     state.counters["one_copy_frame_x_copies_ms"] = one * copies;
 }
 BENCHMARK(BM_CopiesEdits)->Arg(50)->Arg(200)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first frame of a fresh 1M-triangle model as a freshly loaded file gets it: the
+// upload (or, through the old path, the compile of its lists) and the frame, with
+// the second frame beside it.
+void firstFrame1M(benchmark::State& state, bool listPath)
+{
+    CopiesPlate& p = copiesPlate();
+    p.manager.clearPickedModels();
+    p.scene->clearModel();
+    const graph::RenderMesh::RangeDrawer previous =
+        graph::RenderMesh::setRangeDrawer(listPath ? &listPathDraw : nullptr);
+    double first = 0.0, second = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto mesh = makeBenchRelief(500);
+        auto model = std::make_shared<graph::MeshModel>(mesh);  // no buffer: built at the draw
+        graph::RenderMesh::dropBuffers(*mesh);
+        const zqmesh::Vector3 size = mesh->m_aabb.max - mesh->m_aabb.min;
+        model->translate(zqmesh::Vector3(-size.x / 2, -size.y / 2, 0.0f), true);
+        p.scene->addModel(model);
+        state.ResumeTiming();
+        first = p.frame();
+        second = p.frame();
+        state.SetIterationTime(first / 1000.0);
+        state.PauseTiming();
+        p.scene->clearModel();
+        for (const auto& entry : g_lists) glDeleteLists(entry.second, 1);
+        g_lists.clear();
+        state.ResumeTiming();
+    }
+    graph::RenderMesh::setRangeDrawer(previous);
+    state.counters["first_frame_ms"] = first;
+    state.counters["second_frame_ms"] = second;
+}
+
+void BM_FirstFrame1M(benchmark::State& state) { firstFrame1M(state, false); }
+BENCHMARK(BM_FirstFrame1M)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstFrame1MListPath(benchmark::State& state) { firstFrame1M(state, true); }
+BENCHMARK(BM_FirstFrame1MListPath)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace copies_bench

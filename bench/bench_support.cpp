@@ -35,12 +35,17 @@
 namespace {
 std::atomic<size_t> g_live{0};
 std::atomic<size_t> g_peak{0};
+// Off while threads are timed: shared counters every allocation touches would
+// measure their own contention.
+std::atomic<bool> g_counting{true};
 
 void* counted(size_t size)
 {
     void* p = std::malloc(size ? size : 1);
     if (!p)
         throw std::bad_alloc();
+    if (!g_counting.load(std::memory_order_relaxed))
+        return p;
     const size_t live = g_live.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
     size_t peak = g_peak.load();
     while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
@@ -52,7 +57,8 @@ void release(void* p)
 {
     if (!p)
         return;
-    g_live.fetch_sub(malloc_usable_size(p));
+    if (g_counting.load(std::memory_order_relaxed))
+        g_live.fetch_sub(malloc_usable_size(p));
     std::free(p);
 }
 } // namespace
@@ -359,6 +365,22 @@ support::ModelInfo mushroom()
     return info;
 }
 
+// First time each stage boundary of slicing (10), preparation (11), areas (17) and
+// points (20) was reported.
+struct LayoutClock {
+    std::chrono::steady_clock::time_point start;
+    double at[4] = {0, 0, 0, 0};
+    int next = 0;
+    static void onProgress(int percent, void* self)
+    {
+        LayoutClock& c = *static_cast<LayoutClock*>(self);
+        static const int bounds[4] = {10, 11, 17, 20};
+        while (c.next < 4 && percent >= bounds[c.next])
+            c.at[c.next++] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c.start).count();
+    }
+};
+
 void BM_TreeSupportMushroomThreads(benchmark::State& state)
 {
     const support::ModelInfo info = mushroom();
@@ -366,29 +388,37 @@ void BM_TreeSupportMushroomThreads(benchmark::State& state)
     for (const support::MeshInfo& m : info.meshes) triangles += m.mesh->m_indices.size() / 3;
     const support::SupportParam param;
     double ms[2] = {0, 0};
-    double points[2] = {0, 0};
+    double at[2][4] = {};
+    g_counting = false;
     for (auto _ : state) {
         for (int k = 0; k < 2; ++k) {
             support::setWorkerThreads(k == 0 ? 1 : 0);
             support::SupportGenerator().clearCachedData();
             Results results;
-            StageClock clock;
+            LayoutClock clock;
             clock.start = std::chrono::steady_clock::now();
-            support::SupportGenerator().generateSupport(results, {0, 1, 2}, info, param, &StageClock::onProgress,
+            support::SupportGenerator().generateSupport(results, {0, 1, 2}, info, param, &LayoutClock::onProgress,
                                                         &clock);
             ms[k] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clock.start).count();
-            points[k] = clock.at[1];
+            for (int b = 0; b < 4; ++b) at[k][b] = clock.at[b];
         }
         support::setWorkerThreads(0);
         state.SetIterationTime(ms[1] / 1000.0);
     }
+    // What was made uncounted goes before counting resumes.
+    support::SupportGenerator().clearCachedData();
+    g_counting = true;
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["threads"] = support::workerThreads();
     state.counters["one_thread_ms"] = ms[0];
     state.counters["all_threads_ms"] = ms[1];
     state.counters["speedup"] = ms[0] / ms[1];
-    state.counters["one_thread_slice_areas_points_ms"] = points[0];
-    state.counters["all_threads_slice_areas_points_ms"] = points[1];
+    const char* stages[4] = {"slice", "prepare", "areas", "points"};
+    for (int b = 0; b < 4; ++b) {
+        const std::string name = stages[b];
+        state.counters["one_thread_" + name + "_ms"] = at[0][b] - (b ? at[0][b - 1] : 0.0);
+        state.counters["all_threads_" + name + "_ms"] = at[1][b] - (b ? at[1][b - 1] : 0.0);
+    }
 }
 BENCHMARK(BM_TreeSupportMushroomThreads)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

@@ -492,7 +492,7 @@ void SupportLayout::updateSupportedArea(SupportArea& area, int layer, const std:
     // Each layer above takes every point's covering in point order; the layers are
     // independent of each other.
     const int reach = std::max(0, std::min<int>(N, static_cast<int>(area.size()) - 1 - layer));
-    parallelFor(static_cast<size_t>(reach), [&](size_t index) {
+    auto cover = [&](size_t index) {
         const int k = static_cast<int>(index) + 1;
         Paths big, small;
         for (size_t t = first; t < paths.size(); ++t) {
@@ -514,7 +514,13 @@ void SupportLayout::updateSupportedArea(SupportArea& area, int layer, const std:
                     }
                 }
         }
-    });
+    };
+    // A few coverings cost less than starting threads for them.
+    if (static_cast<size_t>(count) * static_cast<size_t>(reach) < 32) {
+        for (size_t index = 0; index < static_cast<size_t>(reach); ++index) cover(index);
+        return;
+    }
+    parallelFor(static_cast<size_t>(reach), cover);
 }
 
 void SupportLayout::makeSupportedPolygon(const IntPoint& p, int64_t r, Paths& out)
