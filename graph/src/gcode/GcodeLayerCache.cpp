@@ -2,6 +2,7 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPointer>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -32,10 +33,12 @@ BlitFunction blitFunction(QOpenGLContext* context)
 // Pictures of a cache released while another context (or none) was current: the
 // framebuffer objects belong to the context that made them and are freed by the
 // next drawing in it.
+// A context that is gone took its objects with it: its entries are dropped, never
+// matched by a later context at the same address.
 struct Orphans {
     std::mutex mutex;
-    std::vector<std::pair<QOpenGLContext*, unsigned int>> framebuffers;
-    std::vector<std::pair<QOpenGLContext*, unsigned int>> renderbuffers;
+    std::vector<std::pair<QPointer<QOpenGLContext>, unsigned int>> framebuffers;
+    std::vector<std::pair<QPointer<QOpenGLContext>, unsigned int>> renderbuffers;
 };
 
 Orphans& orphans()
@@ -50,12 +53,14 @@ void freeOrphans(QOpenGLContext* context)
     std::lock_guard<std::mutex> lock(o.mutex);
     if (o.framebuffers.empty() && o.renderbuffers.empty()) return;
     QOpenGLFunctions* f = context->functions();
-    auto drain = [context](std::vector<std::pair<QOpenGLContext*, unsigned int>>& names,
+    auto drain = [context](std::vector<std::pair<QPointer<QOpenGLContext>, unsigned int>>& names,
                            auto free) {
-        auto mine = std::stable_partition(names.begin(), names.end(),
-                                          [context](const auto& n) { return n.first != context; });
-        for (auto it = mine; it != names.end(); ++it) free(it->second);
-        names.erase(mine, names.end());
+        auto kept = std::stable_partition(names.begin(), names.end(), [context](const auto& n) {
+            return !n.first.isNull() && n.first.data() != context;
+        });
+        for (auto it = kept; it != names.end(); ++it)
+            if (it->first.data() == context) free(it->second);
+        names.erase(kept, names.end());
     };
     drain(o.framebuffers, [f](GLuint name) { f->glDeleteFramebuffers(1, &name); });
     drain(o.renderbuffers, [f](GLuint name) { f->glDeleteRenderbuffers(1, &name); });
@@ -93,14 +98,14 @@ void GcodeLayerCache::invalidate()
 void GcodeLayerCache::release()
 {
     QOpenGLContext* current = QOpenGLContext::currentContext();
-    const bool here = current && current == m_context;
+    const bool here = current && current == m_context.data();
     for (Picture& picture : m_pictures) {
         if (here) {
             QOpenGLFunctions* f = current->functions();
             if (picture.framebuffer) f->glDeleteFramebuffers(1, &picture.framebuffer);
             if (picture.colour) f->glDeleteRenderbuffers(1, &picture.colour);
             if (picture.depth) f->glDeleteRenderbuffers(1, &picture.depth);
-        } else if (picture.framebuffer) {
+        } else if (picture.framebuffer && !m_context.isNull()) {
             Orphans& o = orphans();
             std::lock_guard<std::mutex> lock(o.mutex);
             o.framebuffers.emplace_back(m_context, picture.framebuffer);
@@ -117,7 +122,7 @@ bool GcodeLayerCache::prepare(const View& view)
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context) return false;
     freeOrphans(context);
-    if (context != m_context) {
+    if (context != m_context.data()) {
         // Framebuffer objects are not shared between contexts.
         release();
         invalidate();

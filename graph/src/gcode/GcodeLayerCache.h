@@ -1,6 +1,8 @@
 #ifndef GRAPH_GCODELAYERCACHE_H
 #define GRAPH_GCODELAYERCACHE_H
 
+#include <QPointer>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,7 +23,8 @@ namespace graph {
 // The layers must be opaque and drawn in order with the depth test, so that
 // drawing [0, k) and then [k, n) over the picture of [0, k) gives the pixels of
 // drawing [0, n) at once. Without framebuffer blits, with a multisampled target
-// or a depth format the pictures cannot hold, every layer is drawn each time.
+// (a picture cannot be copied back into one) or a depth format the pictures cannot
+// hold, every layer is drawn each time.
 class GcodeLayerCache {
 public:
     // Everything besides the layers that the picture depends on.
@@ -74,7 +77,7 @@ private:
     bool copy(Picture& picture, bool save);
 
     std::array<Picture, 4> m_pictures;
-    QOpenGLContext* m_context = nullptr;  // the pictures' context
+    QPointer<QOpenGLContext> m_context;  // the pictures' context
     void (*m_blit)() = nullptr;           // its framebuffer blit
     View m_view;
     bool m_disabled = false;
