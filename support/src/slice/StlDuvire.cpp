@@ -1,7 +1,6 @@
 #include "slice/StlDuvire.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -153,7 +152,6 @@ void StlDuvire::doSlice(const std::vector<TriMesh>& meshes, float layerHeight, S
     // Runs of layers are swept apart, each from the facets that span its first layer
     // taken in facet order, as the sweep from the bottom would hold them there.
     const int64_t runs = std::min<int64_t>(n, static_cast<int64_t>(workerThreads()) * 4);
-    std::atomic<int64_t> layersDone{0};
     parallelFor(
         static_cast<size_t>(runs),
         [&](size_t run) {
@@ -187,12 +185,14 @@ void StlDuvire::doSlice(const std::vector<TriMesh>& meshes, float layerHeight, S
                     sliceMesh(meshes[j], &active, z, facetSegments, layer.models[j]);
                 }
             }
-            layersDone.fetch_add(end - begin, std::memory_order_relaxed);
         },
-        [&](size_t) {
+        // Reported in run order, up to the end of the runs done: one report per layer
+        // when each run is a layer, as on one thread.
+        [&](size_t done) {
+            const int64_t layers = n * static_cast<int64_t>(done) / runs;
             if (m_callback)
                 m_callback(static_cast<int>(m_progressStart + (static_cast<int64_t>(m_progressEnd) - m_progressStart) *
-                                                                  layersDone.load(std::memory_order_relaxed) / n),
+                                                                  layers / n),
                            m_userData);
         });
 }
