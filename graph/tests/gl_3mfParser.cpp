@@ -401,7 +401,7 @@ std::shared_ptr<zqmesh::Mesh> tetrahedron(float size)
     mesh->m_indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
     mesh->generateNormal();
     mesh->updateBoundingBox();
-    mesh->m_displayLists.push_back(0);  // never drawn: no lists to build
+    mesh->m_drawBuffers.push_back(0);  // never drawn: no lists to build
     return mesh;
 }
 

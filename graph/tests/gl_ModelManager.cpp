@@ -438,7 +438,7 @@ TEST_F(ModelManagerGl, RemoveUnrenderableDropsModelsThatRanOutOfGraphicsMemory)
     {
         ErrorQueryGuard guard(&outOfMemory);
         captureLog();
-        EXPECT_THROW(middle->m_renderMesh.generateDisplayList(), std::bad_alloc);
+        EXPECT_THROW(middle->m_renderMesh.uploadBuffer(), std::bad_alloc);
         capturedLog();
     }
     ASSERT_TRUE(middle->isUnrenderable());

@@ -54,7 +54,7 @@ typedef std::vector<std::shared_ptr<Model>> Models;
 std::shared_ptr<Support> supportAt(const std::shared_ptr<Model>& model, const Vector3& foot)
 {
     std::shared_ptr<zqmesh::Mesh> cube = zqmesh::Simple3DObject::makeCube(2.0f);
-    cube->m_displayLists.push_back(1);
+    cube->m_drawBuffers.push_back(1);
     support::SupportStructure structure;
     structure.pieces.push_back({cube, Matrix4::translation(foot)});
     auto s = std::make_shared<Support>(structure, Support::Param());

@@ -399,7 +399,7 @@ TEST_F(EditManagerTest, ModelsWithoutAPlaceStayWhereTheyAre)
     mesh->m_indices = {0, 1, 2};
     mesh->generateNormal();
     mesh->updateBoundingBox();
-    mesh->m_displayLists.push_back(0);  // never drawn
+    mesh->m_drawBuffers.push_back(0);  // never drawn
     auto huge = std::make_shared<MeshModel>(mesh);
     scene->addModel(huge);
     const Models both{huge, a};

@@ -36,7 +36,7 @@ const char* const kWuerfel = "W\xC3\xBCrfel.stl";  // "Würfel.stl" in UTF-8
 // A mesh model over a mesh marked as already compiled, so no context is needed.
 std::shared_ptr<graph::MeshModel> compiledModel(const std::shared_ptr<zqmesh::Mesh>& mesh)
 {
-    mesh->m_displayLists.push_back(0);
+    mesh->m_drawBuffers.push_back(0);
     return std::make_shared<graph::MeshModel>(mesh);
 }
 

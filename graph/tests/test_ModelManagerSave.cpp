@@ -48,7 +48,7 @@ std::shared_ptr<zqmesh::Mesh> triangleMesh(const char* name)
     mesh->m_indices = {0, 1, 2};
     mesh->generateNormal();
     mesh->updateBoundingBox();
-    mesh->m_displayLists.push_back(1);  // no compiling: no context needed
+    mesh->m_drawBuffers.push_back(1);  // no compiling: no context needed
     return mesh;
 }
 

@@ -207,7 +207,7 @@ void MeshModel::clearErrorEdges()
 void MeshModel::updateMesh()
 {
     m_renderMesh.m_mesh->updateBoundingBox();
-    m_renderMesh.generateDisplayList();
+    m_renderMesh.uploadBuffer();
     needUpdateAABB();
 }
 

@@ -144,7 +144,7 @@ RenderSlcData::~RenderSlcData()
 
 void RenderSlcData::render()
 {
-    RenderMesh::deletePendingDisplayLists();
+    RenderMesh::deletePending();
     if (m_displayLists.empty()) {
         // Recording draws the slabs already (compile and execute).
         generateDisplayList();
@@ -159,7 +159,7 @@ unsigned int RenderSlcData::generateDisplayList()
         destoryDisplayList();
         return 0;
     }
-    RenderMesh::deletePendingDisplayLists();
+    RenderMesh::deletePending();
     glGetError();  // an error left by earlier drawing is not ours
     destoryDisplayList();
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Parallel.h"
 #include "SourceName.h"
 #include "geometry/Polygon.h"
 #include "slice/Duvire.h"
@@ -173,16 +174,17 @@ void ModelSliceData::optimizeData()
     m_modelPolygons.resize(n);
     m_expandedPolygons.resize(n);
     m_layerBoxes.resize(n);
-    ClipperLib::Paths grown;
-    for (size_t e = 0; e < n; ++e) {
+    // Each layer writes only its own entries.
+    parallelFor(n, [this](size_t e) {
         const std::vector<ModelData>& models = m_sliceData.layers[e].models;
         if (models.empty())
-            continue;
+            return;
         std::vector<ModelPathPolygons>& exact = m_modelPolygons[e];
         std::vector<ModelPathPolygons>& expanded = m_expandedPolygons[e];
         exact.resize(models.size());
         expanded.resize(models.size());
         const int64_t d = static_cast<int64_t>(e) < m_baseLayerCount ? m_baseExpandDistance : m_expandDistance;
+        ClipperLib::Paths grown;
         for (size_t u = 0; u < models.size(); ++u) {
             ModelPathPolygons& record = exact[u];
             record.id = models[u].id;
@@ -201,7 +203,7 @@ void ModelSliceData::optimizeData()
             updatePathPolygons(grown, wide.polygons);
             updateAABB(wide.polygons, wide.box);
         }
-    }
+    });
 }
 
 void ModelSliceData::updatePathPolygons(const ClipperLib::Paths& paths, std::vector<PathPolygon>& out)
