@@ -69,5 +69,6 @@ PathMgr::PathMgr()
     dir.mkdir(m_sliceProfileDir);
     dir.mkdir(m_firmwareDownloadDir);
     m_tempDir = makePrivateTempDir(tmp);
-    dir.mkdir(m_documentsDir);
+    // "Documents" too may be missing in a fresh home.
+    dir.mkpath(m_documentsDir);
 }
