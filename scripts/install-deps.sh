@@ -15,6 +15,7 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool fonts-dejavu-core
   avrdude socat
+  xdg-utils
   clang libclang-rt-dev
 )
 
