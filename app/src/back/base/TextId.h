@@ -825,7 +825,14 @@ enum TextId : int {
     Tx818_MaximumDistanceFromThe = 818,
     Tx819_TheMinimumDistanceFrom = 819,
     Tx820_ModelFile = 820,
-    TextIdCount = 821
+    Tx821_StartOnAFace = 821,
+    Tx822_TheSupportWouldLean = 822,
+    Tx823_TheSupportWouldBe = 823,
+    Tx824_NoSupportFitsHere = 824,
+    Tx825_PlaceTheWipingTower = 825,
+    Tx826_PlaceTheWipingTower = 826,
+    Tx827_NoUpdateServerIs = 827,
+    TextIdCount = 828
 };
 
 #endif
