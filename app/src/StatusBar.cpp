@@ -56,8 +56,16 @@ void StatusBar::connectEvent()
         if (!tasksBusy())
             hide();
     });
-    connect(Singleton<GraphMgr>::instance(), &GraphMgr::placementRefused, this,
+    GraphMgr* graph = Singleton<GraphMgr>::instance();
+    connect(graph, &GraphMgr::placementRefused, this,
             [this](graph::PlacementRefusal reason) { showHint(refusalText(reason)); });
+    // An edit after a refusal answers it: the hint goes.
+    connect(graph, &GraphMgr::projEdited, this, [this] {
+        if (m_hint.isActive() && !tasksBusy()) {
+            m_hint.stop();
+            hide();
+        }
+    });
 }
 
 QString StatusBar::refusalText(graph::PlacementRefusal reason)

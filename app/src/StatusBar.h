@@ -14,7 +14,8 @@
 // an error box naming it. Over the 3D view every change of the bar redraws
 // the whole scene, so a burst of progress is shown at most every 100 ms: the
 // first at once, the latest one after that. Between tasks it says for a few
-// seconds why a hand placement (a support, a wiping tower) made nothing.
+// seconds (or until the next edit) why a hand placement (a support, a wiping
+// tower) made nothing.
 class StatusBar : public QWidget {
 public:
     explicit StatusBar(QWidget* parent);

@@ -387,7 +387,9 @@ PlacementRefusal EditManagerImpl::supportDragEnds(const PickInfo& start, int x, 
         else if (b.object)
             plate = foot;  // pressed on a face that does not carry it: straight down
         if (std::fabs(plate.z) <= 0.001f) {
-            const float reach = top.z * std::tan(param.overhangAngle * 0.017453292f) * 0.9f;
+            // The tree planner leans its paths by at most 45 degrees.
+            const float lean = std::min(param.overhangAngle, 45.0f);
+            const float reach = top.z * std::tan(lean * 0.017453292f) * 0.9f;
             const float dx = plate.x - top.x, dy = plate.y - top.y;
             const float d = std::sqrt(dx * dx + dy * dy);
             const float k = d > reach && d > 0.0f ? reach / d : 1.0f;
