@@ -8,6 +8,7 @@
 #include <QPalette>
 
 #include "back/core/UiStateMgr.h"
+#include "kit/FileDialogColumns.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -35,6 +36,7 @@ void Application::initialize()
     connect(uiState, &UiStateMgr::fontSizeChanged, qApp, [base](int, int*, QObject*) {
         qApp->setStyleSheet(base + UiStateMgr::getFontStyleSheet());
     });
+    qApp->installEventFilter(new FileDialogColumns(qApp));
 }
 
 QString Application::getBaseStyleSheet()
