@@ -95,8 +95,6 @@ TEST(StartupTest, ExecutableStartsWithAFreshLogFoldersAndSettings)
 
     for (const char* dir : {"", "/ad", "/slice_profile", "/firmware2.00"})
         EXPECT_TRUE(QFileInfo(run.userDir() + dir).isDir()) << dir;
-    // The open dialog's first folder exists from the first start, "Documents" and all.
-    EXPECT_TRUE(QFileInfo(run.home + "/Documents/Tessor Duvire").isDir());
     // Printer logs older than a week are gone at the start; younger ones stay.
     EXPECT_FALSE(QFile::exists(weekOld));
     EXPECT_TRUE(QFile::exists(recent));

@@ -237,17 +237,18 @@ std::atomic<int64_t> g_log_file_bytes{Com::kLogFileBytes};
 std::atomic<int64_t> g_log_total_bytes{Com::kLogTotalBytes};
 
 // The log files connections are writing, kept from the total cap's deletions; the lock
-// also makes one connection's cap sweep wait for another's.
+// also makes one connection's cap sweep wait for another's. Never destroyed: a connection
+// may end after the statics of the process.
 std::mutex& logs_mutex()
 {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex;
+    return *m;
 }
 
 std::set<std::string>& open_logs()
 {
-    static std::set<std::string> paths;
-    return paths;
+    static std::set<std::string>* paths = new std::set<std::string>;
+    return *paths;
 }
 
 bool is_log_name(const std::string& name)

@@ -128,7 +128,8 @@ public:
     // the upper end's pick, b the lower's; top and bottom the centre line's ends. A lower
     // end that is not on a support or on a face that faces up goes to the plate under
     // the pointer, drawn in under the top until the support leans no more than the
-    // overhang angle. None when a support may stand there.
+    // overhang angle. None when a support may stand there; top and bottom are set
+    // (to the picked points at least) either way.
     PlacementRefusal supportDragEnds(const PickInfo& start, int x, int y, const support::SupportParam& param,
                                      PickInfo& a, PickInfo& b, zqmesh::Vector3& top, zqmesh::Vector3& bottom);
 

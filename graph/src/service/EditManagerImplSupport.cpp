@@ -366,6 +366,8 @@ PlacementRefusal EditManagerImpl::supportDragEnds(const PickInfo& start, int x, 
     const bool swapped = b.point.z > a.point.z;
     if (swapped)
         std::swap(a, b);
+    top = a.point;
+    bottom = b.point;
     if (!a.object && !b.object)
         return PlacementRefusal::SupportStartNotDownward;
     if (!a.support && a.normal.z >= -0.001f)
@@ -414,7 +416,7 @@ bool EditManagerImpl::dragPreviewSupport(int x, int y, const support::SupportPar
             if (!canEditSupports())
                 return false;
             PickInfo a, b;
-            zqmesh::Vector3 top = m_pickInfo.point, bottom = m_pickInfo.point;
+            zqmesh::Vector3 top, bottom;
             const bool invalid = supportDragEnds(m_pickInfo, x, y, param, a, b, top, bottom) != PlacementRefusal::None;
             Scene* s = scene();
             if (!s->m_previewSupport)
@@ -454,9 +456,13 @@ bool EditManagerImpl::endAddSupport(int x, int y, const support::SupportParam& p
                 return true;
             PickInfo a, b;
             zqmesh::Vector3 top, bottom;
-            m_refusal = supportDragEnds(start, x, y, param, a, b, top, bottom);
-            if (m_refusal != PlacementRefusal::None)
+            const PlacementRefusal refusal = supportDragEnds(start, x, y, param, a, b, top, bottom);
+            if (refusal != PlacementRefusal::None) {
+                // A line support is placed by a click: a drag places nothing and is no refusal.
+                if (param.type != support::Line)
+                    m_refusal = refusal;
                 return true;
+            }
 
             Models all = scene()->allModels();
             support::ModelInfo info;

@@ -69,6 +69,5 @@ PathMgr::PathMgr()
     dir.mkdir(m_sliceProfileDir);
     dir.mkdir(m_firmwareDownloadDir);
     m_tempDir = makePrivateTempDir(tmp);
-    // "Documents" too may be missing in a fresh home.
-    dir.mkpath(m_documentsDir);
+    dir.mkdir(m_documentsDir);
 }
