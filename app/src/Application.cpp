@@ -8,6 +8,7 @@
 #include <QPalette>
 
 #include "back/core/UiStateMgr.h"
+#include "kit/FileDialogColumns.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -38,6 +39,7 @@ void Application::initialize()
     // The font list puts the language's own CJK face first: a language change
     // (the application gets the event when a catalogue is installed) renews it.
     qApp->installEventFilter(new LanguageFontFilter(base, qApp));
+    qApp->installEventFilter(new FileDialogColumns(qApp));
 }
 
 bool LanguageFontFilter::eventFilter(QObject* watched, QEvent* event)

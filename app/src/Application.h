@@ -12,7 +12,7 @@ public:
     Application(int& argc, char** argv);
 
     // Sets the style sheet of the running application (qApp) and keeps it
-    // following the font level.
+    // following the font level; file dialogs' columns then follow their texts.
     static void initialize();
     // The base rules with their two placeholders, %1 and %2 (the menu text
     // colours, enabled and disabled) unfilled.

@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <unistd.h>
 
+#include "com/Com.h"
 #include "back/core/ConfigMgr.h"
 #include "kit/MsgBox.h"
 #include "back/base/PathMgr.h"
@@ -64,6 +65,13 @@ bool reopenPrintf()
     std::printf("Linux\n");
     std::printf("version %s, %d bits\n", ConfigMgr::kVersion, int(sizeof(void*) * 8));
     return true;
+}
+
+void clearOldPrinterLogs()
+{
+    const std::string dir = QFile::encodeName(Singleton<PathMgr>::instance()->tempDir()).toStdString();
+    com::Com::clear_log(dir, 7 * 86400);
+    com::Com::cap_logs(dir, com::Com::kLogTotalBytes);
 }
 
 int runGuarded(const std::function<int()>& body)

@@ -20,6 +20,9 @@ void onException(const std::exception* exception);
 // writes the platform and version lines. Standard output is left as it was
 // when the log cannot be opened.
 bool reopenPrintf();
+// Printer connection logs of earlier runs in the temporary folder: those older than a
+// week go, and the rest are kept to the printer library's total.
+void clearOldPrinterLogs();
 // Runs body; an exception escaping it is shown by onException, and the result
 // is then 1, so that a failed start never looks like a clean exit.
 int runGuarded(const std::function<int()>& body);

@@ -70,6 +70,7 @@ int main(int argc, char** argv)
         app.installEventFilter(new TooltipEventFilter);
         app.initialize();
         reopenPrintf();
+        clearOldPrinterLogs();
         {
             // Shown only when wanted and the driver lacks OpenGL 2.1.
             OglExceptDlg notice(nullptr);

@@ -1,7 +1,10 @@
 #include "Application.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -172,6 +175,22 @@ TEST(UiStateMgrTest, FontLevelSignalsOnlyChangesWithItsPixelRow)
         UiStateMgr::initFontSize(FontSize(row.level), out);
         EXPECT_EQ(std::vector<int>(out, out + 5), row.pixels) << row.level;
     }
+}
+
+// The multi-printer table's rows are white: an unchecked box must show its edge there.
+TEST(ApplicationTest, UncheckedBoxShowsItsEdgeOnAWhiteRow)
+{
+    QImage row(18, 18, QImage::Format_ARGB32);
+    row.fill(Qt::white);
+    {
+        QPainter p(&row);
+        p.drawPixmap(0, 0, QIcon(":/mctrl-chkNormal").pixmap(18, 18));
+    }
+    int edge = 0;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x)
+            edge += qGray(row.pixel(x, y)) < 180 ? 1 : 0;
+    EXPECT_GT(edge, 40) << "pixels of the box's edge that stand out from white";
 }
 
 }  // namespace

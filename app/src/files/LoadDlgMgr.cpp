@@ -46,6 +46,13 @@ LoadDlgMgr::LoadDlgMgr()
     connect(graphMgr(), &GraphMgr::modelRepairIncomplete, this, &LoadDlgMgr::onModelRepairIncomplete);
     connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskErrored, this, &LoadDlgMgr::onSaveProjErrored);
     connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskStoped, this, [this] { startPendingRepair(); });
+    connect(&s_loadTask, &TaskLoadFile::fileDone, this, [this](const QString& file, bool loaded) {
+        if (loaded)
+            emit fileOpened(file);
+        else
+            emit fileFailed(file);
+    });
+    connect(&s_saveTask, &TaskSaveFile::projectSaved, this, &LoadDlgMgr::projectSaved);
 }
 
 bool LoadDlgMgr::checkBusy(QWidget* parent)
@@ -86,7 +93,7 @@ QStringList LoadDlgMgr::getAcceptedFileList(const QStringList& fileList)
 bool LoadDlgMgr::openDialog(const QString& filter)
 {
     QStringList paths = QFileDialog::getOpenFileNames(mainWnd(), TextMgr::text(Tx26_SelectAFileFor),
-                                                      loadFileDir(), filter);
+                                                      Singleton<ConfigMgr>::instance()->fileDialogDir(), filter);
     if (paths.isEmpty())
         return false;
     paths = getAcceptedFileList(paths);
@@ -135,7 +142,8 @@ bool LoadDlgMgr::loadGFile(QWidget* parent)
         return false;
     const QString filter = Utils::toQtFilter(graphMgr()->getGcodeExtList() + graphMgr()->getXGcodeExtList());
     const QString path =
-        QFileDialog::getOpenFileName(parent, TextMgr::text(Tx26_SelectAFileFor), loadFileDir(), filter);
+        QFileDialog::getOpenFileName(parent, TextMgr::text(Tx26_SelectAFileFor),
+                                     Singleton<ConfigMgr>::instance()->fileDialogDir(), filter);
     if (path.isEmpty() || !loadFile(QStringList{path}))
         return false;
     loadFileDir() = QFileInfo(path).absolutePath();
@@ -209,7 +217,8 @@ bool LoadDlgMgr::loadFile(const QStringList& fileList)
 QString LoadDlgMgr::getSaveFileName(const QString& filter, QWidget* parent)
 {
     const QString base = QFileInfo(graphMgr()->getSceneName()).completeBaseName();
-    FileSaveDlg dlg(parent, TextMgr::text(Tx28_SelectAPathFor), Utils::joinPath(loadFileDir(), base), filter);
+    const QString dir = Singleton<ConfigMgr>::instance()->fileDialogDir();
+    FileSaveDlg dlg(parent, TextMgr::text(Tx28_SelectAPathFor), Utils::joinPath(dir, base), filter);
     if (dlg.exec() != 1)
         return QString();
     const QString path = dlg.getSelectedFile(nullptr);

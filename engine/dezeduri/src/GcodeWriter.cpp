@@ -166,6 +166,7 @@ private:
         int purges = 0;
         double time = 0.0;         // seconds of this layer
         double extrudeTime = 0.0;  // of which extruding
+        long long extrusions = 0;  // moves that laid down material
     } st;
 
     int marker = 0;
@@ -807,6 +808,7 @@ void Writer::spiral(const Feature& f)
         const double ne = st.e[t];
         emitMove(true, &nx, &ny, &nz, &ne, std::max(f.speed * coolFactor, double(s.minSpeed)));
         st.primed[t] = true;
+        ++st.extrusions;
     }
     pendingZ = layer->z;
 }
@@ -900,6 +902,7 @@ void Writer::feature(const Feature& f)
                 const double ne = st.e[t];
                 emitMove(true, &fx, &fy, nullptr, &ne, speed);
                 st.primed[t] = true;
+                ++st.extrusions;
             }
             along += segLen;
         }
@@ -950,6 +953,8 @@ bool Writer::run(const std::function<void(double)>& progress)
         if (L.raftTop) raftTopSeen = true;
         std::string m = ";layer:";
         appendGeneral(m, L.thickness);
+        const size_t markerAt = buf.size();
+        const long long extrusionsBefore = st.extrusions;
         comment(m);
         layerChanges();
         if (L.group != group && st.started) {
@@ -1011,6 +1016,8 @@ bool Writer::run(const std::function<void(double)>& progress)
                 for (const Feature& f : tw.features) spiralNext = spiralNext || f.spiral;
         if (spiralHere && !spiralNext && s.spiralize.extraRetractLen > 0.0f)
             retractBy(s.spiralize.extraRetractLen, s.spiralize.extraRetractSpeed, s.spiralize.extraRetractSpeed, 0.0);
+        // A layer that laid nothing down is no layer to a reader: its moves join the last one.
+        if (st.extrusions == extrusionsBefore) buf.erase(markerAt, m.size() + 1);
         if (buf.size() > kFlushAt && !flushBuffer()) return false;
         if (progress) progress(double(i + 1) / double(n));
     }

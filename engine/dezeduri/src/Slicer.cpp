@@ -315,7 +315,8 @@ private:
                                                     float density) const;
     Paths towerArea(int which, double heightAbove) const;
     bool twoToolsOneSequence() const;
-    void addTower(size_t li, double t, double z, bool uses[2],
+    bool towerPrinted() const;
+    void addTower(size_t li, double t, double z, bool uses[2], bool shared,
                   std::vector<std::vector<Feature>>& perTool) const;
     void addPriming(const Paths& footprint, const Group& g, double t,
                     std::vector<std::vector<Feature>>& perTool) const;
@@ -1284,7 +1285,17 @@ bool Planner::twoToolsOneSequence() const
     return tools[0] && tools[1] && seqs.size() == 1;
 }
 
-void Planner::addTower(size_t li, double t, double z, bool uses[2],
+bool Planner::towerPrinted() const
+{
+    if (!s.primeTower.enable || s.dittoPrint.enable || models.empty()) return false;
+    std::map<int, int> seqs;
+    for (const SliceModel& m : models) seqs[m.spec.sequence] = 1;
+    // A placed tower is printed with one tool as well as with two; beside sequential prints
+    // it would stand in the way of the later ones.
+    return seqs.size() == 1;
+}
+
+void Planner::addTower(size_t li, double t, double z, bool uses[2], bool shared,
                        std::vector<std::vector<Feature>>& perTool) const
 {
     const double ratio = li == 0 ? s.firstExtrusionRatio : s.extrusionRatio;
@@ -1296,7 +1307,7 @@ void Planner::addTower(size_t li, double t, double z, bool uses[2],
         Paths loops;
         for (size_t d = 0; d < depths.size(); ++d) {
             // One tower shared by both tools: alternate rings, so each tool builds half.
-            if (s.primeTower.combinedTower && int(d % 2) != tool) continue;
+            if (shared && int(d % 2) != tool) continue;
             for (const Path& p : depths[d]) loops.push_back(p);
         }
         IntPoint from = loops.empty() ? IntPoint() : loops[0][0];
@@ -1570,7 +1581,7 @@ SlicePlan Planner::run()
     std::vector<Group> groups = makeGroups();
     for (const SliceModel& m : models) plan.usesTool[toolOf(m)] = true;
     const bool twoTools = twoToolsOneSequence();
-    const bool tower = twoTools && s.primeTower.enable;
+    const bool tower = towerPrinted();
     Paths towerPaths;
     if (tower) {
         towerPaths = towerArea(0, 0.0);
@@ -1667,7 +1678,7 @@ SlicePlan Planner::run()
             Paths travel = allCuts[gi][li].printed;
             bool uses[2] = {g.usesTool[0], g.usesTool[1]};
             if (tower) {
-                addTower(li, L.thickness, L.z, uses, perTool);
+                addTower(li, L.thickness, L.z, uses, twoTools && s.primeTower.combinedTower, perTool);
                 travel = unite(travel, towerPaths);
             }
             if (!wall.empty() && li < wallLayers) {

@@ -830,6 +830,13 @@ const TextSource kTextSources[TextIdCount] = {
     {"tip", QT_TRANSLATE_NOOP("tip", "The minimum distance from the bottom of the nozzle to the Y-axis screw. \nIn order to avoid the collision between the gantry and models, only one\nmodel is allowed to exceed this height."), nullptr},
     {"tip", QT_TRANSLATE_NOOP("tip", "Model File"), nullptr},
     {"def", QT_TRANSLATE_NOOP("def", "The model was improved but still has errors."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "Start on a face that faces down, then drag towards the plate."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "The support would lean more than the overhang angle: end it closer below its start."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "The support would be too short: drag further down."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "No support fits here: it would be too short for its tips or run through the model."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "Place the wiping tower on the plate, inside its edges."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "Place the wiping tower beside the models, not over them."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "No update server is configured in this build."), nullptr},
 };
 
 // Texts translated at run time under contexts of their own: material and

@@ -22,6 +22,7 @@ GraphMgr::GraphMgr()
     qRegisterMetaType<graph::ModelPtrs>("ModelPtrs");
     qRegisterMetaType<graph::ModelPtrs>("graph::ModelPtrs");
     qRegisterMetaType<graph::SupportPtrs>("SupportPtrs");
+    qRegisterMetaType<graph::PlacementRefusal>("graph::PlacementRefusal");
 
     m_factory = new graph::GraphFactory;
     m_scene = m_factory->createSceneManager();
@@ -983,6 +984,9 @@ void GraphMgr::endAddSupport(int x, int y, const support::SupportParam& param)
 {
     if (m_edit->endAddSupport(x, y, param))
         emitEdited();
+    const graph::PlacementRefusal refusal = m_edit->lastPlacementRefusal();
+    if (refusal != graph::PlacementRefusal::None)
+        emit placementRefused(refusal);
 }
 
 void GraphMgr::mouseMoveForSupport(int x, int y, const support::SupportParam& param, bool heightColour,
@@ -1033,10 +1037,14 @@ void GraphMgr::addPrimeTower(graph::ExtruderType extruder, int x, int y, const g
 {
     if (!m_edit->addPrimeTower(extruder, x, y, param, preview))
         return;
-    if (preview)
+    if (preview) {
         emit sceneUpdated();
-    else
-        emitEdited();
+        return;
+    }
+    emitEdited();
+    const graph::PlacementRefusal refusal = m_edit->lastPlacementRefusal();
+    if (refusal != graph::PlacementRefusal::None)
+        emit placementRefused(refusal);
 }
 
 void GraphMgr::resetPreviewedPrimeTower()
