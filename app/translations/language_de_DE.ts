@@ -2619,6 +2619,38 @@
         <source>Double click surface to touch build platform.</source>
         <translation>Doppelklicken Sie auf eine Fläche, um sie auf die Druckplatte zu legen.</translation>
     </message>
+    <message>
+        <source>The model was improved but still has errors.</source>
+        <translation>Das Modell wurde verbessert, hat aber noch Fehler.</translation>
+    </message>
+    <message>
+        <source>Start on a face that faces down, then drag towards the plate.</source>
+        <translation>Beginnen Sie auf einer nach unten weisenden Fläche und ziehen Sie dann zur Druckplatte.</translation>
+    </message>
+    <message>
+        <source>The support would lean more than the overhang angle: end it closer below its start.</source>
+        <translation>Die Stütze wäre stärker geneigt als der Überhangwinkel: Beenden Sie sie näher unter ihrem Anfang.</translation>
+    </message>
+    <message>
+        <source>The support would be too short: drag further down.</source>
+        <translation>Die Stütze wäre zu kurz: Ziehen Sie weiter nach unten.</translation>
+    </message>
+    <message>
+        <source>No support fits here: it would be too short for its tips or run through the model.</source>
+        <translation>Hier passt keine Stütze: Sie wäre für ihre Spitzen zu kurz oder würde durch das Modell verlaufen.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower on the plate, inside its edges.</source>
+        <translation>Platzieren Sie den Reinigungsturm auf der Druckplatte, innerhalb ihrer Ränder.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower beside the models, not over them.</source>
+        <translation>Platzieren Sie den Reinigungsturm neben den Modellen, nicht über ihnen.</translation>
+    </message>
+    <message>
+        <source>No update server is configured in this build.</source>
+        <translation>In diesem Build ist kein Update-Server eingerichtet.</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

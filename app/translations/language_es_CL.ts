@@ -2619,6 +2619,38 @@
         <source>Double click surface to touch build platform.</source>
         <translation>Haga doble clic en una superficie para apoyarla en la plataforma.</translation>
     </message>
+    <message>
+        <source>The model was improved but still has errors.</source>
+        <translation>El modelo se mejoró, pero aún tiene errores.</translation>
+    </message>
+    <message>
+        <source>Start on a face that faces down, then drag towards the plate.</source>
+        <translation>Comience en una cara orientada hacia abajo y luego arrastre hacia la plataforma.</translation>
+    </message>
+    <message>
+        <source>The support would lean more than the overhang angle: end it closer below its start.</source>
+        <translation>El soporte se inclinaría más que el ángulo de voladizo: termínelo más cerca, debajo de su inicio.</translation>
+    </message>
+    <message>
+        <source>The support would be too short: drag further down.</source>
+        <translation>El soporte sería demasiado corto: arrastre más hacia abajo.</translation>
+    </message>
+    <message>
+        <source>No support fits here: it would be too short for its tips or run through the model.</source>
+        <translation>Aquí no cabe ningún soporte: sería demasiado corto para sus puntas o atravesaría el modelo.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower on the plate, inside its edges.</source>
+        <translation>Coloque la torre de limpieza sobre la plataforma, dentro de sus bordes.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower beside the models, not over them.</source>
+        <translation>Coloque la torre de limpieza junto a los modelos, no sobre ellos.</translation>
+    </message>
+    <message>
+        <source>No update server is configured in this build.</source>
+        <translation>Esta compilación no tiene configurado ningún servidor de actualizaciones.</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

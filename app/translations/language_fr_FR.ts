@@ -2619,6 +2619,38 @@
         <source>Double click surface to touch build platform.</source>
         <translation>Double-cliquez sur une face pour la poser sur le plateau.</translation>
     </message>
+    <message>
+        <source>The model was improved but still has errors.</source>
+        <translation>Le modèle a été amélioré, mais il comporte encore des erreurs.</translation>
+    </message>
+    <message>
+        <source>Start on a face that faces down, then drag towards the plate.</source>
+        <translation>Commencez sur une face orientée vers le bas, puis faites glisser vers le plateau.</translation>
+    </message>
+    <message>
+        <source>The support would lean more than the overhang angle: end it closer below its start.</source>
+        <translation>Le support serait plus incliné que l'angle de surplomb : terminez-le plus près, sous son point de départ.</translation>
+    </message>
+    <message>
+        <source>The support would be too short: drag further down.</source>
+        <translation>Le support serait trop court : faites glisser plus bas.</translation>
+    </message>
+    <message>
+        <source>No support fits here: it would be too short for its tips or run through the model.</source>
+        <translation>Aucun support ne tient ici : il serait trop court pour ses pointes ou traverserait le modèle.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower on the plate, inside its edges.</source>
+        <translation>Placez la tour de nettoyage sur le plateau, à l'intérieur de ses bords.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower beside the models, not over them.</source>
+        <translation>Placez la tour de nettoyage à côté des modèles, pas par-dessus.</translation>
+    </message>
+    <message>
+        <source>No update server is configured in this build.</source>
+        <translation>Aucun serveur de mises à jour n'est configuré dans cette version.</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

@@ -2619,6 +2619,38 @@
         <source>Double click surface to touch build platform.</source>
         <translation>面をダブルクリックするとビルドプレートに接地します。</translation>
     </message>
+    <message>
+        <source>The model was improved but still has errors.</source>
+        <translation>モデルは改善されましたが、まだエラーがあります。</translation>
+    </message>
+    <message>
+        <source>Start on a face that faces down, then drag towards the plate.</source>
+        <translation>下向きの面から始めて、プラットフォームに向かってドラッグしてください。</translation>
+    </message>
+    <message>
+        <source>The support would lean more than the overhang angle: end it closer below its start.</source>
+        <translation>サポートがオーバーハング角度より大きく傾きます。開始点の真下に近い位置で終えてください。</translation>
+    </message>
+    <message>
+        <source>The support would be too short: drag further down.</source>
+        <translation>サポートが短すぎます。もっと下までドラッグしてください。</translation>
+    </message>
+    <message>
+        <source>No support fits here: it would be too short for its tips or run through the model.</source>
+        <translation>ここにはサポートを置けません。先端に対して短すぎるか、モデルを貫通します。</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower on the plate, inside its edges.</source>
+        <translation>ワイプタワーはプラットフォーム上の端の内側に置いてください。</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower beside the models, not over them.</source>
+        <translation>ワイプタワーはモデルの上ではなく、横に置いてください。</translation>
+    </message>
+    <message>
+        <source>No update server is configured in this build.</source>
+        <translation>このビルドにはアップデートサーバーが設定されていません。</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

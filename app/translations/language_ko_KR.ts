@@ -2619,6 +2619,38 @@
         <source>Double click surface to touch build platform.</source>
         <translation>면을 두 번 클릭하면 빌드 플랫폼에 닿게 놓입니다.</translation>
     </message>
+    <message>
+        <source>The model was improved but still has errors.</source>
+        <translation>모델이 개선되었지만 아직 오류가 있습니다.</translation>
+    </message>
+    <message>
+        <source>Start on a face that faces down, then drag towards the plate.</source>
+        <translation>아래를 향한 면에서 시작해 플랫폼 쪽으로 드래그하세요.</translation>
+    </message>
+    <message>
+        <source>The support would lean more than the overhang angle: end it closer below its start.</source>
+        <translation>서포트가 오버행 각도보다 더 기울어집니다. 시작점 바로 아래에 더 가깝게 끝내세요.</translation>
+    </message>
+    <message>
+        <source>The support would be too short: drag further down.</source>
+        <translation>서포트가 너무 짧습니다. 더 아래로 드래그하세요.</translation>
+    </message>
+    <message>
+        <source>No support fits here: it would be too short for its tips or run through the model.</source>
+        <translation>여기에는 서포트를 놓을 수 없습니다. 끝부분에 비해 너무 짧거나 모델을 관통합니다.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower on the plate, inside its edges.</source>
+        <translation>와이프 타워를 플랫폼 위, 가장자리 안쪽에 놓으세요.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower beside the models, not over them.</source>
+        <translation>와이프 타워를 모델 위가 아니라 옆에 놓으세요.</translation>
+    </message>
+    <message>
+        <source>No update server is configured in this build.</source>
+        <translation>이 빌드에는 업데이트 서버가 설정되어 있지 않습니다.</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

@@ -2619,6 +2619,38 @@
         <source>Double click surface to touch build platform.</source>
         <translation>Kliknij dwukrotnie powierzchnię, aby położyć ją na stole.</translation>
     </message>
+    <message>
+        <source>The model was improved but still has errors.</source>
+        <translation>Model został poprawiony, ale nadal zawiera błędy.</translation>
+    </message>
+    <message>
+        <source>Start on a face that faces down, then drag towards the plate.</source>
+        <translation>Zacznij na ściance skierowanej w dół, a następnie przeciągnij w stronę stołu.</translation>
+    </message>
+    <message>
+        <source>The support would lean more than the overhang angle: end it closer below its start.</source>
+        <translation>Podpora byłaby nachylona bardziej niż kąt nawisu: zakończ ją bliżej pod jej początkiem.</translation>
+    </message>
+    <message>
+        <source>The support would be too short: drag further down.</source>
+        <translation>Podpora byłaby za krótka: przeciągnij niżej.</translation>
+    </message>
+    <message>
+        <source>No support fits here: it would be too short for its tips or run through the model.</source>
+        <translation>Tu nie zmieści się żadna podpora: byłaby za krótka dla swoich końcówek albo przechodziłaby przez model.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower on the plate, inside its edges.</source>
+        <translation>Umieść wieżę czyszczącą na stole, w obrębie jego krawędzi.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower beside the models, not over them.</source>
+        <translation>Umieść wieżę czyszczącą obok modeli, a nie nad nimi.</translation>
+    </message>
+    <message>
+        <source>No update server is configured in this build.</source>
+        <translation>W tej kompilacji nie skonfigurowano serwera aktualizacji.</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

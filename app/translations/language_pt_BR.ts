@@ -2619,6 +2619,38 @@
         <source>Double click surface to touch build platform.</source>
         <translation>Clique duas vezes em uma superfície para apoiá-la na mesa.</translation>
     </message>
+    <message>
+        <source>The model was improved but still has errors.</source>
+        <translation>O modelo foi melhorado, mas ainda tem erros.</translation>
+    </message>
+    <message>
+        <source>Start on a face that faces down, then drag towards the plate.</source>
+        <translation>Comece em uma face voltada para baixo e arraste em direção à mesa.</translation>
+    </message>
+    <message>
+        <source>The support would lean more than the overhang angle: end it closer below its start.</source>
+        <translation>O suporte ficaria mais inclinado que o ângulo de saliência: termine-o mais perto, abaixo do seu início.</translation>
+    </message>
+    <message>
+        <source>The support would be too short: drag further down.</source>
+        <translation>O suporte ficaria curto demais: arraste mais para baixo.</translation>
+    </message>
+    <message>
+        <source>No support fits here: it would be too short for its tips or run through the model.</source>
+        <translation>Nenhum suporte cabe aqui: ele seria curto demais para suas pontas ou atravessaria o modelo.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower on the plate, inside its edges.</source>
+        <translation>Coloque a torre de limpeza sobre a mesa, dentro das bordas.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower beside the models, not over them.</source>
+        <translation>Coloque a torre de limpeza ao lado dos modelos, não sobre eles.</translation>
+    </message>
+    <message>
+        <source>No update server is configured in this build.</source>
+        <translation>Nenhum servidor de atualização está configurado nesta compilação.</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

@@ -2619,6 +2619,38 @@
         <source>Double click surface to touch build platform.</source>
         <translation>双击模型表面使其贴合打印平台。</translation>
     </message>
+    <message>
+        <source>The model was improved but still has errors.</source>
+        <translation>模型已改善，但仍有错误。</translation>
+    </message>
+    <message>
+        <source>Start on a face that faces down, then drag towards the plate.</source>
+        <translation>请从朝下的面开始，然后向平台拖动。</translation>
+    </message>
+    <message>
+        <source>The support would lean more than the overhang angle: end it closer below its start.</source>
+        <translation>支撑的倾斜将超过悬垂角度：请在更靠近起点正下方的位置结束。</translation>
+    </message>
+    <message>
+        <source>The support would be too short: drag further down.</source>
+        <translation>支撑太短：请向下拖得更远。</translation>
+    </message>
+    <message>
+        <source>No support fits here: it would be too short for its tips or run through the model.</source>
+        <translation>此处放不下支撑：它对其尖端来说太短，或会穿过模型。</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower on the plate, inside its edges.</source>
+        <translation>请将擦拭塔放在平台上，位于其边缘以内。</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower beside the models, not over them.</source>
+        <translation>请将擦拭塔放在模型旁边，而不是模型上方。</translation>
+    </message>
+    <message>
+        <source>No update server is configured in this build.</source>
+        <translation>此版本未配置更新服务器。</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

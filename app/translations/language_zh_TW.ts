@@ -2619,6 +2619,38 @@
         <source>Double click surface to touch build platform.</source>
         <translation>連按兩下模型表面使其貼合列印平台。</translation>
     </message>
+    <message>
+        <source>The model was improved but still has errors.</source>
+        <translation>模型已改善，但仍有錯誤。</translation>
+    </message>
+    <message>
+        <source>Start on a face that faces down, then drag towards the plate.</source>
+        <translation>請從朝下的面開始，然後向平台拖曳。</translation>
+    </message>
+    <message>
+        <source>The support would lean more than the overhang angle: end it closer below its start.</source>
+        <translation>支撐的傾斜將超過懸垂角度：請在更靠近起點正下方的位置結束。</translation>
+    </message>
+    <message>
+        <source>The support would be too short: drag further down.</source>
+        <translation>支撐太短：請向下拖曳得更遠。</translation>
+    </message>
+    <message>
+        <source>No support fits here: it would be too short for its tips or run through the model.</source>
+        <translation>此處放不下支撐：它對其尖端來說太短，或會穿過模型。</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower on the plate, inside its edges.</source>
+        <translation>請將擦拭塔放在平台上，位於其邊緣以內。</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower beside the models, not over them.</source>
+        <translation>請將擦拭塔放在模型旁邊，而不是模型上方。</translation>
+    </message>
+    <message>
+        <source>No update server is configured in this build.</source>
+        <translation>此版本未設定更新伺服器。</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>
