@@ -13,10 +13,12 @@
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+
+#include <xcb/xcb.h>
 
 #include "ProcessKit.h"
 #include "ViewTestKit.h"
@@ -67,6 +69,35 @@ public:
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
+    // Asks the application that owns the window to answer once it has handled
+    // every event before (the test's input among them) and drawn what followed
+    // (TESSOR_DUVIRE_TEST_SETTLE in main.cpp); whether it answered within ms.
+    bool settle(const QString& window, int ms = 30000) const
+    {
+        xcb_connection_t* c = xcb_connect(qPrintable(m_name), nullptr);
+        bool answered = false;
+        if (!xcb_connection_has_error(c)) {
+            const xcb_window_t id = window.toUInt();
+            const xcb_atom_t ask = atom(c, "_TESSOR_DUVIRE_SETTLE"), iconText = atom(c, "_NET_WM_ICON_NAME");
+            const quint32 number = ++m_settles;
+            const QByteArray answer = "settled " + QByteArray::number(number);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, ask, XCB_ATOM_CARDINAL, 32, 1, &number);
+            xcb_flush(c);
+            answered = spinUntil(
+                [&] {
+                    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                        c, xcb_get_property(c, 0, id, iconText, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+                    const bool same = reply && QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                                                          xcb_get_property_value_length(reply)) == answer;
+                    free(reply);
+                    return same;
+                },
+                ms);
+        }
+        xcb_disconnect(c);
+        return answered;
+    }
+
     // The screen as the frame buffer holds it (32 bits per pixel).
     QImage screen() const
     {
@@ -92,6 +123,15 @@ public:
     }
 
 private:
+    static xcb_atom_t atom(xcb_connection_t* c, const char* name)
+    {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return a;
+    }
+
     bool start(const QString& name)
     {
         m_server.setProcessChannelMode(QProcess::SeparateChannels);
@@ -115,6 +155,7 @@ private:
     QTemporaryDir m_fb;
     QProcess m_server;
     QString m_name;
+    mutable quint32 m_settles = 0;
 };
 
 // How many of the application's windows the display shows.
@@ -167,18 +208,19 @@ inline int changedPixels(const QImage& a, const QImage& b, const QRect& r)
     return n;
 }
 
-// A screenshot once two in a row, 150 ms apart, agree inside the rectangle.
-inline QImage settledShot(const PrivateDisplay& x, const QRect& r)
+// The screen once the application has handled everything that came before
+// (the test's input among it) and drawn what followed: its main window is
+// asked, and answers after its drawing. What the application does on other
+// threads (loading, slicing) is not waited for: a test waits for what that
+// shows (shot after shot until it does).
+inline QImage settledShot(const PrivateDisplay& x)
 {
-    QImage last = x.screen();
-    for (int i = 0; i < 40; ++i) {
-        QThread::msleep(150);
-        QImage now = x.screen();
-        if (changedPixels(last, now, r) == 0)
-            return now;
-        last = now;
+    const QString main = x.xdo({"search", "--onlyvisible", "--name", "^Tessor Duvire - "}).section('\n', 0, 0);
+    EXPECT_FALSE(main.isEmpty()) << "no main window to ask";
+    if (!main.isEmpty()) {
+        EXPECT_TRUE(x.settle(main)) << "the application did not settle within 30 s";
     }
-    return last;
+    return x.screen();
 }
 
 // Waits (at most ms) until the screen shows something other than black at a
@@ -192,6 +234,15 @@ inline bool waitViewDrawn(const PrivateDisplay& x, QPoint at, int ms = 20000)
     }, ms);
 }
 
+// The environment of an application started on the display: xcb on it, and
+// the hook settledShot asks.
+inline void onDisplay(QProcessEnvironment& env, const PrivateDisplay& x)
+{
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", x.name());
+    env.insert("TESSOR_DUVIRE_TEST_SETTLE", "1");
+}
+
 // The application in a process of its own on the private display.
 class RunningApp {
 public:
@@ -199,8 +250,7 @@ public:
     RunningApp(const PrivateDisplay& x, const QStringList& args,
                const std::function<void(QProcessEnvironment&)>& adjust = {})
     {
-        m_run.env.insert("QT_QPA_PLATFORM", "xcb");
-        m_run.env.insert("DISPLAY", x.name());
+        onDisplay(m_run.env, x);
         // A later start: no first start's machine choice over the window.
         m_run.plantSameVersionSettings();
         if (adjust)

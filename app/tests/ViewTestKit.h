@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QPoint>
@@ -45,12 +46,17 @@
 
 
 // Processes events until done() or the time is up; whether done() became true.
+// Between two looks the thread sleeps in the event loop (woken by any event):
+// a busy loop would take a core from the program or the threads it waits for.
 inline bool spinUntil(const std::function<bool()>& done, int ms = 10000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done() && timer.elapsed() < ms) {
+        QEventLoop pause;
+        QTimer::singleShot(5, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
     return done();
 }
 

@@ -61,11 +61,11 @@ TEST(ApplicationInputTest, MouseOrbitsPansZoomsUnpicksAndOpensTheContextMenu)
         const QImage shot = x.screen();
         return !shot.isNull() && brightness(shot, centre) > 100;
     }, 20000));
-    const QImage picked = settledShot(x, view);
+    const QImage picked = settledShot(x);
     ASSERT_FALSE(picked.isNull());
     const QPoint empty(window.left() + window.width() / 5, window.top() + window.height() * 4 / 5);
     x.xdo({"mousemove", QString::number(empty.x()), QString::number(empty.y()), "click", "1"});
-    const QImage unpicked = settledShot(x, view);
+    const QImage unpicked = settledShot(x);
     EXPECT_GT(brightness(picked, centre) - brightness(unpicked, centre), 10)
         << brightness(picked, centre) << " " << brightness(unpicked, centre);
 
@@ -85,7 +85,7 @@ TEST(ApplicationInputTest, MouseOrbitsPansZoomsUnpicksAndOpensTheContextMenu)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         s.input();
-        const QImage after = settledShot(x, view);
+        const QImage after = settledShot(x);
         EXPECT_GT(changedPixels(before, after, view), 500);
         before = after;
     }

@@ -116,8 +116,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home);
         env.insert("TMPDIR", m_tmp);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", m_x.name());
+        onDisplay(env, m_x);
         env.remove("LC_ALL");
         env.remove("LANGUAGE");
         env.insert("LANG", "C");
@@ -139,7 +138,7 @@ protected:
         QImage shot;
         spinUntil(
             [&] {
-                shot = settledShot(m_x, QRect(0, 0, 1280, 1024));
+                shot = settledShot(m_x);
                 return done(shot);
             },
             ms);
@@ -175,7 +174,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     const QString dlgId = waitWindow(m_x, "^Slice$");
     ASSERT_FALSE(dlgId.isEmpty()) << appOutput().toStdString();
     const QRect dlg = geometryOf(m_x, dlgId);
-    const QImage dlgShot = settledShot(m_x, dlg);
+    const QImage dlgShot = settledShot(m_x);
     QRect tab;
     for (int y = dlg.top(); y < dlg.top() + dlg.height() * 2 / 3 && tab.isEmpty(); ++y)
         for (const auto& run : runsOf(dlgShot, y, dlg.left(), dlg.right(), kPreviewGreen))
@@ -244,7 +243,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     const QString saveId = waitWindow(m_x, "^Select a path for saving file$");
     ASSERT_FALSE(saveId.isEmpty()) << appOutput().toStdString();
     // Typed once the dialog is drawn (and holds the keyboard), over the offered name.
-    settledShot(m_x, geometryOf(m_x, saveId));
+    settledShot(m_x);
     const QString saved = m_root.filePath("saved.gx");
     m_x.xdo({"key", "ctrl+a"});
     m_x.xdo({"type", "--delay", "5", saved});
@@ -275,7 +274,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     });
     if (!boxId.isEmpty()) {
         const QRect box = geometryOf(m_x, boxId);
-        const QImage boxShot = settledShot(m_x, box);
+        const QImage boxShot = settledShot(m_x);
         std::vector<std::pair<int, int>> buttons;
         for (int yy = box.bottom() - 5; yy > box.top() && buttons.size() != 3; --yy) {
             buttons.clear();

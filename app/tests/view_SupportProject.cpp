@@ -49,7 +49,7 @@ QImage openAndShoot(const QString& project)
     }
     // The view's first frame, then the settled screen.
     waitViewDrawn(x, QPoint(300, 300));
-    return settledShot(x, QRect(0, 0, 1280, 1024));
+    return settledShot(x);
 }
 
 TEST(SupportProjectWindow, OpenedProjectShowsTreeSupportsUnderTheArms)

@@ -98,7 +98,7 @@ TEST(WorkspaceDialogsWindow, ImageOpensTheReliefDialogAndRecentFilesReopensItAft
         ASSERT_FALSE(main.isEmpty()) << describeWindows(x).toStdString();
         window = windowGeometry(x, main);
         ASSERT_TRUE(waitViewDrawn(x, window.topLeft() + QPoint(300, 300)));
-        withRelief = settledShot(x, midView(window));
+        withRelief = settledShot(x);
         EXPECT_EQ(kept.stored("history/recentFile").toStringList(), (QStringList{older, png}));
     }
 
@@ -107,7 +107,7 @@ TEST(WorkspaceDialogsWindow, ImageOpensTheReliefDialogAndRecentFilesReopensItAft
     ASSERT_FALSE(main.isEmpty()) << describeWindows(x).toStdString();
     ASSERT_EQ(windowGeometry(x, main), window);
     ASSERT_TRUE(waitViewDrawn(x, window.topLeft() + QPoint(300, 300)));
-    const QImage empty = settledShot(x, midView(window));
+    const QImage empty = settledShot(x);
     // The relief stood mid-view where the empty scene shows the plate.
     EXPECT_GT(changedPixels(withRelief, empty, midView(window)), 300);
 

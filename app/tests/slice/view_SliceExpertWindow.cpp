@@ -44,6 +44,34 @@ std::vector<std::pair<int, int>> columnRuns(const QImage& img, int x, int y0, in
     return longer;
 }
 
+// The white input boxes inside r, top to bottom: runs of at least minHeight rows
+// with more than `wide` white pixels (a row through a box is white but for its
+// text), each as the rectangle of its white pixels. Found by their colour, not
+// by columns: where the boxes stand and how far their texts reach depend on the
+// font.
+std::vector<QRect> whiteBoxes(const QImage& img, const QRect& r, int wide = 300, int minHeight = 20)
+{
+    std::vector<QRect> boxes;
+    QRect box;
+    for (int y = r.top(); y <= r.bottom() + 1; ++y) {
+        QRect row;
+        int white = 0;
+        for (int x = r.left(); y <= r.bottom() && x <= r.right(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) == 0xffffff) {
+                row |= QRect(x, y, 1, 1);
+                ++white;
+            }
+        if (white > wide) {
+            box |= row;
+            continue;
+        }
+        if (box.height() >= minHeight)
+            boxes.push_back(box);
+        box = QRect();
+    }
+    return boxes;
+}
+
 // The box around the pixels of exactly this colour inside r; empty when none.
 QRect colourBox(const QImage& img, const QRect& r, QRgb colour)
 {
@@ -86,8 +114,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home);
         env.insert("TMPDIR", m_tmp);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", m_x.name());
+        onDisplay(env, m_x);
         env.remove("LC_ALL");
         env.remove("LANGUAGE");
         env.insert("LANG", "C");
@@ -135,13 +162,13 @@ protected:
         QImage shot;
         spinUntil(
             [&] {
-                shot = settledShot(m_x, QRect(0, 0, 1280, 1024));
+                shot = settledShot(m_x);
                 return done(shot);
             },
             ms);
         return shot;
     }
-    QImage shot(const QRect& r) { return settledShot(m_x, r).copy(r); }
+    QImage shot(const QRect& r) { return settledShot(m_x).copy(r); }
     QString output() { return QString::fromUtf8(m_app.readAll()); }
 
     PrivateDisplay m_x;
@@ -160,7 +187,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     ASSERT_TRUE(simple.isValid()) << output().toStdString();
     ASSERT_NE(simple.height(), 600) << "the simple dialog first";
     // "Expert Mode >" at the bottom left of the simple dialog.
-    const QImage simpleShot = settledShot(m_x, simple);
+    const QImage simpleShot = settledShot(m_x);
     const QRect mode = colourBox(simpleShot, QRect(simple.left(), simple.center().y(), simple.width() / 2,
                                                    simple.height() / 2), kModeBorder);
     ASSERT_FALSE(mode.isEmpty()) << "no mode button";
@@ -175,7 +202,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
         return (s.pixel(p.x() - 70 + 1, p.y()) & 0xffffff) == (kGreen & 0xffffff);
     };
     const QRect pageArea(dlg.left() + 150, dlg.top() + 36, 780, 520);
-    const QImage printer = settledShot(m_x, dlg);
+    const QImage printer = settledShot(m_x);
     EXPECT_TRUE(checkedAt(printer, pageCentre(0)));
     EXPECT_FALSE(checkedAt(printer, pageCentre(7)));
     click(pageCentre(7));
@@ -187,11 +214,13 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     const QImage back = shotUntil([&](const QImage& s) { return checkedAt(s, pageCentre(0)); }, 5000);
     EXPECT_LT(changedPixels(printer, back, pageArea), 50) << "the Printer page again";
 
-    // The Printer page's white boxes: nozzle, material, profile, then "Extruder Temperature".
-    const auto boxes = columnRuns(back, dlg.left() + 700, dlg.top() + 36, dlg.top() + 330, qRgb(255, 255, 255), 20);
+    // The Printer page's white boxes: nozzle, material, profile, then "Extruder Temperature"
+    // (the machine's box is grey: it cannot be changed).
+    const auto boxes = whiteBoxes(back, QRect(pageArea.left(), dlg.top() + 36, pageArea.width(), 295));
     ASSERT_GE(boxes.size(), 5u);
-    const QRect temp(dlg.left() + 410, boxes[3].first, 480, boxes[3].second - boxes[3].first + 1);
-    const QRect resetArea(dlg.left() + 350, temp.top(), temp.left() - 5 - (dlg.left() + 350), temp.height());
+    const QRect temp = boxes[3];
+    // The reset button comes between the label and the box.
+    const QRect resetArea(temp.left() - 60, temp.top(), 55, temp.height());
     const QImage before = back;
     EXPECT_EQ(colourBox(before, resetArea, kGreen), QRect()) << "no reset button yet";
 
@@ -248,7 +277,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     ASSERT_NE(simpleAgain.height(), 600) << "the simple dialog";
     click(mode.center() - simple.topLeft() + simpleAgain.topLeft());
     ASSERT_EQ(sliceDialog(600).height(), 600);
-    EXPECT_LT(changedPixels(valueShown, settledShot(m_x, dlg).copy(temp), QRect(QPoint(0, 0), temp.size())), 5)
+    EXPECT_LT(changedPixels(valueShown, settledShot(m_x).copy(temp), QRect(QPoint(0, 0), temp.size())), 5)
         << "the edits stay in the dialog while the program runs";
 
     // Closed, quit (File, Quit; No to saving the scene), started again with the same HOME.
@@ -265,7 +294,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     });
     if (!boxId.isEmpty()) {
         const QRect box = windowGeometry(m_x, boxId);
-        const QImage boxShot = settledShot(m_x, box);
+        const QImage boxShot = settledShot(m_x);
         std::vector<QPoint> buttons;
         for (int y = box.bottom() - 5; y > box.top() && buttons.size() != 3; --y) {
             buttons.clear();
@@ -289,7 +318,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     clickSliceIcon();
     const QRect again = sliceDialog(-1);
     ASSERT_EQ(again.height(), 600) << "the slice button opens the expert dialog";
-    const QImage reopened = settledShot(m_x, again);
+    const QImage reopened = settledShot(m_x);
     EXPECT_LT(changedPixels(valueShown, reopened.copy(temp.translated(again.topLeft() - dlg.topLeft())),
                             QRect(QPoint(0, 0), temp.size())),
               5)
