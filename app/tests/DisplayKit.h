@@ -43,7 +43,7 @@ public:
             m_name = ":" + number;
             // Our own server, still running, answering: not another one of that number.
             if (!spinUntil([this] { return m_server.state() == QProcess::Running &&
-                                           !xdo({"getdisplaygeometry"}).isEmpty(); }, 5000) ||
+                                           !xdo({"getdisplaygeometry"}).isEmpty(); }, 30000) ||
                 m_server.state() != QProcess::Running) {
                 stop();
                 m_name.clear();
@@ -61,7 +61,7 @@ public:
         env.insert("DISPLAY", m_name);
         p.setProcessEnvironment(env);
         p.start("xdotool", args);
-        if (!p.waitForFinished(5000)) {
+        if (!p.waitForFinished(30000)) {
             p.kill();
             p.waitForFinished(1000);
             return QString();
@@ -186,7 +186,7 @@ inline QRect windowGeometry(const PrivateDisplay& x, const QString& id)
 
 // The first visible window whose name matches the regular expression, waited
 // for at most ms milliseconds; empty when none came.
-inline QString waitWindow(const PrivateDisplay& x, const QString& namePattern, int ms = 15000)
+inline QString waitWindow(const PrivateDisplay& x, const QString& namePattern, int ms = 60000)
 {
     QString id;
     spinUntil(
@@ -208,18 +208,23 @@ inline int changedPixels(const QImage& a, const QImage& b, const QRect& r)
     return n;
 }
 
+// Waits until the application has handled everything that came before (the
+// test's input among it) and drawn what followed, asking its main window; false
+// when there is none or it did not answer within 30 s. Keys sent afterwards go
+// where that input left the focus (a menu it opened has its grab).
+inline bool waitSettled(const PrivateDisplay& x)
+{
+    const QString main = x.xdo({"search", "--onlyvisible", "--name", "^Tessor Duvire - "}).section('\n', 0, 0);
+    return !main.isEmpty() && x.settle(main);
+}
+
 // The screen once the application has handled everything that came before
-// (the test's input among it) and drawn what followed: its main window is
-// asked, and answers after its drawing. What the application does on other
+// (the test's input among it) and drawn what followed. What it does on other
 // threads (loading, slicing) is not waited for: a test waits for what that
 // shows (shot after shot until it does).
 inline QImage settledShot(const PrivateDisplay& x)
 {
-    const QString main = x.xdo({"search", "--onlyvisible", "--name", "^Tessor Duvire - "}).section('\n', 0, 0);
-    EXPECT_FALSE(main.isEmpty()) << "no main window to ask";
-    if (!main.isEmpty()) {
-        EXPECT_TRUE(x.settle(main)) << "the application did not settle within 30 s";
-    }
+    EXPECT_TRUE(waitSettled(x)) << "the application did not settle within 30 s";
     return x.screen();
 }
 

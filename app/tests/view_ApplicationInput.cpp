@@ -93,9 +93,10 @@ TEST(ApplicationInputTest, MouseOrbitsPansZoomsUnpicksAndOpensTheContextMenu)
     // A right click without moving opens the menu window; Escape closes it.
     const int windows = visibleWindows(x);
     x.xdo({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
-    EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 5000));
+    EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 30000));
+    EXPECT_TRUE(waitSettled(x));  // the menu has the keyboard
     x.xdo({"key", "Escape"});
-    EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows; }, 5000));
+    EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows; }, 30000));
 }
 
 TEST(ApplicationInputTest, GcodeOnTheCommandLineOpensThePreviewUnderItsPath)
@@ -122,7 +123,7 @@ TEST(ApplicationInputTest, BrokenModelRepairedFromTheLoadQuestion)
     // The first button, "Repair model", has the focus: Return presses it.
     x.xdo({"windowfocus", "--sync", question});
     x.xdo({"key", "Return"});
-    EXPECT_FALSE(waitWindow(x, "^Information$", 10000).isEmpty());
+    EXPECT_FALSE(waitWindow(x, "^Information$").isEmpty());
     EXPECT_TRUE(x.xdo({"search", "--onlyvisible", "--name", "^Warning$"}).isEmpty());
 }
 

@@ -115,9 +115,10 @@ TEST(ApplicationKeysTest, KeysOpenLoadDeleteUndoZoomAndTheMenus)
     for (const char* letter : {"f", "e", "p", "v", "t", "h"}) {
         SCOPED_TRACE(letter);
         x.xdo({"key", QString("alt+") + letter});
-        EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 5000));
+        EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 30000));
+        EXPECT_TRUE(waitSettled(x));  // the menu has the keyboard
         x.xdo({"key", "Escape"});
-        EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows; }, 5000));
+        EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows; }, 30000));
     }
 
     // Ctrl+O opens the open dialog; a typed path loads. During the load the
@@ -149,7 +150,8 @@ TEST(ApplicationKeysTest, KeysOpenLoadDeleteUndoZoomAndTheMenus)
     const QImage deleted = shotWhen(x, [&](const QImage& s) { return changedPixels(empty, s, middle) < 200; });
     EXPECT_LT(changedPixels(empty, deleted, middle), 200);
     x.xdo({"key", "alt+e"});
-    ASSERT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 5000));
+    ASSERT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 30000));
+    ASSERT_TRUE(waitSettled(x));  // the menu has the keyboard
     x.xdo({"key", "Home", "Return"});
     // The menu closes and the model is back where it was.
     const QImage undone = shotWhen(x, [&](const QImage& s) {

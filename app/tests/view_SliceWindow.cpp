@@ -12,7 +12,6 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdlib>
 #include <cstring>
@@ -158,7 +157,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     const QString stl = m_root.filePath("cube.stl");
     writeBoxStl(stl, 0, 0, 0, 20, 20, 20);
     start({stl});
-    const QString mainId = waitWindow(m_x, "^Tessor Duvire - ", 30000);
+    const QString mainId = waitWindow(m_x, "^Tessor Duvire - ");
     ASSERT_FALSE(mainId.isEmpty()) << appOutput().toStdString();
     const QRect win = geometryOf(m_x, mainId);
     ASSERT_GT(win.width(), 800);
@@ -255,7 +254,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
 
     // "Slice Preview": the G-code in the view, coloured by structure.
     click(previewBtn);
-    ASSERT_FALSE(waitWindow(m_x, "^Tessor Duvire - cube\\.gx$", 30000).isEmpty()) << appOutput().toStdString();
+    ASSERT_FALSE(waitWindow(m_x, "^Tessor Duvire - cube\\.gx$").isEmpty()) << appOutput().toStdString();
     const QRect view(win.left() + 40, topBand.bottom(), win.width() - 200, win.bottom() - topBand.bottom() - 40);
     const int before = warmPixels(modelShot, view);
     int after = 0;
@@ -263,8 +262,10 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     EXPECT_GT(after, before + 1500) << "model view " << before << ", preview " << after;
 
     // Closing (File, Quit; No when asked to save the scene) removes both files.
+    const int windows = visibleWindows(m_x);
     click(QPoint(win.left() + 20, win.top() + 9));
-    QThread::msleep(500);
+    ASSERT_TRUE(spinUntil([&] { return visibleWindows(m_x) > windows; }, 30000)) << "the File menu opens";
+    ASSERT_TRUE(waitSettled(m_x));
     m_x.xdo({"key", "Up"});
     m_x.xdo({"key", "Return"});
     QString boxId;

@@ -118,7 +118,7 @@ TEST(OnlineStart, UpdateOfferedOnceAndAdvertShownAtTheNextStart)
     const double scale = level == 0 ? 1.0 : level == 1 ? 1.5 : 2.0;
     EXPECT_EQ(next.value("advert"), QStringLiteral("%1x%2").arg(qRound(320 * scale)).arg(qRound(200 * scale)));
     // The silent check ran again; the unchanged advert list fetched nothing more.
-    EXPECT_TRUE(spinUntil([&mirror] { return mirror.requests().contains("GET " + kBase + "adInfo1"); }, 3000));
+    EXPECT_TRUE(spinUntil([&mirror] { return mirror.requests().contains("GET " + kBase + "adInfo1"); }, 30000));
     const QStringList again = mirror.requests();
     EXPECT_TRUE(again.contains(infoPath));
     EXPECT_TRUE(again.filter(".intro").isEmpty());

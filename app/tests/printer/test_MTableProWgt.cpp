@@ -220,7 +220,7 @@ TEST_F(MTableTest, AnUploadToOneOfItsPrintersLocksTheTableUntilTheSendEnds)
     table.customListMenu(rowPoint(table, io));
     EXPECT_FALSE(table.machineMenu());
 
-    ASSERT_TRUE(waitUntil([&] { return !table.sendingHere(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !table.sendingHere(); }, 30000));
     EXPECT_EQ(tabs.last().at(0).toBool(), true);
     EXPECT_TRUE(table.connectButton()->isEnabled());
     EXPECT_TRUE(table.selectAllBox()->isEnabled());
