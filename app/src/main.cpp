@@ -63,7 +63,7 @@ void armTestClose()
 // came before (the test's input among them) and drawn what followed from it.
 // The answer travels on the connection that drew, after the drawing: once the
 // test reads it, the X server has drawn everything before it too.
-class TestSettle : public QAbstractNativeEventFilter {
+class TestSettle : public QObject, public QAbstractNativeEventFilter {
 public:
     static void arm()
     {
@@ -82,8 +82,10 @@ public:
             xcb_disconnect(connection);
             return;
         }
-        // Lives until the process ends.
-        qApp->installNativeEventFilter(new TestSettle(connection, atom->atom));
+        // Lives as long as the application object.
+        auto* settle = new TestSettle(connection, atom->atom);
+        qApp->installNativeEventFilter(settle);
+        qApp->installEventFilter(settle);
         free(atom);
     }
 
@@ -102,23 +104,39 @@ public:
         return false;
     }
 
+    ~TestSettle() override { xcb_disconnect(m_connection); }
+
+protected:
+    // Counts what the event loop delivers, but for the look's own timer.
+    bool eventFilter(QObject* watched, QEvent*) override
+    {
+        if (watched != &m_idle)
+            ++m_delivered;
+        return false;
+    }
+
 private:
-    TestSettle(xcb_connection_t* connection, xcb_atom_t atom) : m_connection(connection), m_atom(atom)
+    TestSettle(xcb_connection_t* connection, xcb_atom_t atom) : QObject(qApp), m_connection(connection), m_atom(atom)
     {
         // One timer, kept: a single-shot timer of its own would wait in the event
         // queue for its deletion, and the loop would never look idle.
         m_idle.setSingleShot(true);
         m_idle.setInterval(0);
-        QObject::connect(&m_idle, &QTimer::timeout, qApp, [this] { answerWhenIdle(); });
+        QObject::connect(&m_idle, &QTimer::timeout, this, [this] { answerWhenIdle(); });
     }
 
-    // Once nothing waits in the event loop: no input, posted event (layouts,
-    // repaints) or due timer.
+    // Once nothing is left to do: the event loop holds no input, posted event
+    // (layouts, repaints) or due timer, or what it holds is not delivered (the
+    // deletions a nested loop, such as a modal dialog's, leaves to the outer
+    // one): nothing was delivered since the last look.
     void answerWhenIdle()
     {
         if (m_asked.empty())
             return;
-        if (QAbstractEventDispatcher::instance()->hasPendingEvents()) {
+        const bool quiet =
+            !QAbstractEventDispatcher::instance()->hasPendingEvents() || m_delivered == m_deliveredAtLook;
+        m_deliveredAtLook = m_delivered;
+        if (!quiet) {
             m_idle.start();
             return;
         }
@@ -143,6 +161,8 @@ private:
     xcb_atom_t m_atom;
     std::vector<xcb_window_t> m_asked;
     QTimer m_idle;
+    quint64 m_delivered = 0;
+    quint64 m_deliveredAtLook = 0;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 // Runs act on the first modal widget that shows up (polling the event loop of
 // whatever exec() is running), at most once, giving up after timeoutMs. The

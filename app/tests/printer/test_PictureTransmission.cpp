@@ -302,8 +302,9 @@ TEST(PictureTransmissionStreamTest, SilentServerLeavesTheLastPicture)
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.c.client.connectVideoServer("127.0.0.1", QString::number(run.server->port())));
     ASSERT_TRUE(waitUntil([&] { return run.server->partsSent() >= 3; }, 30000));
-    pumpFor(300);
-    ASSERT_GE(run.c.client.shownCount(), 1);
+    // Each of the three pictures shows; then the silence leaves the last (a window
+    // for anything more to show).
+    ASSERT_TRUE(waitUntil([&] { return run.c.client.shownCount() >= 3; }, 30000));
     const int shown = run.c.client.shownCount();
     const QColor last = shownColour(run.c.label);
     pumpFor(300);
