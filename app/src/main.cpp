@@ -16,6 +16,7 @@
 #endif
 
 #include "Application.h"
+#include "Log.h"
 #include "MainWindow.h"
 #include "Startup.h"
 #include "back/base/TaskMgr.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv)
     dlopen(QUILLON_GRAPHICS_DRIVER, RTLD_LAZY | RTLD_NODELETE);
 #endif
     qInstallMessageHandler(onShowMsg);
+    zqmesh::setLogSink({&onLibraryLog, nullptr});
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
     Application app(argc, argv);
     armTestClose();
@@ -184,6 +186,7 @@ int main(int argc, char** argv)
         app.installEventFilter(new TooltipEventFilter);
         app.initialize();
         reopenPrintf();
+        clearOldPrinterLogs();
         {
             // Shown only when wanted and the driver lacks OpenGL 2.1.
             OglExceptDlg notice(nullptr);
