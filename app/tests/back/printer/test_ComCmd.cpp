@@ -296,7 +296,9 @@ TEST(ComCmdQueTest, WakeEndsTheCurrentOrNextWaitEmptyHanded)
         if (before) que.wake();
         std::thread taker([&]() { got = que.popFront(20000); });
         if (!before) {
-            QThread::msleep(200);  // let the taker wait first
+            // Pacing: the taker most likely waits by now; one that comes later finds the
+            // wake kept, which ends its wait the same way.
+            QThread::msleep(200);
             que.wake();
         }
         taker.join();
