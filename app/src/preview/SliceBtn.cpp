@@ -1,4 +1,4 @@
-#include "SliceBtn.h"
+#include "preview/SliceBtn.h"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -7,7 +7,7 @@
 
 #include <typeinfo>
 
-#include "TaskAbortMgr.h"
+#include "kit/TaskAbortMgr.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/MainWndAid.h"
