@@ -47,6 +47,7 @@ struct WorkDir {
     }
     ~WorkDir()
     {
+        if (std::getenv("SCRATCH_KEEP")) return;
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
