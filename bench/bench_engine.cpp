@@ -47,7 +47,6 @@ struct WorkDir {
     }
     ~WorkDir()
     {
-        if (std::getenv("SCRATCH_KEEP")) return;
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
