@@ -224,6 +224,10 @@ def road(s, exe, sim, examples):
     with open(os.path.join(home, ".Tessor Duvire", "config"), "w") as f:
         f.write("[General]\nversion=5.3.1\n")
     env = dict(s.env, HOME=home, TMPDIR=tmp, QT_QPA_PLATFORM="xcb", LANG="C")
+    # The test runs' own fonts, so the pictures do not depend on the machine's.
+    fonts = os.path.join(s.build, "testkit", "fonts.conf")
+    if os.path.exists(fonts):
+        env["FONTCONFIG_FILE"] = fonts
     env.pop("LC_ALL", None)
     env.pop("LANGUAGE", None)
     models = [os.path.join(examples, n) for n in ("Vase.stl", "Calibration Cube.stl", "Overhang Test.stl")]
