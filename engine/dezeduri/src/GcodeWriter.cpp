@@ -23,10 +23,6 @@ const char* infillShapeName(int shape)
 
 namespace {
 
-// The retraction's least travel is given as a ratio of this distance (mm): a travel that stays
-// inside the part oozes where nobody sees it, so short hops go without.
-constexpr double kRetractDistUnit = 20.0;
-
 // Whole layers go out once this much text is waiting: little memory, few writes.
 constexpr size_t kFlushAt = 64 * 1024;
 
@@ -370,9 +366,11 @@ private:
                 // short straight way inside the printed region.
                 IntPoint a2 = from, b2 = p;
                 const CombRegion* a = pieceOf(from);
+                const bool offPieces = !a;
                 if (!a) a = joinPiece(from, a2);
                 lastPiece = a;
                 const CombRegion* b = pieceOf(p);
+                const bool offPieces2 = !b;
                 if (!b) b = joinPiece(p, b2);
                 Path inner;
                 if (a && a == b && combRoute(*a, a2, b2, inner)) {
@@ -381,6 +379,14 @@ private:
                     if (a2 != from) route.push_back(a2);
                     route.insert(route.end(), inner.begin() + 1, inner.end());
                     if (b2 != p) route.push_back(p);
+                    return;
+                }
+                // A way from or to a wall too thin for the pieces (a comb's teeth) runs inside
+                // the part along the wall itself. (Between two pieces, a way through such a
+                // wall is only taken when the pieces reach into it: traveInsideThinwall.)
+                if ((offPieces || offPieces2) && combRoute(layer->part, from, p, inner)) {
+                    leaving = false;
+                    route = std::move(inner);
                     return;
                 }
                 leaving = true;

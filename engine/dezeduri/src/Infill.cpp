@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace dezeduri {
@@ -363,6 +364,105 @@ struct PointGrid {
     }
 };
 
+// The nearest-first order leaves stragglers behind, reached later by long jumps. Open paths
+// may run either way, so a stretch of the order can be run backwards, each path turned round:
+// wherever that shortens the two travels at its ends (2-opt), it is done. Candidate stretches
+// come from the few path ends nearest to each travel's ends. The first path stays first: the
+// way to it from where the nozzle is may run along walls, longer than the straight line says.
+void shortenTravels(std::vector<OrderedPath>& paths)
+{
+    const size_t n = paths.size();
+    if (n < 3) return;
+    for (const OrderedPath& p : paths)
+        if (p.closed) return;
+    // End 2i is path i's first point as given, 2i + 1 its last.
+    auto point = [&](size_t e) -> const IntPoint& { return e & 1 ? paths[e >> 1].pts.back() : paths[e >> 1].pts.front(); };
+    constexpr size_t kNear = 6;
+    std::vector<uint32_t> near(2 * n * kNear, UINT32_MAX);
+    {
+        std::vector<PointGrid::Entry> all;
+        all.reserve(2 * n);
+        for (size_t e = 0; e < 2 * n; ++e) all.push_back({point(e), uint32_t(e), 0});
+        PointGrid grid;
+        grid.build(all);
+        std::vector<std::pair<double, uint32_t>> found;
+        for (size_t e = 0; e < 2 * n; ++e) {
+            const IntPoint& q = point(e);
+            found.clear();
+            const long cx = grid.cellX(q.X), cy = grid.cellY(q.Y);
+            const long maxRing = std::max(grid.nx, grid.ny);
+            for (long ring = 0; ring <= maxRing; ++ring) {
+                if (found.size() >= kNear && double(ring - 1) * grid.cell > found[kNear - 1].first) break;
+                for (long y = cy - ring; y <= cy + ring; ++y) {
+                    if (y < 0 || y >= grid.ny) continue;
+                    const bool edgeRow = y == cy - ring || y == cy + ring;
+                    for (long x = cx - ring; x <= cx + ring; x += edgeRow ? 1 : 2 * ring) {
+                        if (x >= 0 && x < grid.nx)
+                            for (const PointGrid::Entry& c : grid.cells[size_t(y * grid.nx + x)])
+                                if ((c.item >> 1) != (e >> 1)) found.emplace_back(dist(q, c.p), c.item);
+                        if (ring == 0) break;
+                    }
+                }
+                std::sort(found.begin(), found.end());
+                if (found.size() > kNear) found.resize(kNear);
+            }
+            for (size_t k = 0; k < found.size(); ++k) near[e * kNear + k] = found[k].second;
+        }
+    }
+    std::vector<uint32_t> seq(n), pos(n);
+    std::vector<char> flip(n, 0);
+    for (size_t i = 0; i < n; ++i) seq[i] = pos[i] = uint32_t(i);
+    // The current first and last end of the path at position k.
+    auto startEnd = [&](size_t k) { return uint32_t(2 * seq[k] + (flip[seq[k]] ? 1 : 0)); };
+    auto lastEnd = [&](size_t k) { return uint32_t(2 * seq[k] + (flip[seq[k]] ? 0 : 1)); };
+    // Runs positions i + 1 .. j backwards when that shortens the travels into i + 1 and out of j.
+    auto tryReverse = [&](size_t i, size_t j) {
+        const IntPoint& p = point(lastEnd(i));
+        const IntPoint& a = point(startEnd(i + 1));
+        const IntPoint& b = point(lastEnd(j));
+        double gain = dist(p, a) - dist(p, b);
+        if (j + 1 < n) {
+            const IntPoint& c = point(startEnd(j + 1));
+            gain += dist(b, c) - dist(a, c);
+        }
+        if (gain <= 1.0) return false;
+        std::reverse(seq.begin() + long(i + 1), seq.begin() + long(j) + 1);
+        for (size_t k = i + 1; k <= j; ++k) {
+            flip[seq[k]] ^= 1;
+            pos[seq[k]] = uint32_t(k);
+        }
+        return true;
+    };
+    for (int pass = 0; pass < 6; ++pass) {
+        bool improved = false;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            // New travel from the end at i to a near path's last end...
+            for (size_t k = 0; k < kNear; ++k) {
+                const uint32_t e = near[lastEnd(i) * kNear + k];
+                if (e == UINT32_MAX) break;
+                const size_t j = pos[e >> 1];
+                if (j > i && e == lastEnd(j) && tryReverse(i, j)) improved = true;
+            }
+            // ... or from the first end at i + 1 to a near path's first end (it follows j).
+            for (size_t k = 0; k < kNear; ++k) {
+                const uint32_t e = near[startEnd(i + 1) * kNear + k];
+                if (e == UINT32_MAX) break;
+                const size_t m = pos[e >> 1];
+                if (m > i + 1 && e == startEnd(m) && tryReverse(i, m - 1)) improved = true;
+            }
+        }
+        if (!improved) break;
+    }
+    std::vector<OrderedPath> out;
+    out.reserve(n);
+    for (size_t k = 0; k < n; ++k) {
+        OrderedPath p = std::move(paths[seq[k]]);
+        if (flip[seq[k]]) reversePath(p);
+        out.push_back(std::move(p));
+    }
+    paths.swap(out);
+}
+
 } // namespace
 
 std::vector<OrderedPath> orderPaths(std::vector<OrderedPath> items, IntPoint& from, bool keepLoopStarts)
@@ -401,6 +501,8 @@ std::vector<OrderedPath> orderPaths(std::vector<OrderedPath> items, IntPoint& fr
             const OrderedPath& p = items[e.item];
             take(e.item, e.vertex, !p.closed && e.vertex != 0);
         }
+        shortenTravels(out);
+        if (!out.empty()) from = out.back().closed ? out.back().pts.front() : out.back().pts.back();
         return out;
     }
     for (size_t n = 0; n < items.size(); ++n) {
@@ -425,6 +527,8 @@ std::vector<OrderedPath> orderPaths(std::vector<OrderedPath> items, IntPoint& fr
         if (best == items.size()) break;
         take(best, bestVertex, reverse);
     }
+    shortenTravels(out);
+    if (!out.empty()) from = out.back().closed ? out.back().pts.front() : out.back().pts.back();
     return out;
 }
 

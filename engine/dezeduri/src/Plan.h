@@ -65,6 +65,8 @@ struct PlannedLayer {
                                     // region less half a line; the models' apart from the rest
     CombRegion outline;             // with combing: everything printed; no unretracted travel
                                     // leaves it
+    CombRegion part;                // with combing: the models' section, for ways along walls
+                                    // too thin for the pieces
     Paths partRegion;               // the models' section (until the comb pieces are made)
     double area = 0.0;              // the models' section area, mm^2 (cooling)
     bool bottomOfSpiral = false;    // the last layer before vase mode's spiral starts

@@ -197,7 +197,7 @@ const std::vector<SettingMeaning>& settingsTable()
         {"brim.layerCnt", "layers of brim", nullptr},
         {"brim.speed", "brim speed (mm/s)", nullptr},
         {"brim.genInterior", "brim also inside holes", nullptr},
-        {"primeTower.enable", "a prime tower when one sequence uses both tools", nullptr},
+        {"primeTower.enable", "a prime tower when all models print in one sequence (with one tool or two)", nullptr},
         {"primeTower.combinedTower", "one tower for both tools (alternate rings) instead of one each", nullptr},
         {"primeTower.posX0", "tower 0 centre X (mm, kept on the plate)", nullptr},
         {"primeTower.posY0", "tower 0 centre Y (mm)", nullptr},

@@ -210,6 +210,40 @@ Path fuzz(const Path& loop, double depthMm, double spacingMm, uint64_t seed)
     return out.size() >= 3 ? out : loop;
 }
 
+// Islands nearest first from `at`, an island holding the point first; `at` becomes the point of
+// the last one's outline nearest to its middle: where the nozzle ends up, roughly, after
+// printing it (a ring's middle is no part of it).
+void orderIslands(std::vector<Paths>& parts, IntPoint& at)
+{
+    std::vector<Paths> out;
+    out.reserve(parts.size());
+    std::vector<char> done(parts.size(), 0);
+    for (size_t n = 0; n < parts.size(); ++n) {
+        size_t best = parts.size();
+        double bestD = 0.0;
+        for (size_t k = 0; k < parts.size(); ++k) {
+            if (done[k]) continue;
+            double d = 0.0;
+            if (!pointInRegion(parts[k], at)) {
+                d = std::numeric_limits<double>::max();
+                for (const IntPoint& p : parts[k][0]) d = std::min(d, dist(at, p));
+            }
+            if (best == parts.size() || d < bestD) best = k, bestD = d;
+        }
+        done[best] = 1;
+        const Path& outer = parts[best][0];
+        cInt x0 = outer[0].X, y0 = outer[0].Y, x1 = x0, y1 = y0;
+        for (const IntPoint& p : outer)
+            x0 = std::min(x0, p.X), y0 = std::min(y0, p.Y), x1 = std::max(x1, p.X), y1 = std::max(y1, p.Y);
+        const IntPoint middle((x0 + x1) / 2, (y0 + y1) / 2);
+        at = outer[0];
+        for (const IntPoint& p : outer)
+            if (dist(p, middle) < dist(at, middle)) at = p;
+        out.push_back(std::move(parts[best]));
+    }
+    parts.swap(out);
+}
+
 class Planner {
 public:
     Planner(const SliceSettings& settings, const EngineArgs& a, const std::vector<SliceModel>& m,
@@ -312,7 +346,7 @@ private:
                          int tool, std::vector<Feature>& out, IntPoint& from) const;
     std::vector<std::vector<Feature>> layerFeatures(const Group& g, const std::vector<LayerCut>& cuts,
                                                     const std::vector<LayerContext>& ctx, size_t li,
-                                                    float density) const;
+                                                    float density, std::array<std::vector<Paths>, 2>& parts) const;
     Paths towerArea(int which, double heightAbove) const;
     bool twoToolsOneSequence() const;
     bool towerPrinted() const;
@@ -576,12 +610,21 @@ std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<La
 
     // Stacks of layers whose sparse (or strength-solid) infill one layer prints at their
     // combined height: the area that is sparse in all of them, where it is big enough.
-    const double shellInset = std::max(0, int(s.shell.count)) * w + w;
+    // A stack covers what every one of its layers fills: inside the shells as far as the
+    // infill reaches into them, and a line from where solid skin begins (it grows that far).
+    // A stack that stopped short of the shells would leave each layer a sliver along them,
+    // printed as a trail of short pieces.
+    const int shellCount = std::max(0, int(s.shell.count));
+    const double areaInset = shellCount > 0 ? w + (shellCount - 1) * w * (1.0 - s.shell.innerOverlapRatio) -
+                                                  s.infill.overlapRatio * w
+                                            : 0.0;
     std::vector<Paths> core(n);
     const bool stacking = s.infill.sparseCombineCnt > 1 || (s.infill.solidCombineCnt > 1 && s.infill.insideSolidInterval > 0);
     if (stacking) parallelFor(n, threads, [&](size_t li) {
         if (ctx[li].coverAll || li == 0) return;
-        core[li] = offset(ctx[li].cover, -shellInset);
+        const Paths& model = cuts[li].allModels;
+        core[li] = ctx[li].cover == model ? offset(model, -std::max(areaInset, w))
+                                          : intersection(offset(model, -areaInset), offset(ctx[li].cover, -w));
     });
     // The stacks first (cheap), then their common areas on all threads.
     std::vector<std::pair<size_t, size_t>> stacks;
@@ -674,7 +717,6 @@ void Planner::shellFeatures(const Paths& island, const ShellSet& shells, size_t 
                             double t, int tool, const LayerContext& ctx, double slow,
                             std::vector<Feature>& out, IntPoint& from) const
 {
-    (void)island;
     const double base = s.baseSpeed * slow;
     const double ratio = firstRatio(s.extrusionRatio, s.shell.firstExtrusionRatio, li);
     const double outerSpeed = capSpeed(std::min(base * s.shell.outerSpeedRatio, double(s.shell.outerMaxSpeed)), li);
@@ -824,13 +866,24 @@ void Planner::shellFeatures(const Paths& island, const ShellSet& shells, size_t 
         (tl.depth == 0 ? outerThin : innerThin).push_back(std::move(op));
     }
     const bool outerFirst = plan == SliceSettings::PlanOuterToInner;
+    CombRegion region;
     for (int k = 0; k < 2; ++k) {
         const bool outerKind = (k == 0) == outerFirst;
         std::vector<OrderedPath>& thin = outerKind ? outerThin : innerThin;
         if (thin.empty()) continue;
         Feature f = feature(outerKind ? Structure::ShellOuter : Structure::ShellInner, outerKind ? w : innerWidth,
                             t, ratio, outerKind ? outerSpeed : innerSpeed);
-        f.paths = orderPaths(std::move(thin), from, false);
+        if (thin.size() > 1 && thin.size() <= 64) {
+            // Ways between thin walls often leave the part (a comb's teeth): the order goes by
+            // the ways inside it, so the nozzle runs down a tooth to the next one rather than
+            // across the gap.
+            if (region.paths.empty()) region = makeCombRegion(island);
+            const double inside = s.retract.interiorEnable ? s.retract.insideEnableDistRatio * kRetractDistUnit
+                                                           : std::numeric_limits<double>::max();
+            f.paths = orderAlongRegion(std::move(thin), from, region, inside);
+        } else {
+            f.paths = orderPaths(std::move(thin), from, false);
+        }
         out.push_back(std::move(f));
     }
 }
@@ -1023,7 +1076,7 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
     const bool stacks = !fullDensity || ctx.insideSolid;
     if (stacks && !ctx.stacked.empty()) {
         if (ctx.insideSolid) solid = difference(solid, ctx.stacked);
-        else sparse = difference(sparse, ctx.stacked);
+        else sparse = opening(difference(sparse, ctx.stacked), 0.5 * w);
     }
     if (stacks && ctx.insideSolid && !ctx.stackTop.empty()) solid = difference(solid, ctx.stackTop);
     const double solidRatio = firstRatio(s.infill.solidExtrusionRatio, s.infill.firstExtrusionRatio, li);
@@ -1083,7 +1136,7 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
             f.paths = orderPaths(asPaths(sparsePattern(region, marker, z, density, s.infill.shape, false), false), from, false);
             if (!f.paths.empty()) out.push_back(std::move(f));
         }
-        sparse = difference(sparse, ctx.stackTop);
+        sparse = opening(difference(sparse, ctx.stackTop), 0.5 * w);
     }
     if (!sparse.empty() && density > 0.0f) {
         Feature f = feature(Structure::InfillSparse, w, t, sparseRatio, capSpeed(base * s.infill.sparseSpeedRatio, li));
@@ -1188,7 +1241,7 @@ void Planner::supportFeatures(const Group& g, const std::vector<LayerCut>& cuts,
 
 std::vector<std::vector<Feature>> Planner::layerFeatures(const Group& g, const std::vector<LayerCut>& cuts,
                                                          const std::vector<LayerContext>& ctx, size_t li,
-                                                         float density) const
+                                                         float density, std::array<std::vector<Paths>, 2>& islandsInOrder) const
 {
     std::vector<std::vector<Feature>> perTool(2);
     const int marker = g.firstMarker + int(li);
@@ -1198,7 +1251,7 @@ std::vector<std::vector<Feature>> Planner::layerFeatures(const Group& g, const s
         std::vector<Feature>& out = perTool[size_t(tool)];
         IntPoint from(toUnits(tool == 0 ? s.shell.startClosestX0 : s.shell.startClosestX1),
                       toUnits(tool == 0 ? s.shell.startClosestY0 : s.shell.startClosestY1));
-        std::vector<Paths> parts = islands(cuts[li].model[tool]);
+        std::vector<Paths> parts = std::move(islandsInOrder[size_t(tool)]);
         if (spiralFrom(li)) {
             // Vase mode: the outer contour of the biggest island only, one loop rising
             // through the layer, no seam to place: it goes on from where the last one ended.
@@ -1226,20 +1279,7 @@ std::vector<std::vector<Feature>> Planner::layerFeatures(const Group& g, const s
             continue;
         }
         supportFeatures(g, cuts, li, t, tool, out, from);
-        // Islands nearest first, by their outer boundary.
-        std::vector<char> done(parts.size(), 0);
-        for (size_t n = 0; n < parts.size(); ++n) {
-            size_t best = parts.size();
-            double bestD = 0.0;
-            for (size_t k = 0; k < parts.size(); ++k) {
-                if (done[k]) continue;
-                double d = std::numeric_limits<double>::max();
-                for (const IntPoint& p : parts[k][0]) d = std::min(d, dist(from, p));
-                if (best == parts.size() || d < bestD) best = k, bestD = d;
-            }
-            done[best] = 1;
-            islandFeatures(parts[best], li, marker, t, z, density, ctx[li], tool, out, from);
-        }
+        for (const Paths& island : parts) islandFeatures(island, li, marker, t, z, density, ctx[li], tool, out, from);
         // A tool printing over the other tool's material of the layer below slows down there.
         if (s.speed.decelerateZExtruder && li > 0 && !out.empty() &&
             areaMm2(intersection(cuts[li].model[tool], cuts[li - 1].model[1 - tool])) > 0.5)
@@ -1418,7 +1458,6 @@ std::vector<PlannedLayer> Planner::raftLayers(const Paths& footprint, int tool, 
             if (marker == 1) L.travelSpeed = std::min<double>(L.travelSpeed, s.speed.firstLayerMaxTravel);
             L.travelRegion = region;
             L.comb = combPieces(region);
-    if (s.travel.avoidCrossOutline) L.outline = makeCombRegion(region);
             if (s.travel.avoidCrossOutline) L.outline = makeCombRegion(region);
             ToolWork work;
             work.tool = tool;
@@ -1608,13 +1647,24 @@ SlicePlan Planner::run()
         const std::vector<LayerContext> ctx = contexts(g, allCuts[gi]);
         auto& features = allFeatures[gi];
         features.resize(n);
+        // The islands of every layer in print order, worked out in turn: a layer starts at the
+        // island where the last one ended, rather than crossing the plate back to the first.
+        std::vector<std::array<std::vector<Paths>, 2>> parts(n);
+        parallelFor(n, threads, [&](size_t li) {
+            for (int tool = 0; tool < 2; ++tool) parts[li][size_t(tool)] = islands(allCuts[gi][li].model[tool]);
+        });
+        for (int tool = 0; tool < 2; ++tool) {
+            IntPoint at(toUnits(tool == 0 ? s.shell.startClosestX0 : s.shell.startClosestX1),
+                        toUnits(tool == 0 ? s.shell.startClosestY0 : s.shell.startClosestY1));
+            for (size_t li = 0; li < n; ++li) orderIslands(parts[li][size_t(tool)], at);
+        }
         std::atomic<size_t> finished{0};
         parallelFor(n, threads, [&](size_t li) {
             float density = s.infill.density;
             float listed;
             if (listValueAt(args.densities, g.firstMarker + int(li), listed))
                 density = std::clamp(listed, 0.0f, 1.0f);
-            features[li] = layerFeatures(g, allCuts[gi], ctx, li, density);
+            features[li] = layerFeatures(g, allCuts[gi], ctx, li, density, parts[li]);
             const size_t f = ++finished;
             report(0.45 + 0.45 * (done + double(f) / double(n) * (double(n) / std::max<size_t>(1, totalLayers))));
         });
@@ -1735,6 +1785,7 @@ SlicePlan Planner::run()
         // With combing the writer needs only the pieces and the outline.
         if (s.travel.avoidCrossOutline) {
             L.outline = makeCombRegion(L.travelRegion);
+            L.part = makeCombRegion(L.partRegion);
             Paths().swap(L.travelRegion);
             Paths().swap(L.partRegion);
         }

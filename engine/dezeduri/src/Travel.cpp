@@ -277,4 +277,69 @@ bool nearestWithin(const CombRegion& r, const IntPoint& p, double reach, IntPoin
     return found;
 }
 
+std::vector<OrderedPath> orderAlongRegion(std::vector<OrderedPath> items, IntPoint& from,
+                                          const CombRegion& region, double insideRetractMm)
+{
+    struct Candidate {
+        double straight;
+        size_t item, vertex;
+    };
+    const double penalty = kRetractDistUnit * kScale, insideLimit = insideRetractMm * kScale;
+    auto cost = [&](const IntPoint& to) {
+        const double straight = dist(from, to);
+        double way = straight;
+        bool inside = segmentInsideComb(region, from, to);
+        if (!inside) {
+            Path route;
+            inside = combRoute(region, from, to, route);
+            if (inside) {
+                way = 0.0;
+                for (size_t k = 1; k < route.size(); ++k) way += dist(route[k - 1], route[k]);
+            }
+        }
+        return !inside || way > insideLimit ? way + penalty : way;
+    };
+    std::vector<OrderedPath> out;
+    out.reserve(items.size());
+    std::vector<char> used(items.size(), 0);
+    std::vector<Candidate> candidates;
+    for (size_t n = 0; n < items.size(); ++n) {
+        candidates.clear();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const OrderedPath& p = items[i];
+            if (used[i] || p.pts.size() < 2) continue;
+            if (p.closed) {
+                size_t v = 0;
+                for (size_t k = 1; k < p.pts.size(); ++k)
+                    if (dist(from, p.pts[k]) < dist(from, p.pts[v])) v = k;
+                candidates.push_back({dist(from, p.pts[v]), i, v});
+            } else {
+                candidates.push_back({dist(from, p.pts.front()), i, 0});
+                candidates.push_back({dist(from, p.pts.back()), i, p.pts.size() - 1});
+            }
+        }
+        if (candidates.empty()) break;
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            if (a.straight != b.straight) return a.straight < b.straight;
+            return a.item != b.item ? a.item < b.item : a.vertex < b.vertex;
+        });
+        // A way is never shorter than the straight line: the search stops once that alone
+        // costs more than the best way found.
+        const Candidate* best = nullptr;
+        double bestCost = std::numeric_limits<double>::max();
+        for (const Candidate& c : candidates) {
+            if (c.straight >= bestCost) break;
+            const double k = cost(items[c.item].pts[c.vertex]);
+            if (k < bestCost) bestCost = k, best = &c;
+        }
+        OrderedPath p = std::move(items[best->item]);
+        used[best->item] = 1;
+        if (p.closed) rotateLoop(p, best->vertex);
+        else if (best->vertex != 0) reversePath(p);
+        from = p.closed ? p.pts.front() : p.pts.back();
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
 } // namespace dezeduri

@@ -4,9 +4,14 @@
 #include <array>
 #include <vector>
 
+#include "Infill.h"
 #include "Polygons.h"
 
 namespace dezeduri {
+
+// The retraction's least travel is given as a ratio of this distance (mm): a travel that stays
+// inside the part oozes where nobody sees it, so short hops go without.
+constexpr double kRetractDistUnit = 20.0;
 
 // A region that travels keep to, with the bounding boxes of its contours and of runs of
 // kCombBlock edges along each, so that a test skips the edges far from the points asked about.
@@ -35,6 +40,14 @@ bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& 
 IntPoint nearestOnBoundary(const CombRegion& r, const IntPoint& p);
 // The same among the boundary's points within `reach` units of p: false when there is none.
 bool nearestWithin(const CombRegion& r, const IntPoint& p, double reach, IntPoint& q, double& d);
+
+// Orders paths nearest first by the way a travel takes to them: inside `region` where it can;
+// a way that retracts (it leaves the region, or is longer than `insideRetractMm`) counts
+// kRetractDistUnit longer. Open paths start at their nearer end by that way, closed ones at
+// their vertex nearest in a straight line. Meant for the few paths of thin walls: each pick
+// works out the ways to its nearest candidates.
+std::vector<OrderedPath> orderAlongRegion(std::vector<OrderedPath> items, IntPoint& from,
+                                          const CombRegion& region, double insideRetractMm);
 
 } // namespace dezeduri
 

@@ -1,9 +1,12 @@
 // Every key of the settings table, changed from its default on a small model, changes the
 // G-code the way its meaning says; the keys the engine does not act on change nothing.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
-#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -868,6 +871,61 @@ TEST_F(SettingsEffects, EveryKeyTheEngineActsOnHasACaseAndEveryOtherKeyAReason)
         EXPECT_TRUE(table.count(name)) << name << " is not in the settings table";
     }
     EXPECT_EQ(table.size(), dezeduri::ConfigParser::file_keys().size());
+}
+
+// The documented table of keys, from whichever document of the source tree holds it: its
+// rows as key and text, in order.
+std::vector<std::pair<std::string, std::string>> documentedSettings(std::string& where)
+{
+    namespace fs = std::filesystem;
+    const std::string header = "| key | what the engine does with it |";
+    std::vector<fs::path> docs{fs::path(DEZEDURI_SOURCE_ROOT) / "README.md"};
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(fs::path(DEZEDURI_SOURCE_ROOT) / "docs", ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->path().extension() == ".md") docs.push_back(it->path());
+    std::sort(docs.begin() + 1, docs.end());
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const fs::path& doc : docs) {
+        std::ifstream in(doc);
+        std::string line;
+        while (std::getline(in, line) && line != header) {}
+        if (!in) continue;
+        where = doc.string();
+        std::getline(in, line);  // |---|---|
+        while (std::getline(in, line) && line.rfind("| `", 0) == 0) {
+            const size_t keyEnd = line.find("` | ", 3);
+            if (keyEnd == std::string::npos || line.size() < keyEnd + 6 || line.compare(line.size() - 2, 2, " |") != 0) {
+                rows.emplace_back(line, "(not a row of key and text)");
+                continue;
+            }
+            rows.emplace_back(line.substr(3, keyEnd - 3), line.substr(keyEnd + 4, line.size() - keyEnd - 6));
+        }
+        break;
+    }
+    return rows;
+}
+
+TEST_F(SettingsEffects, TheDocumentedSettingsTableSaysWhatTheEngineDoesRowForRow)
+{
+    std::string where;
+    const auto rows = documentedSettings(where);
+    ASSERT_FALSE(rows.empty()) << "no document under " << DEZEDURI_SOURCE_ROOT << " holds the settings table";
+    const auto& table = dezeduri::settingsTable();
+    for (size_t i = 0; i < std::max(rows.size(), table.size()); ++i) {
+        if (i >= rows.size()) {
+            ADD_FAILURE() << where << " lacks `" << table[i].key << "` and what follows";
+            break;
+        }
+        if (i >= table.size()) {
+            ADD_FAILURE() << where << " lists `" << rows[i].first << "`, not a key of the engine";
+            break;
+        }
+        const dezeduri::SettingMeaning& m = table[i];
+        const std::string said = m.unused ? std::string("not acted on: ") + m.unused : std::string(m.meaning);
+        EXPECT_EQ(rows[i].first, m.key) << where << ", row " << i + 1;
+        EXPECT_EQ(rows[i].second, said) << where << ", row of `" << m.key << "`";
+    }
 }
 
 TEST_F(SettingsEffects, EachKeyChangesTheGcodeAsItsMeaningSays)

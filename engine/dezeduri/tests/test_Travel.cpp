@@ -37,8 +37,27 @@ TEST_F(Travel, UnretractedTravelsStayInsideAndRetractionsComeOnlyWhereTheWayMust
         // A travel whose straight way stays inside the part and is shorter than the
         // retraction's least travel needs no retraction.
         EXPECT_EQ(f.needless, 0);
-        // The ways round holes are short detours, not tours of the outline.
-        EXPECT_LT(f.travelMm, 1.15 * f.straightMm + 10.0) << f.travelMm << " against " << f.straightMm;
+        // The ways round holes are short detours, not tours of the outline (the way from a
+        // tooth's tip runs down the tooth: no short detour there).
+        if (t.name != "comb with 0.35 mm teeth") {
+            EXPECT_LT(f.travelMm, 1.15 * f.straightMm + 10.0) << f.travelMm << " against " << f.straightMm;
+        }
+    }
+}
+
+TEST_F(Travel, WaysFromWallsThinnerThanALineRunAlongThemUnretracted)
+{
+    // Each tooth prints as one line from the back to its tip; the way on runs down the tooth
+    // and along the back to the next, inside the part and shorter than the retraction's least
+    // travel, never across the gap. Only the long way to the next layer's start retracts.
+    const auto s = measured();
+    for (const fixtures::TravelShape& t : shapes({"comb with 0.35 mm teeth"})) {
+        const SliceOutcome r = slice({t.mesh}, s);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const check::Sections model({t.mesh.get()});
+        const check::TravelFigures f = check::travelFigures(r.parsed, model, check::Limits{});
+        EXPECT_EQ(f.unretractedOutside, 0);
+        EXPECT_LE(f.retractions, int(r.parsed.layers.size()) + 1) << r.parsed.layers.size() << " layers";
     }
 }
 
