@@ -94,6 +94,11 @@ TEST_F(KeptFramesTest, GcodeLayerStepsInTheMultisampledViewMatchAFullDrawing)
     std::vector<QImage> stepped;
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << step.what << " to " << step.layer);
+        if (&step == steps) {
+            // A repaint of its own since the load may have kept pictures already.
+            graph()->setGcodeRenderMode(graph::_GRM_SPEED);
+            graph()->setGcodeRenderMode(graph::_GRM_STRUCTURE);
+        }
         stepped.push_back(show(step.layer));
         EXPECT_EQ(step.layer - 1, cache.lastDrawn());
         EXPECT_EQ(step.fromPicture, cache.lastStart() > 0);
