@@ -16,7 +16,7 @@ PKGS=(
   xvfb xauth x11-utils xdotool fonts-dejavu-core
   qttranslations5-l10n fonts-noto-cjk
   avrdude socat
-  xdg-utils
+  xdg-utils python3
   clang libclang-rt-dev
 )
 
