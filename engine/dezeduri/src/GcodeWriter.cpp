@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "OutputFile.h"
 #include "Slicer.h"
@@ -165,6 +166,7 @@ private:
         int purges = 0;
         double time = 0.0;         // seconds of this layer
         double extrudeTime = 0.0;  // of which extruding
+        long long extrusions = 0;  // moves that laid down material
     } st;
 
     int marker = 0;
@@ -738,6 +740,14 @@ void Writer::layerChanges()
     updateFan();
 }
 
+bool spirals(const PlannedLayer& L)
+{
+    for (const ToolWork& tw : L.tools)
+        for (const Feature& f : tw.features)
+            if (f.spiral) return true;
+    return false;
+}
+
 void Writer::spiral(const Feature& f)
 {
     // One loop rising by the layer's thickness along its way, from where the last one
@@ -745,16 +755,38 @@ void Writer::spiral(const Feature& f)
     const OrderedPath& p = f.paths.front();
     const size_t n = p.pts.size();
     if (n < 3) return;
+    // The loop starts at its point nearest the nozzle, on an edge rather than only at a
+    // vertex: the cut of each layer puts its vertices elsewhere.
     const IntPoint here(toUnits(st.x), toUnits(st.y));
-    size_t start = 0;
-    double best = dist(here, p.pts[0]);
-    for (size_t i = 1; i < n; ++i)
-        if (dist(here, p.pts[i]) < best) best = dist(here, p.pts[i]), start = i;
+    size_t edge = 0;
+    IntPoint start = p.pts[0];
+    double best = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < n; ++i) {
+        const IntPoint& a = p.pts[i];
+        const IntPoint& b = p.pts[(i + 1) % n];
+        const double dx = double(b.X - a.X), dy = double(b.Y - a.Y), len2 = dx * dx + dy * dy;
+        const double u = len2 > 0.0 ? std::clamp((double(here.X - a.X) * dx + double(here.Y - a.Y) * dy) / len2, 0.0, 1.0) : 0.0;
+        const IntPoint q(a.X + cInt(std::llround(u * dx)), a.Y + cInt(std::llround(u * dy)));
+        const double d = dist(here, q);
+        if (d < best) best = d, edge = i, start = q;
+    }
     const double z0 = layer->z - layer->thickness;
     pendingZ = z0;
-    travelTo(p.pts[start]);
-    unretract();
     const int t = st.tool;
+    // Where the last loop ended beside this one the spiral just goes on from there: a travel
+    // would stop the flow and leave a blob on the seam.
+    const bool goesOn = st.spiralStarted && !st.retracted[t] && best <= 2.0 * f.width * kScale;
+    if (!goesOn) {
+        travelTo(start);
+        unretract();
+    }
+    // The way round: from the nozzle along the loop and back to the start.
+    Path way;
+    way.reserve(n + 2);
+    way.push_back(here);
+    if (!goesOn) way.back() = start;
+    for (size_t k = 1; k <= n; ++k) way.push_back(p.pts[(edge + k) % n]);
+    way.push_back(start);
     if (!st.spiralStarted) {
         st.spiralStarted = true;
         if (s.spiralize.extraExtrudeLen > 0.0f) {
@@ -763,10 +795,10 @@ void Writer::spiral(const Feature& f)
         }
     }
     const double ePerMm = f.width * f.height * f.ratio / filamentArea(t);
-    const double total = lengthMm(p.pts, true);
+    const double total = lengthMm(way, false);
     double done = 0.0;
-    for (size_t k = 1; k <= n; ++k) {
-        const IntPoint& q = p.pts[(start + k) % n];
+    for (size_t k = 1; k < way.size(); ++k) {
+        const IntPoint& q = way[k];
         const double nx = toMm(q.X), ny = toMm(q.Y);
         const double len = std::hypot(nx - st.x, ny - st.y);
         if (len < 1e-3) continue;
@@ -776,6 +808,7 @@ void Writer::spiral(const Feature& f)
         const double ne = st.e[t];
         emitMove(true, &nx, &ny, &nz, &ne, std::max(f.speed * coolFactor, double(s.minSpeed)));
         st.primed[t] = true;
+        ++st.extrusions;
     }
     pendingZ = layer->z;
 }
@@ -869,6 +902,7 @@ void Writer::feature(const Feature& f)
                 const double ne = st.e[t];
                 emitMove(true, &fx, &fy, nullptr, &ne, speed);
                 st.primed[t] = true;
+                ++st.extrusions;
             }
             along += segLen;
         }
@@ -919,6 +953,8 @@ bool Writer::run(const std::function<void(double)>& progress)
         if (L.raftTop) raftTopSeen = true;
         std::string m = ";layer:";
         appendGeneral(m, L.thickness);
+        const size_t markerAt = buf.size();
+        const long long extrusionsBefore = st.extrusions;
         comment(m);
         layerChanges();
         if (L.group != group && st.started) {
@@ -956,7 +992,8 @@ bool Writer::run(const std::function<void(double)>& progress)
                 pendingZ = L.z;
                 layerBody(L);
             }
-            if (st.time < minTime && L.area < s.delay.delayMM2) {
+            // A spiral never stops: it only slows down.
+            if (st.time < minTime && L.area < s.delay.delayMM2 && !spirals(L)) {
                 const double wait = std::min(minTime - st.time, s.delay.maxDelayMsec / 1000.0);
                 const long long ms = std::llround(wait * 1000.0);
                 if (ms > 0) {
@@ -979,6 +1016,8 @@ bool Writer::run(const std::function<void(double)>& progress)
                 for (const Feature& f : tw.features) spiralNext = spiralNext || f.spiral;
         if (spiralHere && !spiralNext && s.spiralize.extraRetractLen > 0.0f)
             retractBy(s.spiralize.extraRetractLen, s.spiralize.extraRetractSpeed, s.spiralize.extraRetractSpeed, 0.0);
+        // A layer that laid nothing down is no layer to a reader: its moves join the last one.
+        if (st.extrusions == extrusionsBefore) buf.erase(markerAt, m.size() + 1);
         if (buf.size() > kFlushAt && !flushBuffer()) return false;
         if (progress) progress(double(i + 1) / double(n));
     }

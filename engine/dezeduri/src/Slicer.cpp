@@ -122,6 +122,23 @@ Paths closeOpen(const Path& loop)
     return Paths{p};
 }
 
+// Positive for a mesh whose faces face outwards.
+double signedVolume(const zqmesh::Mesh& mesh)
+{
+    const auto& v = mesh.m_vertices;
+    const auto& idx = mesh.m_indices;
+    double sum = 0.0;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const zqmesh::Vector3& a = v[idx[t]];
+        const zqmesh::Vector3& b = v[idx[t + 1]];
+        const zqmesh::Vector3& c = v[idx[t + 2]];
+        sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+               double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+               double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+    }
+    return sum / 6.0;
+}
+
 // A fixed pseudo-random number in [0, 1) for a pair of integers: the same input always gives
 // the same output.
 double hash01(uint64_t a, uint64_t b)
@@ -212,6 +229,7 @@ private:
     std::function<void(double)> progress;
     std::mutex progressMutex;
     double w;
+    size_t openChains = 0;  // cut chains left open, every plane of every model
     Paths box;
 
     int toolOf(const SliceModel& m) const { return s.dittoPrint.enable ? 0 : m.spec.extruder; }
@@ -297,7 +315,8 @@ private:
                                                     float density) const;
     Paths towerArea(int which, double heightAbove) const;
     bool twoToolsOneSequence() const;
-    void addTower(size_t li, double t, double z, bool uses[2],
+    bool towerPrinted() const;
+    void addTower(size_t li, double t, double z, bool uses[2], bool shared,
                   std::vector<std::vector<Feature>>& perTool) const;
     void addPriming(const Paths& footprint, const Group& g, double t,
                     std::vector<std::vector<Feature>>& perTool) const;
@@ -411,7 +430,14 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
             for (Path& p : loops) dst.push_back(std::move(p));
         };
         if (m.mesh) {
-            std::vector<Paths> cut = sliceMesh(*m.mesh, planes, fix, s.precision / 2.0, threads);
+            size_t open = 0;
+            std::vector<Paths> cut = sliceMesh(*m.mesh, planes, fix, s.precision / 2.0, threads, &open);
+            openChains += open;
+            // A mesh turned inside out as a whole cuts to clockwise loops: its solid is still
+            // inside them.
+            if (signedVolume(*m.mesh) < 0.0)
+                for (Paths& loops : cut)
+                    for (Path& loop : loops) std::reverse(loop.begin(), loop.end());
             for (size_t i = 0; i < planes.size(); ++i) put(i, std::move(cut[i]));
         } else if (m.slc && m.slc->layerThickness > 0.0f) {
             const double t = m.slc->layerThickness;
@@ -439,10 +465,11 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
     parallelFor(n, threads, [&](size_t i) {
         LayerCut& c = cuts[i];
         for (int t = 0; t < 2; ++t) {
-            Paths region = unionNonZero(raw[i][size_t(t * 3)]);
+            // By winding: where a mesh with holes lost an outline, its holes stay empty.
+            Paths region = unionPositive(raw[i][size_t(t * 3)]);
             if (i == 0)
                 for (const auto& extra : firstExtra)
-                    region = unite(region, unionNonZero(extra[size_t(t * 3)]));
+                    region = unite(region, unionPositive(extra[size_t(t * 3)]));
             if (s.dimension.enable)
                 region = adjustDimensions(region, s.dimension.outerOfs, s.dimension.innerOfs);
             region = intersection(region, box);
@@ -1258,7 +1285,17 @@ bool Planner::twoToolsOneSequence() const
     return tools[0] && tools[1] && seqs.size() == 1;
 }
 
-void Planner::addTower(size_t li, double t, double z, bool uses[2],
+bool Planner::towerPrinted() const
+{
+    if (!s.primeTower.enable || s.dittoPrint.enable || models.empty()) return false;
+    std::map<int, int> seqs;
+    for (const SliceModel& m : models) seqs[m.spec.sequence] = 1;
+    // A placed tower is printed with one tool as well as with two; beside sequential prints
+    // it would stand in the way of the later ones.
+    return seqs.size() == 1;
+}
+
+void Planner::addTower(size_t li, double t, double z, bool uses[2], bool shared,
                        std::vector<std::vector<Feature>>& perTool) const
 {
     const double ratio = li == 0 ? s.firstExtrusionRatio : s.extrusionRatio;
@@ -1270,7 +1307,7 @@ void Planner::addTower(size_t li, double t, double z, bool uses[2],
         Paths loops;
         for (size_t d = 0; d < depths.size(); ++d) {
             // One tower shared by both tools: alternate rings, so each tool builds half.
-            if (s.primeTower.combinedTower && int(d % 2) != tool) continue;
+            if (shared && int(d % 2) != tool) continue;
             for (const Path& p : depths[d]) loops.push_back(p);
         }
         IntPoint from = loops.empty() ? IntPoint() : loops[0][0];
@@ -1544,7 +1581,7 @@ SlicePlan Planner::run()
     std::vector<Group> groups = makeGroups();
     for (const SliceModel& m : models) plan.usesTool[toolOf(m)] = true;
     const bool twoTools = twoToolsOneSequence();
-    const bool tower = twoTools && s.primeTower.enable;
+    const bool tower = towerPrinted();
     Paths towerPaths;
     if (tower) {
         towerPaths = towerArea(0, 0.0);
@@ -1584,6 +1621,7 @@ SlicePlan Planner::run()
         done += double(n) / std::max<size_t>(1, totalLayers);
     }
 
+    plan.openOutlines = openChains;
     // First-layer footprint of everything, for the adhesion.
     Paths footprint = towerPaths;
     for (const auto& cuts : allCuts)
@@ -1640,7 +1678,7 @@ SlicePlan Planner::run()
             Paths travel = allCuts[gi][li].printed;
             bool uses[2] = {g.usesTool[0], g.usesTool[1]};
             if (tower) {
-                addTower(li, L.thickness, L.z, uses, perTool);
+                addTower(li, L.thickness, L.z, uses, twoTools && s.primeTower.combinedTower, perTool);
                 travel = unite(travel, towerPaths);
             }
             if (!wall.empty() && li < wallLayers) {

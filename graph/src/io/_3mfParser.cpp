@@ -15,6 +15,7 @@
 #include "MeshUtils.h"
 #include "PackagePrune.h"
 #include "base/Mesh.h"
+#include "Log.h"
 
 // Last: its Windows-style typedefs and annotation macros stay out of the headers above.
 #include <lib3mf/Model/COM/NMR_DLLInterfaces.h>
@@ -108,11 +109,11 @@ bool _3mfParser::checkInterface()
     DWORD major = 0, minor = 0, micro = 0;
     const LIB3MFRESULT result = NMR::lib3mf_getinterfaceversion(&major, &minor, &micro);
     if (result != LIB3MF_OK) {
-        std::printf("could not get 3MF Library version: %x\n", static_cast<unsigned>(result));
+        zqmesh::logText("could not get 3MF Library version: %x\n", static_cast<unsigned>(result));
         return false;
     }
     if (major != 1) {
-        std::printf("invalid 3MF Library version: %d\n", static_cast<int>(major));
+        zqmesh::logText("invalid 3MF Library version: %d\n", static_cast<int>(major));
         return false;
     }
     return true;
@@ -131,7 +132,7 @@ int _3mfParser::loadModels(std::vector<std::shared_ptr<MeshModel>>& models, cons
     m_invalidCoordinates = false;
     const bool converted = convertModel(model, models);
     if (m_invalidCoordinates) {
-        std::printf("Invalid coordinates in (%s)\n", path.toUtf8().constData());
+        zqmesh::logText("Invalid coordinates in (%s)\n", path.toUtf8().constData());
         return 3;
     }
     return converted ? 0 : 3;
@@ -164,7 +165,7 @@ bool _3mfParser::readModel(NMRAutoPtr& model, const QString& path)
     const QString pruned = scratch.filePath(QStringLiteral("pruned.3mf"));
     if (scratch.isValid() && prunePackage(path, pruned) > 0 && readPackage(model, pruned) == LIB3MF_OK)
         return true;
-    std::printf("could not parse file: %x\n", static_cast<unsigned>(result));
+    zqmesh::logText("could not parse file: %x\n", static_cast<unsigned>(result));
     return false;
 }
 
@@ -339,7 +340,7 @@ int _3mfParser::convertObject(NMRAutoPtr& model, const std::shared_ptr<zqmesh::M
         object.get(), reinterpret_cast<NMR::MODELMESHVERTEX*>(vertices), vertexCount,
         reinterpret_cast<NMR::MODELMESHTRIANGLE*>(indices), triangleCount);
     if (result != LIB3MF_OK) {
-        std::printf("could not set mesh geometry: %x\n", static_cast<unsigned>(result));
+        zqmesh::logText("could not set mesh geometry: %x\n", static_cast<unsigned>(result));
         return result;
     }
     return LIB3MF_OK;
@@ -403,7 +404,7 @@ bool _3mfParser::writeModel(NMRAutoPtr& model, const QString& path)
     const QByteArray utf8 = path.toUtf8();
     const LIB3MFRESULT result = NMR::lib3mf_writer_writetofileutf8(writer.get(), utf8.constData());
     if (result != LIB3MF_OK) {
-        std::printf("could not write file: %x\n", static_cast<unsigned>(result));
+        zqmesh::logText("could not write file: %x\n", static_cast<unsigned>(result));
         return false;
     }
     return true;

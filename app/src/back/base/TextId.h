@@ -825,7 +825,15 @@ enum TextId : int {
     Tx818_MaximumDistanceFromThe = 818,
     Tx819_TheMinimumDistanceFrom = 819,
     Tx820_ModelFile = 820,
-    TextIdCount = 821
+    Tx821_TheModelWasImproved = 821,
+    Tx822_StartOnAFace = 822,
+    Tx823_TheSupportWouldLean = 823,
+    Tx824_TheSupportWouldBe = 824,
+    Tx825_NoSupportFitsHere = 825,
+    Tx826_PlaceTheWipingTower = 826,
+    Tx827_PlaceTheWipingTower = 827,
+    Tx828_NoUpdateServerIs = 828,
+    TextIdCount = 829
 };
 
 #endif

@@ -72,12 +72,14 @@ void TaskLoadFile::run()
         const QString& file = m_files[m_current];
         updateCall(-1, this);
         const QString suffix = lowerSuffix(file);
+        bool loaded = false;
         if (proj.contains(suffix))
-            checkRet(graph->loadProj(file, updateCall, this));
+            loaded = checkRet(graph->loadProj(file, updateCall, this));
         else if (model.contains(suffix))
-            checkRet(graph->loadModel(file, updateCall, this));
+            loaded = checkRet(graph->loadModel(file, updateCall, this));
         else if (gcode.contains(suffix))
-            checkRet(graph->loadGcode(file, m_displayNames.value(m_current), m_timeParam, updateCall, this));
+            loaded = checkRet(graph->loadGcode(file, m_displayNames.value(m_current), m_timeParam, updateCall, this));
+        emit fileDone(file, loaded);
     }
 }
 
@@ -111,6 +113,8 @@ void TaskSaveFile::run()
     if (!m_saveToFile) {
         if (!graph->saveProj(m_thumbnail, updateCall, this))
             reportFailure(graph->getProjectName());
+        else
+            emit projectSaved(graph->getProjectName());
         return;
     }
     const QString suffix = lowerSuffix(m_fileName);
@@ -120,6 +124,8 @@ void TaskSaveFile::run()
     } else if (graph->getProjExtList().contains(suffix)) {
         if (!graph->saveProj(m_fileName, m_thumbnail, updateCall, this))
             reportFailure(m_fileName);
+        else
+            emit projectSaved(m_fileName);
     } else {
         // Writing nothing must not look like a save.
         reportFailure(m_fileName);
