@@ -126,6 +126,7 @@ TEST_F(SliceBtnWindowTest, StopSlicingAsksThenStops)
     ASSERT_TRUE(spinUntil([this] { return button()->isEnabled(); }));
     QTemporaryDir engine;
     TaskSlice& slice = Singleton<SliceRun>::instance()->task();
+    // An engine that runs until it is stopped.
     slice.setArgs(cubeModels(engine.path()),
                   defaultSliceProfile(engine.path(), scriptEngine(engine.path(), "sleep 30\n")), graph::GTimeParam(),
                   engine.filePath("out.gx"), nullptr, nullptr);
