@@ -18,8 +18,8 @@
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
 #include "back/tasks/ModelTasks.h"
+#include "back/tasks/SliceRun.h"
 #include "kit/MsgBox.h"
-#include "view/SliceState.h"
 
 namespace {
 
@@ -251,7 +251,7 @@ bool GraphicsScene::doDrag(QGraphicsSceneMouseEvent* event)
     const Qt::MouseButtons buttons = event->buttons();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool busy = isBusy();
-    const bool slicing = isSliceRunning();
+    const bool slicing = Singleton<SliceRun>::instance()->running();
     const int mode = ui->uiMode();
     const int editMode = ui->modelEditMode();
     const int rotateMode = ui->modelRotateMode();
