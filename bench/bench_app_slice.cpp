@@ -3,8 +3,9 @@
 // construction plus a machine change against a bare dialog of the same
 // widgets; the base file with the conversion against reading the base file;
 // SliceDlgAid::doSlice of a 1M-triangle scene up to the hand-over beside its
-// thumbnail alone; "Slice" of a 20 mm cube to sliceProcFinished against the
-// engine executable's own run on the same model and configuration; the
+// thumbnail alone; "Slice" of a 20 mm cube and of a 1M-triangle sphere to
+// sliceProcFinished against the engine executable's own run on the same model
+// and configuration; the
 // extraction of the G-code of a 200 MB sliced file against QFile::copy, with
 // the growth of the peak resident memory.
 #include <QApplication>
@@ -250,9 +251,40 @@ void BM_DoSliceHandOverBesideThumbnail1M(benchmark::State& state)
 }
 BENCHMARK(BM_DoSliceHandOverBesideThumbnail1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
-void BM_SliceButtonToFinishedCube20(benchmark::State& state)
+// The models sliced from the window and by the engine alone: a 20 mm cube and
+// a sphere of 1M triangles.
+struct SlicedModel {
+    const char* name;
+    std::shared_ptr<zqmesh::Mesh> (*make)();
+};
+const SlicedModel kSlicedModels[] = {
+    {"cube20", [] { return zqmesh::Simple3DObject::makeCube(20.0f); }},
+    {"sphere1M", [] { return makeBenchSphere(500, 1000); }},
+};
+
+// The model's file in `format` (stl or zqm), written once.
+const std::string& slicedModelFile(int index, const char* format)
 {
-    if (!sceneOf(cubeStl())) {
+    static std::map<std::string, std::string> files;
+    const std::string name = std::string(kSlicedModels[index].name) + "." + format;
+    auto it = files.find(name);
+    if (it == files.end()) {
+        const std::string p = scratch().file(name);
+        zqmesh::MeshLoader::saveMesh(p, {{kSlicedModels[index].make(), zqmesh::Matrix4()}}, true, nullptr,
+                                     nullptr);
+        it = files.emplace(name, p).first;
+    }
+    return it->second;
+}
+
+// "Slice" of the model to sliceProcFinished: thumbnail, model export, the
+// engine's run and the wrap of its output, with the window's event loop
+// running (and the view repainting for the progress) throughout.
+void BM_SliceButtonToFinished(benchmark::State& state)
+{
+    const int index = int(state.range(0));
+    state.SetLabel(kSlicedModels[index].name);
+    if (!sceneOf(slicedModelFile(index, "stl"))) {
         state.SkipWithError("no scene");
         return;
     }
@@ -271,13 +303,16 @@ void BM_SliceButtonToFinishedCube20(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_SliceButtonToFinishedCube20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SliceButtonToFinished)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SliceButtonToFinished)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The engine executable alone on the same cube with the configuration the
+// The engine executable alone on the same model with the configuration the
 // dialog's standard profile converts to, as the driver runs it.
-void BM_EngineAloneCube20(benchmark::State& state)
+void BM_EngineAlone(benchmark::State& state)
 {
-    if (!sceneOf(cubeStl())) {
+    const int index = int(state.range(0));
+    state.SetLabel(kSlicedModels[index].name);
+    if (!sceneOf(slicedModelFile(index, "stl"))) {
         state.SkipWithError("no scene");
         return;
     }
@@ -289,12 +324,10 @@ void BM_EngineAloneCube20(benchmark::State& state)
     dlg.getBaseProfile(e);
     dlg.getMaterialProfile(e);
     dlg.convertProfile(profile, e);
-    const std::string config = scratch().file("cube.cfg");
+    const std::string config = scratch().file("engine.cfg");
     dezeduri::ConfigParser().save(std::make_shared<dezeduri::DiskFile>(config), e.config);
-    const std::string model = scratch().file("cube.zqm");
-    zqmesh::MeshLoader::saveMesh(model, {{zqmesh::Simple3DObject::makeCube(20.0f), zqmesh::Matrix4()}}, true,
-                                 nullptr, nullptr);
-    const QStringList args{"-G", QString::fromStdString(scratch().file("cube.gcode")), "--config",
+    const std::string model = slicedModelFile(index, "zqm");
+    const QStringList args{"-G", QString::fromStdString(scratch().file("engine.gcode")), "--config",
                            QString::fromStdString(config), "--model",
                            QString::fromStdString("file:" + model +
                                                   "*extruder:0*type:model*format:zqm*sequence:0"
@@ -303,13 +336,14 @@ void BM_EngineAloneCube20(benchmark::State& state)
     for (auto _ : state) {
         QProcess engine;
         engine.start(e.enginePath, args);
-        if (!engine.waitForFinished(120000) || engine.exitCode() != 0) {
+        if (!engine.waitForFinished(kLongMs) || engine.exitCode() != 0) {
             state.SkipWithError("the engine failed");
             break;
         }
     }
 }
-BENCHMARK(BM_EngineAloneCube20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineAlone)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineAlone)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A sliced file of the size asked for, in MB: the 58-byte header, 40 kB of
 // picture, then G-code lines.

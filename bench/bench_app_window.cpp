@@ -30,7 +30,7 @@
 #include "back/base/TaskMgr.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
-#include "back/profile/SliceMgr.h"
+#include "back/tasks/SliceMgr.h"
 #include "back/tasks/PrinterTasks.h"
 #include "back/tasks/TaskSlice.h"
 #include "files/LoadDlgMgr.h"

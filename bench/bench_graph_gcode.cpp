@@ -267,8 +267,17 @@ struct PreviewFrames {
         benchGl();
         if (!files().ready) return;
         model = previewRead(files().marked);
+        setSamples(0);
+    }
+
+    // The frames drawn from here on go to a target of this many samples per pixel
+    // (the window's view has four).
+    void setSamples(int samples)
+    {
+        if (fbo && fbo->format().samples() == samples) return;
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        format.setSamples(samples);
         fbo.reset(new QOpenGLFramebufferObject(800, 600, format));
     }
 
@@ -414,6 +423,7 @@ void BM_GcodeLayerStep(benchmark::State& state)
     PreviewFrames& f = frames();
     if (!f.model) return state.SkipWithError("no preview model");
     f.model->setCurrentLayerOnly(false);
+    f.setSamples(int(state.range(1)));
     const int count = f.model->layerCount();
     const int at = std::max(3, int(count * state.range(0) / 100));
     const int bottom = 5;
@@ -439,9 +449,11 @@ void BM_GcodeLayerStep(benchmark::State& state)
     state.counters["bottom_step_ms"] = medianOf(bottomSteps);
     state.counters["step_vs_bottom"] = medianOf(steps) / medianOf(bottomSteps);
     state.counters["all_layers_redrawn_ms"] = medianOf(full);
+    state.counters["samples"] = f.fbo->format().samples();
     glPathLabel(state);
+    f.setSamples(0);
 }
-BENCHMARK(BM_GcodeLayerStep)->Arg(50)->Arg(98)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GcodeLayerStep)->ArgsProduct({{50, 98}, {0, 4}})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Resident memory after 200 steps over the whole file against after the first.
 void BM_GcodeLayerStepsMemory(benchmark::State& state)

@@ -6,22 +6,16 @@
 #include <typeinfo>
 
 #include "printer/MultiCtrlProDlg.h"
-#include "back/base/TaskMgr.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
 #include "back/profile/DataMgr.h"
 #include "back/tasks/ModelTasks.h"
-#include "back/tasks/TaskSlice.h"
+#include "back/tasks/SliceRun.h"
 #include "online/FirmwareDlg.h"
 
 namespace {
-
-bool isSlice(TaskBase* task)
-{
-    return task && typeid(*task) == typeid(TaskSlice);
-}
 
 bool isGenSupport(TaskBase* task)
 {
@@ -45,10 +39,9 @@ bool supportsEditable(const MainWindow::Inputs& in)
 MainWindow::Inputs MainWindow::readInputs() const
 {
     GraphMgr* graph = Singleton<GraphMgr>::instance();
-    TaskMgr* tasks = Singleton<TaskMgr>::instance();
     Inputs in;
     in.mode = Singleton<UiStateMgr>::instance()->uiMode();
-    in.slicing = tasks->isBusy() && isSlice(tasks->currentTask());
+    in.slicing = Singleton<SliceRun>::instance()->running();
     in.picked = graph->getPickedModelCnt();
     in.models = graph->getModelCnt();
     in.pickedSupports = graph->getPickedModelSupportCnt();
@@ -181,7 +174,7 @@ void MainWindow::applyTaskStarted(TaskBase* task, const Inputs& in)
 {
     if (task->isModelTask())
         action(ActNewProj)->setEnabled(false);
-    if (isSlice(task)) {
+    if (SliceRun::isSlice(task)) {
         applyModelEditEnabled(in);
     } else if (isGenSupport(task)) {
         action(ActUndo)->setEnabled(false);
@@ -199,7 +192,7 @@ void MainWindow::applyTaskStoped(TaskBase* task, const Inputs& in)
 {
     if (task->isModelTask())
         action(ActNewProj)->setEnabled(in.mode == UiModeModel);
-    if (isSlice(task))
+    if (SliceRun::isSlice(task))
         applyModelEditEnabled(in);
     else if (isGenSupport(task))
         updateUndoEnabled(in);

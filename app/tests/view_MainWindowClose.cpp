@@ -7,6 +7,8 @@
 #include "WindowTestKit.h"
 #include "TaskTestKit.h"
 #include "back/tasks/PrinterTasks.h"
+#include "back/tasks/SliceRun.h"
+#include "back/tasks/TaskSlice.h"
 #include "online/FirmwareDlg.h"
 
 namespace {
@@ -81,7 +83,7 @@ TEST_F(CloseTest, CloseDuringASliceStopsItOnlyAfterAYes)
 {
     showWindow();
     QTemporaryDir engine;
-    TaskSlice& slice = Singleton<SliceDlgAid>::instance()->taskSlice();
+    TaskSlice& slice = Singleton<SliceRun>::instance()->task();
     // An engine that runs until it is stopped.
     slice.setArgs(cubeModels(engine.path()),
                   defaultSliceProfile(engine.path(), scriptEngine(engine.path(), "sleep 30\n")), graph::GTimeParam(),

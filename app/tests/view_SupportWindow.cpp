@@ -17,7 +17,7 @@
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
 #include "back/profile/DataMgr.h"
-#include "back/profile/SliceMgr.h"
+#include "back/tasks/SliceMgr.h"
 
 namespace {
 

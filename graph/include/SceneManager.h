@@ -25,6 +25,12 @@ public:
     virtual bool setRenderMode(const RenderMode& mode, bool historyPerMode) = 0;
     virtual RenderMode getRenderMode() = 0;
     virtual void render() = 0;
+    // While on, every render() keeps a picture of its frame (a copy per frame, one
+    // view-sized picture); off frees it.
+    virtual void setKeepFrame(bool keep) = 0;
+    // Puts the last frame render() drew back into the current target, when one is
+    // kept and fits it, instead of drawing again; false (nothing done) otherwise.
+    virtual bool renderKeptFrame() = 0;
     virtual void setViewport(int x, int y, int width, int height) = 0;
     virtual void setViewMode(const ViewMode& mode) = 0;
     virtual bool setViewMode(int x, int y) = 0;

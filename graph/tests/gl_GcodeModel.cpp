@@ -436,88 +436,117 @@ std::unique_ptr<GcodeModel> makeTallModel(int count)
     return model;
 }
 
-std::vector<GLubyte> readFrame()
+// The frame of `target` as plain pixels: a multisampled one resolved first.
+std::vector<GLubyte> readFrame(QOpenGLFramebufferObject& target)
 {
     std::vector<GLubyte> rgba(size_t(4 * kPixels * kPixels));
+    if (target.format().samples() == 0) {
+        glReadPixels(0, 0, kPixels, kPixels, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+    QOpenGLFramebufferObject resolved(kPixels, kPixels);
+    QOpenGLFramebufferObject::blitFramebuffer(&resolved, &target);
+    resolved.bind();
     glReadPixels(0, 0, kPixels, kPixels, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    target.bind();
     return rgba;
 }
 
 // A layer step draws only the layers above the nearest kept picture of the layers
 // below, and the frame is the one that drawing every layer gives, going up, down,
-// jumping, after a turn of the view and after a change of colouring.
+// jumping, after a turn of the view and after a change of colouring: on a plain
+// target and on a multisampled one, whose pictures keep every sample (a resolved
+// picture drawn on would differ along every edge).
 TEST_F(GcodeModelGl, LayerStepsDrawFromTheKeptPictureAndMatchAFullDrawing)
 {
-    const int kLayers = 150;
-    std::unique_ptr<GcodeModel> model = makeTallModel(kLayers);
-    ASSERT_EQ(model->layerCount(), kLayers);
-    struct Step {
-        const char* what;
-        int layer;
-        int mostDrawn;  // layers below the top drawn at most
-    };
-    std::vector<Step> steps = {{"first frame", 100, 99}, {"up", 101, 1}, {"up", 102, 1},
-                               {"jump up", 140, 38},     {"down", 139, 7}, {"down", 138, 7}};
-    // Below the picture at 128 the walk starts again from the empty frame once, below
-    // 120 from the picture at 64; the other steps find one a few layers below.
-    for (int layer = 137; layer >= 120; --layer)
-        steps.push_back({"walking down", layer, layer == 128 ? 127 : layer == 120 ? 55 : 8});
-    steps.push_back({"far down", 3, 2});
-    steps.push_back({"up from the bottom", 4, 1});
-    std::vector<GLubyte> lastFrame;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(testing::Message() << step.what << " to " << step.layer);
-        model->setCurrentLayer(step.layer);
+    auto check = [](QOpenGLFramebufferObject& target) {
+        const int kLayers = 150;
+        std::unique_ptr<GcodeModel> model = makeTallModel(kLayers);
+        ASSERT_EQ(model->layerCount(), kLayers);
+        struct Step {
+            const char* what;
+            int layer;
+            int mostDrawn;  // layers below the top drawn at most
+        };
+        std::vector<Step> steps = {{"first frame", 100, 99}, {"up", 101, 1}, {"up", 102, 1},
+                                   {"jump up", 140, 38},     {"down", 139, 7}, {"down", 138, 7}};
+        // Below the picture at 128 the walk starts again from the empty frame once, below
+        // 120 from the picture at 64; the other steps find one a few layers below.
+        for (int layer = 137; layer >= 120; --layer)
+            steps.push_back({"walking down", layer, layer == 128 ? 127 : layer == 120 ? 55 : 8});
+        steps.push_back({"far down", 3, 2});
+        steps.push_back({"up from the bottom", 4, 1});
+        // Turned a little, so that bead edges cross pixels and samples differ.
+        glRotatef(3.0f, 0.0f, 0.0f, 1.0f);
+        std::vector<GLubyte> lastFrame;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << step.what << " to " << step.layer);
+            model->setCurrentLayer(step.layer);
+            clear();
+            render(*model, 1.0f, false);
+            const std::vector<GLubyte> stepped = readFrame(target);
+            const graph::GcodeLayerCache& cache = model->layerCache();
+            EXPECT_TRUE(cache.enabled());
+            EXPECT_EQ(step.layer - 1, cache.lastDrawn());
+            EXPECT_LE(cache.lastDrawn() - cache.lastStart(), step.mostDrawn);
+
+            std::unique_ptr<GcodeModel> reference = makeTallModel(kLayers);
+            reference->setCurrentLayer(step.layer);
+            clear();
+            render(*reference, 1.0f, false);
+            EXPECT_EQ(0, reference->layerCache().lastStart());
+            EXPECT_TRUE(readFrame(target) == stepped);
+            EXPECT_FALSE(stepped == lastFrame);
+            lastFrame = stepped;
+        }
+
+        struct Change {
+            const char* what;
+            void (*apply)(GcodeModel&);
+        } changes[] = {
+            {"view turned", [](GcodeModel&) { glRotatef(5.0f, 0.0f, 0.0f, 1.0f); }},
+            {"colouring", [](GcodeModel& m) { m.setRenderMode(graph::_GRM_EXTRUDER); }},
+            {"travel shown", [](GcodeModel& m) { m.setTravelVisible(true); }},
+        };
+        model->setCurrentLayer(60);
         clear();
         render(*model, 1.0f, false);
-        const std::vector<GLubyte> stepped = readFrame();
-        const graph::GcodeLayerCache& cache = model->layerCache();
-        EXPECT_TRUE(cache.enabled());
-        EXPECT_EQ(step.layer - 1, cache.lastDrawn());
-        EXPECT_LE(cache.lastDrawn() - cache.lastStart(), step.mostDrawn);
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.what);
+            glLoadIdentity();
+            change.apply(*model);
+            model->setCurrentLayer(61);
+            clear();
+            render(*model, 1.0f, false);
+            EXPECT_EQ(0, model->layerCache().lastStart()) << "a stale picture was used";
+            const std::vector<GLubyte> changed = readFrame(target);
 
-        std::unique_ptr<GcodeModel> reference = makeTallModel(kLayers);
-        reference->setCurrentLayer(step.layer);
-        clear();
-        render(*reference, 1.0f, false);
-        EXPECT_EQ(0, reference->layerCache().lastStart());
-        EXPECT_TRUE(readFrame() == stepped);
-        EXPECT_FALSE(stepped == lastFrame);
-        lastFrame = stepped;
-    }
-
-    struct Change {
-        const char* what;
-        void (*apply)(GcodeModel&);
-    } changes[] = {
-        {"view turned", [](GcodeModel&) { glRotatef(5.0f, 0.0f, 0.0f, 1.0f); }},
-        {"colouring", [](GcodeModel& m) { m.setRenderMode(graph::_GRM_EXTRUDER); }},
-        {"travel shown", [](GcodeModel& m) { m.setTravelVisible(true); }},
+            std::unique_ptr<GcodeModel> reference = makeTallModel(kLayers);
+            glLoadIdentity();
+            change.apply(*reference);
+            reference->setTravelVisible(model->isTravelVisible());
+            reference->setRenderMode(model->renderMode());
+            reference->setCurrentLayer(61);
+            clear();
+            render(*reference, 1.0f, false);
+            EXPECT_TRUE(readFrame(target) == changed);
+        }
+        glLoadIdentity();
     };
-    model->setCurrentLayer(60);
-    clear();
-    render(*model, 1.0f, false);
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        glLoadIdentity();
-        change.apply(*model);
-        model->setCurrentLayer(61);
-        clear();
-        render(*model, 1.0f, false);
-        EXPECT_EQ(0, model->layerCache().lastStart()) << "a stale picture was used";
-        const std::vector<GLubyte> changed = readFrame();
-
-        std::unique_ptr<GcodeModel> reference = makeTallModel(kLayers);
-        glLoadIdentity();
-        change.apply(*reference);
-        reference->setTravelVisible(model->isTravelVisible());
-        reference->setRenderMode(model->renderMode());
-        reference->setCurrentLayer(61);
-        clear();
-        render(*reference, 1.0f, false);
-        EXPECT_TRUE(readFrame() == changed);
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(testing::Message() << samples << " samples");
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        format.setSamples(samples);
+        QOpenGLFramebufferObject target(kPixels, kPixels, format);
+        ASSERT_TRUE(target.bind());
+        GLint sampleBuffers = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+        ASSERT_EQ(samples > 0, sampleBuffers > 0);
+        check(target);
+        target.release();
+        ASSERT_TRUE(m_fbo->bind());
     }
-    glLoadIdentity();
 }
 
 }  // namespace

@@ -5,13 +5,10 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include <typeinfo>
-
 #include "kit/TaskAbortMgr.h"
-#include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/MainWndAid.h"
-#include "back/tasks/TaskSlice.h"
+#include "back/tasks/SliceRun.h"
 
 namespace {
 
@@ -45,9 +42,9 @@ void SliceBtn::adjustSize()
 void SliceBtn::connectEvent()
 {
     connect(this, &QPushButton::clicked, this, &SliceBtn::onClicked);
-    TaskMgr* tasks = Singleton<TaskMgr>::instance();
-    connect(tasks, &TaskMgr::taskStarted, this, &SliceBtn::onTaskStarted);
-    connect(tasks, &TaskMgr::taskStoped, this, &SliceBtn::onTaskStoped);
+    SliceRun* slice = Singleton<SliceRun>::instance();
+    connect(slice, &SliceRun::started, this, &SliceBtn::onSliceStarted);
+    connect(slice, &SliceRun::finished, this, &SliceBtn::onSliceFinished);
 }
 
 void SliceBtn::onClicked()
@@ -58,16 +55,14 @@ void SliceBtn::onClicked()
         emit Singleton<MainWndAid>::instance()->execSlice();
 }
 
-void SliceBtn::onTaskStarted(TaskBase* task)
+void SliceBtn::onSliceStarted()
 {
-    if (!task || typeid(*task) != typeid(TaskSlice))
-        return;
     m_slicing = true;
     translate();
     setIcons(kSlicingIcons[0], kSlicingIcons[1], kSlicingIcons[2]);
 }
 
-void SliceBtn::onTaskStoped(TaskBase*)
+void SliceBtn::onSliceFinished()
 {
     if (!m_slicing)
         return;

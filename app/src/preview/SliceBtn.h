@@ -3,11 +3,9 @@
 
 #include "kit/OverlayIconBtn.h"
 
-class TaskBase;
-
 // The large button over the 3D view that starts slicing and, while a slice
 // runs, stops it (after asking). Whether it is shown and enabled is its
-// owner's decision; the button follows the worker's slice tasks only.
+// owner's decision; the button follows the slice run only.
 class SliceBtn : public OverlayIconBtn {
     Q_OBJECT
 public:
@@ -17,7 +15,7 @@ public:
     void translate();
     // The widget's own size adjustment (invoked queued after a text change).
     Q_INVOKABLE void adjustSize();
-    // Between the start of a slice and the next task stop.
+    // Between the start of a slice and its end.
     bool isSlicing() const { return m_slicing; }
 
 protected:
@@ -30,8 +28,8 @@ protected:
 private:
     void connectEvent();
     void onClicked();
-    void onTaskStarted(TaskBase* task);
-    void onTaskStoped(TaskBase* task);
+    void onSliceStarted();
+    void onSliceFinished();
 
     bool m_slicing = false;
     // The text changed while hidden: the size follows at the next show.

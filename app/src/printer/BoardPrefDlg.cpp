@@ -14,8 +14,8 @@
 #include "back/core/ConfigMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
-#include "back/printer/ComCtrlCmds.h"
 #include "back/printer/MultiComMgr.h"
+#include "back/printer/PrinterVerbs.h"
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
 #include "printer/ConnectMgr.h"
@@ -161,13 +161,13 @@ void BoardPrefDlg::onOk()
     const ComDat& dat = registry->dat(m_id);
     const QString name = m_nameEdt->text();
     if (name != dat.info.machineName) {
-        registry->putCmd(m_id, new ComSetName(name));
-        registry->putCmd(m_id, new ComGetInfo);
+        printer::setName(m_id, name);
+        printer::queryInfo(m_id);
     }
     if (m_xBox->isEnabled() && (std::fabs(m_xBox->value() - double(dat.extruderDist.x)) >= 0.01 ||
                                 std::fabs(m_yBox->value() - double(dat.extruderDist.y)) > 0.01)) {
-        registry->putCmd(m_id, new ComSetExtruderDist(float(m_xBox->value()), float(m_yBox->value())));
-        registry->putCmd(m_id, new ComGetExtruderDist);
+        printer::setExtruderDist(m_id, float(m_xBox->value()), float(m_yBox->value()));
+        printer::queryExtruderDist(m_id);
     }
     accept();
 }

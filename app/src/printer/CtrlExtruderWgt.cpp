@@ -9,8 +9,8 @@
 
 #include "back/base/TextMgr.h"
 #include "back/core/UiStateMgr.h"
-#include "back/printer/ComCtrlCmds.h"
 #include "back/printer/MultiComMgr.h"
+#include "back/printer/PrinterVerbs.h"
 #include "kit/ComboBox.h"
 
 CtrlExtruderWgt::CtrlExtruderWgt()
@@ -86,15 +86,15 @@ void CtrlExtruderWgt::adjustCmb()
 void CtrlExtruderWgt::onRoll()
 {
     QObject* button = sender();
-    MultiComMgr* registry = Singleton<MultiComMgr>::instance();
+    const int id = Singleton<MultiComMgr>::instance()->getCurrentConnection();
     if (button == m_forward || button == m_reverse) {
         const double speed = m_speed->value();
         const float minutes = m_duration->currentData().toFloat();
         const float feed = float(speed * feedPerRevolution);
         const float distance = button == m_forward ? minutes * feed : -minutes * feed;
-        registry->putCmdCurrent(new ComJog(ComCmd::invalidFlt, ComCmd::invalidFlt, ComCmd::invalidFlt, distance, feed));
+        printer::jog(id, printer::Axis::E, distance, feed);
     } else {
-        registry->putCmdCurrent(new ComStopJog);
+        printer::stopJog(id);
     }
 }
 

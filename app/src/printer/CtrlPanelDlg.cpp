@@ -20,8 +20,8 @@
 #include "back/base/TextMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
-#include "back/printer/ComCtrlCmds.h"
 #include "back/printer/MultiComMgr.h"
+#include "back/printer/PrinterVerbs.h"
 #include "back/profile/DataMgr.h"
 #include "kit/ComboBox.h"
 #include "kit/DblValidator.h"
@@ -41,6 +41,12 @@ constexpr float kContinuous = 1000.0f;
 QString coloured(const char* colour, TextId id)
 {
     return QStringLiteral("<font color='%1'>%2</font>").arg(QLatin1String(colour), TextMgr::text(id));
+}
+
+// The panel drives the registry's current printer.
+int currentPrinter()
+{
+    return registry()->getCurrentConnection();
 }
 
 }  // namespace
@@ -378,7 +384,7 @@ void CtrlPanelDlg::show()
                             TextMgr::text(Tx620_MachineIsBusyPending));
         return;
     }
-    registry()->putCmdCurrent(new ComSetCoordMode(false));
+    printer::setAbsoluteMoves(currentPrinter(), false);
     if (dat.info.toolCount == 2)
         onExtruderChanged(m_extruderTabs->currentIndex());
     QDialog::show();
@@ -436,20 +442,19 @@ void CtrlPanelDlg::showEvent(QShowEvent* event)
 
 void CtrlPanelDlg::queueJog(int jogType, float s)
 {
-    const float no = ComCmd::invalidFlt;
+    using printer::Axis;
     const float xy = float(m_speedSlds[0]->value());
     const float z = float(m_speedSlds[1]->value());
-    ComJog* jog = nullptr;
+    const int id = currentPrinter();
     switch (jogType) {
-    case 0: jog = new ComJog(s, no, no, no, xy); break;
-    case 1: jog = new ComJog(-s, no, no, no, xy); break;
-    case 2: jog = new ComJog(no, s, no, no, xy); break;
-    case 3: jog = new ComJog(no, -s, no, no, xy); break;
-    case 4: jog = new ComJog(no, no, s, no, z); break;
-    case 5: jog = new ComJog(no, no, -s, no, z); break;
+    case 0: printer::jog(id, Axis::X, s, xy); break;
+    case 1: printer::jog(id, Axis::X, -s, xy); break;
+    case 2: printer::jog(id, Axis::Y, s, xy); break;
+    case 3: printer::jog(id, Axis::Y, -s, xy); break;
+    case 4: printer::jog(id, Axis::Z, s, z); break;
+    case 5: printer::jog(id, Axis::Z, -s, z); break;
     default: return;
     }
-    registry()->putCmdCurrent(jog);
 }
 
 void CtrlPanelDlg::onClickJog(int jogType)
@@ -458,7 +463,7 @@ void CtrlPanelDlg::onClickJog(int jogType)
     if (step == kContinuous)
         return;
     queueJog(jogType, step);
-    registry()->putCmdCurrent(new ComGetPos);
+    printer::queryPos(currentPrinter());
 }
 
 void CtrlPanelDlg::onPressJog(int jogType)
@@ -470,26 +475,27 @@ void CtrlPanelDlg::onPressJog(int jogType)
 
 void CtrlPanelDlg::onStopJog()
 {
-    registry()->putCmdCurrent(new ComStopJog);
-    registry()->putCmdCurrent(new ComGetPos);
+    printer::stopJog(currentPrinter());
+    printer::queryPos(currentPrinter());
 }
 
 void CtrlPanelDlg::onHoming()
 {
     QObject* action = sender();
     const bool all = action == m_homingActs[0];
+    const int id = currentPrinter();
     if (all)
-        registry()->putCmdCurrent(new ComHoming(true, true, true));
+        printer::home(id, true, true, true);
     else if (action == m_homingActs[1])
-        registry()->putCmdCurrent(new ComHoming(true, false, false));
+        printer::home(id, true, false, false);
     else if (action == m_homingActs[2])
-        registry()->putCmdCurrent(new ComHoming(false, true, false));
+        printer::home(id, false, true, false);
     else
-        registry()->putCmdCurrent(new ComHoming(false, false, true));
-    registry()->putCmdCurrent(new ComGetStatus);
-    registry()->putCmdCurrent(new ComGetPos);
+        printer::home(id, false, false, true);
+    printer::queryStatus(id);
+    printer::queryPos(id);
     if (!m_jogTabs->isHidden())
-        registry()->putCmdCurrent(new ComSetExtruder(m_jogTabs->currentIndex() == 0));
+        printer::selectExtruder(id, m_jogTabs->currentIndex() == 0);
 }
 
 void CtrlPanelDlg::onExtruderChanged(int index)
@@ -500,27 +506,27 @@ void CtrlPanelDlg::onExtruderChanged(int index)
         m_centerBtns[0]->setEnabled(index == 0);
         m_centerBtns[1]->setEnabled(index == 1);
     }
-    registry()->putCmdCurrent(new ComSetExtruder(index == 0));
+    printer::selectExtruder(currentPrinter(), index == 0);
 }
 
 void CtrlPanelDlg::onJogTo()
 {
-    const float no = ComCmd::invalidFlt;
     const float xy = float(m_speedSlds[0]->value());
     QObject* button = sender();
+    const int id = currentPrinter();
     if (button == m_centerBtns[0] || button == m_centerBtns[1])
-        registry()->putCmdCurrent(new ComJogTo(0, no, no, no, xy));
+        printer::moveTo(id, printer::Axis::X, 0, xy);
     else if (button == m_centerBtns[2])
-        registry()->putCmdCurrent(new ComJogTo(no, 0, no, no, xy));
+        printer::moveTo(id, printer::Axis::Y, 0, xy);
     else
-        registry()->putCmdCurrent(new ComJogTo(no, no, 0, no, float(m_speedSlds[1]->value())));
-    registry()->putCmdCurrent(new ComGetPos);
+        printer::moveTo(id, printer::Axis::Z, 0, float(m_speedSlds[1]->value()));
+    printer::queryPos(id);
 }
 
 void CtrlPanelDlg::onMakeZero()
 {
-    registry()->putCmdCurrent(new ComSetCoord(0, 0, 0, ComCmd::invalidFlt));
-    registry()->putCmdCurrent(new ComGetPos);
+    printer::makeZero(currentPrinter());
+    printer::queryPos(currentPrinter());
 }
 
 void CtrlPanelDlg::onSpeedChanged()
@@ -538,17 +544,17 @@ void CtrlPanelDlg::onSpeedChanged()
 
 void CtrlPanelDlg::onTurnFan()
 {
-    registry()->putCmdCurrent(new ComTurnFan(sender() == m_fanOnBtn));
+    printer::turnFan(currentPrinter(), sender() == m_fanOnBtn);
 }
 
 void CtrlPanelDlg::onEnableMotor()
 {
-    registry()->putCmdCurrent(new ComEnableMotor(sender() == m_motorOnBtn));
+    printer::enableMotors(currentPrinter(), sender() == m_motorOnBtn);
 }
 
 void CtrlPanelDlg::onTurnServo()
 {
-    registry()->putCmdCurrent(new ComTurnServo(sender() == m_servoOnBtn));
+    printer::turnServo(currentPrinter(), sender() == m_servoOnBtn);
 }
 
 void CtrlPanelDlg::onShowColorDlg()
@@ -562,7 +568,7 @@ void CtrlPanelDlg::onShowColorDlg()
 
 void CtrlPanelDlg::onSetLedColor(const QColor& color)
 {
-    registry()->putCmdCurrent(new ComSetLedColor(color));
+    printer::setLight(currentPrinter(), color);
 }
 
 void CtrlPanelDlg::updateComStatusText()

@@ -8,8 +8,8 @@
 
 #include "back/base/TextMgr.h"
 #include "back/core/UiStateMgr.h"
-#include "back/printer/ComCtrlCmds.h"
 #include "back/printer/MultiComMgr.h"
+#include "back/printer/PrinterVerbs.h"
 #include "back/profile/DataMgr.h"
 #include "kit/IntValidator.h"
 
@@ -93,7 +93,8 @@ void CtrlTempWgt::onSetTemp()
     // Text the validator lets stand while typing ("999") is not yet fixed
     // up when Apply is pressed: the row's range holds for what is sent.
     const int temperature = m_validator->clamped(m_targetEdt->text());
-    Singleton<MultiComMgr>::instance()->putCmdCurrent(new ComSetTemp(float(m_type), float(temperature)));
+    printer::setTemperature(Singleton<MultiComMgr>::instance()->getCurrentConnection(), printer::Heater(m_type),
+                            float(temperature));
 }
 
 void CtrlTempWgt::currentConnectionChanged(int id)

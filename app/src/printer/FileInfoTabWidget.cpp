@@ -11,8 +11,8 @@
 
 #include "back/base/TextMgr.h"
 #include "back/core/UiStateMgr.h"
-#include "back/printer/ComCtrlCmds.h"
 #include "back/printer/MultiComMgr.h"
+#include "back/printer/PrinterVerbs.h"
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
 
@@ -266,10 +266,10 @@ void FileInfoTabWidget::onClickPauseBtn()
             != QMessageBox::Yes)
             return;
         m_pauseBtn->setText(TextMgr::text(Tx168_Continue));
-        registry()->putCmd(m_id, new ComPausePrint);
+        printer::pause(m_id);
     } else {
         m_pauseBtn->setText(TextMgr::text(Tx167_Pause));
-        registry()->putCmd(m_id, new ComContinuePrint);
+        printer::resume(m_id);
     }
 }
 
@@ -277,7 +277,7 @@ void FileInfoTabWidget::onClickCancelBtn()
 {
     if (MsgBox::question(this, TextMgr::text(Tx16_Information), TextMgr::text(Tx581_DoYouWantTo))
         == QMessageBox::Yes)
-        registry()->putCmd(m_id, new ComAbortPrint);
+        printer::cancel(m_id);
 }
 
 void FileInfoTabWidget::onClickOkBtn()
@@ -286,10 +286,10 @@ void FileInfoTabWidget::onClickOkBtn()
     const int right = m_rightSpin->value();
     const int platform = m_platformSpin->value();
     const int speed = m_speedSpin->value();
-    registry()->putCmd(m_id, new ComSetTemp(1.0f, float(left)));
-    registry()->putCmd(m_id, new ComSetTemp(0.0f, float(right)));
-    registry()->putCmd(m_id, new ComSetTemp(2.0f, float(platform)));
-    registry()->putCmd(m_id, new ComSetPrintSpeed(speed));
+    printer::setTemperature(m_id, printer::LeftExtruder, float(left));
+    printer::setTemperature(m_id, printer::FirstExtruder, float(right));
+    printer::setTemperature(m_id, printer::Platform, float(platform));
+    printer::setPrintSpeed(m_id, speed);
 }
 
 void FileInfoTabWidget::onPausePrintDone(int id, ComRet)

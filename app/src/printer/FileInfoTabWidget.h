@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "back/printer/ComCmd.h"
+#include "back/printer/ComResults.h"
 
 class QLabel;
 class QPushButton;

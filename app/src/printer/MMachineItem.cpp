@@ -16,6 +16,7 @@
 #include "back/base/Utils.h"
 #include "back/printer/ComDatRouter.h"
 #include "back/printer/MultiComMgr.h"
+#include "back/printer/PrinterVerbs.h"
 #include "back/profile/DataMgr.h"
 #include "kit/ImgPushBtn.h"
 #include "kit/MsgBox.h"
@@ -469,9 +470,9 @@ void MMachineItem::onCtrlPrint()
     emit _hideRightMenu();
     QObject* button = sender();
     if (button == m_pauseBtn) {
-        registry()->putCmd(m_id, new ComPausePrint);
+        printer::pause(m_id);
     } else if (button == m_resumeBtn) {
-        registry()->putCmd(m_id, new ComContinuePrint);
+        printer::resume(m_id);
     } else if (button == m_abortBtn) {
         const int s = registry()->dat(m_id).status.state;
         NestedLoop loop(this);
@@ -479,7 +480,7 @@ void MMachineItem::onCtrlPrint()
             const int answer =
                 MsgBox::question(this, TextMgr::text(Tx16_Information), TextMgr::text(Tx581_DoYouWantTo));
             if (loop.alive() && answer == QMessageBox::Yes)
-                registry()->putCmd(m_id, new ComAbortPrint);
+                printer::cancel(m_id);
         } else if (s == MachineSending) {
             const int answer = MsgBox::question(this, TextMgr::text(Tx16_Information),
                                                 TextMgr::text(Tx583_PrintingFileIsSending));

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "back/printer/ComCmd.h"
+#include "back/printer/ComResults.h"
 #include "printer/MachineDetailDlg.h"
 
 class ImgPushBtn;

@@ -17,6 +17,7 @@
 #include "back/printer/MGroupMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
+#include "back/printer/PrinterVerbs.h"
 #include "back/tasks/FileTasks.h"
 #include "files/LoadDlgMgr.h"
 #include "kit/MsgBox.h"
@@ -467,7 +468,7 @@ void MTableProWgt::onAbortPrint()
             continue;
         const int s = stateOf(id);
         if (s == MachinePaused || s == MachinePreheating || s == MachinePrinting)
-            registry()->putCmd(id, new ComAbortPrint);
+            printer::cancel(id);
     }
     m_selectAll->setCheckState(Qt::Unchecked);
 }

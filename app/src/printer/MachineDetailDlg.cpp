@@ -9,9 +9,8 @@
 #include <QVBoxLayout>
 
 #include "back/base/TextMgr.h"
-#include "back/printer/ComCtrlCmds.h"
-#include "back/printer/ComFileCmds.h"
 #include "back/printer/MultiComMgr.h"
+#include "back/printer/PrinterVerbs.h"
 #include "back/profile/DataMgr.h"
 #include "printer/FileInfoTabWidget.h"
 #include "printer/FileListWidget.h"
@@ -231,7 +230,7 @@ void MachineDetailDlg::changeEvent(QEvent* event)
 void MachineDetailDlg::requestFileList(int id)
 {
     m_listPending = true;
-    registry()->putCmd(id, new ComGetFileList);
+    printer::queryFileList(id);
 }
 
 void MachineDetailDlg::checkPrintStatus(int id)
@@ -345,7 +344,7 @@ void MachineDetailDlg::updateFileIcon()
         if (!isGxFile(m_fileNames[index]) || !m_remoteList || size_t(index) >= m_remoteList->size())
             continue;
         m_previewRequests.emplace_back(m_listGeneration, index);
-        registry()->putCmd(m_id, new ComGetFileInfo((*m_remoteList)[size_t(index)].toUtf8().toStdString()));
+        printer::queryFileInfo(m_id, (*m_remoteList)[size_t(index)]);
         return;
     }
 }
@@ -382,7 +381,7 @@ void MachineDetailDlg::onPrint()
     auto* row = dynamic_cast<FileListWidget*>(m_fileList->itemWidget(item));
     if (!row)
         return;
-    registry()->putCmd(m_id, new ComStartRemotePrint(QStringLiteral("0:/user/") + row->getFileName()));
+    printer::startPrint(m_id, QStringLiteral("0:/user/") + row->getFileName());
     m_remotePrintPending = true;
 }
 
@@ -404,7 +403,7 @@ void MachineDetailDlg::onLightOn()
     m_lightOn = !m_lightOn;
     m_lightPending = true;
     setLightLook(m_lightOn);
-    registry()->putCmd(m_id, new ComSetLedColor(wasOn ? QColor(Qt::black) : QColor(Qt::white)));
+    printer::setLight(m_id, wasOn ? QColor(Qt::black) : QColor(Qt::white));
 }
 
 void MachineDetailDlg::onDatStatusUpdated(int id)

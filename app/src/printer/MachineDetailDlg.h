@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "back/printer/ComCmd.h"
+#include "back/printer/ComResults.h"
 
 class FileInfoTabWidget;
 class PictureTransmission;

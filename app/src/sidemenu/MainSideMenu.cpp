@@ -8,13 +8,12 @@
 #include <typeinfo>
 
 #include "printer/ConnectMgr.h"
-#include "back/tasks/TaskSlice.h"
-#include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
 #include "back/printer/MultiSendMgr.h"
+#include "back/tasks/SliceRun.h"
 
 namespace {
 
@@ -150,22 +149,11 @@ void MainSideMenu::connectEvent()
     MultiSendMgr* send = Singleton<MultiSendMgr>::instance();
     connect(send, &MultiSendMgr::sendMultiGcodeStart, this, [this]() { m_connectBtn.setEnabled(false); });
     connect(send, &MultiSendMgr::sendMultiGcodeDone, this, [this]() { m_connectBtn.setEnabled(true); });
-    TaskMgr* tasks = Singleton<TaskMgr>::instance();
-    connect(tasks, &TaskMgr::taskStarted, this, &MainSideMenu::onTaskStarted);
-    connect(tasks, &TaskMgr::taskStoped, this, &MainSideMenu::onTaskStoped);
+    SliceRun* slice = Singleton<SliceRun>::instance();
+    connect(slice, &SliceRun::started, this, &MainSideMenu::onSliceStarted);
+    connect(slice, &SliceRun::finished, this, &MainSideMenu::onSliceFinished);
     connect(Singleton<UiStateMgr>::instance(), &UiStateMgr::uiModeChanged, this,
             [this](int mode, int lastMode, QObject*) { onUiModeChanged(mode, lastMode); });
-}
-
-bool MainSideMenu::isSlicing()
-{
-    // A stopped worker reads busy (its stop wakes it that way) but runs nothing,
-    // and the task it ran last may be gone by then.
-    TaskMgr* tasks = Singleton<TaskMgr>::instance();
-    if (!tasks->isRunning() || !tasks->isBusy())
-        return false;
-    TaskBase* task = tasks->currentTask();
-    return task && typeid(*task) == typeid(TaskSlice);
 }
 
 bool MainSideMenu::isRadio(SideMenuBtn* btn)
@@ -177,7 +165,7 @@ void MainSideMenu::updateModelRelatedEnable()
 {
     GraphMgr* graph = Singleton<GraphMgr>::instance();
     const bool hasModels = graph->getModelCnt() != 0;
-    const bool slicing = isSlicing();
+    const bool slicing = Singleton<SliceRun>::instance()->running();
     const int pickedSupports = graph->getPickedModelSupportCnt();
     const int pickedSlc = graph->getPickedSlcCnt();
     const int supports = graph->getModelSupportCnt();
@@ -302,18 +290,15 @@ void MainSideMenu::onBtnEnabledChanged(bool)
         static_cast<SideMenuBtn*>(from)->setChecked(false);
 }
 
-void MainSideMenu::onTaskStarted(TaskBase* task)
+void MainSideMenu::onSliceStarted()
 {
-    if (!task || typeid(*task) != typeid(TaskSlice))
-        return;
     closeAllPanels();
     updateModelRelatedEnable();
 }
 
-void MainSideMenu::onTaskStoped(TaskBase* task)
+void MainSideMenu::onSliceFinished()
 {
-    if (task && typeid(*task) == typeid(TaskSlice))
-        updateModelRelatedEnable();
+    updateModelRelatedEnable();
 }
 
 void MainSideMenu::onUiModeChanged(int mode, int lastMode)

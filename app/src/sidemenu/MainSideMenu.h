@@ -14,8 +14,6 @@
 #include "sidemenu/SideMenuBtn.h"
 #include "sidemenu/ViewDlg.h"
 
-class TaskBase;
-
 // The column of tool buttons at the right edge of the 3D view in model
 // editing. Its radio buttons set the model edit mode; each opens its edit
 // panel to the left of the column with the panel's arrow at the button.
@@ -60,8 +58,8 @@ private slots:
     void onCreateDuplicate(bool checked);
     void onAutoLayoutToggled(bool checked);
     void onBtnEnabledChanged(bool enabled);
-    void onTaskStarted(TaskBase* task);
-    void onTaskStoped(TaskBase* task);
+    void onSliceStarted();
+    void onSliceFinished();
     void onUiModeChanged(int mode, int lastMode);
 
 private:
@@ -71,7 +69,6 @@ private:
     void connectEvent();
     void closeAllPanels();
     static bool isRadio(SideMenuBtn* btn);
-    static bool isSlicing();
 
     SideMenuRadioBtn m_viewBtn;
     SideMenuRadioBtn m_moveBtn;

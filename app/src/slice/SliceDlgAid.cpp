@@ -12,13 +12,15 @@
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
+#include "back/tasks/SliceRun.h"
+#include "back/tasks/TaskSlice.h"
 #include "kit/MsgBox.h"
 
 SliceDlgAid::SliceDlgAid()
 {
     GraphMgr* graph = graphMgr();
     connect(graph, &GraphMgr::projEdited, this, &SliceDlgAid::removeTmpGcode);
-    connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskFinished, this, &SliceDlgAid::onTaskFinished);
+    connect(Singleton<SliceRun>::instance(), &SliceRun::completed, this, &SliceDlgAid::onSliceCompleted);
     connect(graph, &GraphMgr::gcodeLoaded, this, &SliceDlgAid::onGcodeLoaded, Qt::DirectConnection);
 }
 
@@ -68,18 +70,16 @@ bool SliceDlgAid::startSlice(const QString& outputPath, const engine::SliceProfi
             hasLarge = true;
         }
     }
-    m_taskSlice.setArgs(models, profile, m_timeParam, outputPath, hasSmall ? &small : nullptr,
+    SliceRun* run = Singleton<SliceRun>::instance();
+    run->task().setArgs(models, profile, m_timeParam, outputPath, hasSmall ? &small : nullptr,
                         hasLarge ? &large : nullptr);
     m_loadAfterSlice = loadAfterSlice;
     m_outputPath = outputPath;
-    return tasks->doTask(&m_taskSlice);
+    return run->start();
 }
 
-void SliceDlgAid::onTaskFinished(TaskBase* task)
+void SliceDlgAid::onSliceCompleted()
 {
-    // Only this class's own run has an output to take over.
-    if (task != &m_taskSlice)
-        return;
     const QString title = TextMgr::text(Tx13_Error);
     if (m_previewFile.exists() && !m_previewFile.remove()) {
         MsgBox::critical(mainWnd(), title, m_previewFile.errorString());

@@ -12,11 +12,9 @@
 #include "GraphTypes.h"
 #include "back/base/Singleton.h"
 #include "back/tasks/FileTasks.h"
-#include "back/tasks/TaskSlice.h"
 
 class QFileInfo;
 class QWidget;
-class TaskBase;
 
 // Turns a slice request into a run on the worker thread and keeps its result:
 // the engine writes "slice_<pid>.<ext>" in the private temporary folder, which
@@ -56,7 +54,6 @@ public:
 
     const QString& outputPath() const { return m_outputPath; }
     const QString& previewPath() const { return m_previewPath; }
-    TaskSlice& taskSlice() { return m_taskSlice; }
     TaskLoadFile& loadTask() { return m_loadTask; }
 
 signals:
@@ -66,7 +63,7 @@ signals:
 private:
     bool startSlice(const QString& outputPath, const engine::SliceProfile& profile,
                     const std::vector<std::shared_ptr<graph::Model>>& models, bool loadAfterSlice);
-    void onTaskFinished(TaskBase* task);
+    void onSliceCompleted();
     void onGcodeLoaded();
     // Drops the preview: file, path and the signal (when there was one).
     void dropPreview();
@@ -76,7 +73,6 @@ private:
     QString m_outputPath;
     QString m_previewPath;
     QFile m_previewFile;
-    TaskSlice m_taskSlice;
     TaskLoadFile m_loadTask;
 };
 

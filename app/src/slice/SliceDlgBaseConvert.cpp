@@ -18,6 +18,7 @@
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
 #include "slice/SliceDlgBase.h"
+#include "slice/SliceDlgExpertRows.h"
 #include "slice/SliceStateDlgAid.h"
 
 namespace {
@@ -33,6 +34,23 @@ enum { StopCenter = 0, StopHoming = 1 };
 int fanState(int mode)
 {
     return mode < 0 || mode > 3 ? 3 : mode;
+}
+
+// The settings the engine takes as they are, each on the field its row names.
+void copyPlainSettings(const SliceProfile& p, dezeduri::duvire_config_t& c)
+{
+    for (const SliceCfgRow& row : sliceCfgRows()) {
+        if (!row.engine)
+            continue;
+        const SliceProfile::Field* field = SliceProfile::findField(QString::fromLatin1(row.key));
+        const EngineRef to = row.engine(c);
+        if (to.b)
+            *to.b = p.*field->b;
+        else if (to.i)
+            *to.i = SliceDlgBase::integerPart(p.*field->f);
+        else
+            *to.f = p.*field->f;
+    }
 }
 
 }  // namespace
@@ -250,12 +268,9 @@ void SliceDlgBase::convertProfile(const SliceProfile& p, engine::SliceProfile& e
     bool modelsRight = false, modelsLeft = false;
     graph->getExtruderUsed(modelsRight, modelsLeft);
     const bool onlyLeft = modelsLeft && !modelsRight;
+    copyPlainSettings(p, c);
 
-    // Temperatures.
-    c.rightTemp = ip(p.extruderTemp0);
-    c.leftTemp = ip(p.extruderTemp1);
-    c.platTemp = ip(p.platformTemp);
-    c.chamber.temp = ip(p.chamberTemp);
+    // The rest, converted here: temperatures.
     c.chamber.preheatTime = ip(p.chamberPreheatTime * 60);
     if (p.layerTempsEnable) {
         convertDuvirEangeCfgs(p.layerExtruderTemps0, p.extruderTemp0, e.tempsR);
@@ -275,18 +290,11 @@ void SliceDlgBase::convertProfile(const SliceProfile& p, engine::SliceProfile& e
     }
 
     // Layers and speeds.
-    c.layerHeight = p.layerHeight;
-    c.firstLayerHeight = p.firstLayerHeight;
     if (p.layerLHeightsEnable)
         e.gradualHeights.assign(p.layerLHeights.begin(), p.layerLHeights.end());
     c.baseSpeed = ip(p.baseSpeed);
     c.flowrate.maxSpeed = ip(p.baseSpeed);
-    c.travelSpeed = ip(p.travelSpeed);
-    c.minSpeed = ip(p.minSpeed);
     c.speed.firstLayerMax = p.raftEnable ? ip(p.raftAboveMaxSpeed) : ip(p.firstLayerMaxSpeed);
-    c.speed.firstLayerMaxTravel = ip(p.firstLayerMaxTravelSpeed);
-    c.speed.firstFewLayersCnt = ip(p.firstFewLayerCnt);
-    c.speed.firstFewLayersMax = ip(p.firstFewLayerMaxSpeed);
 
     // Retraction.
     c.retract.lengthT0 = c.retract.lengthE0 = p.retractLen0;
@@ -300,46 +308,17 @@ void SliceDlgBase::convertProfile(const SliceProfile& p, engine::SliceProfile& e
     c.retract.interiorEnable = !p.retractCrossOutlineOnly;
 
     // Shells.
-    c.shell.count = ip(p.shellCnt);
-    c.shell.innerOverlapRatio = p.shellMaxOverlapRatio;
-    c.shell.outerSpeedRatio = p.shellOuterSpeedRatio;
-    c.shell.outerMaxSpeed = ip(p.shellOuterMaxSpeed);
-    c.shell.visibleInnerSpeedRatio = p.shellVisibleInnerSpeedRatio;
-    c.shell.visibleInnerMaxSpeed = p.shellVisibleInnerMaxSpeed;
-    c.shell.invisibleInnerSpeedRatio = p.shellInvisibleInnerSpeedRatio;
-    c.shell.invisibleInnerMaxSpeed = p.shellInvisibleInnerMaxSpeed;
     c.shell.shellPlanType = p.shellPrintOrder == 0 ? PlanInner2Outer : p.shellPrintOrder == 1 ? PlanOuter2Inner : PlanSeam;
     c.shell.startMode = p.shellStartPosMode == 1   ? StartClosestPoint
                         : p.shellStartPosMode == 2 ? StartConcaveAngle
                                                    : StartRandom;
-    c.shell.startClosestX0 = p.shellStartPosClosestX0;
-    c.shell.startClosestY0 = p.shellStartPosClosestY0;
-    c.shell.startClosestX1 = p.shellStartPosClosestX1;
-    c.shell.startClosestY1 = p.shellStartPosClosestY1;
-    c.shell.alterableStart = p.shellAlterableStartPos;
-    c.speed.accelerateStart = p.shellStartAccEnable;
-    c.speed.accelerateDist = ip(p.shellStartAccDist);
 
     // Infill.
-    c.infill.topSolidCnt = ip(p.fillTopSolidCnt);
-    c.infill.bottomSolidCnt = ip(p.fillBottomSolidCnt);
-    c.infill.density = p.fillDensity;
     c.infill.shape = p.fillPattern == 0 ? InfillLine : p.fillPattern == 1 ? InfillHexagon
                                                    : p.fillPattern == 2 ? InfillTriangle
                                                                         : Infill3d;
-    c.infill.startAngle = ip(p.fillStartAngle);
-    c.infill.crossAngle = ip(p.fillCrossAngle);
-    c.infill.overlapRatio = p.fillOverlapShellRatio;
-    c.infill.solidSpeedRatio = p.fillSolidSpeedRatio;
-    c.infill.sparseSpeedRatio = p.fillSparseSpeedRatio;
-    c.infill.solidCombineCnt = ip(p.fillSolidCombineCnt);
-    c.infill.sparseCombineCnt = ip(p.fillSparseCombineCnt);
-    c.infill.minCombineLayerArea = p.fillMinCombineLayerArea;
-    c.infill.insideSolidInterval = ip(p.fillInsideSolidInterval);
-    c.infill.insideSolidCnt = ip(p.fillInsideSolidCnt);
     if (p.fillLayerDensityEnable)
         convertDuvirEangeCfgs(p.fillLayerDensitys, p.fillDensity * 100, e.densities);
-    c.spiralize.vaseMode = p.vaseMode;
 
     // Supports.
     if (p.supportExtruderType == 1)
@@ -348,89 +327,33 @@ void SliceDlgBase::convertProfile(const SliceProfile& p, engine::SliceProfile& e
         e.supportExtruder = onlyLeft ? 3 : 2;
     else
         e.supportExtruder = 3;
-    c.lineSupport.speedRatio = p.supportLineSpeedRatio;
-    c.lineSupport.deltaXY = p.supportLineSpaceXy;
-    c.lineSupport.deltaZ = p.supportLineSpaceZ;
-    c.lineSupport.deltaRaft = p.supportLineSpaceRaft;
     c.lineSupport.pathShape = p.supportLinePattern == 0 ? 0 : 1;
     c.lineSupport.pathDensity =
         p.supportLinePattern == 0 ? p.pathWidth / p.supportLinePathSpace : p.supportLinePathDensity;
-    c.lineSupport.pathAngle = ip(p.supportLinePathAngle);
-    c.lineSupport.extrusionRatio = p.supportLineThickness;
-    c.lineSupport.topSolidCnt = ip(p.supportLineTopSolidCnt);
-    c.lineSupport.topSolidDensity = p.supportLineTopSolidDensity;
-    c.lineSupport.margin = p.supportLineHorzExpansion;
     c.lineSupport.outlinePath = p.supportLinePattern == 0 ? p.supportLineWithOutline : true;
-    c.treeSupport.speedRatio = p.supportTreeSpeedRatio;
-    c.treeSupport.deltaXY = p.supportTreeSpaceXy;
-    c.treeSupport.shellCnt = ip(p.supportTreeShellCnt);
 
     // Raft.
-    c.raft.enable = p.raftEnable;
     if (p.raftExtruderType == 1)
         c.raft.extruderId = 0;
     else if (p.raftExtruderType == 2)
         c.raft.extruderId = 1;
     else
         c.raft.extruderId = getAutoRaftExtruderId(modelsRight, modelsLeft, e.materialIdR, e.materialIdL);
-    c.raft.margin = p.raftMargin;
-    c.raft.liftHeight = p.raftAboveLift;
-    c.raft.aboveExtrusionRatio = p.raftAboveExtrusionRatio;
-    c.raft.bottomHeight = p.raftBottomHeight;
-    c.raft.bottomWidth = p.raftBottomPathWidth;
-    c.raft.bottomDensity = p.raftBottomDensity;
-    c.raft.bottomSpeed = ip(p.raftBottomSpeed);
-    c.raft.middleHeight = p.raftMiddleHeight;
-    c.raft.middleLayerCnt = ip(p.raftMiddleCnt);
-    c.raft.middleWidth = p.raftMiddlePathWidth;
-    c.raft.middleDensity = p.raftMiddleDensity;
-    c.raft.middleSpeed = ip(p.raftMiddleSpeed);
-    c.raft.topHeight = p.raftTopHeight;
-    c.raft.topLayerCnt = ip(p.raftTopCnt);
-    c.raft.topWidth = p.raftTopPathWidth;
-    c.raft.topSpeed = ip(p.raftTopSpeed);
-    c.raft.aboveCrossAngle = ip(p.raftTopAngleBetweenModel);
 
     // Pre-extrusion, wall, brim, prime tower.
-    c.preExtrude.enable = p.preExtrudeEnable;
-    c.preExtrude.margin = p.preExtrudeMargin;
     c.preExtrude.length0 = c.preExtrude.length1 = p.preExtrudeLen;
-    c.preExtrude.speed = ip(p.preExtrudeSpeed);
-    c.wall.enable = p.wallEnable;
-    c.wall.count = ip(p.wallShellCnt);
-    c.wall.distance = p.wallMargin;
-    c.wall.speed = ip(p.wallSpeed);
     c.wall.excludeInterior = !p.wallGenInner;
-    c.brim.enable = p.brimEnable;
     c.brim.extruderId = p.brimExtruderType == 1 ? 0 : p.brimExtruderType == 2 ? 1 : onlyLeft ? 1 : 0;
-    c.brim.margin = p.brimMargin;
-    c.brim.layerCnt = ip(p.brimLayerCnt);
-    c.brim.speed = ip(p.brimSpeed);
-    c.brim.genInterior = p.brimGenInner;
-    c.primeTower.speed = ip(p.primeTowerSpeed);
 
     // Slowing down, fans.
-    c.delay.decelerateMM2 = ip(p.decelerateAreaThreshold);
-    c.delay.delayMM2 = ip(p.delayAreaThreshold);
     c.delay.maxDelayMsec = ip(p.delayMaxTime * 1000);
     convertCoolingFanProfile(p, e);
     c.fan.extraState = p.extraFanMode == 0 ? 0 : 1;
-    c.fan.extraSpeed = ip(p.extraFanSpeed);
 
-    // Bridges, extrusion, paths, surfaces.
-    c.bridge.enable = p.bridgeEnable;
-    c.bridge.minArea = p.bridgeAreaThreshold;
-    c.bridge.speedRatio = p.bridgeSpeedRatio;
+    // Extrusion.
     c.extrusionRatio = c.infill.solidExtrusionRatio = c.infill.sparseExtrusionRatio = c.raft.topExtrusionRatio =
         p.extrusionRatio;
     c.firstExtrusionRatio = c.shell.firstExtrusionRatio = c.infill.firstExtrusionRatio = p.firstExtrusionRatio;
-    c.pathWidth = p.pathWidth;
-    c.precision = p.pathPrecision;
-    c.ironing.enable = p.ironingEnable;
-    c.fuzzySkin.enable = p.fuzzyEnable;
-    c.fuzzySkin.outsideOnly = p.fuzzyOutsideOnly;
-    c.fuzzySkin.thickness = p.fuzzyThickness;
-    c.fuzzySkin.pointDist = p.fuzzyPointDist;
 
     // Stepper voltages.
     c.voltage.voltageX = ip(p.voltageX);
@@ -446,8 +369,6 @@ void SliceDlgBase::convertProfile(const SliceProfile& p, engine::SliceProfile& e
     c.modelTransform.enable =
         p.offsetEnable || p.shrinkageOffsetX != 0 || p.shrinkageOffsetY != 0 || p.shrinkageOffsetZ != 0;
     c.dimension.enable = p.offsetEnable;
-    c.dimension.outerOfs = p.offsetOuter;
-    c.dimension.innerOfs = p.offsetInner;
     c.gcodeTransform.enable = p.zTranslate != 0;
     c.gcodeTransform.transZ = p.zTranslate;
 

@@ -1,61 +1,26 @@
 // The expert dialog's reset buttons: one per single-valued setting, their
 // references from the selected standard profile, and "Restore Defaults".
-#include <QSet>
-
 #include "slice/SliceDlgExpert.h"
 #include "slice/SliceDlgExpertRows.h"
 
 namespace {
 
-// The settings with a reset button, in the order of every walk over them:
-// page by page, the two editors of an extruder pair next to each other, so
-// that "Top Solid Layers" is reset before "Vase Mode".
-const char* const kResetKeys[] = {
-    "extruderTemp0", "extruderTemp1", "platformTemp", "chamberTemp", "chamberPreheatTime", "layerTempsEnable",
-    "layerLHeightsEnable", "layerHeight", "firstLayerHeight", "baseSpeed", "travelSpeed", "minSpeed",
-    "firstLayerMaxSpeed", "firstLayerMaxTravelSpeed", "firstFewLayerCnt", "firstFewLayerMaxSpeed", "retractLen0",
-    "retractLen1", "retractInSpeed0", "retractInSpeed1", "retractOutSpeed0", "retractOutSpeed1",
-    "retractOverExtrudeLen0", "retractOverExtrudeLen1", "retractCrossOutlineOnly", "shellCnt", "shellMaxOverlapRatio",
-    "shellOuterSpeedRatio", "shellOuterMaxSpeed", "shellVisibleInnerSpeedRatio", "shellVisibleInnerMaxSpeed",
-    "shellInvisibleInnerSpeedRatio", "shellInvisibleInnerMaxSpeed", "shellPrintOrder", "shellStartPosMode",
-    "shellStartPosClosestX0", "shellStartPosClosestX1", "shellStartPosClosestY0", "shellStartPosClosestY1",
-    "shellAlterableStartPos", "shellStartAccEnable", "shellStartAccDist", "fillTopSolidCnt", "fillBottomSolidCnt",
-    "fillDensity", "fillPattern", "fillStartAngle", "fillCrossAngle", "fillOverlapShellRatio", "vaseMode",
-    "fillSolidSpeedRatio", "fillSparseSpeedRatio", "fillSolidCombineCnt", "fillSparseCombineCnt",
-    "fillMinCombineLayerArea", "fillInsideSolidInterval", "fillInsideSolidCnt", "fillLayerDensityEnable",
-    "supportExtruderType", "supportLineSpeedRatio", "supportLineSpaceXy", "supportLineSpaceZ", "supportLineSpaceRaft",
-    "supportLinePattern", "supportLinePathDensity", "supportLinePathSpace", "supportLineThickness",
-    "supportLineTopSolidCnt", "supportLinePathAngle", "supportLineTopSolidDensity", "supportLineHorzExpansion",
-    "supportLineWithOutline", "supportTreeSpeedRatio", "supportTreeSpaceXy", "supportTreeShellCnt",
-    "supportTreeAutoZHop", "raftEnable", "raftExtruderType", "raftMargin", "raftAboveLift", "raftAboveExtrusionRatio",
-    "raftAboveMaxSpeed", "raftBottomHeight", "raftBottomPathWidth", "raftBottomDensity", "raftBottomSpeed",
-    "raftMiddleHeight", "raftMiddleCnt", "raftMiddlePathWidth", "raftMiddleDensity", "raftMiddleSpeed",
-    "raftTopHeight", "raftTopCnt", "raftTopPathWidth", "raftTopSpeed", "raftTopAngleBetweenModel", "preExtrudeEnable",
-    "preExtrudeMargin", "preExtrudeLen", "preExtrudeSpeed", "wallEnable", "wallShellCnt", "wallMargin", "wallSpeed",
-    "wallGenInner", "brimEnable", "brimExtruderType", "brimMargin", "brimLayerCnt", "brimSpeed", "brimGenInner",
-    "primeTowerSpeed", "decelerateAreaThreshold", "delayAreaThreshold", "delayMaxTime", "fanMode0", "fanMode1",
-    "fanSpeed0", "fanSpeed1", "fanLayerSpeedsEnable0", "fanLayerSpeedsEnable1", "extraFanMode", "extraFanSpeed",
-    "bridgeEnable", "bridgeAreaThreshold", "bridgeSpeedRatio", "extrusionRatio", "firstExtrusionRatio", "pathWidth",
-    "pathPrecision", "ironingEnable", "fuzzyEnable", "fuzzyOutsideOnly", "fuzzyThickness", "fuzzyPointDist",
-    "shrinkageOffsetX", "shrinkageOffsetY", "shrinkageOffsetZ", "offsetEnable", "offsetOuter", "offsetInner",
-    "zTranslate", "zHopMode", "zHopHeight", "zHopMinDist", "sequentialPrinting",
-};
-
 struct ResetField {
+    const char* key;
     const SliceProfile::Field* field;
     bool ratio;
 };
 
+// The settings with a reset button, in the order of every walk over them: page
+// by page and row by row, so that "Top Solid Layers" is reset before "Vase Mode".
 const std::vector<ResetField>& resetFields()
 {
     static const std::vector<ResetField> fields = [] {
-        QSet<QString> ratios;
-        for (const SliceCfgRow& row : sliceCfgRows())
-            if (row.unit == CfgUnit::Ratio)
-                ratios.insert(QString::fromLatin1(row.key));
         std::vector<ResetField> list;
-        for (const char* key : kResetKeys)
-            list.push_back({SliceProfile::findField(QString::fromLatin1(key)), ratios.contains(QString::fromLatin1(key))});
+        for (const SliceCfgRow& row : sliceCfgRows())
+            if (row.reset)
+                list.push_back({row.key, SliceProfile::findField(QString::fromLatin1(row.key)),
+                                row.unit == CfgUnit::Ratio});
         return list;
     }();
     return fields;
@@ -65,8 +30,8 @@ const std::vector<ResetField>& resetFields()
 
 void SliceDlgExpert::initializeResetBtnMap()
 {
-    for (const char* key : kResetKeys) {
-        QWidget* editor = entryWidget(key);
+    for (const ResetField& reset : resetFields()) {
+        QWidget* editor = entryWidget(reset.key);
         if (m_resetBtns.count(editor))
             continue;
         m_resetBtns[editor] = new SliceCfgResetBtn(editor);

@@ -3,11 +3,17 @@
 
 // The expert dialog's settings table: one entry per grid row of its ten pages,
 // in page and row order. The dialog builds, places, names and converts its
-// widgets from it. Internal to the slice dialogs.
+// widgets from it; the reset buttons, the tool tips and the settings the engine
+// takes as they are follow from it too. Internal to the slice dialogs.
 
+#include <cstdint>
 #include <vector>
 
 #include "back/base/TextId.h"
+
+namespace dezeduri {
+struct duvire_config_t;
+}
 
 enum class CfgRowKind {
     Title,     // a group title across the label columns
@@ -48,6 +54,17 @@ enum CfgEnum {
     EnumNone,
 };
 
+// Where a setting lands in the engine's configuration when it is taken as it
+// is: a number (a whole one takes the setting's integer part) or a truth value.
+struct EngineRef {
+    float* f = nullptr;
+    int32_t* i = nullptr;
+    bool* b = nullptr;
+};
+using EngineField = EngineRef (*)(dezeduri::duvire_config_t& config);
+
+const TextId kNoTip = TextId(-1);
+
 struct SliceCfgRow {
     int page;
     CfgRowKind kind;
@@ -61,6 +78,24 @@ struct SliceCfgRow {
     CfgUnit unit;
     CfgEnum items;
     double entryDefault;  // per-layer lists: the add dialog's first value
+    TextId tip = kNoTip;  // of the label and the widget
+    bool reset = false;  // a button back to the standard profile's value
+    // The one engine field that takes the value as it is; settings that are
+    // mapped or land in several fields are converted by hand.
+    EngineField engine = nullptr;
+
+    SliceCfgRow withTip(TextId id) const
+    {
+        SliceCfgRow row = *this;
+        row.tip = id;
+        return row;
+    }
+    SliceCfgRow toEngine(EngineField field) const
+    {
+        SliceCfgRow row = *this;
+        row.engine = field;
+        return row;
+    }
 };
 
 const std::vector<SliceCfgRow>& sliceCfgRows();

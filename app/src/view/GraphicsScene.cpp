@@ -18,8 +18,8 @@
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
 #include "back/tasks/ModelTasks.h"
+#include "back/tasks/SliceRun.h"
 #include "kit/MsgBox.h"
-#include "view/SliceState.h"
 
 namespace {
 
@@ -47,6 +47,9 @@ GraphicsScene::GraphicsScene()
 {
     GraphMgr* graph = graphMgr();
     connect(graph, &GraphMgr::sceneUpdated, this, [this]() { update(QRectF()); });
+    TaskMgr* tasks = Singleton<TaskMgr>::instance();
+    connect(tasks, &TaskMgr::taskStarted, this, [graph](TaskBase*) { graph->setKeepFrame(true); });
+    connect(tasks, &TaskMgr::taskStoped, this, [graph](TaskBase*) { graph->setKeepFrame(false); });
 }
 
 QPointF GraphicsScene::getGLPos(QPointF p) const
@@ -79,12 +82,23 @@ void GraphicsScene::renderScene()
     graphMgr()->render();
 }
 
+bool GraphicsScene::renderKeptScene()
+{
+    return graphMgr()->renderKeptFrame();
+}
+
 void GraphicsScene::drawBackground(QPainter* painter, const QRectF& rect)
 {
     Q_UNUSED(painter);
     Q_UNUSED(rect);
+    const quint64 changes = graphMgr()->sceneChanges();
+    if (!m_frameStale && changes == m_drawnChanges && renderKeptScene())
+        return;
     try {
+        m_frameStale = true;
         renderScene();
+        m_drawnChanges = changes;
+        m_frameStale = false;
     } catch (const std::bad_alloc&) {
         graphMgr()->removeUnrenderableModel();
         if (!m_oomBoxPending) {
@@ -113,6 +127,7 @@ void GraphicsScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
     QGraphicsScene::mousePressEvent(event);
     if (event->isAccepted())
         return;
+    m_frameStale = true;
     if (event->button() == Qt::LeftButton)
         leftPress(event);
 }
@@ -236,7 +251,7 @@ bool GraphicsScene::doDrag(QGraphicsSceneMouseEvent* event)
     const Qt::MouseButtons buttons = event->buttons();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool busy = isBusy();
-    const bool slicing = isSliceRunning();
+    const bool slicing = Singleton<SliceRun>::instance()->running();
     const int mode = ui->uiMode();
     const int editMode = ui->modelEditMode();
     const int rotateMode = ui->modelRotateMode();
@@ -338,6 +353,7 @@ void GraphicsScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     QGraphicsScene::mouseReleaseEvent(event);
     if (event->isAccepted())
         return;
+    m_frameStale = true;
     if (event->button() == Qt::LeftButton) {
         leftRelease(event);
     } else if (event->button() == Qt::RightButton && uiState()->uiMode() == UiModeModel &&
@@ -401,6 +417,7 @@ void GraphicsScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
     QGraphicsScene::mouseDoubleClickEvent(event);
     if (event->isAccepted() || event->button() != Qt::LeftButton)
         return;
+    m_frameStale = true;
     GraphMgr* graph = graphMgr();
     UiStateMgr* ui = uiState();
     const QPointF p = getGLPos(event->scenePos());
@@ -424,6 +441,7 @@ void GraphicsScene::wheelEvent(QGraphicsSceneWheelEvent* event)
 {
     QGraphicsScene::wheelEvent(event);
     if (!event->isAccepted() && event->orientation() == Qt::Vertical) {
+        m_frameStale = true;
         const QPointF p = getGLPos(event->scenePos());
         graphMgr()->mouseScale(int(p.x()), int(p.y()), wheelFactor(event->delta()));
     }
@@ -432,6 +450,7 @@ void GraphicsScene::wheelEvent(QGraphicsSceneWheelEvent* event)
 
 void GraphicsScene::keyPressEvent(QKeyEvent* event)
 {
+    m_frameStale = true;
     if (event->key() == Qt::Key_Control)
         graphMgr()->resetPreviewedSupport();
     QGraphicsScene::keyPressEvent(event);
@@ -440,6 +459,7 @@ void GraphicsScene::keyPressEvent(QKeyEvent* event)
 void GraphicsScene::focusOutEvent(QFocusEvent* event)
 {
     Q_UNUSED(event);
+    m_frameStale = true;
     GraphMgr* graph = graphMgr();
     if (m_draggingModel) {
         graph->endDragPickedModel();

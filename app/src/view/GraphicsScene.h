@@ -17,8 +17,10 @@ class QKeyEvent;
 // its foreground the drag labels, cut line and pick rectangle, and its mouse,
 // wheel, key and focus handlers the whole mouse interface of the workspace.
 // Events that a floating panel of the overlay accepts never reach the 3D
-// input. Constructing it creates GraphMgr, so the view's OpenGL context must
-// be current.
+// input. While a task runs (its progress repaints the overlay up to ten times a
+// second) the last 3D frame is kept and put back for every repaint that comes
+// with no change to the scene since it was drawn. Constructing it creates
+// GraphMgr, so the view's OpenGL context must be current.
 class GraphicsScene : public QGraphicsScene {
     Q_OBJECT
 public:
@@ -54,6 +56,8 @@ protected:
     bool doDrag(QGraphicsSceneMouseEvent* event);
     // The 3D drawing itself (GraphMgr::render).
     virtual void renderScene();
+    // The last 3D frame put back (GraphMgr::renderKeptFrame); false when none fits.
+    virtual bool renderKeptScene();
 
 private:
     friend struct GraphicsSceneTestAccess;
@@ -72,6 +76,10 @@ private:
     bool m_pressHit = false;
     GScenePainter m_painter;
     bool m_oomBoxPending = false;
+    // The scene's change count when the frame last drawn began; input to the 3D
+    // view takes the frame for stale whatever the count says.
+    quint64 m_drawnChanges = 0;
+    bool m_frameStale = true;
 };
 
 #endif

@@ -6,7 +6,7 @@
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
-#include "view/SliceState.h"
+#include "back/tasks/SliceRun.h"
 
 MainContextMenu::MainContextMenu(QWidget* parent)
     : QMenu(parent)
@@ -105,7 +105,7 @@ void MainContextMenu::updateEnabled()
     const DatMachine* machine = Singleton<UiStateMgr>::instance()->machine();
     const bool twoExtruders = machine && machine->dualExtruder;
     const bool single = graph->getFrameMode() == graph::_FM_SINGLE;
-    const bool slicing = isSliceRunning();
+    const bool slicing = Singleton<SliceRun>::instance()->running();
 
     const bool pickedEdit = picked > 0 && !slicing;
     m_center.setEnabled(pickedEdit);

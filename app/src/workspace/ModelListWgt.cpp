@@ -10,11 +10,10 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/MainWndAid.h"
-#include "back/tasks/TaskSlice.h"
+#include "back/tasks/SliceRun.h"
 #include "files/LoadDlgMgr.h"
 #include "kit/InputEditDlg.h"
 #include "kit/MsgBox.h"
@@ -177,9 +176,9 @@ void ModelListWgt::connectEvent()
     connect(graph, &GraphMgr::pickedModelChanged, this, &ModelListWgt::updateStatus);
     connect(graph, &GraphMgr::undoRedoEdit, this, &ModelListWgt::modelCountChanged);
     connect(graph, &GraphMgr::modelCntChanged, this, &ModelListWgt::modelCountChanged);
-    TaskMgr* tasks = Singleton<TaskMgr>::instance();
-    connect(tasks, &TaskMgr::taskStarted, this, &ModelListWgt::onTaskStarted);
-    connect(tasks, &TaskMgr::taskStoped, this, &ModelListWgt::onTaskStoped);
+    SliceRun* slice = Singleton<SliceRun>::instance();
+    connect(slice, &SliceRun::started, this, &ModelListWgt::onSliceStarted);
+    connect(slice, &SliceRun::finished, this, &ModelListWgt::onSliceFinished);
 }
 
 void ModelListWgt::setupLayout()
@@ -312,18 +311,14 @@ void ModelListWgt::modelCountChanged()
     m_list.setFocus();
 }
 
-void ModelListWgt::onTaskStarted(TaskBase* task)
+void ModelListWgt::onSliceStarted()
 {
-    if (!dynamic_cast<TaskSlice*>(task))
-        return;
     m_slicing = true;
     updateStatus();
 }
 
-void ModelListWgt::onTaskStoped(TaskBase* task)
+void ModelListWgt::onSliceFinished()
 {
-    if (!dynamic_cast<TaskSlice*>(task))
-        return;
     m_slicing = false;
     updateStatus();
 }

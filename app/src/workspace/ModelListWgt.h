@@ -18,7 +18,6 @@
 namespace graph {
 class Model;
 }
-class TaskBase;
 
 // The model list button at the top left of the 3D view, with a balloon tool
 // tip to its right. Clicks and wheel turns over it stay on it.
@@ -100,8 +99,8 @@ public slots:
     void modelCountChanged();
     void onDeleteBtnClicked();
     void onRename();
-    void onTaskStarted(TaskBase* task);
-    void onTaskStoped(TaskBase* task);
+    void onSliceStarted();
+    void onSliceFinished();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -15,6 +15,8 @@
 #include "WindowTestKit.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
+#include "back/tasks/SliceRun.h"
+#include "back/tasks/TaskSlice.h"
 
 namespace {
 
@@ -123,7 +125,7 @@ TEST_F(SliceBtnWindowTest, StopSlicingAsksThenStops)
     ASSERT_TRUE(load({cube("a.stl")}));
     ASSERT_TRUE(spinUntil([this] { return button()->isEnabled(); }));
     QTemporaryDir engine;
-    TaskSlice& slice = Singleton<SliceDlgAid>::instance()->taskSlice();
+    TaskSlice& slice = Singleton<SliceRun>::instance()->task();
     // An engine that runs until it is stopped.
     slice.setArgs(cubeModels(engine.path()),
                   defaultSliceProfile(engine.path(), scriptEngine(engine.path(), "sleep 30\n")), graph::GTimeParam(),

@@ -12,8 +12,8 @@
 #include "sidemenu/CutDlgAid.h"
 #include "TaskTestKit.h"
 #include "back/tasks/FileTasks.h"
+#include "back/tasks/SliceRun.h"
 #include "back/tasks/TaskSlice.h"
-#include "view/SliceState.h"
 #include "back/core/UiStateMgr.h"
 #include "view/GraphicsScene.h"
 #include "ViewTestKit.h"
@@ -576,7 +576,7 @@ TEST_F(SceneInputTest, ModelDragsAndCutLinesWaitForARunningSlice)
                 QThread::msleep(1);  // pacing until released
         });
         ASSERT_TRUE(tasks()->doTask(c.slicing ? static_cast<TaskBase*>(&slice) : &other));
-        EXPECT_EQ(isSliceRunning(), c.slicing);
+        EXPECT_EQ(Singleton<SliceRun>::instance()->running(), c.slicing);
         const QVector3D before = pickedPos();
         press(Qt::LeftButton, model);
         moveTo(model + QPoint(20, 0), Qt::LeftButton);

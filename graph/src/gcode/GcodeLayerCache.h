@@ -1,12 +1,14 @@
 #ifndef GRAPH_GCODELAYERCACHE_H
 #define GRAPH_GCODELAYERCACHE_H
 
-#include <QPointer>
-
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include <QPointer>
+
+#include "FramePicture.h"
 
 class QOpenGLContext;
 
@@ -22,8 +24,8 @@ namespace graph {
 //
 // The layers must be opaque and drawn in order with the depth test, so that
 // drawing [0, k) and then [k, n) over the picture of [0, k) gives the pixels of
-// drawing [0, n) at once. Without framebuffer blits, with a multisampled target
-// (a picture cannot be copied back into one) or a depth format the pictures cannot
+// drawing [0, n) at once. A multisampled target gets pictures of its own sample
+// count. Without framebuffer blits or with a depth format the pictures cannot
 // hold, every layer is drawn each time.
 class GcodeLayerCache {
 public:
@@ -45,8 +47,8 @@ public:
     GcodeLayerCache() = default;
     GcodeLayerCache(const GcodeLayerCache&) = delete;
     GcodeLayerCache& operator=(const GcodeLayerCache&) = delete;
-    // Frees the pictures when a context is current (the view's, which made them).
-    ~GcodeLayerCache();
+    // Frees the pictures when their context is current (the view's, which made them).
+    ~GcodeLayerCache() = default;
 
     // Leaves the frame with layers [0, count) drawn over what the frame held
     // (the cleared background, as every frame holds it at this point).
@@ -63,26 +65,19 @@ public:
 
 private:
     struct Picture {
-        unsigned int framebuffer = 0;
-        unsigned int colour = 0;
-        unsigned int depth = 0;
+        FramePicture frame;
         int layers = -1;  // -1: holds nothing
     };
     static constexpr int kStrides[4] = {1, 8, 64, 512};
 
     bool prepare(const View& view);
-    bool makePicture(Picture& picture);
     void release();
-    // Copies between the current framebuffer and a picture; false on a GL error.
-    bool copy(Picture& picture, bool save);
 
     std::array<Picture, 4> m_pictures;
-    QPointer<QOpenGLContext> m_context;  // the pictures' context
-    void (*m_blit)() = nullptr;           // its framebuffer blit
+    QPointer<QOpenGLContext> m_context;  // the pictures'
+    FramePicture::Layout m_layout;
     View m_view;
     bool m_disabled = false;
-    unsigned int m_depthFormat = 0;
-    int m_target = 0;  // the framebuffer being drawn
     int m_lastDrawn = 0;
     int m_lastStart = 0;
 };

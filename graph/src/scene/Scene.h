@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include "FramePicture.h"
 #include "GraphTypes.h"
 #include "VisualTriangle.h"
 #include "base/AABB.h"
@@ -103,6 +104,13 @@ public:
 
     // Drawing; the view's OpenGL context must be current.
     void render();
+    // While on, each render() keeps a picture of the frame it drew (a copy per
+    // frame and a view-sized picture), so that a repaint which changes nothing in
+    // 3D can put it back instead; off frees the picture.
+    void setKeepFrame(bool keep);
+    // Puts the last frame drawn back into the current target when a picture of
+    // it is kept and fits the target; false (nothing done) otherwise.
+    bool renderKeptFrame();
     void beginRender();
     void endRender();
     void renderBackground();
@@ -218,6 +226,9 @@ public:
     std::shared_ptr<PrimeTower> m_primeTower;        // single tower, or the right one
     std::shared_ptr<PrimeTower> m_secondPrimeTower;  // the left tower
     std::shared_ptr<PrimeTower> m_previewPrimeTower;
+    bool m_keepFrame = false;
+    FramePicture m_keptFrame;
+    FramePicture::Layout m_keptLayout;
 };
 
 }  // namespace graph

@@ -52,6 +52,9 @@ void renderPreviewTower(const Scene& scene)
 
 void Scene::render()
 {
+    // A frame that ends early (out of graphics memory) must not leave the last
+    // one's picture standing for it.
+    m_keptFrame.forget();
     // Buffers and lists released on threads without a context can only go here.
     RenderMesh::deletePending();
 
@@ -132,6 +135,21 @@ void Scene::render()
 
     endRender();
     m_updateType = _UT_NONE;
+    if (m_keepFrame && FramePicture::currentLayout(m_viewport, m_keptLayout))
+        m_keptFrame.save(m_keptLayout);
+}
+
+void Scene::setKeepFrame(bool keep)
+{
+    m_keepFrame = keep;
+    if (!keep) m_keptFrame.release();
+}
+
+bool Scene::renderKeptFrame()
+{
+    FramePicture::Layout layout;
+    return m_keptFrame.holds() && FramePicture::currentLayout(m_viewport, layout)
+        && layout == m_keptLayout && m_keptFrame.restore(layout);
 }
 
 // The frame's state, inside the attribute scope render() holds; the frame has

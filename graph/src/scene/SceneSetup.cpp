@@ -49,6 +49,7 @@ void Scene::destroy()
     m_baseFrame.reset();
     clearModel();
     m_light.reset();
+    setKeepFrame(false);
 }
 
 void Scene::setFrameSize(const zqmesh::Vector3& size)

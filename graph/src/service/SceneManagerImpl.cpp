@@ -171,6 +171,16 @@ void SceneManagerImpl::render()
     scene()->render();
 }
 
+void SceneManagerImpl::setKeepFrame(bool keep)
+{
+    scene()->setKeepFrame(keep);
+}
+
+bool SceneManagerImpl::renderKeptFrame()
+{
+    return m_initialize && scene()->renderKeptFrame();
+}
+
 void SceneManagerImpl::setViewport(int x, int y, int width, int height)
 {
     assert(m_initialize);

@@ -23,6 +23,8 @@ public:
     bool setRenderMode(const RenderMode& mode, bool historyPerMode) override;
     RenderMode getRenderMode() override;
     void render() override;
+    void setKeepFrame(bool keep) override;
+    bool renderKeptFrame() override;
     void setViewport(int x, int y, int width, int height) override;
     void setViewMode(const ViewMode& mode) override;
     bool setViewMode(int x, int y) override;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <variant>
 
 #include "back/profile/DataMgr.h"
 #include "back/base/PathMgr.h"
@@ -60,6 +61,183 @@ int inRange(const QVariant& stored, int low, int high, int fallback)
                                                                                             : fallback;
 }
 
+// How a stored number reads back besides its conversion: kept within
+// [low, high] (see inRange), and for Number also text that is no number at
+// all reads as the default.
+enum class CfgCheck { None, Range, Number };
+
+// One stored setting of a group: its key and the member of the record that
+// holds it. The same row reads and writes it, so the key, the stored type
+// (the member's) and the default (the record's) cannot drift apart.
+template <typename R>
+struct CfgField {
+    const char* key;
+    std::variant<bool R::*, int R::*, float R::*, double R::*, QString R::*, QStringList R::*, QRect R::*> member;
+    CfgCheck check = CfgCheck::None;
+    double low = 0;
+    double high = 0;
+};
+
+// The store's own groups: the members' values at creation are the defaults.
+const CfgField<ConfigMgr> kGeneralFields[] = {
+    {"imaginaryVer", &ConfigMgr::imaginaryVer},
+    {"language", &ConfigMgr::language},
+    {"autoLayout", &ConfigMgr::autoLayout},
+    {"defExtruder", &ConfigMgr::defExtruder},
+    {"autoCheckUpdate", &ConfigMgr::autoCheckUpdate},
+    {"overhangThresh", &ConfigMgr::overhangThresh},
+    {"fontSize", &ConfigMgr::fontSize},
+    {"showOpenGLExcept", &ConfigMgr::showOpenGLExcept},
+    {"hideScanTip", &ConfigMgr::hideScanTip},
+    {"hideBoardTip", &ConfigMgr::hideBoardTip},
+};
+
+// Followed in the group by one "nozzleSize<id>" per machine.
+const CfgField<ConfigMgr> kHistoryFields[] = {
+    {"windowRect", &ConfigMgr::windowRect},
+    {"loadFileDir", &ConfigMgr::loadFileDir},
+    {"recentFile", &ConfigMgr::recentFile},
+    {"recentIpPort", &ConfigMgr::recentIpPort},
+    {"connectMode", &ConfigMgr::connectMode},
+    {"machineId", &ConfigMgr::machineId},
+    {"expertSliceMode", &ConfigMgr::expertSliceMode},
+    {"orthographicView", &ConfigMgr::orthographicView},
+    {"showOutline", &ConfigMgr::showOutline},
+    {"showSliceOutline", &ConfigMgr::showSliceOutline},
+    {"showSteepOverhang", &ConfigMgr::showSteepOverhang},
+};
+
+// The tools' records, each value within the range of the editor that sets it.
+const CfgField<CfgSupport> kSupportFields[] = {
+    {"type", &CfgSupport::type, CfgCheck::Range, 0, 1},
+    {"overhagThresh", &CfgSupport::overhagThresh, CfgCheck::Range, 20, 85},
+    {"treePostSize", &CfgSupport::treePostSize, CfgCheck::Range, 1, 6},
+    {"treeBaseSize", &CfgSupport::treeBaseSize, CfgCheck::Range, 3, 10},
+    {"treeBaseHeight", &CfgSupport::treeBaseHeight, CfgCheck::Range, 0, 10},
+    {"linePillarSize", &CfgSupport::linePillarSize, CfgCheck::Range, 1, 8},
+    {"touchPlatOnly", &CfgSupport::touchPlatOnly},
+};
+
+const CfgField<CfgPrimeTower> kPrimeTowerFields[] = {
+    {"number", &CfgPrimeTower::number, CfgCheck::Range, 1, 2},
+    {"size", &CfgPrimeTower::size, CfgCheck::Range, 10, 100},
+    {"baseSize", &CfgPrimeTower::baseSize, CfgCheck::Range, 10, 100},
+    {"thickness", &CfgPrimeTower::thickness, CfgCheck::Range, 1, 5},
+};
+
+const CfgField<CfgImg2Stl> kImg2StlFields[] = {
+    {"shape", &CfgImg2Stl::shape, CfgCheck::Number, 0, 5},
+    {"baseThickness", &CfgImg2Stl::baseThickness, CfgCheck::Number, 0.01, 10},
+    {"maxThickness", &CfgImg2Stl::maxThickness, CfgCheck::Number, 1, 20},
+    {"patternThickness", &CfgImg2Stl::patternThickness, CfgCheck::Number, 0.5, 10},
+    {"topThickness", &CfgImg2Stl::topThickness, CfgCheck::Number, 0.5, 10},
+    {"bottomThickness", &CfgImg2Stl::bottomThickness, CfgCheck::Number, 0.5, 10},
+    {"darkBulge", &CfgImg2Stl::darkBulge},
+    {"enableEllipsoid", &CfgImg2Stl::enableEllipsoid},
+};
+
+// One group per machine and nozzle size.
+const CfgField<CfgSliceSimple> kSliceSimpleFields[] = {
+    {"material0", &CfgSliceSimple::material0},
+    {"material1", &CfgSliceSimple::material1},
+    {"filamentSize0", &CfgSliceSimple::filamentSize0},
+    {"filamentSize1", &CfgSliceSimple::filamentSize1},
+    {"supportExtruder", &CfgSliceSimple::supportExtruder},
+    {"qualityName", &CfgSliceSimple::qualityName},
+};
+
+const CfgField<CfgSliceExpert> kSliceExpertFields[] = {
+    {"material0", &CfgSliceExpert::material0},
+    {"material1", &CfgSliceExpert::material1},
+    {"filamentSize0", &CfgSliceExpert::filamentSize0},
+    {"filamentSize1", &CfgSliceExpert::filamentSize1},
+    {"qualityName", &CfgSliceExpert::qualityName},
+};
+
+template <typename R>
+bool readStored(QSettings& s, const CfgField<R>& f, bool def)
+{
+    return s.value(f.key, def).toBool();
+}
+
+template <typename R>
+float readStored(QSettings& s, const CfgField<R>& f, float def)
+{
+    return s.value(f.key, def).toFloat();
+}
+
+template <typename R>
+QString readStored(QSettings& s, const CfgField<R>& f, const QString& def)
+{
+    return s.value(f.key, def).toString();
+}
+
+template <typename R>
+QStringList readStored(QSettings& s, const CfgField<R>& f, const QStringList& def)
+{
+    return s.value(f.key, def).toStringList();
+}
+
+template <typename R>
+QRect readStored(QSettings& s, const CfgField<R>& f, const QRect& def)
+{
+    return s.value(f.key, def).toRect();
+}
+
+bool storedIsNumber(const QVariant& stored)
+{
+    bool ok = false;
+    stored.toDouble(&ok);
+    return ok;
+}
+
+template <typename R>
+int readStored(QSettings& s, const CfgField<R>& f, int def)
+{
+    switch (f.check) {
+    case CfgCheck::None: return s.value(f.key, def).toInt();
+    case CfgCheck::Range: return inRange(s.value(f.key, def), int(f.low), int(f.high), def);
+    case CfgCheck::Number: break;
+    }
+    const QVariant stored = s.value(f.key);
+    return storedIsNumber(stored) ? inRange(stored, int(f.low), int(f.high), def) : def;
+}
+
+template <typename R>
+double readStored(QSettings& s, const CfgField<R>& f, double def)
+{
+    switch (f.check) {
+    case CfgCheck::None: return s.value(f.key, def).toDouble();
+    case CfgCheck::Range: return inRange(s.value(f.key, def), f.low, f.high, def);
+    case CfgCheck::Number: break;
+    }
+    const QVariant stored = s.value(f.key);
+    return storedIsNumber(stored) ? inRange(stored, f.low, f.high, def) : def;
+}
+
+// Reads the rows of the open group into record; an absent or unreadable
+// value takes the member's value in defaults (which may be record itself).
+template <typename R, size_t N>
+void readCfgFields(QSettings& s, const CfgField<R> (&fields)[N], R& record, const R& defaults)
+{
+    for (const CfgField<R>& f : fields) {
+        std::visit(
+            [&](auto member) {
+                auto value = readStored(s, f, defaults.*member);
+                record.*member = std::move(value);
+            },
+            f.member);
+    }
+}
+
+// Writes the rows into the open group, each as its member's type.
+template <typename R, size_t N>
+void writeCfgFields(QSettings& s, const CfgField<R> (&fields)[N], const R& record)
+{
+    for (const CfgField<R>& f : fields)
+        std::visit([&](auto member) { s.setValue(f.key, QVariant::fromValue(record.*member)); }, f.member);
+}
+
 }  // namespace
 
 ConfigMgr::ConfigMgr()
@@ -94,35 +272,20 @@ void ConfigMgr::open()
 
 void ConfigMgr::initGeneral()
 {
+    // The defaults that are no constant initial values.
+    imaginaryVer = kVersion;
+    language = defaultLanguage();
     m_settings.beginGroup("general_");
-    imaginaryVer = m_settings.value("imaginaryVer", QString(kVersion)).toString();
-    language = m_settings.value("language", defaultLanguage()).toString();
-    autoLayout = m_settings.value("autoLayout", true).toBool();
-    defExtruder = m_settings.value("defExtruder", 0).toInt();
-    autoCheckUpdate = m_settings.value("autoCheckUpdate", true).toBool();
-    overhangThresh = m_settings.value("overhangThresh", 45.0f).toFloat();
-    fontSize = m_settings.value("fontSize", 1).toInt();
-    showOpenGLExcept = m_settings.value("showOpenGLExcept", true).toBool();
-    hideScanTip = m_settings.value("hideScanTip", false).toBool();
-    hideBoardTip = m_settings.value("hideBoardTip", false).toBool();
+    readCfgFields(m_settings, kGeneralFields, *this, *this);
     m_settings.endGroup();
 }
 
 void ConfigMgr::initHistory()
 {
+    windowRect = defaultWindowRect();
+    loadFileDir = Singleton<PathMgr>::instance()->documentsDir();
     m_settings.beginGroup("history");
-    windowRect = m_settings.value("windowRect", defaultWindowRect()).toRect();
-    loadFileDir =
-        m_settings.value("loadFileDir", Singleton<PathMgr>::instance()->documentsDir()).toString();
-    recentFile = m_settings.value("recentFile").toStringList();
-    recentIpPort = m_settings.value("recentIpPort").toStringList();
-    connectMode = m_settings.value("connectMode", 0).toInt();
-    machineId = m_settings.value("machineId", 212).toInt();
-    expertSliceMode = m_settings.value("expertSliceMode", false).toBool();
-    orthographicView = m_settings.value("orthographicView", false).toBool();
-    showOutline = m_settings.value("showOutline", false).toBool();
-    showSliceOutline = m_settings.value("showSliceOutline", false).toBool();
-    showSteepOverhang = m_settings.value("showSteepOverhang", false).toBool();
+    readCfgFields(m_settings, kHistoryFields, *this, *this);
     nozzleSizes.clear();
     for (const DatMachine& machine : Singleton<DataMgr>::instance()->m_machines)
         nozzleSizes[machine.id] =
@@ -192,16 +355,7 @@ void ConfigMgr::checkResetConfig()
 void ConfigMgr::writeGeneral()
 {
     m_settings.beginGroup("general_");
-    m_settings.setValue("imaginaryVer", imaginaryVer);
-    m_settings.setValue("language", language);
-    m_settings.setValue("autoLayout", autoLayout);
-    m_settings.setValue("defExtruder", defExtruder);
-    m_settings.setValue("autoCheckUpdate", autoCheckUpdate);
-    m_settings.setValue("overhangThresh", overhangThresh);
-    m_settings.setValue("fontSize", fontSize);
-    m_settings.setValue("showOpenGLExcept", showOpenGLExcept);
-    m_settings.setValue("hideScanTip", hideScanTip);
-    m_settings.setValue("hideBoardTip", hideBoardTip);
+    writeCfgFields(m_settings, kGeneralFields, *this);
     m_settings.endGroup();
     m_settings.sync();
 }
@@ -209,17 +363,7 @@ void ConfigMgr::writeGeneral()
 void ConfigMgr::writeHistory()
 {
     m_settings.beginGroup("history");
-    m_settings.setValue("windowRect", windowRect);
-    m_settings.setValue("loadFileDir", loadFileDir);
-    m_settings.setValue("recentFile", recentFile);
-    m_settings.setValue("recentIpPort", recentIpPort);
-    m_settings.setValue("connectMode", connectMode);
-    m_settings.setValue("machineId", machineId);
-    m_settings.setValue("expertSliceMode", expertSliceMode);
-    m_settings.setValue("orthographicView", orthographicView);
-    m_settings.setValue("showOutline", showOutline);
-    m_settings.setValue("showSliceOutline", showSliceOutline);
-    m_settings.setValue("showSteepOverhang", showSteepOverhang);
+    writeCfgFields(m_settings, kHistoryFields, *this);
     for (const DatMachine& machine : Singleton<DataMgr>::instance()->m_machines)
         m_settings.setValue(QStringLiteral("nozzleSize%1").arg(machine.id),
                             nozzleSizes.at(machine.id));
@@ -275,16 +419,7 @@ void ConfigMgr::initSupport()
 {
     const CfgSupport& def = Singleton<DataMgr>::instance()->m_supportCfg;
     m_settings.beginGroup("support");
-    support.type = inRange(m_settings.value("type", def.type), 0, 1, def.type);
-    support.overhagThresh = inRange(m_settings.value("overhagThresh", def.overhagThresh), 20.0, 85.0,
-                                    def.overhagThresh);
-    support.treePostSize = inRange(m_settings.value("treePostSize", def.treePostSize), 1.0, 6.0, def.treePostSize);
-    support.treeBaseSize = inRange(m_settings.value("treeBaseSize", def.treeBaseSize), 3.0, 10.0, def.treeBaseSize);
-    support.treeBaseHeight =
-        inRange(m_settings.value("treeBaseHeight", def.treeBaseHeight), 0.0, 10.0, def.treeBaseHeight);
-    support.linePillarSize =
-        inRange(m_settings.value("linePillarSize", def.linePillarSize), 1.0, 8.0, def.linePillarSize);
-    support.touchPlatOnly = m_settings.value("touchPlatOnly", def.touchPlatOnly).toBool();
+    readCfgFields(m_settings, kSupportFields, support, def);
     m_settings.endGroup();
 }
 
@@ -292,10 +427,7 @@ void ConfigMgr::initPrimeTower()
 {
     const CfgPrimeTower& def = Singleton<DataMgr>::instance()->m_primeTowerCfg;
     m_settings.beginGroup("primeTower");
-    primeTower.number = inRange(m_settings.value("number", def.number), 1, 2, def.number);
-    primeTower.size = inRange(m_settings.value("size", def.size), 10.0, 100.0, def.size);
-    primeTower.baseSize = inRange(m_settings.value("baseSize", def.baseSize), 10.0, 100.0, def.baseSize);
-    primeTower.thickness = inRange(m_settings.value("thickness", def.thickness), 1.0, 5.0, def.thickness);
+    readCfgFields(m_settings, kPrimeTowerFields, primeTower, def);
     m_settings.endGroup();
 }
 
@@ -305,22 +437,7 @@ void ConfigMgr::initImg2Stl()
     // anything else (a hand edit, not a number) reads as the default.
     const CfgImg2Stl def;
     m_settings.beginGroup("img2stl");
-    const auto isNumber = [this](const char* key) {
-        bool ok = false;
-        m_settings.value(key).toDouble(&ok);
-        return ok;
-    };
-    const auto number = [this, &isNumber](const char* key, double low, double high, double fallback) {
-        return isNumber(key) ? inRange(m_settings.value(key), low, high, fallback) : fallback;
-    };
-    img2stl.shape = isNumber("shape") ? inRange(m_settings.value("shape"), 0, 5, def.shape) : def.shape;
-    img2stl.baseThickness = number("baseThickness", 0.01, 10, def.baseThickness);
-    img2stl.maxThickness = number("maxThickness", 1, 20, def.maxThickness);
-    img2stl.patternThickness = number("patternThickness", 0.5, 10, def.patternThickness);
-    img2stl.topThickness = number("topThickness", 0.5, 10, def.topThickness);
-    img2stl.bottomThickness = number("bottomThickness", 0.5, 10, def.bottomThickness);
-    img2stl.darkBulge = m_settings.value("darkBulge", def.darkBulge).toBool();
-    img2stl.enableEllipsoid = m_settings.value("enableEllipsoid", def.enableEllipsoid).toBool();
+    readCfgFields(m_settings, kImg2StlFields, img2stl, def);
     m_settings.endGroup();
 }
 
@@ -338,12 +455,7 @@ void ConfigMgr::initSliceSimple()
         for (float nozzle : machine.nozzleSizes) {
             CfgSliceSimple& cfg = byNozzle[nozzle];
             m_settings.beginGroup("sliceSimple_" + machineNozzleSuffix(machine.id, nozzle));
-            cfg.material0 = m_settings.value("material0", def.material0).toInt();
-            cfg.material1 = m_settings.value("material1", def.material1).toInt();
-            cfg.filamentSize0 = m_settings.value("filamentSize0", def.filamentSize0).toFloat();
-            cfg.filamentSize1 = m_settings.value("filamentSize1", def.filamentSize1).toFloat();
-            cfg.supportExtruder = m_settings.value("supportExtruder", def.supportExtruder).toInt();
-            cfg.qualityName = m_settings.value("qualityName", def.qualityName).toString();
+            readCfgFields(m_settings, kSliceSimpleFields, cfg, def);
             m_settings.endGroup();
         }
     }
@@ -357,13 +469,7 @@ CfgSliceSimple& ConfigMgr::sliceSimple(int machineId, float nozzleSize)
 void ConfigMgr::writeSupport()
 {
     m_settings.beginGroup("support");
-    m_settings.setValue("type", support.type);
-    m_settings.setValue("overhagThresh", support.overhagThresh);
-    m_settings.setValue("treePostSize", support.treePostSize);
-    m_settings.setValue("treeBaseSize", support.treeBaseSize);
-    m_settings.setValue("treeBaseHeight", support.treeBaseHeight);
-    m_settings.setValue("linePillarSize", support.linePillarSize);
-    m_settings.setValue("touchPlatOnly", support.touchPlatOnly);
+    writeCfgFields(m_settings, kSupportFields, support);
     m_settings.endGroup();
     m_settings.sync();
 }
@@ -371,10 +477,7 @@ void ConfigMgr::writeSupport()
 void ConfigMgr::writePrimeTower()
 {
     m_settings.beginGroup("primeTower");
-    m_settings.setValue("number", primeTower.number);
-    m_settings.setValue("size", primeTower.size);
-    m_settings.setValue("baseSize", primeTower.baseSize);
-    m_settings.setValue("thickness", primeTower.thickness);
+    writeCfgFields(m_settings, kPrimeTowerFields, primeTower);
     m_settings.endGroup();
     m_settings.sync();
 }
@@ -382,14 +485,7 @@ void ConfigMgr::writePrimeTower()
 void ConfigMgr::writeImg2Stl()
 {
     m_settings.beginGroup("img2stl");
-    m_settings.setValue("shape", img2stl.shape);
-    m_settings.setValue("baseThickness", img2stl.baseThickness);
-    m_settings.setValue("maxThickness", img2stl.maxThickness);
-    m_settings.setValue("patternThickness", img2stl.patternThickness);
-    m_settings.setValue("topThickness", img2stl.topThickness);
-    m_settings.setValue("bottomThickness", img2stl.bottomThickness);
-    m_settings.setValue("darkBulge", img2stl.darkBulge);
-    m_settings.setValue("enableEllipsoid", img2stl.enableEllipsoid);
+    writeCfgFields(m_settings, kImg2StlFields, img2stl);
     m_settings.endGroup();
     m_settings.sync();
 }
@@ -398,12 +494,7 @@ void ConfigMgr::writeSliceSimple(int machineId, float nozzleSize)
 {
     const CfgSliceSimple& cfg = sliceSimple(machineId, nozzleSize);
     m_settings.beginGroup("sliceSimple_" + machineNozzleSuffix(machineId, nozzleSize));
-    m_settings.setValue("material0", cfg.material0);
-    m_settings.setValue("material1", cfg.material1);
-    m_settings.setValue("filamentSize0", cfg.filamentSize0);
-    m_settings.setValue("filamentSize1", cfg.filamentSize1);
-    m_settings.setValue("supportExtruder", cfg.supportExtruder);
-    m_settings.setValue("qualityName", cfg.qualityName);
+    writeCfgFields(m_settings, kSliceSimpleFields, cfg);
     m_settings.endGroup();
     m_settings.sync();
 }
@@ -417,11 +508,7 @@ void ConfigMgr::initSliceExpert()
         for (float nozzle : machine.nozzleSizes) {
             CfgSliceExpert& cfg = byNozzle[nozzle];
             m_settings.beginGroup("sliceExpert_" + machineNozzleSuffix(machine.id, nozzle));
-            cfg.material0 = m_settings.value("material0", def.material0).toInt();
-            cfg.material1 = m_settings.value("material1", def.material1).toInt();
-            cfg.filamentSize0 = m_settings.value("filamentSize0", def.filamentSize0).toFloat();
-            cfg.filamentSize1 = m_settings.value("filamentSize1", def.filamentSize1).toFloat();
-            cfg.qualityName = m_settings.value("qualityName", def.qualityName).toString();
+            readCfgFields(m_settings, kSliceExpertFields, cfg, def);
             m_settings.endGroup();
         }
     }
@@ -510,11 +597,7 @@ void ConfigMgr::writeSliceExpert(int machineId, float nozzleSize)
 {
     const CfgSliceExpert& cfg = sliceExpert(machineId, nozzleSize);
     m_settings.beginGroup("sliceExpert_" + machineNozzleSuffix(machineId, nozzleSize));
-    m_settings.setValue("material0", cfg.material0);
-    m_settings.setValue("material1", cfg.material1);
-    m_settings.setValue("filamentSize0", cfg.filamentSize0);
-    m_settings.setValue("filamentSize1", cfg.filamentSize1);
-    m_settings.setValue("qualityName", cfg.qualityName);
+    writeCfgFields(m_settings, kSliceExpertFields, cfg);
     m_settings.endGroup();
     m_settings.sync();
 }

@@ -62,6 +62,9 @@ GraphMgr::GraphMgr()
     connect(this, &GraphMgr::_projectLoaded, this, &GraphMgr::onLoadProject);
     connect(this, &GraphMgr::_cutMissed, this, &GraphMgr::onCutMissed);
     connect(this, &GraphMgr::_supportGenerated, this, &GraphMgr::onSupportGenerated);
+    // The calls that change the drawing without asking for a frame themselves
+    // count here too (see the setters below).
+    connect(this, &GraphMgr::sceneUpdated, this, [this]() { ++m_sceneChanges; });
 }
 
 void GraphMgr::emitBound()
@@ -253,6 +256,7 @@ void GraphMgr::onCutModel(graph::ModelPtrs replaced, graph::ModelPtrs pieces)
 
 void GraphMgr::onCutMissed()
 {
+    ++m_sceneChanges;
     m_scene->clearPickedModels();
     emit pickedModelChanged();
 }

@@ -98,6 +98,14 @@ public:
 
     // Camera and view.
     void render();
+    // While on, every frame drawn is also kept (a copy per frame, one view-sized
+    // picture); renderKeptFrame puts the last one back instead of drawing, and
+    // says false when there is none that fits the view.
+    void setKeepFrame(bool keep);
+    bool renderKeptFrame();
+    // Counts the calls that may change what the scene draws (every sceneUpdated
+    // among them): a frame drawn at the same count shows the scene as it is.
+    quint64 sceneChanges() const { return m_sceneChanges; }
     void setViewport(int x, int y, int width, int height);
     bool setViewMode(int x, int y);
     void yaw(float angle);
@@ -346,6 +354,7 @@ private:
     graph::ModelManager* m_model = nullptr;
     graph::ProjectManager* m_project = nullptr;
     graph::EditManager* m_edit = nullptr;
+    quint64 m_sceneChanges = 0;
 };
 
 // The scene's manager, as the files that drive the scene call it.

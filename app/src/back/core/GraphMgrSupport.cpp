@@ -137,6 +137,7 @@ bool GraphMgr::isDoublePrimeTower() { return m_edit->isDoublePrimeTower(); }
 
 void GraphMgr::setDoublePrimeTower(bool two)
 {
+    ++m_sceneChanges;
     const bool wasDouble = m_edit->isDoublePrimeTower();
     m_edit->setDoublePrimeTower(two);
     if (!wasDouble)

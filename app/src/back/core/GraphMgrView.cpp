@@ -11,6 +11,8 @@
 // ---- camera and view -------------------------------------------------------
 
 void GraphMgr::render() { m_scene->render(); }
+void GraphMgr::setKeepFrame(bool keep) { m_scene->setKeepFrame(keep); }
+bool GraphMgr::renderKeptFrame() { return m_scene->renderKeptFrame(); }
 
 void GraphMgr::setViewport(int x, int y, int width, int height)
 {
@@ -76,12 +78,21 @@ void GraphMgr::setProjectionMode(graph::ProjectionMode mode)
         emit sceneUpdated();
 }
 
-void GraphMgr::setFrameSize(float x, float y, float z) { m_scene->setFrameSize(x, y, z); }
-void GraphMgr::setFrameSpace(float space) { m_scene->setFrameSpace(space); }
+void GraphMgr::setFrameSize(float x, float y, float z)
+{
+    ++m_sceneChanges;
+    m_scene->setFrameSize(x, y, z);
+}
+void GraphMgr::setFrameSpace(float space)
+{
+    ++m_sceneChanges;
+    m_scene->setFrameSpace(space);
+}
 graph::RenderMode GraphMgr::getRenderMode() { return m_scene->getRenderMode(); }
 
 void GraphMgr::setRenderMode(graph::RenderMode mode)
 {
+    ++m_sceneChanges;
     const graph::RenderMode old = m_scene->getRenderMode();
     m_scene->setRenderMode(mode, true);
     if (old == mode)
@@ -91,7 +102,11 @@ void GraphMgr::setRenderMode(graph::RenderMode mode)
     emit projStateUpdated();
 }
 
-void GraphMgr::removeUnrenderableModel() { m_model->removeUnrenderableModel(); }
+void GraphMgr::removeUnrenderableModel()
+{
+    ++m_sceneChanges;
+    m_model->removeUnrenderableModel();
+}
 
 // ---- picking ---------------------------------------------------------------
 
@@ -194,8 +209,16 @@ int GraphMgr::getPickedSlcCnt()
     return count;
 }
 
-void GraphMgr::enableFacetHighlight(bool on) { m_scene->enableFacetHighlight(on); }
-void GraphMgr::showPickedFacet(bool show) { m_scene->showPickedFacet(show); }
+void GraphMgr::enableFacetHighlight(bool on)
+{
+    ++m_sceneChanges;
+    m_scene->enableFacetHighlight(on);
+}
+void GraphMgr::showPickedFacet(bool show)
+{
+    ++m_sceneChanges;
+    m_scene->showPickedFacet(show);
+}
 
 void GraphMgr::highlightPickedFacet(int x, int y)
 {
@@ -203,7 +226,11 @@ void GraphMgr::highlightPickedFacet(int x, int y)
     emit sceneUpdated();
 }
 
-void GraphMgr::setHighlightType(graph::HighlightType type) { m_scene->setHighlightType(type); }
+void GraphMgr::setHighlightType(graph::HighlightType type)
+{
+    ++m_sceneChanges;
+    m_scene->setHighlightType(type);
+}
 
 // ---- display ---------------------------------------------------------------
 
@@ -251,15 +278,21 @@ void GraphMgr::setRotationBallRadius(float radius)
         emit sceneUpdated();
 }
 
-void GraphMgr::setModelGradualColorFlag(bool on) { m_scene->setModelGradualColorFlag(on); }
+void GraphMgr::setModelGradualColorFlag(bool on)
+{
+    ++m_sceneChanges;
+    m_scene->setModelGradualColorFlag(on);
+}
 
 void GraphMgr::setModelCurrentHeightColor(float height, float r, float g, float b)
 {
+    ++m_sceneChanges;
     m_scene->setModelCurrentHeightColor(height, r, g, b);
 }
 
 void GraphMgr::setModelGraudalLayerColors(const std::vector<graph::GradualLayer>& layers)
 {
+    ++m_sceneChanges;
     m_material->setModelGraudalLayerColors(layers);
 }
 
@@ -368,6 +401,7 @@ QString GraphMgr::getGcodeFileName() { return m_model->getGcodeFilePath(); }
 
 void GraphMgr::setGcodeCurLayer(int layer)
 {
+    ++m_sceneChanges;
     // Layers 1 to layer are shown. A negative layer passes on as a huge
     // unsigned count, which the model takes for every layer.
     m_model->setGcodeCurrentLayer(unsigned(layer));
@@ -376,17 +410,41 @@ void GraphMgr::setGcodeCurLayer(int layer)
 float GraphMgr::getGcodeCurHeight() { return m_model->getGcodeCurrentHeight(); }
 unsigned int GraphMgr::getGcodeCurrentLayerPathCount() { return m_model->getGcodeCurrentLayerPathCount(); }
 unsigned int GraphMgr::getGcodeCurrentLayerPath() { return m_model->getGcodeCurrentLayerPath(); }
-void GraphMgr::setGcodeCurrentLayerPath(unsigned int count) { m_model->setGcodeCurrentLayerPath(count); }
-void GraphMgr::setGcodeCurrentLayerOnly(bool only) { m_model->setGcodeCurrentLayerOnly(only); }
+void GraphMgr::setGcodeCurrentLayerPath(unsigned int count)
+{
+    ++m_sceneChanges;
+    m_model->setGcodeCurrentLayerPath(count);
+}
+void GraphMgr::setGcodeCurrentLayerOnly(bool only)
+{
+    ++m_sceneChanges;
+    m_model->setGcodeCurrentLayerOnly(only);
+}
 bool GraphMgr::isGcodeCurrentLayerOnly() { return m_model->isGcodeCurrentLayerOnly(); }
-void GraphMgr::setGcodeRetractionVisible(bool visible) { m_model->setGcodeRetractionVisible(visible); }
+void GraphMgr::setGcodeRetractionVisible(bool visible)
+{
+    ++m_sceneChanges;
+    m_model->setGcodeRetractionVisible(visible);
+}
 bool GraphMgr::isGcodeRetractionVisible() { return m_model->isGcodeRetractionVisible(); }
-void GraphMgr::setGcodeTravelVisible(bool visible) { m_model->setGcodeTravelVisible(visible); }
+void GraphMgr::setGcodeTravelVisible(bool visible)
+{
+    ++m_sceneChanges;
+    m_model->setGcodeTravelVisible(visible);
+}
 bool GraphMgr::isGcodeTravelVisible() { return m_model->isGcodeTravelVisible(); }
-void GraphMgr::setGcodeRenderMode(graph::GcodeRenderMode mode) { m_model->setGcodeRenderMode(mode); }
+void GraphMgr::setGcodeRenderMode(graph::GcodeRenderMode mode)
+{
+    ++m_sceneChanges;
+    m_model->setGcodeRenderMode(mode);
+}
 graph::GcodeRenderMode GraphMgr::getGcodeRenderMode() { return m_model->getGcodeRenderMode(); }
 bool GraphMgr::getGcodeHeightRange(float& low, float& high) { return m_model->getGcodeLayerHeightRange(low, high); }
-void GraphMgr::setGcodeHeightRange(float low, float high) { m_material->setGcodeLayerHeightRange(low, high); }
+void GraphMgr::setGcodeHeightRange(float low, float high)
+{
+    ++m_sceneChanges;
+    m_material->setGcodeLayerHeightRange(low, high);
+}
 
 bool GraphMgr::isGcodeInFrame()
 {

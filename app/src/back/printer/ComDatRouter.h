@@ -5,7 +5,7 @@
 #include <QObject>
 
 #include "back/base/Singleton.h"
-#include "back/printer/ComCmd.h"
+#include "back/printer/ComResults.h"
 
 // The per-printer updates of one connection id. Receivers that care for one
 // printer connect here instead of to the registry's broadcast signals, so an

@@ -12,10 +12,11 @@
 
 #include <boost/bimap.hpp>
 
-#include "back/printer/ComCmd.h"
+#include "back/printer/ComResults.h"
 #include "back/base/Singleton.h"
 #include "com/ComFact.h"
 
+class ComCmd;
 class ComConnection;
 
 // The latest results of one printer's queries.

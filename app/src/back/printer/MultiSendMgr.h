@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QString>
 
-#include "back/printer/ComCmd.h"
+#include "back/printer/ComResults.h"
 #include "back/base/Singleton.h"
 
 // The outcome of one send, by connection id.

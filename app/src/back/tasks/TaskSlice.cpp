@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "back/base/TextMgr.h"
-#include "back/profile/SliceMgr.h"
+#include "back/tasks/SliceMgr.h"
 
 void TaskSlice::setArgs(graph::ModelPtrs models, const engine::SliceProfile& profile,
                         const graph::GTimeParam& timeParam, const QString& outFile,

@@ -256,6 +256,128 @@ TEST_F(ConfigMgrTest, EachSyncWritesItsWholeGroup)
     EXPECT_EQ(again.disabledList, (QList<int>{12, 3}));
 }
 
+// Every stored key as the store has always written it (floats as floats,
+// lists, rectangles): a file of that form reads into the members and is written
+// back unchanged, so settings files from earlier runs keep their meaning.
+TEST_F(ConfigMgrTest, StoredSettingsReadIntoTheirMembersAndWriteBackUnchanged)
+{
+    using Read = std::function<QVariant(ConfigMgr&)>;
+    struct Row {
+        const char* key;
+        QVariant stored;
+        Read member;
+    };
+    const Row rows[] = {
+        {"general_/imaginaryVer", QString("5.0.2"), [](ConfigMgr& c) { return QVariant(c.imaginaryVer); }},
+        {"general_/language", QString("de_DE"), [](ConfigMgr& c) { return QVariant(c.language); }},
+        {"general_/autoLayout", false, [](ConfigMgr& c) { return QVariant(c.autoLayout); }},
+        {"general_/defExtruder", 1, [](ConfigMgr& c) { return QVariant(c.defExtruder); }},
+        {"general_/autoCheckUpdate", false, [](ConfigMgr& c) { return QVariant(c.autoCheckUpdate); }},
+        {"general_/overhangThresh", 30.5f, [](ConfigMgr& c) { return QVariant(c.overhangThresh); }},
+        {"general_/fontSize", 1, [](ConfigMgr& c) { return QVariant(c.fontSize); }},
+        {"general_/showOpenGLExcept", false, [](ConfigMgr& c) { return QVariant(c.showOpenGLExcept); }},
+        {"general_/hideScanTip", true, [](ConfigMgr& c) { return QVariant(c.hideScanTip); }},
+        {"general_/hideBoardTip", true, [](ConfigMgr& c) { return QVariant(c.hideBoardTip); }},
+        {"history/windowRect", QRect(40, 60, 500, 400), [](ConfigMgr& c) { return QVariant(c.windowRect); }},
+        {"history/loadFileDir", QString("/data/models"), [](ConfigMgr& c) { return QVariant(c.loadFileDir); }},
+        {"history/recentFile", QStringList{"/a.stl", "/b.stl"},
+         [](ConfigMgr& c) { return QVariant(c.recentFile); }},
+        {"history/recentIpPort", QStringList{"192.0.2.7:8899", "192.0.2.8:8899"},
+         [](ConfigMgr& c) { return QVariant(c.recentIpPort); }},
+        {"history/connectMode", 1, [](ConfigMgr& c) { return QVariant(c.connectMode); }},
+        {"history/machineId", 212, [](ConfigMgr& c) { return QVariant(c.machineId); }},
+        {"history/expertSliceMode", true, [](ConfigMgr& c) { return QVariant(c.expertSliceMode); }},
+        {"history/orthographicView", true, [](ConfigMgr& c) { return QVariant(c.orthographicView); }},
+        {"history/showOutline", true, [](ConfigMgr& c) { return QVariant(c.showOutline); }},
+        {"history/showSliceOutline", true, [](ConfigMgr& c) { return QVariant(c.showSliceOutline); }},
+        {"history/showSteepOverhang", true, [](ConfigMgr& c) { return QVariant(c.showSteepOverhang); }},
+        {"history/nozzleSize212", 0.6f, [](ConfigMgr& c) { return QVariant(c.nozzleSizes.at(212)); }},
+        {"support/type", 0, [](ConfigMgr& c) { return QVariant(c.support.type); }},
+        {"support/overhagThresh", 60.5, [](ConfigMgr& c) { return QVariant(c.support.overhagThresh); }},
+        {"support/treePostSize", 2.5, [](ConfigMgr& c) { return QVariant(c.support.treePostSize); }},
+        {"support/treeBaseSize", 5.5, [](ConfigMgr& c) { return QVariant(c.support.treeBaseSize); }},
+        {"support/treeBaseHeight", 1.5, [](ConfigMgr& c) { return QVariant(c.support.treeBaseHeight); }},
+        {"support/linePillarSize", 3.5, [](ConfigMgr& c) { return QVariant(c.support.linePillarSize); }},
+        {"support/touchPlatOnly", true, [](ConfigMgr& c) { return QVariant(c.support.touchPlatOnly); }},
+        {"primeTower/number", 1, [](ConfigMgr& c) { return QVariant(c.primeTower.number); }},
+        {"primeTower/size", 20.5, [](ConfigMgr& c) { return QVariant(c.primeTower.size); }},
+        {"primeTower/baseSize", 30.5, [](ConfigMgr& c) { return QVariant(c.primeTower.baseSize); }},
+        {"primeTower/thickness", 3.5, [](ConfigMgr& c) { return QVariant(c.primeTower.thickness); }},
+        {"img2stl/shape", 3, [](ConfigMgr& c) { return QVariant(c.img2stl.shape); }},
+        {"img2stl/baseThickness", 1.25, [](ConfigMgr& c) { return QVariant(c.img2stl.baseThickness); }},
+        {"img2stl/maxThickness", 5.5, [](ConfigMgr& c) { return QVariant(c.img2stl.maxThickness); }},
+        {"img2stl/patternThickness", 2.5,
+         [](ConfigMgr& c) { return QVariant(c.img2stl.patternThickness); }},
+        {"img2stl/topThickness", 3.5, [](ConfigMgr& c) { return QVariant(c.img2stl.topThickness); }},
+        {"img2stl/bottomThickness", 4.5, [](ConfigMgr& c) { return QVariant(c.img2stl.bottomThickness); }},
+        {"img2stl/darkBulge", false, [](ConfigMgr& c) { return QVariant(c.img2stl.darkBulge); }},
+        {"img2stl/enableEllipsoid", true, [](ConfigMgr& c) { return QVariant(c.img2stl.enableEllipsoid); }},
+        {"sliceSimple_212_0.4/material0", 2, [](ConfigMgr& c) { return QVariant(c.sliceSimple(212, 0.4f).material0); }},
+        {"sliceSimple_212_0.4/material1", 3, [](ConfigMgr& c) { return QVariant(c.sliceSimple(212, 0.4f).material1); }},
+        {"sliceSimple_212_0.4/filamentSize0", 2.85f,
+         [](ConfigMgr& c) { return QVariant(c.sliceSimple(212, 0.4f).filamentSize0); }},
+        {"sliceSimple_212_0.4/filamentSize1", 2.5f,
+         [](ConfigMgr& c) { return QVariant(c.sliceSimple(212, 0.4f).filamentSize1); }},
+        {"sliceSimple_212_0.4/supportExtruder", 1,
+         [](ConfigMgr& c) { return QVariant(c.sliceSimple(212, 0.4f).supportExtruder); }},
+        {"sliceSimple_212_0.4/qualityName", QString("Fine"),
+         [](ConfigMgr& c) { return QVariant(c.sliceSimple(212, 0.4f).qualityName); }},
+        {"sliceExpert_212_0.4/material0", 4, [](ConfigMgr& c) { return QVariant(c.sliceExpert(212, 0.4f).material0); }},
+        {"sliceExpert_212_0.4/material1", 5, [](ConfigMgr& c) { return QVariant(c.sliceExpert(212, 0.4f).material1); }},
+        {"sliceExpert_212_0.4/filamentSize0", 2.85f,
+         [](ConfigMgr& c) { return QVariant(c.sliceExpert(212, 0.4f).filamentSize0); }},
+        {"sliceExpert_212_0.4/filamentSize1", 3.0f,
+         [](ConfigMgr& c) { return QVariant(c.sliceExpert(212, 0.4f).filamentSize1); }},
+        {"sliceExpert_212_0.4/qualityName", QString("Draft"),
+         [](ConfigMgr& c) { return QVariant(c.sliceExpert(212, 0.4f).qualityName); }},
+    };
+    write([&rows](QSettings& s) {
+        s.setValue("version", ConfigMgr::kVersion);
+        for (const Row& row : rows)
+            s.setValue(row.key, row.stored);
+    });
+    QString before;
+    {
+        QFile in(file());
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        before = QString::fromUtf8(in.readAll());
+    }
+    {
+        ConfigMgr config(file());
+        EXPECT_FALSE(config.versionChanged());
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.key);
+            EXPECT_EQ(row.member(config), row.stored);
+        }
+        config.writeGeneral();
+        config.writeHistory();
+        config.writeSupport();
+        config.writePrimeTower();
+        config.writeImg2Stl();
+        config.writeSliceSimple(212, 0.4f);
+        config.writeSliceExpert(212, 0.4f);
+    }
+    QSettings raw(file(), QSettings::IniFormat);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        const QVariant value = raw.value(row.key);
+        // The INI form keeps floats, rectangles and lists typed; the rest is text.
+        if (row.stored.userType() == QMetaType::Float || row.stored.userType() == QMetaType::QRect ||
+            row.stored.userType() == QMetaType::QStringList) {
+            EXPECT_EQ(value.userType(), row.stored.userType());
+        }
+        EXPECT_EQ(value.toString(), row.stored.toString());
+    }
+    // The groups written hold the keys of the table and nothing else.
+    QFile out(file());
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(out.readAll()).split('\n');
+    QStringList old = before.split('\n');
+    lines.sort();
+    old.sort();
+    EXPECT_EQ(lines.join('\n').toStdString(), old.join('\n').toStdString());
+}
+
 bool sameSupport(const CfgSupport& a, const CfgSupport& b)
 {
     return a.type == b.type && a.overhagThresh == b.overhagThresh && a.treePostSize == b.treePostSize &&

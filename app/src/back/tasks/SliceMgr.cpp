@@ -1,4 +1,4 @@
-#include "back/profile/SliceMgr.h"
+#include "back/tasks/SliceMgr.h"
 
 #include "Duvire.h"
 
