@@ -825,7 +825,10 @@ enum TextId : int {
     Tx818_MaximumDistanceFromThe = 818,
     Tx819_TheMinimumDistanceFrom = 819,
     Tx820_ModelFile = 820,
-    TextIdCount = 821
+    Tx821_TheDiskIsFull = 821,
+    Tx822_ThePrinterHolds1 = 822,
+    Tx823_And1More = 823,
+    TextIdCount = 824
 };
 
 #endif

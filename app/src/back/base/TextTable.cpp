@@ -829,4 +829,7 @@ const TextSource kTextSources[TextIdCount] = {
     {"tip", QT_TRANSLATE_NOOP("tip", "Maximum distance from the nozzle center to the extruder border. \nIn order to avoid the collision between the extruder and models, \nmodel spacing must be greater than this distance. If raft or brim\nis enabled, the model spacing needs to be additionally increased \nby the maximum width of raft or brim."), nullptr},
     {"tip", QT_TRANSLATE_NOOP("tip", "The minimum distance from the bottom of the nozzle to the Y-axis screw. \nIn order to avoid the collision between the gantry and models, only one\nmodel is allowed to exceed this height."), nullptr},
     {"tip", QT_TRANSLATE_NOOP("tip", "Model File"), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "The disk is full."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "The printer holds %1 files; the first %2 are listed."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "and %1 more"), nullptr},
 };

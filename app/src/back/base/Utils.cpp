@@ -6,10 +6,15 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QStorageInfo>
+#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
+
+#include "back/base/TextMgr.h"
 
 QString Utils::toQtFilter(const QStringList& exts)
 {
@@ -248,4 +253,18 @@ QLayout* Utils::newCenterWgtsLayout(QWidget* w, QBoxLayout::Direction dir)
     layout->setAlignment(Qt::AlignCenter);
     layout->addWidget(w);
     return layout;
+}
+
+QString Utils::writeFailure(int error, const QString& folder)
+{
+    const QStorageInfo storage(folder);
+    if (error == ENOSPC || error == EDQUOT || (storage.isValid() && storage.bytesAvailable() == 0))
+        return TextMgr::text(Tx821_TheDiskIsFull);
+    return error != 0 ? qt_error_string(error) : QString();
+}
+
+bool Utils::isWebUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }

@@ -1,6 +1,7 @@
 #include "back/core/ConfigMgr.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QScreen>
 #include <QStyle>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 
 #include "back/profile/DataMgr.h"
+#include "back/base/IniGuard.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
 
@@ -58,16 +60,39 @@ int inRange(const QVariant& stored, int low, int high, int fallback)
                                                                                             : fallback;
 }
 
+// The file the store opens: path with its damaged coded values defused. When
+// path cannot be rewritten, a defused copy in the temporary folder, so that the
+// start goes on (the settings of that run are then not kept).
+QString openable(const QString& path)
+{
+    if (IniGuard::defuseFile(path))
+        return path;
+    QFile file(path);
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll();
+    IniGuard::defuse(text);
+    const QString copy = Utils::joinPath(Singleton<PathMgr>::instance()->tempDir(),
+                                         QStringLiteral("config_%1").arg(QCoreApplication::applicationPid()));
+    QFile out(copy);
+    const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size() &&
+                         out.flush();
+    out.close();
+    if (!written)
+        QFile::remove(copy);  // all defaults rather than a part of the file
+    return copy;
+}
+
 }  // namespace
 
 ConfigMgr::ConfigMgr()
-    : m_settings(Utils::joinPath(Singleton<PathMgr>::instance()->userDir(), "config"),
+    : m_settings(openable(Utils::joinPath(Singleton<PathMgr>::instance()->userDir(), "config")),
                  QSettings::IniFormat)
 {
     open();
 }
 
-ConfigMgr::ConfigMgr(const QString& file) : m_settings(file, QSettings::IniFormat)
+ConfigMgr::ConfigMgr(const QString& file) : m_settings(openable(file), QSettings::IniFormat)
 {
     open();
 }
@@ -138,6 +163,9 @@ void ConfigMgr::initAd()
     disabledList.clear();
     for (const QVariant& id : m_settings.value("disabledList").toList())
         disabledList << id.toInt();
+    // The advert dialog never keeps more; the newest are last.
+    while (disabledList.size() > maxDisabledAds)
+        disabledList.removeFirst();
     m_settings.endGroup();
 }
 
@@ -155,6 +183,12 @@ void ConfigMgr::checkValid()
     QRect available;
     int titleBar = 0;
     screenMetrics(available, titleBar);
+    // A window larger than all screens together was never the user's: its
+    // backing store alone could exhaust the memory.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->virtualSize() : available.size();
+    if (windowRect.width() > desktop.width() || windowRect.height() > desktop.height())
+        windowRect = defaultWindowRect();
     // Only the left and top edges move back on screen; a rectangle that then
     // has no area (it lay wholly left of or above the screen) is replaced.
     windowRect.setLeft(std::max(0, std::min(windowRect.left(), available.width() - 64)));

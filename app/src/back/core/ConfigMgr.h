@@ -184,6 +184,8 @@ public:
     std::map<int, float> nozzleSizes;
 
     // "ad"
+    // The switched-off adverts kept, oldest dropped first.
+    static constexpr int maxDisabledAds = 15;
     std::map<int, QDateTime> lastShowTimeMap;
     QList<int> disabledList;
 

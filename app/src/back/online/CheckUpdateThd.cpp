@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "back/base/IniGuard.h"
 #include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
 #include "back/online/HttpGet.h"
@@ -107,8 +108,11 @@ void _CheckUpdateThd::run()
 
 bool _CheckUpdateThd::readData(const QByteArray& data, QString& ver)
 {
+    // Coded values that Qt's reader would decode on trust become plain text.
+    QByteArray text = data;
+    IniGuard::defuse(text);
     QTemporaryFile file;
-    if (!file.open() || file.write(data) != data.size())
+    if (!file.open() || file.write(text) != text.size())
         return false;
     file.close();
     QSettings info(file.fileName(), QSettings::IniFormat);

@@ -13,6 +13,7 @@
 #include <climits>
 #include <exception>
 
+#include "back/base/IniGuard.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
@@ -239,8 +240,10 @@ void FirmwareMgr::getDownloadInfo(const QByteArray& data, const QString& machine
     for (const FirmwareInfo& info : own)
         stored.addStoredFirmware(QFileInfo(info.firmwarePath).fileName());
 
+    QByteArray text = data;
+    IniGuard::defuse(text);
     QTemporaryFile file;
-    if (!file.open() || file.write(data) != data.size())
+    if (!file.open() || file.write(text) != text.size())
         return;
     file.close();
     QSettings settings(file.fileName(), QSettings::IniFormat);
