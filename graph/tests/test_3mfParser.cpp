@@ -3,7 +3,6 @@
 // context: see gl_3mfParser.cpp.
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -19,8 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
+#include "FileSizeLimit.h"
 #include "ManifoldCheck.h"
 #include "Simple3DObject.h"
 #include "TestModels.h"
@@ -267,28 +265,6 @@ TEST(ThreeMfParser, SaveResults)
     }
 }
 
-// Files of this process may not grow beyond a size while it lives: a stand-in
-// for a full disk that needs no privileges.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-};
 
 TEST(ThreeMfParser, ASaveThatCannotFinishLeavesTheOldFileAsItWas)
 {

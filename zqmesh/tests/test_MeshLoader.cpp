@@ -10,10 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include <csignal>
-
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <memory>
@@ -21,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "MeshLoader.h"
 #include "MeshTestUtil.h"
 #include "MeshUtils.h"
@@ -149,28 +147,6 @@ TEST_F(MeshLoaderTest, SaveDispatchesAndLoadsBack)
     }
 }
 
-// Files of this process may not grow beyond a size while it lives: a stand-in
-// for a full disk that needs no privileges (writes past it fail with EFBIG).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-};
 
 std::vector<std::string> namesIn(const std::string& folder)
 {

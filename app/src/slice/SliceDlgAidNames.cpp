@@ -179,7 +179,8 @@ void SliceDlgAid::copyPart(const QString& source, const QString& target, qint64 
         }
         remaining -= want;
     }
-    if (!out.commit())
+    // QSaveFile's commit does not see a failure of its own last flush.
+    if (!out.flush() || !out.commit())
         writeFailed();
 }
 

@@ -439,7 +439,8 @@ bool IniGuard::defuseFile(const QString& path, int* changed)
     std::printf("settings file %s: %d damaged value(s) reset to their defaults\n", qPrintable(path), n);
     std::fflush(stdout);
     QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
+    // QSaveFile's commit does not see a failure of its own last flush.
+    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.flush() && out.commit();
 }
 
 bool IniGuard::isSoundFile(const QString& path)
