@@ -1,10 +1,14 @@
 #include "back/base/Utils.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QStorageInfo>
 #include <QUrl>
@@ -267,4 +271,34 @@ bool Utils::isWebUrl(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+namespace {
+
+bool readLimited(QIODevice* device, qint64 maxPixels, QImage& image)
+{
+    QImageReader reader(device);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > maxPixels)
+        return false;
+    QImage read;
+    if (!reader.read(&read) || read.size() != size)
+        return false;
+    image = read;
+    return true;
+}
+
+}  // namespace
+
+bool Utils::readImage(const QByteArray& data, qint64 maxPixels, QImage& image)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    return buffer.open(QIODevice::ReadOnly) && readLimited(&buffer, maxPixels, image);
+}
+
+bool Utils::readImage(const QString& path, qint64 maxPixels, QImage& image)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && readLimited(&file, maxPixels, image);
 }
