@@ -14,6 +14,9 @@ int runBox(QWidget* parent, QMessageBox::Icon icon, const char* image, const QSt
     box.setIcon(icon);
     box.setIconPixmap(QPixmap(image));
     box.setWindowTitle(title);
+    // Messages carry file names and what printers and servers said: text,
+    // never markup that could load a picture.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     if (buttons != QMessageBox::NoButton)
         box.setStandardButtons(buttons);

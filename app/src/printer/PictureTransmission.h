@@ -38,6 +38,9 @@ public:
     int shownCount() const { return m_shown; }
 
     static constexpr int connectTimeoutMs = 30000;
+    // The printers' cameras stream at most this size; larger pictures are
+    // not decoded.
+    static constexpr qint64 maxFramePixels = 2560 * 1440;
 
 private:
     QMutex m_mutex;

@@ -227,7 +227,7 @@ bool AdMgr::refresh()
     const QString url = m_urls ? m_urls->waitUrl(UrlAdInfo) : UrlMgr::getAndWait(UrlAdInfo);
     // A download of its own name (see snapshot()), in the temporary folder.
     QTemporaryFile listFile(Utils::joinPath(Singleton<PathMgr>::instance()->tempDir(), "adInfo.XXXXXX"));
-    if (!downloadFile(listFile, url) || !IniGuard::defuseFile(listFile.fileName()))
+    if (!downloadFile(listFile, url, HttpGet::maxInfoBytes) || !IniGuard::defuseFile(listFile.fileName()))
         return false;
     QSettings list(listFile.fileName(), QSettings::IniFormat);
     if (!list.value("version").toString().startsWith(QStringLiteral("2.")))
@@ -240,10 +240,10 @@ bool AdMgr::refresh()
     return downloadImgs(names, images, list) && copyFiles(names, images, listFile);
 }
 
-bool AdMgr::downloadFile(QFile& file, const QString& url)
+bool AdMgr::downloadFile(QFile& file, const QString& url, qint64 maxBytes)
 {
     QByteArray body;
-    if (!HttpGet::get(url, body))
+    if (!HttpGet::get(url, body, maxBytes))
         return false;
     if (file.isOpen())
         file.close();
@@ -274,7 +274,7 @@ bool AdMgr::downloadImgs(QStringList& names, std::list<QTemporaryFile>& files, Q
             names << local;
             info.setValue(key, local);
             files.emplace_back();
-            if (!downloadFile(files.back(), url)) {
+            if (!downloadFile(files.back(), url, HttpGet::maxImageBytes)) {
                 info.endGroup();
                 return false;
             }

@@ -95,7 +95,7 @@ void _CheckUpdateThd::run()
         }
         QString ver;
         QByteArray body;
-        if (!HttpGet::get(url, body))
+        if (!HttpGet::get(url, body, HttpGet::maxInfoBytes))
             emit checkDone(false, true, ver);
         else if (readData(body, ver))
             emit checkDone(!downloadUrl().isEmpty(), false, ver);
@@ -154,7 +154,7 @@ bool _CheckUpdateThd::readIntro(const QStringList& urls, const QString& verPrefi
     if (url.isEmpty())
         return false;
     QByteArray body;
-    if (!HttpGet::get(url, body) || !body.startsWith(m_marker))
+    if (!HttpGet::get(url, body, HttpGet::maxInfoBytes) || !body.startsWith(m_marker))
         return false;
     QByteArray text = body.mid(m_marker.size());
     const int zero = text.indexOf('\0');

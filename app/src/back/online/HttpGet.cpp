@@ -11,7 +11,7 @@
 
 #include "back/online/OnlineCfg.h"
 
-bool HttpGet::get(const QString& url, QByteArray& body, int timeoutMs)
+bool HttpGet::get(const QString& url, QByteArray& body, qint64 maxBytes, int timeoutMs)
 {
     if (timeoutMs < 0)
         timeoutMs = OnlineCfg::httpTimeoutMs();
@@ -23,6 +23,29 @@ bool HttpGet::get(const QString& url, QByteArray& body, int timeoutMs)
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
     std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(url))));
+    // The network thread stops reading the socket once this much waits here:
+    // an endless answer cannot run ahead of the check below.
+    reply->setReadBufferSize(64 * 1024);
+    // Taken as it comes, so that the reply's own buffer stays small; an
+    // answer that announces or brings more than maxBytes ends at once.
+    QByteArray received;
+    bool tooLarge = false;
+    const auto stop = [&]() {
+        tooLarge = true;
+        received = QByteArray();
+        reply->abort();
+    };
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64, qint64 total) {
+        if (!tooLarge && total > maxBytes)
+            stop();
+    });
+    QObject::connect(reply.get(), &QIODevice::readyRead, &loop, [&]() {
+        if (tooLarge)
+            return;
+        received += reply->read(maxBytes + 1 - received.size());
+        if (received.size() > maxBytes)
+            stop();
+    });
     timer.start(timeoutMs);
     if (!reply->isFinished())
         loop.exec();
@@ -32,9 +55,12 @@ bool HttpGet::get(const QString& url, QByteArray& body, int timeoutMs)
         reply->abort();
         return false;
     }
-    if (reply->error() != QNetworkReply::NoError)
+    if (tooLarge || reply->error() != QNetworkReply::NoError)
         return false;
-    body = reply->readAll();
+    received += reply->read(maxBytes + 1 - received.size());
+    if (received.size() > maxBytes)
+        return false;
+    body = received;
     return true;
 }
 
