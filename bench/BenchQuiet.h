@@ -1,5 +1,5 @@
-// The mesh, repair and support libraries print progress lines on standard
-// output; a benchmark's own report must stay readable.
+// A benchmark's own report must stay readable, whatever the code it runs writes on
+// standard output.
 #pragma once
 
 #include <fcntl.h>

@@ -34,6 +34,7 @@
 #include <memory>
 #include <string>
 
+#include "Application.h"
 #include "BenchApp.h"
 #include "BenchMesh.h"
 #include "ConfigParser.h"
@@ -420,6 +421,82 @@ void BM_ExpertDialogFirstShow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExpertDialogFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Expert Mode >" and the slice button, as a user meets them: the dialog built with the main
+// window beforehand, then from its modal opening until its first page is painted, under the
+// application's style sheet (its font rules make each widget's first polish the cost), the
+// expert dialog beside the simple one. Run on xcb to count the display's part.
+
+// Records that a widget has been painted.
+struct PaintSeen : QObject {
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void withApplicationStyle()
+{
+    static const bool applied = [] {
+        Application::initialize();
+        return true;
+    }();
+    (void)applied;
+}
+
+template <typename Dialog>
+void openToFirstPaint(benchmark::State& state, const std::function<QWidget*(Dialog&)>& firstPage)
+{
+    benchWindow();
+    withApplicationStyle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dlg = std::make_unique<Dialog>(benchWindow());
+        PaintSeen seen;
+        firstPage(*dlg)->installEventFilter(&seen);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        dlg->open();
+        if (!spinWhile([&seen] { return !seen.painted; }, 60000)) {
+            state.SkipWithError("never painted");
+            break;
+        }
+        state.PauseTiming();
+        dlg->reject();
+        dlg.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ExpertDialogOpenToFirstPaint(benchmark::State& state)
+{
+    openToFirstPaint<SliceDlgExpert>(state, [](SliceDlgExpert& d) { return d.stack().currentWidget(); });
+}
+BENCHMARK(BM_ExpertDialogOpenToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The first opening of the process, caches cold (run it alone).
+BENCHMARK(BM_ExpertDialogOpenToFirstPaint)->Name("BM_ExpertDialogFirstOpenToFirstPaint")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same over a 1M-triangle scene: the view behind redraws while the dialog opens.
+void BM_ExpertDialogOpenToFirstPaintOver1M(benchmark::State& state)
+{
+    if (!sceneOf(bigStl())) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    openToFirstPaint<SliceDlgExpert>(state, [](SliceDlgExpert& d) { return d.stack().currentWidget(); });
+}
+BENCHMARK(BM_ExpertDialogOpenToFirstPaintOver1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_SimpleDialogOpenToFirstPaint(benchmark::State& state)
+{
+    openToFirstPaint<SliceDlgSimple>(state, [](SliceDlgSimple& d) { return &d.qualityTab(); });
+}
+BENCHMARK(BM_SimpleDialogOpenToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimpleDialogOpenToFirstPaint)->Name("BM_SimpleDialogFirstOpenToFirstPaint")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_ExpertDialogWidthPass(benchmark::State& state)
 {

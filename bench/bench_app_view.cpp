@@ -5,11 +5,14 @@
 // files in one list; the project save through TaskSaveFile against the
 // writer plus one 256x256 thumbnail; a paint of the view against
 // SceneManager::render alone; the executable from a 1M-triangle STL on its
-// command line to the first frame showing it (xcb only).
+// command line to the first frame showing it (xcb only); many copies of a
+// 100k-triangle model: a frame, select all, a move and its undo, with the frames
+// each drew, beside one copy's frame.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGLWidget>
 #include <QImage>
 #include <QOpenGLContext>
@@ -21,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "BenchApp.h"
@@ -405,5 +410,115 @@ void BM_SceneRender1M(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SceneRender1M)->Unit(benchmark::kMillisecond);
+
+// Paint events that reach a widget while the filter lives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QObject* watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~PaintCounter() override { m_watched->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+
+private:
+    QObject* m_watched;
+};
+
+Files& ballFile()
+{
+    static Files f = [] {
+        Files made;
+        made.big = scratch().file("ball.stl");
+        // About 100,000 triangles.
+        made.ready = saveBenchStl(made.big, makeBenchRelief(158), true);
+        return made;
+    }();
+    return f;
+}
+
+// `copies` copies of the 100k-triangle model, laid out, nothing picked.
+bool ensureCopies(int copies)
+{
+    if (benchGraph()->getModelCnt() == copies) return true;
+    clearScene();
+    Singleton<ConfigMgr>::instance()->autoLayout = false;
+    Singleton<LoadDlgMgr>::instance()->loadFile(QString::fromStdString(ballFile().big));
+    settle();
+    benchGraph()->pickAll();
+    if (copies > 1) benchGraph()->duplicatePickedModel(copies - 1);
+    settle();
+    benchGraph()->layoutModel(2.0f);
+    settle();
+    benchGraph()->clearPickedModel();
+    settle(120000, 3);
+    return benchGraph()->getModelCnt() == copies;
+}
+
+// Runs `edit` and every event it leads to; the time to the last frame's end and the
+// frames drawn on the way.
+std::pair<double, int> timedEdit(const std::function<void()>& edit)
+{
+    QWidget* viewport = benchView()->viewport();
+    PaintCounter paints(viewport);
+    QElapsedTimer clock;
+    clock.start();
+    edit();
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::processEvents();
+    benchView()->glWidget()->makeCurrent();
+    QOpenGLContext::currentContext()->functions()->glFinish();
+    return {double(clock.nsecsElapsed()) / 1e6, paints.count};
+}
+
+double copyFrameMs(int copies)
+{
+    if (!ensureCopies(copies)) return -1.0;
+    QWidget* viewport = benchView()->viewport();
+    viewport->repaint();  // uploads first
+    double total = 0.0;
+    const int frames = 3;
+    for (int i = 0; i < frames; ++i)
+        total += timedEdit([viewport] { viewport->repaint(); }).first;
+    return total / frames;
+}
+
+// A frame, select all, a move and its undo with N copies in the running view, each
+// beside one copy's frame times N (goal: within 2x) and with the frames it drew.
+void BM_ViewCopies(benchmark::State& state)
+{
+    const int copies = int(state.range(0));
+    if (!ballFile().ready) {
+        state.SkipWithError("fixture not written");
+        return;
+    }
+    const double one = copyFrameMs(1);
+    if (one < 0.0 || !ensureCopies(copies)) {
+        state.SkipWithError("copies not made");
+        return;
+    }
+    std::pair<double, int> frame, select, move, undo;
+    for (auto _ : state) {
+        frame = {copyFrameMs(copies), 1};
+        benchGraph()->clearPickedModel();
+        settle(120000, 3);
+        select = timedEdit([] { benchGraph()->pickAll(); });
+        move = timedEdit([] { benchGraph()->movePickedModel(3.0f, 0.0f, 0.0f); });
+        undo = timedEdit([] { benchGraph()->undoEdit(); });
+        state.SetIterationTime((frame.first + select.first + move.first + undo.first) / 1000.0);
+    }
+    state.counters["one_copy_frame_x_copies_ms"] = one * copies;
+    state.counters["frame_ms"] = frame.first;
+    state.counters["select_all_ms"] = select.first;
+    state.counters["select_all_frames"] = select.second;
+    state.counters["move_ms"] = move.first;
+    state.counters["move_frames"] = move.second;
+    state.counters["undo_ms"] = undo.first;
+    state.counters["undo_frames"] = undo.second;
+}
+BENCHMARK(BM_ViewCopies)->Arg(50)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,11 +1,16 @@
 // The slicing engine executable end to end, run as the driver runs it: a one-million-triangle
 // sphere and the models of the print-quality tests, 0.2 mm layers, the configuration's
 // defaults otherwise (2 shells, 15 % honeycomb, combing, cooling). Reports wall time, the
-// child's peak resident memory (and per input triangle), the layer count and the filament
-// length. With DEZEDURI_BASELINE_EXE naming another build of the engine, each model is also
-// sliced by it and the ratios of time and memory are reported (vs_baseline_time,
-// vs_baseline_rss). BM_EngineThreadsAgree slices the sphere on 1, 2 and all threads and
-// fails unless the three outputs are the same bytes.
+// child's CPU time and peak resident memory (and per input triangle), the layer count and the
+// filament length. With DEZEDURI_BASELINE_EXE naming another build of the engine, each model
+// is also sliced by it in the same run, the two interleaved, and both figures are printed side
+// by side (cpu_s against base_cpu_s, peak_rss_MB against base_peak_rss_MB) with their ratios
+// (vs_baseline_cpu, vs_baseline_rss). BM_EngineThreadsAgree slices the sphere on 1, 2 and all
+// threads and fails unless the three outputs are the same bytes.
+//
+// The engine runs under this program started again as a small launcher ("--measure"): a
+// process started from a big one inherits that one's peak memory as its own, so the
+// benchmark's meshes would hide the engine's figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +28,8 @@
 #include "DiskFile.h"
 #include "EngineFixtures.h"
 #include "EngineProcess.h"
+#include "GcodeCheck.h"
+#include "TravelShapes.h"
 #include "Simple3DObject.h"
 #include "ZQMParser.h"
 #include "duvire_config.h"
@@ -102,43 +109,86 @@ std::vector<std::string> argsFor(const std::string& model, const std::string& ou
             "file:" + model + "*extruder:0*type:model*format:zqm*sequence:0*preExtrudeLen0:120*preExtrudeLen1:120"};
 }
 
+// One engine run's figures, taken by the launcher.
+struct Usage {
+    int exitCode = -1;
+    double cpuSeconds = 0;  // user and system time of the engine and its threads
+    double wallSeconds = 0;
+    long peakRssKb = 0;
+    std::string err;
+};
+
+std::string selfExe()
+{
+    std::error_code ec;
+    const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+}
+
+// Runs the engine under the launcher and reads back what it measured.
+Usage runMeasured(const std::string& exe, const std::vector<std::string>& args)
+{
+    static const std::string self = selfExe();
+    const std::string result = workDir() + "/measure.txt";
+    const std::string inner = workDir() + "/launch";
+    std::filesystem::create_directories(inner);
+    std::vector<std::string> launch{"--measure", result, inner, exe};
+    launch.insert(launch.end(), args.begin(), args.end());
+    Usage u;
+    const auto t0 = std::chrono::steady_clock::now();
+    const ProcessResult r = runProcess(self, launch, workDir(), 700000);
+    u.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::ifstream in(result);
+    if (r.exitCode != 0 || !(in >> u.exitCode >> u.cpuSeconds >> u.peakRssKb)) {
+        u.exitCode = -1;
+        u.err = "the launcher failed: " + r.err;
+        return u;
+    }
+    u.err = slurp(inner + "/engine.stderr");
+    return u;
+}
+
 void sliceModel(benchmark::State& state, const std::string& model, size_t triangles)
 {
     const std::string out = workDir() + "/out.gcode";
     const auto args = argsFor(model, out);
-    ProcessResult r;
+    Usage u;
+    double cpu = 1e300;
     for (auto _ : state) {
-        r = runProcess(DEZEDURI_EXE, args, workDir(), 600000);
-        if (r.exitCode != 0) state.SkipWithError(r.err.c_str());
+        u = runMeasured(DEZEDURI_EXE, args);
+        if (u.exitCode != 0) state.SkipWithError(u.err.c_str());
+        cpu = std::min(cpu, u.cpuSeconds);
     }
     long layers = 0;
     double filament = 0;
     measure(out, layers, filament);
-    state.counters["peak_rss_MB"] = double(r.peakRssKb) / 1024.0;
+    state.counters["cpu_s"] = cpu;
+    state.counters["peak_rss_MB"] = double(u.peakRssKb) / 1024.0;
     // Per triangle only where the mesh outweighs the process's own fixed memory.
     if (triangles >= 100000)
-        state.counters["bytes_per_triangle"] = double(r.peakRssKb) * 1024.0 / double(triangles);
+        state.counters["bytes_per_triangle"] = double(u.peakRssKb) * 1024.0 / double(triangles);
     state.counters["layers"] = double(layers);
     state.counters["filament_mm"] = filament;
 
-    // The same slices by another build, timed the same way (the median of as many runs).
+    // The same slices by another build, the two interleaved so that both see the same load on
+    // the machine; the least CPU time and the highest peak memory of each.
     if (const char* baseline = std::getenv("DEZEDURI_BASELINE_EXE")) {
-        auto timed = [&](const char* exe, long& rss) {
-            std::vector<double> t;
-            for (int i = 0; i < std::max<int>(3, int(state.iterations())); ++i) {
-                const auto t0 = std::chrono::steady_clock::now();
-                const ProcessResult p = runProcess(exe, args, workDir(), 600000);
-                t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-                rss = std::max(rss, p.peakRssKb);
+        const int runs = std::max<int>(3, int(state.iterations()));
+        double cpuNew = cpu, cpuOld = 1e300;
+        long rssNew = u.peakRssKb, rssOld = 0;
+        for (int i = 0; i < runs; ++i) {
+            for (const bool old : {true, false}) {
+                const Usage v = runMeasured(old ? baseline : DEZEDURI_EXE, args);
+                if (v.exitCode != 0) state.SkipWithError(v.err.c_str());
+                (old ? cpuOld : cpuNew) = std::min(old ? cpuOld : cpuNew, v.cpuSeconds);
+                (old ? rssOld : rssNew) = std::max(old ? rssOld : rssNew, v.peakRssKb);
             }
-            std::sort(t.begin(), t.end());
-            return t[t.size() / 2];
-        };
-        long rssNew = 0, rssOld = 0;
-        // Interleaved, so both see the same load on the machine.
-        const double tNew = timed(DEZEDURI_EXE, rssNew), tOld = timed(baseline, rssOld);
-        const double tNew2 = timed(DEZEDURI_EXE, rssNew), tOld2 = timed(baseline, rssOld);
-        state.counters["vs_baseline_time"] = std::min(tNew, tNew2) / std::min(tOld, tOld2);
+        }
+        state.counters["cpu_s"] = cpuNew;
+        state.counters["peak_rss_MB"] = double(rssNew) / 1024.0;
+        state.counters["base_cpu_s"] = cpuOld;
+        state.counters["base_peak_rss_MB"] = double(rssOld) / 1024.0;
+        state.counters["vs_baseline_cpu"] = cpuNew / std::max(1e-9, cpuOld);
         state.counters["vs_baseline_rss"] = double(rssNew) / double(std::max(1L, rssOld));
     }
 }
@@ -198,6 +248,43 @@ void BM_EngineQualityModel(benchmark::State& state)
     sliceModel(state, model, mesh->m_indices.size() / 3);
 }
 
+// Travel figures of the parts of the travel tests: retractions, travels and their length, and
+// travels that leave the part unretracted (none expected), with one run's CPU time and peak
+// memory, for this build and the baseline.
+void BM_EngineTravel(benchmark::State& state)
+{
+    static const std::vector<fixtures::TravelShape> shapes = fixtures::travelShapes();
+    const size_t which = size_t(state.range(0));
+    if (which >= shapes.size()) {
+        state.SkipWithError("no such shape");
+        return;
+    }
+    const fixtures::TravelShape& shape = shapes[which];
+    std::string file = "travel" + std::to_string(which);
+    const std::string model = writeModel(file.c_str(), shape.mesh, 0.0f);
+    state.SetLabel(shape.name);
+    const check::Sections sections({shape.mesh.get()});
+    auto figures = [&](const char* exe, const std::string& prefix) {
+        const std::string out = workDir() + "/" + file + prefix + ".gcode";
+        const Usage u = runMeasured(exe, argsFor(model, out));
+        if (u.exitCode != 0) {
+            state.SkipWithError(u.err.c_str());
+            return;
+        }
+        state.counters[prefix + "cpu_s"] = u.cpuSeconds;
+        state.counters[prefix + "peak_rss_MB"] = double(u.peakRssKb) / 1024.0;
+        const check::Gcode g = check::parse(slurp(out), 0, 0);
+        const check::TravelFigures f = check::travelFigures(g, sections, check::Limits{});
+        state.counters[prefix + "retractions"] = f.retractions;
+        state.counters[prefix + "travels"] = f.travels;
+        state.counters[prefix + "travel_mm"] = f.travelMm;
+        state.counters[prefix + "unretracted_out"] = f.unretractedOutside;
+        state.counters[prefix + "island_changes"] = f.islandChanges;
+    };
+    for (auto _ : state) figures(DEZEDURI_EXE, "");
+    if (const char* baseline = std::getenv("DEZEDURI_BASELINE_EXE")) figures(baseline, "base_");
+}
+
 void BM_EngineThreadsAgree(benchmark::State& state)
 {
     static const auto mesh = sphere();
@@ -221,7 +308,30 @@ void BM_EngineThreadsAgree(benchmark::State& state)
 
 } // namespace
 
+// The launcher: runs the engine given after the result file and its working directory, and
+// writes its exit code, CPU seconds and peak resident kilobytes to the result file.
+static int measureChild(int argc, char** argv)
+{
+    if (argc < 5) return 2;
+    const std::vector<std::string> args(argv + 5, argv + argc);
+    const ProcessResult r = runProcess(argv[4], args, argv[3], 600000);
+    std::ofstream out(argv[2]);
+    out << r.exitCode << ' ' << r.cpuSeconds << ' ' << r.peakRssKb << '\n';
+    return out.good() ? 0 : 1;
+}
+
 BENCHMARK(BM_EngineSphere1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_EngineCube20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_EngineQualityModel)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_EngineTravel)->DenseRange(0, 12)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_EngineThreadsAgree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--measure") return measureChild(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

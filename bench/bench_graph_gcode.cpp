@@ -8,6 +8,7 @@
 // MESA_GLSL_VERSION_OVERRIDE=120 (display lists). Needs a display (xvfb-run).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,7 @@
 
 #include "BenchGcode.h"
 #include "BenchGl.h"
+#include "BenchMemory.h"
 #include "BenchMesh.h"
 #include "G1Command.h"
 #include "GcodeConsume.h"
@@ -388,5 +390,85 @@ void BM_GcodeFirstFrame(benchmark::State& state)
     glPathLabel(state);
 }
 BENCHMARK(BM_GcodeFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A step of the layer slider (up and back down, alternating) at a height: the layers
+// below come from the kept picture. Beside it the same frame drawing every layer
+// below (a fresh picture each time) and the goal base, a step near the bottom.
+double stepMs(PreviewFrames& f, int layer)
+{
+    f.model->setCurrentLayer(layer);
+    f.model->setCurrentLayerPath(1u << 30);
+    const auto start = std::chrono::steady_clock::now();
+    f.frame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_GcodeLayerStep(benchmark::State& state)
+{
+    PreviewFrames& f = frames();
+    if (!f.model) return state.SkipWithError("no preview model");
+    f.model->setCurrentLayerOnly(false);
+    const int count = f.model->layerCount();
+    const int at = std::max(3, int(count * state.range(0) / 100));
+    const int bottom = 5;
+    std::vector<double> steps, bottomSteps, full;
+    for (auto _ : state) {
+        steps.clear();
+        bottomSteps.clear();
+        full.clear();
+        stepMs(f, bottom);
+        for (int k = 0; k < 10; ++k) bottomSteps.push_back(stepMs(f, bottom + (k % 2 ? -1 : 1)));
+        stepMs(f, at);
+        for (int k = 0; k < 10; ++k) steps.push_back(stepMs(f, at + (k % 2 ? -1 : 1)));
+        for (int k = 0; k < 2; ++k) {
+            f.model->setRenderMode(k % 2 ? graph::_GRM_STRUCTURE : graph::_GRM_SPEED);  // no kept picture
+            full.push_back(stepMs(f, at));
+        }
+        f.model->setRenderMode(graph::_GRM_STRUCTURE);
+        state.SetIterationTime(medianOf(steps) / 1000.0);
+    }
+    state.counters["layer"] = at;
+    state.counters["layers"] = count;
+    state.counters["step_ms"] = medianOf(steps);
+    state.counters["bottom_step_ms"] = medianOf(bottomSteps);
+    state.counters["step_vs_bottom"] = medianOf(steps) / medianOf(bottomSteps);
+    state.counters["all_layers_redrawn_ms"] = medianOf(full);
+    glPathLabel(state);
+}
+BENCHMARK(BM_GcodeLayerStep)->Arg(50)->Arg(98)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Resident memory after 200 steps over the whole file against after the first.
+void BM_GcodeLayerStepsMemory(benchmark::State& state)
+{
+    PreviewFrames& f = frames();
+    if (!f.model) return state.SkipWithError("no preview model");
+    f.model->setCurrentLayerOnly(false);
+    const int count = f.model->layerCount();
+    long afterOne = 0, afterAll = 0;
+    for (auto _ : state) {
+        int layer = count / 3;
+        stepMs(f, layer);
+        afterOne = statusKb("VmRSS");
+        for (int k = 0; k < 200; ++k) {
+            // Up for a while, down for a while, and a few jumps.
+            layer += (k / 25) % 2 ? -1 : 1;
+            if (k % 50 == 49) layer = (layer * 7) % count + 1;
+            layer = std::min(std::max(layer, 1), count);
+            stepMs(f, layer);
+        }
+        afterAll = statusKb("VmRSS");
+    }
+    state.counters["rss_after_1_MB"] = double(afterOne) / 1024.0;
+    state.counters["rss_after_200_MB"] = double(afterAll) / 1024.0;
+    state.counters["growth_percent"] = 100.0 * double(afterAll - afterOne) / double(afterOne);
+    glPathLabel(state);
+}
+BENCHMARK(BM_GcodeLayerStepsMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

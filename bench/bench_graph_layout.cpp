@@ -21,7 +21,7 @@ typedef std::vector<std::shared_ptr<graph::Model>> Models;
 Models makeModels(int count, unsigned seed)
 {
     std::shared_ptr<zqmesh::Mesh> cube = zqmesh::Simple3DObject::makeCube(1.0f);
-    cube->m_displayLists.push_back(1);
+    cube->m_drawBuffers.push_back(1);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> side(2.0f, 20.0f);
     std::uniform_real_distribution<float> height(1.0f, 40.0f);

@@ -1,4 +1,4 @@
-// Mesh model on a one-million-triangle relief: compiling its display lists, drawing
+// Mesh model on a one-million-triangle relief: uploading its vertex buffer, drawing
 // one frame and one ray pick. Needs a display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-// The relief model, built once (its lists with it).
+// The relief model, built once (its buffer with it).
 struct Relief {
     std::shared_ptr<graph::MeshModel> model;
     int64_t triangles = 0;
@@ -37,20 +37,20 @@ Relief& reliefModel()
     return r;
 }
 
-void BM_MeshModelBuildDisplayLists(benchmark::State& state)
+void BM_MeshModelUploadBuffer(benchmark::State& state)
 {
     Relief& r = reliefModel();
     for (auto _ : state) {
-        if (r.model->m_renderMesh.generateDisplayList() != 0) {
-            state.SkipWithError("display lists failed");
+        if (r.model->m_renderMesh.uploadBuffer() != 0) {
+            state.SkipWithError("vertex buffer upload failed");
             break;
         }
         glFinish();
     }
-    state.counters["lists"] = static_cast<double>(r.model->m_renderMesh.m_mesh->m_displayLists.size());
+    state.counters["buffers"] = static_cast<double>(r.model->m_renderMesh.m_mesh->m_drawBuffers.size());
     state.SetItemsProcessed(state.iterations() * r.triangles);
 }
-BENCHMARK(BM_MeshModelBuildDisplayLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshModelUploadBuffer)->Unit(benchmark::kMillisecond);
 
 void BM_MeshModelDrawFrame(benchmark::State& state)
 {

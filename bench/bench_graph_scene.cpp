@@ -47,7 +47,7 @@ struct Bench {
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
         fbo.reset(new QOpenGLFramebufferObject(kViewWidth, kViewHeight, format));
 
-        // Each small model has a mesh (and lists) of its own, as loaded files would.
+        // Each small model has a mesh (and buffer) of its own, as loaded files would.
         const float pitch = 25.0f;
         for (int j = 0; j < 10; ++j)
             for (int i = 0; i < 10; ++i) {
@@ -69,7 +69,7 @@ struct Bench {
     }
 
     // Puts `models` alone on the plate, nothing picked, and draws one untimed
-    // frame so that the display lists are compiled before anything is timed.
+    // frame so that the vertex buffers are uploaded before anything is timed.
     void show(const Models& models)
     {
         manager.clearPickedModels();

@@ -18,6 +18,7 @@
 
 #include "BenchQuiet.h"
 #include "BenchMesh.h"
+#include "MeshLoader.h"
 #include "STLParser.h"
 #include "core/ModelRepairData.h"
 #include "core/RepairModel.h"
@@ -492,8 +493,113 @@ void BM_RepairRoundHoles(benchmark::State& state)
     state.counters["times_earclip"] = repair / std::max(clip, 1e-9);
 }
 
+// Wall time of a command run to its end, in milliseconds; -1 when it could not run or
+// failed. Its output goes to /dev/null.
+double runMs(const std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    timespec start {}, end {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    return (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
+double wallMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// A real scan beside a repair tool of the system, in one run: the file read, repaired and
+// written as binary STL by us, and by `admesh` with its checks, hole filling and
+// orientation pass (goal: within 3 times its time). The scan is the `head.stl` of
+// Debian's occt-misc, at QUILLON_SCAN_STL or where that package puts it; without the file
+// or the tool the benchmark says so and measures nothing. Wall time of both, as the tool
+// runs as a process.
+void BM_RepairScanBesidePeer(benchmark::State& state)
+{
+    const char* given = std::getenv("QUILLON_SCAN_STL");
+    const std::string scan = given ? given : "/usr/share/opencascade/data/stl/head.stl";
+    const char* tool = std::getenv("QUILLON_PEER_REPAIR");
+    const std::string peer = tool ? tool : "admesh";
+    if (access(scan.c_str(), R_OK) != 0) {
+        state.SkipWithError("no scan file (QUILLON_SCAN_STL, or Debian's occt-misc)");
+        return;
+    }
+    BenchScratchDir dir("repair-scan");
+    const std::string ours = dir.file("ours.stl"), theirs = dir.file("peer.stl");
+    if (runMs({peer, "--help"}) < 0) {
+        state.SkipWithError("no peer repair tool (QUILLON_PEER_REPAIR, or Debian's admesh)");
+        return;
+    }
+    double usMs = 0, repairMs = 0, peerMs = 0;
+    size_t faces = 0;
+    bool sound = false;
+    for (auto _ : state) {
+        const double start = wallMs();
+        std::shared_ptr<zqmesh::Mesh> mesh = zqmesh::MeshLoader::loadMesh(scan, nullptr, nullptr);
+        if (!mesh) {
+            state.SkipWithError("could not read the scan");
+            return;
+        }
+        zqrepair::_s_mesh_data data;
+        data.vertices.reserve(mesh->m_vertices.size() * 3);
+        for (const zqmesh::Vector3& v : mesh->m_vertices) data.vertices.insert(data.vertices.end(), {v.x, v.y, v.z});
+        data.indices.swap(mesh->m_indices);
+        data.normals.assign(data.indices.size(), 0.0f);
+        zqrepair::_s_mesh_data out;
+        const double repairStart = wallMs();
+        {
+            zqrepair::RepairModel model(data);
+            data = zqrepair::_s_mesh_data();
+            if (model.repairAuto(out, nullptr, nullptr) != 0) state.SkipWithError("repair failed");
+            sound = model.report().sound();
+        }
+        repairMs += wallMs() - repairStart;
+        auto repaired = std::make_shared<zqmesh::Mesh>("scan");
+        for (size_t i = 0; i + 2 < out.vertices.size(); i += 3)
+            repaired->m_vertices.emplace_back(out.vertices[i], out.vertices[i + 1], out.vertices[i + 2]);
+        for (size_t i = 0; i + 2 < out.normals.size(); i += 3)
+            repaired->m_normals.emplace_back(out.normals[i], out.normals[i + 1], out.normals[i + 2]);
+        repaired->m_indices.swap(out.indices);
+        faces = repaired->m_indices.size() / 3;
+        if (zqmesh::MeshLoader::saveMesh(ours, {{repaired, zqmesh::Matrix4::identity}}, true, nullptr, nullptr) != 0)
+            state.SkipWithError("could not write the result");
+        usMs += wallMs() - start;
+        const double p = runMs({peer, "--nearby", "--remove-unconnected", "--fill-holes",
+                                "--normal-directions", "--normal-values", "--write-binary-stl=" + theirs, scan});
+        if (p < 0) {
+            state.SkipWithError("the peer repair tool failed");
+            return;
+        }
+        peerMs += p;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["faces"] = static_cast<double>(faces);
+    state.counters["sound"] = sound ? 1 : 0;
+    state.counters["read_repair_write_ms"] = usMs / n;
+    state.counters["repair_ms"] = repairMs / n;
+    state.counters["peer_ms"] = peerMs / n;
+    state.counters["times_peer"] = usMs / std::max(peerMs, 1e-9);
+}
+
 } // namespace
 
+BENCHMARK(BM_RepairScanBesidePeer)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RepairRoundHoles)->Arg(500)->Arg(1000)->Arg(2500)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RepairLargeHoles)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RepairStages)->Arg(-1)->Unit(benchmark::kMillisecond)->Iterations(1);

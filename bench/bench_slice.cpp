@@ -114,7 +114,7 @@ std::shared_ptr<graph::Model> millionTriangleModel()
 {
     static const std::shared_ptr<graph::Model> model = [] {
         auto mesh = zqmesh::Simple3DObject::makeSphere(25.0f, 1000, 501);
-        mesh->m_displayLists.push_back(1); // never drawn
+        mesh->m_drawBuffers.push_back(1); // never drawn
         auto m = std::make_shared<graph::MeshModel>(mesh);
         m->setName("sphere");
         return std::static_pointer_cast<graph::Model>(m);

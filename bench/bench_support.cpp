@@ -4,7 +4,8 @@
 // stage (slicing, areas and points, tree growth, structures), the peak heap
 // of the call against the mesh's own arrays, and the call again on the warm
 // slice cache; beside it the mesh library's read of the same sphere as STL
-// and a flat 100 x 100 mm overhang.
+// and a flat 100 x 100 mm overhang. A 127k-triangle mushroom (stem, wide cap,
+// side arm) is timed on one thread and on every core, side by side.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -25,20 +26,26 @@
 #include "BenchQuiet.h"
 #include "MeshLoader.h"
 #include "Simple3DObject.h"
+#include "Parallel.h"
 #include "SupportGenerator.h"
 #include "base/Mesh.h"
 
 // Live and peak heap bytes of the whole program, so the peak of one call can
-// be read off exactly (the library starts no thread).
+// be read off exactly (atomic: the per-layer stages run on several threads).
 namespace {
 std::atomic<size_t> g_live{0};
 std::atomic<size_t> g_peak{0};
+// Off while threads are timed: shared counters every allocation touches would
+// measure their own contention.
+std::atomic<bool> g_counting{true};
 
 void* counted(size_t size)
 {
     void* p = std::malloc(size ? size : 1);
     if (!p)
         throw std::bad_alloc();
+    if (!g_counting.load(std::memory_order_relaxed))
+        return p;
     const size_t live = g_live.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
     size_t peak = g_peak.load();
     while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
@@ -50,7 +57,8 @@ void release(void* p)
 {
     if (!p)
         return;
-    g_live.fetch_sub(malloc_usable_size(p));
+    if (g_counting.load(std::memory_order_relaxed))
+        g_live.fetch_sub(malloc_usable_size(p));
     std::free(p);
 }
 } // namespace
@@ -330,5 +338,88 @@ void BM_HandPlacedSphere(benchmark::State& state)
 BENCHMARK(BM_HandPlacedSphere)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A stem under a wide, flattened cap with an arm out of its side: about 127,000
+// triangles in three meshes.
+support::ModelInfo mushroom()
+{
+    static support::ModelInfo info = [] {
+        auto stem = zqmesh::Simple3DObject::makeCylinder(6.0f, 32.0f, 2000);
+        auto cap = zqmesh::Simple3DObject::makeSphere(25.0f, 300, 190);
+        for (zqmesh::Vector3& v : cap->m_vertices) v = zqmesh::Vector3(v.x, v.y, 30.0f + 0.45f * v.z);
+        cap->generateNormal();
+        cap->updateBoundingBox();
+        auto arm = zqmesh::Simple3DObject::makeCylinder(3.0f, 22.0f, 1500);
+        // Lying along x, out of the stem at 14 mm.
+        for (zqmesh::Vector3& v : arm->m_vertices) v = zqmesh::Vector3(v.z, v.y, 14.0f + v.x);
+        arm->generateNormal();
+        arm->updateBoundingBox();
+        support::ModelInfo made;
+        made.box = zqmesh::AABB::invalid;
+        for (const std::shared_ptr<zqmesh::Mesh>& mesh : {stem, cap, arm}) {
+            made.meshes.push_back({mesh, zqmesh::Matrix4::identity, mesh->m_aabb});
+            made.box.merge(mesh->m_aabb);
+        }
+        return made;
+    }();
+    return info;
+}
+
+// First time each stage boundary of slicing (10), preparation (11), areas (17) and
+// points (20) was reported.
+struct LayoutClock {
+    std::chrono::steady_clock::time_point start;
+    double at[4] = {0, 0, 0, 0};
+    int next = 0;
+    static void onProgress(int percent, void* self)
+    {
+        LayoutClock& c = *static_cast<LayoutClock*>(self);
+        static const int bounds[4] = {10, 11, 17, 20};
+        while (c.next < 4 && percent >= bounds[c.next])
+            c.at[c.next++] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c.start).count();
+    }
+};
+
+void BM_TreeSupportMushroomThreads(benchmark::State& state)
+{
+    const support::ModelInfo info = mushroom();
+    size_t triangles = 0;
+    for (const support::MeshInfo& m : info.meshes) triangles += m.mesh->m_indices.size() / 3;
+    const support::SupportParam param;
+    double ms[2] = {0, 0};
+    double at[2][4] = {};
+    g_counting = false;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            support::setWorkerThreads(k == 0 ? 1 : 0);
+            support::SupportGenerator().clearCachedData();
+            Results results;
+            LayoutClock clock;
+            clock.start = std::chrono::steady_clock::now();
+            support::SupportGenerator().generateSupport(results, {0, 1, 2}, info, param, &LayoutClock::onProgress,
+                                                        &clock);
+            ms[k] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clock.start).count();
+            for (int b = 0; b < 4; ++b) at[k][b] = clock.at[b];
+        }
+        support::setWorkerThreads(0);
+        state.SetIterationTime(ms[1] / 1000.0);
+    }
+    // What was made uncounted goes before counting resumes.
+    support::SupportGenerator().clearCachedData();
+    g_counting = true;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["threads"] = support::workerThreads();
+    state.counters["one_thread_ms"] = ms[0];
+    state.counters["all_threads_ms"] = ms[1];
+    state.counters["speedup"] = ms[0] / ms[1];
+    const char* stages[4] = {"slice", "prepare", "areas", "points"};
+    for (int b = 0; b < 4; ++b) {
+        const std::string name = stages[b];
+        state.counters["one_thread_" + name + "_ms"] = at[0][b] - (b ? at[0][b - 1] : 0.0);
+        state.counters["all_threads_" + name + "_ms"] = at[1][b] - (b ? at[1][b - 1] : 0.0);
+    }
+}
+BENCHMARK(BM_TreeSupportMushroomThreads)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 BENCHMARK_MAIN();

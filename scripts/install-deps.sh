@@ -14,7 +14,9 @@ PKGS=(
   libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri mesa-utils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool fonts-dejavu-core
+  qttranslations5-l10n fonts-noto-cjk
   avrdude socat
+  xdg-utils
   clang libclang-rt-dev
 )
 

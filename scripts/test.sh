@@ -7,7 +7,7 @@
 #    fuzzers' coverage): every test again, then every fuzz entry for a fixed time from its
 #    committed corpus;
 #  - the ThreadSanitizer build (build-tsan/, clang) of the threaded parts (task framework,
-#    printer connections, loading thread, printer library) and their tests.
+#    printer connections, loading thread, printer library, support generator) and their tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -221,12 +221,13 @@ end_phase
 
 # ThreadSanitizer: the tests of the parts that run threads. Each suite named here must
 # still exist, so a rename cannot silently drop it from the run.
-thread_targets=(com_tests com_device_tests app_tests app_gl_tests app_view_tests)
+thread_targets=(com_tests com_device_tests app_tests app_gl_tests app_view_tests support_tests)
 thread_suites=(
   TaskMgrTest TaskMgrGlTest EventsTest FileTaskTest LoadDlgMgrTest                # tasks, loading
   ComCmdTest ComCmdQueTest ComConnectionTest MultiComMgrTest MultiSendMgrTest       # connections
   Commands Exchange FileList LineSplitting Log Queries Simulator Tcp Thumbnail      # TCP printers
   SerialTest UsbTest                                                               # devices
+  SupportThreads                                                                   # support generator
 )
 # At -O0: the threaded tests wait rather than compute.
 begin_phase "ThreadSanitizer build (build-tsan/, clang)"

@@ -8,6 +8,7 @@
 #include <QPalette>
 
 #include "back/core/UiStateMgr.h"
+#include "kit/FileDialogColumns.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -35,6 +36,20 @@ void Application::initialize()
     connect(uiState, &UiStateMgr::fontSizeChanged, qApp, [base](int, int*, QObject*) {
         qApp->setStyleSheet(base + UiStateMgr::getFontStyleSheet());
     });
+    // The font list puts the language's own CJK face first: a language change
+    // (the application gets the event when a catalogue is installed) renews it.
+    qApp->installEventFilter(new LanguageFontFilter(base, qApp));
+    qApp->installEventFilter(new FileDialogColumns(qApp));
+}
+
+bool LanguageFontFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::LanguageChange) {
+        const QString sheet = m_base + UiStateMgr::getFontStyleSheet();
+        if (sheet != qApp->styleSheet())
+            qApp->setStyleSheet(sheet);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString Application::getBaseStyleSheet()

@@ -12,7 +12,7 @@ public:
     Application(int& argc, char** argv);
 
     // Sets the style sheet of the running application (qApp) and keeps it
-    // following the font level.
+    // following the font level; file dialogs' columns then follow their texts.
     static void initialize();
     // The base rules with their two placeholders, %1 and %2 (the menu text
     // colours, enabled and disabled) unfilled.
@@ -24,6 +24,16 @@ public:
 protected:
     // The system's file-open event hands its path to LoadDlgMgr unchecked.
     bool event(QEvent* event) override;
+};
+
+// Renews the application's font rules after a language change.
+class LanguageFontFilter : public QObject {
+public:
+    LanguageFontFilter(const QString& base, QObject* parent) : QObject(parent), m_base(base) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString m_base;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include "back/base/TextMgr.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
+#include "back/online/UrlMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "files/LoadDlgMgr.h"
 #include "workspace/PrefDlg.h"
@@ -247,8 +248,10 @@ void MainWindow::setupHelpMenu()
             &MainWindow::onContactUs);
     connect(addMenuAction(help, ActCheckUpdates, nullptr, {}, false), &QAction::triggered, m_checkUpdateDlg,
             &QDialog::exec);
-    connect(addMenuAction(help, ActModelSharing, nullptr, {}, false), &QAction::triggered, this,
-            &MainWindow::onModelSharing);
+    QAction* sharing = addMenuAction(help, ActModelSharing, nullptr, {}, false);
+    connect(sharing, &QAction::triggered, this, &MainWindow::onModelSharing);
+    // Its address belongs to the online services: a build without them has none to open.
+    sharing->setVisible(UrlMgr::hasConfiguredServer());
     QAction* about = addMenuAction(help, ActAbout, nullptr, {}, false);
     about->setMenuRole(QAction::NoRole);
     connect(about, &QAction::triggered, m_aboutDlg, &QDialog::exec);

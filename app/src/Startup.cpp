@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include <QDebug>
 #include <QFile>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <typeinfo>
 #include <unistd.h>
 
+#include "com/Com.h"
 #include "back/core/ConfigMgr.h"
 #include "kit/MsgBox.h"
 #include "back/base/PathMgr.h"
@@ -23,6 +25,14 @@ void onShowMsg(QtMsgType, const QMessageLogContext&, const QString& text)
     // One write per message: lines of several threads do not interleave.
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
+}
+
+void onLibraryLog(void*, const char* text)
+{
+    QString line = QString::fromUtf8(text);
+    while (line.endsWith(QLatin1Char('\n')))
+        line.chop(1);
+    qInfo().noquote() << line;
 }
 
 void onException(const std::exception* exception)
@@ -55,6 +65,13 @@ bool reopenPrintf()
     std::printf("Linux\n");
     std::printf("version %s, %d bits\n", ConfigMgr::kVersion, int(sizeof(void*) * 8));
     return true;
+}
+
+void clearOldPrinterLogs()
+{
+    const std::string dir = QFile::encodeName(Singleton<PathMgr>::instance()->tempDir()).toStdString();
+    com::Com::clear_log(dir, 7 * 86400);
+    com::Com::cap_logs(dir, com::Com::kLogTotalBytes);
 }
 
 int runGuarded(const std::function<int()>& body)

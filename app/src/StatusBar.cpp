@@ -4,6 +4,7 @@
 
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
+#include "back/core/GraphMgr.h"
 #include "back/core/MainWndAid.h"
 #include "kit/MsgBox.h"
 
@@ -28,6 +29,8 @@ void StatusBar::initialize()
     m_bar.hide();
     m_pace.setSingleShot(true);
     m_pace.setInterval(100);
+    m_hint.setSingleShot(true);
+    m_hint.setInterval(kHintMs);
 }
 
 void StatusBar::setupLayout()
@@ -50,10 +53,62 @@ void StatusBar::connectEvent()
     connect(tasks, &TaskMgr::taskStoped, this, &StatusBar::onTaskStoped);
     connect(tasks, &TaskMgr::taskUpdated, this, &StatusBar::onTaskUpdated);
     connect(&m_pace, &QTimer::timeout, this, &StatusBar::onPaceTimeout);
+    connect(&m_hint, &QTimer::timeout, this, [this] {
+        if (!tasksBusy())
+            hide();
+    });
+    GraphMgr* graph = Singleton<GraphMgr>::instance();
+    connect(graph, &GraphMgr::placementRefused, this,
+            [this](graph::PlacementRefusal reason) { showHint(refusalText(reason)); });
+    // An edit after a refusal answers it: the hint goes.
+    connect(graph, &GraphMgr::projEdited, this, [this] {
+        if (m_hint.isActive() && !tasksBusy()) {
+            m_hint.stop();
+            hide();
+        }
+    });
+}
+
+QString StatusBar::refusalText(graph::PlacementRefusal reason)
+{
+    switch (reason) {
+    case graph::PlacementRefusal::SupportStartNotDownward:
+        return TextMgr::text(Tx822_StartOnAFace);
+    case graph::PlacementRefusal::SupportTooSteep:
+        return TextMgr::text(Tx823_TheSupportWouldLean);
+    case graph::PlacementRefusal::SupportTooShort:
+        return TextMgr::text(Tx824_TheSupportWouldBe);
+    case graph::PlacementRefusal::SupportNotMade:
+        return TextMgr::text(Tx825_NoSupportFitsHere);
+    case graph::PlacementRefusal::TowerOffPlate:
+        return TextMgr::text(Tx826_PlaceTheWipingTower);
+    case graph::PlacementRefusal::TowerOverModel:
+        return TextMgr::text(Tx827_PlaceTheWipingTower);
+    case graph::PlacementRefusal::None:
+        break;
+    }
+    return QString();
+}
+
+bool StatusBar::tasksBusy()
+{
+    return Singleton<TaskMgr>::instance()->isBusy();
+}
+
+void StatusBar::showHint(const QString& text)
+{
+    if (text.isEmpty() || tasksBusy())
+        return;
+    m_label.setText(text);
+    m_bar.hide();
+    show();
+    adjustSize();
+    m_hint.start();
 }
 
 void StatusBar::onTaskStarted(TaskBase* task)
 {
+    m_hint.stop();
     m_pace.stop();
     m_hasPending = false;
     show();

@@ -9,6 +9,7 @@
 #endif
 
 #include "Application.h"
+#include "Log.h"
 #include "MainWindow.h"
 #include "Startup.h"
 #include "back/base/TaskMgr.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     dlopen(QUILLON_GRAPHICS_DRIVER, RTLD_LAZY | RTLD_NODELETE);
 #endif
     qInstallMessageHandler(onShowMsg);
+    zqmesh::setLogSink({&onLibraryLog, nullptr});
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
     Application app(argc, argv);
     armTestClose();
@@ -68,6 +70,7 @@ int main(int argc, char** argv)
         app.installEventFilter(new TooltipEventFilter);
         app.initialize();
         reopenPrintf();
+        clearOldPrinterLogs();
         {
             // Shown only when wanted and the driver lacks OpenGL 2.1.
             OglExceptDlg notice(nullptr);

@@ -1,15 +1,30 @@
 #include "Application.h"
 
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "back/core/ConfigMgr.h"
 #include "back/core/UiStateMgr.h"
 
 namespace {
+
+// The font rule of the style sheet: the generic family, then the CJK faces
+// with the language's own first.
+QString fontRule(int pixels, const char* order = "SC,TC,JP,KR")
+{
+    QString families = "sans-serif";
+    for (const QString& region : QString(order).split(','))
+        families += ",'Noto Sans CJK " + region + "'";
+    return QString("QWidget{font-family:%1;font-size:%2px;}").arg(families).arg(pixels);
+}
 
 QStringList selectorsOf(const QString& sheet)
 {
@@ -67,6 +82,7 @@ TEST(ApplicationTest, StyleSheetFillsTheMenuColoursAndFollowsTheFontLevel)
 {
     UiStateMgr* ui = Singleton<UiStateMgr>::instance();
     ASSERT_EQ(ui->fontSize(), FontSize1);
+    Singleton<ConfigMgr>::instance()->language = "en_US";
     Application::initialize();
     QString sheet = qApp->styleSheet();
     EXPECT_FALSE(sheet.contains("%1"));
@@ -76,14 +92,46 @@ TEST(ApplicationTest, StyleSheetFillsTheMenuColoursAndFollowsTheFontLevel)
     const QString base = Application::getBaseStyleSheet().arg(
         palette.color(QPalette::Active, QPalette::ButtonText).name(),
         palette.color(QPalette::Disabled, QPalette::ButtonText).name());
-    EXPECT_EQ(sheet, base + "QWidget{font-family:sans-serif;font-size:14px;}");
+    EXPECT_EQ(sheet, base + fontRule(14));
 
     ui->setFontSize(FontSize2, nullptr);
-    EXPECT_EQ(qApp->styleSheet(), base + "QWidget{font-family:sans-serif;font-size:24px;}");
+    EXPECT_EQ(qApp->styleSheet(), base + fontRule(24));
     ui->setFontSize(FontSize0, nullptr);
-    EXPECT_EQ(qApp->styleSheet(), base + "QWidget{font-family:sans-serif;font-size:12px;}");
+    EXPECT_EQ(qApp->styleSheet(), base + fontRule(12));
     ui->setFontSize(FontSize1, nullptr);
-    EXPECT_EQ(qApp->styleSheet(), base + "QWidget{font-family:sans-serif;font-size:14px;}");
+    EXPECT_EQ(qApp->styleSheet(), base + fontRule(14));
+
+    // A widget takes the whole family list, so glyphs the generic family
+    // lacks come from the CJK faces.
+    QLabel label;
+    label.ensurePolished();
+    EXPECT_EQ(label.font().families(),
+              (QStringList{"sans-serif", "Noto Sans CJK SC", "Noto Sans CJK TC", "Noto Sans CJK JP",
+                           "Noto Sans CJK KR"}));
+}
+
+TEST(ApplicationTest, FontListPutsTheLanguagesOwnCjkFaceFirstAfterALanguageChange)
+{
+    Application::initialize();
+    ConfigMgr* config = Singleton<ConfigMgr>::instance();
+    const QString before = config->language;
+    struct Case {
+        const char* code;
+        const char* order;
+    };
+    const Case cases[] = {{"ja_JP", "JP,SC,TC,KR"}, {"ko_KR", "KR,SC,TC,JP"}, {"zh_TW", "TC,SC,JP,KR"},
+                          {"zh_CN", "SC,TC,JP,KR"}, {"de_DE", "SC,TC,JP,KR"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        config->language = c.code;
+        // What installing a catalogue sends the application.
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        EXPECT_TRUE(qApp->styleSheet().endsWith(fontRule(14, c.order))) << qApp->styleSheet().right(160).toStdString();
+    }
+    config->language = before;
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(qApp, &change);
 }
 
 TEST(UiStateMgrTest, FontLevelSignalsOnlyChangesWithItsPixelRow)
@@ -111,7 +159,7 @@ TEST(UiStateMgrTest, FontLevelSignalsOnlyChangesWithItsPixelRow)
     EXPECT_EQ(emitted[0].pixels, ui->fontPixels());
     EXPECT_EQ(std::vector<int>(emitted[0].pixels, emitted[0].pixels + 5),
               (std::vector<int>{12, 14, 16, 18, 20}));
-    EXPECT_EQ(UiStateMgr::getFontStyleSheet(), "QWidget{font-family:sans-serif;font-size:12px;}");
+    EXPECT_EQ(UiStateMgr::getFontStyleSheet(), fontRule(12));
     ui->setFontSize(FontSize1, &source);
 
     struct Row {
@@ -127,6 +175,22 @@ TEST(UiStateMgrTest, FontLevelSignalsOnlyChangesWithItsPixelRow)
         UiStateMgr::initFontSize(FontSize(row.level), out);
         EXPECT_EQ(std::vector<int>(out, out + 5), row.pixels) << row.level;
     }
+}
+
+// The multi-printer table's rows are white: an unchecked box must show its edge there.
+TEST(ApplicationTest, UncheckedBoxShowsItsEdgeOnAWhiteRow)
+{
+    QImage row(18, 18, QImage::Format_ARGB32);
+    row.fill(Qt::white);
+    {
+        QPainter p(&row);
+        p.drawPixmap(0, 0, QIcon(":/mctrl-chkNormal").pixmap(18, 18));
+    }
+    int edge = 0;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x)
+            edge += qGray(row.pixel(x, y)) < 180 ? 1 : 0;
+    EXPECT_GT(edge, 40) << "pixels of the box's edge that stand out from white";
 }
 
 }  // namespace

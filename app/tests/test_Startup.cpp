@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,10 +57,29 @@ TEST(StartupTest, LogHasOneLinePerMessageButTheShaderLinkReport)
     EXPECT_EQ(lines, expected);
 }
 
+// A printer log last written the given number of days ago.
+QString plantPrinterLog(const ProcessRun& run, const QString& name, int days)
+{
+    const QString path = run.tempDir() + "/" + name;
+    QFile log(path);
+    if (!log.open(QIODevice::WriteOnly))
+        return QString();
+    log.write("2024-01-01_10:00:00: com_readline: ok\n");
+    log.close();
+    const QDateTime when = QDateTime::currentDateTime().addDays(-days);
+    if (!log.open(QIODevice::ReadWrite) || !log.setFileTime(when, QFileDevice::FileModificationTime))
+        return QString();
+    return path;
+}
+
 TEST(StartupTest, ExecutableStartsWithAFreshLogFoldersAndSettings)
 {
     ProcessRun run;
     plantOldLog(run);
+    const QString weekOld = plantPrinterLog(run, "libcom-2024-01-01_10-00-00.log", 8);
+    const QString recent = plantPrinterLog(run, "libcom-2024-01-08_10-00-00.log", 2);
+    ASSERT_FALSE(weekOld.isEmpty());
+    ASSERT_FALSE(recent.isEmpty());
     run.env.insert("TESSOR_DUVIRE_TEST_CLOSE_MS", "300");
     run.env.insert("LANG", "pt_PT.UTF-8");
     ASSERT_TRUE(run.run(TESSOR_DUVIRE_EXE)) << "did not close by itself";
@@ -75,6 +95,9 @@ TEST(StartupTest, ExecutableStartsWithAFreshLogFoldersAndSettings)
 
     for (const char* dir : {"", "/ad", "/slice_profile", "/firmware2.00"})
         EXPECT_TRUE(QFileInfo(run.userDir() + dir).isDir()) << dir;
+    // Printer logs older than a week are gone at the start; younger ones stay.
+    EXPECT_FALSE(QFile::exists(weekOld));
+    EXPECT_TRUE(QFile::exists(recent));
 
     QSettings config(run.userDir() + "/config", QSettings::IniFormat);
     EXPECT_EQ(config.value("version").toString(), "5.3.1");

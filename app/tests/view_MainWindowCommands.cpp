@@ -4,7 +4,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -330,12 +332,13 @@ TEST_F(WindowTest, RepairHandsThePickedBrokenModelsInOrder)
     ASSERT_TRUE(settle(60000));
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0], broken);
-    // Nothing broken is picked: the task gets an empty list all the same.
+    // The two open boxes came out sound: nothing broken is picked, and the task gets an
+    // empty list all the same.
     graph::ModelPtrs closed;
     for (const graph::ModelPtr& m : picked)
         if (!graph()->isModelError(m))
             closed.push_back(m);
-    ASSERT_EQ(closed.size(), 1u);
+    ASSERT_EQ(closed.size(), 3u);
     graph()->setModelSelected(closed);
     QCoreApplication::processEvents();
     EXPECT_FALSE(w->action(MainWindow::ActRepair)->isEnabled());
@@ -343,6 +346,68 @@ TEST_F(WindowTest, RepairHandsThePickedBrokenModelsInOrder)
     ASSERT_TRUE(settle());
     ASSERT_EQ(handed.size(), 2u);
     EXPECT_TRUE(handed[1].empty());
+}
+
+// A band of 24 quads around a circle whose ends are joined after half a turn: no
+// winding fits it, so no repair can make it sound.
+void writeMoebiusStl(const QString& path)
+{
+    const int n = 24;
+    const double pi = 3.14159265358979323846;
+    std::vector<std::array<float, 3>> v;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * pi * i / n;
+        for (int side = -1; side <= 1; side += 2) {
+            const double w = 4.0 * side;
+            v.push_back({float(30 * std::cos(t) + w * std::cos(t / 2) * std::cos(t)),
+                         float(30 * std::sin(t) + w * std::cos(t / 2) * std::sin(t)), float(10 + w * std::sin(t / 2))});
+        }
+    }
+    std::vector<std::array<int, 3>> f;
+    for (int i = 0; i < n; ++i) {
+        // The last quad meets the first with its sides swapped.
+        const int a = 2 * i, b = 2 * i + 1;
+        const int c = i + 1 < n ? 2 * (i + 1) : 1, d = i + 1 < n ? 2 * (i + 1) + 1 : 0;
+        f.push_back({a, c, d});
+        f.push_back({a, d, b});
+    }
+    writeTrianglesStl(path, v, f);
+}
+
+// "Repair model" in the load question: the message tells what the repaired mesh is, the
+// model's flag follows it, and so does Edit > Repair Models for the picked model.
+TEST_F(WindowTest, RepairFromTheLoadQuestionTellsWhatTheMeshBecame)
+{
+    showWindow();
+    MainWindow* w = window();
+    const QString openBox = path("openBox.stl");
+    writeBoxStl(openBox, 0, 0, 0, 20, 20, 20, true);
+    const QString band = path("band.stl");
+    writeMoebiusStl(band);
+    struct Case {
+        QString file;
+        QString message;
+        bool broken;
+    } cases[] = {
+        {openBox, "Information|The model has been repaired.", false},
+        {band, "Warning|The model was improved but still has errors.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        graph()->newProj();
+        BoxAnswerer answers({{"Errors has occured", "Repair model"}, {"", "OK"}});
+        ASSERT_TRUE(load({c.file}));
+        ASSERT_TRUE(spinUntil([&answers] { return answers.boxes.size() >= 2; }, 60000));
+        ASSERT_TRUE(settle(60000));
+        EXPECT_EQ(answers.boxes, (QStringList{"Warning|Errors has occured to the model. You can", c.message}));
+        graph::ModelPtrs models;
+        graph()->getModelList(models);
+        ASSERT_EQ(models.size(), 1u);
+        EXPECT_EQ(graph()->isModelError(models[0]), c.broken);
+        graph()->pickAll();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->action(MainWindow::ActRepair)->isEnabled(), c.broken);
+    }
 }
 
 // A stand-in for the system's opener, first in PATH: it logs what it is

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QMenuBar>
 
+#include "ModalSteps.h"
 #include "WindowTestKit.h"
 #include "back/tasks/FileTasks.h"
 #include "back/tasks/ModelTasks.h"
@@ -156,6 +157,22 @@ TEST_F(WindowTest, LanguageChangeRenamesAndKeepsTheHelpActionsHidden)
     for (Act a : {MainWindow::ActHelp, MainWindow::ActFeedback, MainWindow::ActContactUs})
         EXPECT_FALSE(w->action(a)->isVisible()) << a;
     EXPECT_TRUE(w->action(MainWindow::ActModelSharing)->isVisible());
+}
+
+TEST_F(WindowTest, BuildWithoutAnUpdateServerHidesModelSharingAndSaysSoOnCheck)
+{
+    // No mirror configured, as a plain build has none.
+    const QByteArray mirrors = qgetenv("TESSOR_DUVIRE_MIRRORS");
+    qputenv("TESSOR_DUVIRE_MIRRORS", "");
+    MainWindow* w = window();
+    EXPECT_FALSE(w->action(MainWindow::ActModelSharing)->isVisible());
+    ModalSteps script(10000);
+    script.thenBox("OK");
+    script.start();
+    w->action(MainWindow::ActCheckUpdates)->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.boxTexts(), QStringList{"No update server is configured in this build."});
+    qputenv("TESSOR_DUVIRE_MIRRORS", mirrors);
 }
 
 // The enabled and visible states, each rule from given inputs. A row lists

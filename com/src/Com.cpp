@@ -7,6 +7,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <chrono>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "ComInternal.h"
@@ -228,25 +231,49 @@ bool FileHandle::get_filename(const std::string& path, std::string& name)
 
 // ---------------------------------------------------------------------------- Com
 
+namespace {
+
+std::atomic<int64_t> g_log_file_bytes{Com::kLogFileBytes};
+std::atomic<int64_t> g_log_total_bytes{Com::kLogTotalBytes};
+
+// The log files connections are writing, kept from the total cap's deletions; the lock
+// also makes one connection's cap sweep wait for another's. Never destroyed: a connection
+// may end after the statics of the process.
+std::mutex& logs_mutex()
+{
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+
+std::set<std::string>& open_logs()
+{
+    static std::set<std::string>* paths = new std::set<std::string>;
+    return *paths;
+}
+
+bool is_log_name(const std::string& name)
+{
+    if (name.compare(0, 6, "libcom") != 0)
+        return false;
+    const size_t dot = name.find(".log");
+    return dot != std::string::npos && dot + 4 == name.size();
+}
+
+} // namespace
+
+void Com::set_log_limits(int64_t file_bytes, int64_t total_bytes)
+{
+    g_log_file_bytes = file_bytes;
+    g_log_total_bytes = total_bytes;
+}
+
 Com::Com(std::string log_folder, bool log)
     : log_folder_(std::move(log_folder)), log_(log), recv_buf_(kRecvSize)
 {
     clear_log(log_folder_, 86400);
     if (log_) {
         log_buf_.resize(8192);
-        time_t now = time(nullptr);
-        tm local;
-        localtime_r(&now, &local);
-        char stamp[64];
-        strftime(stamp, sizeof stamp, "%F_%H-%M-%S", &local);
-        char name[96];
-        snprintf(name, sizeof name, "libcom-%s.log", stamp);
-        log_path_ = log_folder_ + "/" + name;
-        log_file_ = std::make_unique<FileHandle>(log_path_, false, true);
-        // Appending: two connections made in the same second share the name, and
-        // each whole-line write must land after the other's lines, not over them.
-        if (!log_file_->open_append())
-            throw std::runtime_error("open log file failure");
+        open_log();
     }
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
@@ -258,8 +285,82 @@ Com::Com(std::string log_folder, bool log)
 
 Com::~Com()
 {
-    if (log_file_)
+    if (log_file_) {
         log_file_->close();
+        std::lock_guard<std::mutex> lock(logs_mutex());
+        open_logs().erase(log_path_);
+    }
+}
+
+void Com::open_log()
+{
+    time_t now = time(nullptr);
+    tm local;
+    localtime_r(&now, &local);
+    char stamp[64];
+    strftime(stamp, sizeof stamp, "%F_%H-%M-%S", &local);
+    char name[96];
+    snprintf(name, sizeof name, "libcom-%s.log", stamp);
+    std::string path = log_folder_ + "/" + name;
+    // A roll-over goes on in a file of its own: within the second of an existing one it
+    // takes a numbered name.
+    struct stat st;
+    for (int n = 2; log_file_ && ::stat(path.c_str(), &st) == 0 && n < 1000; ++n) {
+        snprintf(name, sizeof name, "libcom-%s-%d.log", stamp, n);
+        path = log_folder_ + "/" + name;
+    }
+    auto file = std::make_unique<FileHandle>(path, false, true);
+    // Appending: two connections made in the same second share the name, and
+    // each whole-line write must land after the other's lines, not over them.
+    if (!file->open_append())
+        throw std::runtime_error("open log file failure");
+    std::lock_guard<std::mutex> lock(logs_mutex());
+    if (log_file_) {
+        log_file_->close();
+        open_logs().erase(log_path_);
+    }
+    log_file_ = std::move(file);
+    log_path_ = path;
+    log_bytes_ = std::max<int64_t>(0, log_file_->get_file_size());
+    open_logs().insert(log_path_);
+}
+
+int Com::cap_logs(const std::string& folder, int64_t total_bytes)
+{
+    std::lock_guard<std::mutex> lock(logs_mutex());
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return -1;
+    struct Entry {
+        time_t mtime;
+        std::string path;
+        int64_t size;
+    };
+    std::vector<Entry> logs;
+    int64_t total = 0;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!is_log_name(name))
+            continue;
+        std::string path = folder + "/" + name;
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        total += st.st_size;
+        if (!open_logs().count(path))
+            logs.push_back({st.st_mtime, std::move(path), int64_t(st.st_size)});
+    }
+    closedir(dir);
+    std::sort(logs.begin(), logs.end(), [](const Entry& a, const Entry& b) {
+        return a.mtime != b.mtime ? a.mtime < b.mtime : a.path < b.path;
+    });
+    for (const Entry& e : logs) {
+        if (total <= total_bytes)
+            break;
+        if (::unlink(e.path.c_str()) == 0)
+            total -= e.size;
+    }
+    return 0;
 }
 
 int Com::clear_log(const std::string& folder, int seconds)
@@ -270,10 +371,7 @@ int Com::clear_log(const std::string& folder, int seconds)
     time_t threshold = time(nullptr) - seconds;
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
-        if (name.compare(0, 6, "libcom") != 0)
-            continue;
-        size_t dot = name.find(".log");
-        if (dot == std::string::npos || dot + 4 != name.size())
+        if (!is_log_name(name))
             continue;
         std::string path = folder + "/" + name;
         struct stat st;
@@ -302,6 +400,17 @@ int Com::com_log(const char* text)
     int written = 0;
     if (n < 0 || !log_file_->write_data(log_buf_.data(), n, written) || written != n)
         throw std::runtime_error("It's not enough disk space");
+    // A connection held for days would otherwise fill the disk: the log goes on in a new
+    // file and the oldest files go.
+    log_bytes_ += n;
+    if (log_bytes_ >= g_log_file_bytes) {
+        try {
+            open_log();
+        } catch (const std::runtime_error&) {
+            log_bytes_ = 0;  // no new file: this one goes on, tried again a file's length later
+        }
+        cap_logs(log_folder_, g_log_total_bytes);
+    }
     return 0;
 }
 

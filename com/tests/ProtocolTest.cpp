@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <dirent.h>
+#include <map>
+#include <set>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -356,6 +359,73 @@ TEST(Log, ClearLogDeletesOnlyOldLibraryLogs)
     EXPECT_EQ(access(other.c_str(), F_OK), 0);
     EXPECT_EQ(access(foreign.c_str(), F_OK), 0);
     EXPECT_EQ(com::Com::clear_log("/nonexistent/folder", 1), -1);
+}
+
+// Sizes of this library's logs in dir, by file name.
+std::map<std::string, long> logSizes(const std::string& dir)
+{
+    std::map<std::string, long> sizes;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            struct stat st;
+            if (name.rfind("libcom", 0) == 0 && stat((dir + "/" + name).c_str(), &st) == 0)
+                sizes[name] = long(st.st_size);
+        }
+        closedir(d);
+    }
+    return sizes;
+}
+
+TEST(Log, LongLogGoesOnInNewFilesAndTheFolderKeepsToItsTotal)
+{
+    ScratchDir scratch;
+    const std::string& dir = scratch.path;
+    auto plant = [&](const std::string& name, size_t bytes, time_t age) {
+        const std::string p = dir + "/" + name;
+        std::ofstream(p) << std::string(bytes, 'x');
+        utimbuf t{time(nullptr) - age, time(nullptr) - age};
+        utime(p.c_str(), &t);
+        return p;
+    };
+    const std::string oldest = plant("libcom-2024-01-01_10-00-00.log", 1500, 300);
+    const std::string older = plant("libcom-2024-01-01_11-00-00.log", 1500, 200);
+    com::Com::set_log_limits(1000, 3000);
+    // Another connection writing the oldest log of all: never deleted under it.
+    auto other = std::make_unique<MemCom>(kOk, dir, true);
+    other->com_log("the other connection");
+    utimbuf t{time(nullptr) - 400, time(nullptr) - 400};
+    utime(other->log_path().c_str(), &t);
+
+    MemCom m(kOk, dir, true);
+    const std::string first = m.log_path();
+    const std::string line(90, 'a');
+    std::set<std::string> paths{first};
+    for (int i = 0; i < 40; ++i) {
+        m.com_log(line.c_str());
+        paths.insert(m.log_path());
+    }
+    EXPECT_GE(paths.size(), 3u) << "a new file each 1000 bytes";
+    for (const std::string& p : paths) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(p.rfind(dir + "/libcom-", 0), 0u);
+        EXPECT_EQ(p.substr(p.size() - 4), ".log");
+    }
+    // No file of the connection grows far past the limit: it goes on in the next.
+    const std::map<std::string, long> sizes = logSizes(dir);
+    long total = 0;
+    for (const auto& entry : sizes) {
+        total += entry.second;
+        EXPECT_LT(entry.second, 1000 + 200) << entry.first;
+    }
+    // The sweep after the last roll kept the folder to 3000 bytes; the live file grew since.
+    EXPECT_LE(total, 3000 + long(slurp(m.log_path()).size()));
+    EXPECT_NE(access(other->log_path().c_str(), F_OK), -1);
+    EXPECT_EQ(access(oldest.c_str(), F_OK), -1);
+    EXPECT_EQ(access(older.c_str(), F_OK), -1);
+    // The newest lines are in the live file.
+    EXPECT_NE(slurp(m.log_path()).find(line + "\n"), std::string::npos);
+    com::Com::set_log_limits(com::Com::kLogFileBytes, com::Com::kLogTotalBytes);
 }
 
 } // namespace

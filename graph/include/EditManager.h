@@ -145,6 +145,10 @@ public:
     virtual void clearPrimeTowers(bool asCommand) = 0;
     virtual void resetPreviewPrimeTower() = 0;
     virtual int primeTowerCount() = 0;
+
+    // Why the last support drag (endAddSupport) or tower click (addPrimeTower without
+    // preview) made nothing; None after one that made something.
+    virtual PlacementRefusal lastPlacementRefusal() const = 0;
 };
 
 }  // namespace graph

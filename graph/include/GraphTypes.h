@@ -356,6 +356,18 @@ enum CalConsumeType {
     _CCT_PLANNED_UNLESS_GX = 2,  // the planner's, except for ".gx" files (their header)
 };
 
+// Why the last hand placement (a support dragged from a face, a tower clicked
+// onto the plate) made nothing.
+enum class PlacementRefusal {
+    None,
+    SupportStartNotDownward,  // neither end on a model face that faces down
+    SupportTooSteep,          // the support would lean more than the overhang angle
+    SupportTooShort,          // the ends are (nearly) at one height
+    SupportNotMade,           // no support fits there: too short for its tips or through the model
+    TowerOffPlate,            // the tower's base would cross the plate's edge
+    TowerOverModel,           // the tower's base would stand on a model
+};
+
 }  // namespace graph
 
 #endif

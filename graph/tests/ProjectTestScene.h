@@ -30,6 +30,7 @@
 #include "SupportGenerator.h"
 #include "SupportStructure.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 namespace testutil {
 
@@ -255,9 +256,9 @@ protected:
     // Opens quietly; the manager's output is kept in `output`.
     int open(graph::ProjectManagerImpl& m, std::shared_ptr<graph::Project>& project, const QString& file)
     {
-        testing::internal::CaptureStdout();
+        captureLog();
         const int result = m.openProject(project, file, nullptr, nullptr);
-        output = testing::internal::GetCapturedStdout();
+        output = capturedLog();
         return result;
     }
 
@@ -271,9 +272,9 @@ protected:
 
     int save(graph::ProjectManagerImpl& m, const QString& file, const QImage& thumb = QImage())
     {
-        testing::internal::CaptureStdout();
+        captureLog();
         const int result = m.saveProject(file, thumb, QImage(), nullptr, nullptr);
-        output = testing::internal::GetCapturedStdout();
+        output = capturedLog();
         return result;
     }
 

@@ -106,7 +106,7 @@ inline std::shared_ptr<zqmesh::Mesh> square(float z, float half = 0.5f)
 inline std::shared_ptr<zqmesh::Mesh> compiledUnitCube()
 {
     std::shared_ptr<zqmesh::Mesh> mesh = zqmesh::Simple3DObject::makeCube(1.0f);
-    mesh->m_displayLists.push_back(1);
+    mesh->m_drawBuffers.push_back(1);
     return mesh;
 }
 

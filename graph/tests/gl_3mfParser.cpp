@@ -20,6 +20,7 @@
 #include "MeshModel.h"
 #include "_3mfParser.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using graph::MeshModel;
 using zqmesh::Matrix4;
@@ -183,9 +184,9 @@ protected:
     int load(const QString& path, MeshModels& models, std::string* output = nullptr)
     {
         graph::_3mfParser parser;
-        testing::internal::CaptureStdout();
+        captureLog();
         const int result = parser.loadModels(models, path);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog();
         if (output) *output = out;
         return result;
     }
@@ -400,7 +401,7 @@ std::shared_ptr<zqmesh::Mesh> tetrahedron(float size)
     mesh->m_indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
     mesh->generateNormal();
     mesh->updateBoundingBox();
-    mesh->m_displayLists.push_back(0);  // never drawn: no lists to build
+    mesh->m_drawBuffers.push_back(0);  // never drawn: no lists to build
     return mesh;
 }
 
@@ -451,13 +452,13 @@ void saveAndReload(const QString& path, const std::shared_ptr<zqmesh::Mesh>& mes
                    int& loaded, MeshModels& models)
 {
     graph::_3mfParser parser;
-    testing::internal::CaptureStdout();
+    captureLog();
     saved = parser.saveModels({{mesh, Matrix4()}}, path);
-    testing::internal::GetCapturedStdout();
+    capturedLog();
     graph::_3mfParser reader;
-    testing::internal::CaptureStdout();
+    captureLog();
     loaded = reader.loadModels(models, path);
-    testing::internal::GetCapturedStdout();
+    capturedLog();
 }
 
 TEST_F(ThreeMfFiles, WriterDropsWhatLib3mfRefuses)

@@ -136,7 +136,7 @@ TEST_F(EditManagerCutTowerGl, DraggingMovesThePlaneWithThePointerAlongItsNormal)
     EXPECT_EQ(-manager.cutPlane().m_plane.d, distance);
 }
 
-TEST_F(EditManagerCutTowerGl, PreviewShowsErrorOrHidesAndCrossingPlacementIsIgnored)
+TEST_F(EditManagerCutTowerGl, PreviewShowsErrorOrHidesAndPlacingAcrossTheEdgeOrOverAModelIsRefused)
 {
     right->setVisible(false);
     const graph::PrimeTowerParam param{10.0f, 20.0f, 1.0f};
@@ -149,7 +149,9 @@ TEST_F(EditManagerCutTowerGl, PreviewShowsErrorOrHidesAndCrossingPlacementIsIgno
     };
     const Case cases[] = {{"inside", Vector3(50, 0, 0), true, false},
                           {"crossing", Vector3(95, 0, 0), true, true},
-                          {"wholly outside", Vector3(150, 0, 0), false, true}};
+                          {"wholly outside", Vector3(150, 0, 0), false, true},
+                          {"over the model", Vector3(30, 20, 0), true, true},
+                          {"base over the model's edge", Vector3(45, 35, 0), true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Vector2 p = pixelOf(c.at);
@@ -163,11 +165,17 @@ TEST_F(EditManagerCutTowerGl, PreviewShowsErrorOrHidesAndCrossingPlacementIsIgno
     const Vector2 crossing = pixelOf(Vector3(95, 0, 0));
     EXPECT_TRUE(manager.addPrimeTower(graph::_ET_NONE, int(crossing.x), int(crossing.y), param, false));
     EXPECT_FALSE(right->isVisible());
+    EXPECT_EQ(manager.lastPlacementRefusal(), graph::PlacementRefusal::TowerOffPlate);
+    const Vector2 overModel = pixelOf(Vector3(35, 25, 0));
+    EXPECT_TRUE(manager.addPrimeTower(graph::_ET_NONE, int(overModel.x), int(overModel.y), param, false));
+    EXPECT_FALSE(right->isVisible());
+    EXPECT_EQ(manager.lastPlacementRefusal(), graph::PlacementRefusal::TowerOverModel);
 
     const Vector2 inside = pixelOf(Vector3(50, -20, 0));
     scene->previewPrimeTower()->setVisible(true);
     EXPECT_TRUE(manager.addPrimeTower(graph::_ET_NONE, int(inside.x), int(inside.y), param, false));
     EXPECT_TRUE(right->isVisible());
+    EXPECT_EQ(manager.lastPlacementRefusal(), graph::PlacementRefusal::None);
     EXPECT_FALSE(preview->isVisible());
     EXPECT_NEAR(right->position().x, 50.0f, 0.5f);
     EXPECT_NEAR(right->position().y, -20.0f, 0.5f);

@@ -27,6 +27,7 @@
 #include "Singleton.h"
 #include "Support.h"
 #include "TestModels.h"
+#include "LogCapture.h"
 
 // Allocations of the test's own thread fail while armed: a lack of memory in
 // the middle of an edit, wherever the edit first allocates.
@@ -186,20 +187,24 @@ TEST_F(EditManagerSupportGl, DraggingFromAnUndersideToThePlateAddsATreeSupport)
     EXPECT_TRUE(plate->supports().empty());
 }
 
-TEST_F(EditManagerSupportGl, DragsThatCannotStandMakeNothing)
+TEST_F(EditManagerSupportGl, DragsThatCannotStandMakeNothingAndSayWhy)
 {
+    using graph::PlacementRefusal;
     struct Case {
         const char* name;
         Vector3 from, to;
         support::SupportParam* param;
         bool previewValid;
+        PlacementRefusal refusal;
     };
     const Case cases[] = {
-        {"pressed and released at one point", {0, 0, 80}, {0, 0, 80}, &tree, false},
+        {"pressed and released at one point", {0, 0, 80}, {0, 0, 80}, &tree, false, PlacementRefusal::SupportTooShort},
         // Released on the plate's front face above the press: the upper end faces sideways.
-        {"ending on a face that does not face down", {0, 0, 80}, {0, -10, 81.5f}, &tree, false},
-        {"leaning past the overhang angle", {0, 0, 80}, {90, 0, 0}, &tree, false},
-        {"a line support dragged", {0, 0, 80}, {0, 0, 0}, &line, true},
+        {"ending on a face that does not face down", {0, 0, 80}, {0, -10, 81.5f}, &tree, false,
+         PlacementRefusal::SupportStartNotDownward},
+        {"from the plate to the plate", {40, 0, 0}, {-40, 0, 0}, &tree, false,
+         PlacementRefusal::SupportStartNotDownward},
+        {"a line support dragged", {0, 0, 80}, {0, 0, 0}, &line, true, PlacementRefusal::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +215,60 @@ TEST_F(EditManagerSupportGl, DragsThatCannotStandMakeNothing)
         ASSERT_TRUE(manager.endAddSupport(px(c.to), py(c.to), *c.param));
         EXPECT_TRUE(plate->supports().empty());
         EXPECT_FALSE(canUndo());
+        EXPECT_EQ(manager.lastPlacementRefusal(), c.refusal);
     }
+}
+
+// Seen from the front (or from above), the plate under a pointer moved down the screen
+// lies far out in front of the model: the foot is drawn in under the start, leaning
+// towards the pointer by no more than the overhang angle.
+TEST_F(EditManagerSupportGl, ReleasedOnThePlateFarOutTheFootComesInUnderTheStart)
+{
+    const float reach = 80.0f * std::tan(tree.overhangAngle * 0.017453292f);
+    struct Case {
+        const char* name;
+        Vector3 releasedAt;  // on the plate
+        Vector2 towards;     // the foot's direction from under the start
+    };
+    const Case cases[] = {
+        {"far out to the side", {90, 0, 0}, {1, 0}},
+        {"far out in front, as the pointer moved down the screen", {0, -200, 0}, {0, -1}},
+        {"within reach: where it was released", {20, -10, 0}, {2, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 top(0, 0, 80);
+        ASSERT_TRUE(manager.beginAddSupport(px(top), py(top)));
+        ASSERT_TRUE(manager.dragPreviewSupport(px(c.releasedAt), py(c.releasedAt), tree));
+        ASSERT_TRUE(scene->m_previewSupport);
+        EXPECT_EQ(scene->m_previewSupport->kind(), 0) << "drawn as valid";
+        ASSERT_TRUE(manager.endAddSupport(px(c.releasedAt), py(c.releasedAt), tree));
+        EXPECT_EQ(manager.lastPlacementRefusal(), graph::PlacementRefusal::None);
+        ASSERT_EQ(plate->supports().size(), 1u);
+        const Vector3 foot = plate->supports()[0]->points().back();
+        EXPECT_NEAR(foot.z, 0.0f, 0.05f);
+        const float d = std::hypot(foot.x, foot.y);
+        EXPECT_LT(d, reach) << "within the overhang angle";
+        EXPECT_GT(foot.x * c.towards.x + foot.y * c.towards.y, 0.0f) << "towards the pointer";
+        if (std::hypot(c.releasedAt.x, c.releasedAt.y) < reach * 0.9f) {
+            EXPECT_NEAR(foot.x, c.releasedAt.x, 1.0f);
+            EXPECT_NEAR(foot.y, c.releasedAt.y, 1.0f);
+        }
+        ASSERT_TRUE(undo());
+    }
+}
+
+TEST_F(EditManagerSupportGl, ASupportThatWouldRunThroughAModelIsRefusedWithItsReason)
+{
+    // A block under the plate P, in the way of a support straight down from its underside.
+    auto block = compiledBoxModel(Vector3(-6, -6, 30), Vector3(6, 6, 40), "block.stl");
+    scene->addModel(block);
+    const Vector3 top(0, 0, 80), bottom(0, 0, 0);
+    ASSERT_TRUE(manager.beginAddSupport(px(top), py(top)));
+    ASSERT_TRUE(manager.endAddSupport(px(bottom), py(bottom), tree));
+    EXPECT_TRUE(plate->supports().empty());
+    EXPECT_EQ(manager.lastPlacementRefusal(), graph::PlacementRefusal::SupportNotMade);
+    EXPECT_FALSE(canUndo());
 }
 
 TEST_F(EditManagerSupportGl, DraggingOntoASupportStandsTheNewOneOnIt)
@@ -345,13 +403,13 @@ TEST_F(EditManagerSupportGl, LackOfMemoryDuringAnEditMakesNothing)
 {
     const Vector3 top(0, 0, 80), bottom(0, 0, 0);
     ASSERT_TRUE(manager.beginAddSupport(px(top), py(top)));
-    testing::internal::CaptureStdout();
+    captureLog();
     t_failAllocations = true;
     const bool ended = manager.endAddSupport(px(bottom), py(bottom), tree);
     const bool clicked = manager.addSupport(px(top), py(top), pillar, false);
     const bool previewed = manager.dragPreviewSupport(px(bottom), py(bottom), tree);
     t_failAllocations = false;
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_TRUE(ended);
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(previewed);

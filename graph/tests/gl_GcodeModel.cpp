@@ -19,6 +19,7 @@
 #include "G1Command.h"
 #include "GcodeDrawUnit_1_4.h"
 #include "GcodeFiles.h"
+#include "GcodeLayerCache.h"
 #include "GcodeModel.h"
 #include "GlTestContext.h"
 #include "GlTestUtil.h"
@@ -26,6 +27,7 @@
 #include "OpenGLFunctions.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -128,10 +130,10 @@ class GcodeModelGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ::testing::internal::CaptureStdout();
+        captureLog();
         graph::initOpenGLFunctions();
         s_shadersBuilt = graph::Singleton<graph::ShaderManager>::instance()->initialize();
-        s_log = new std::string(::testing::internal::GetCapturedStdout());
+        s_log = new std::string(capturedLog());
     }
 
     static void TearDownTestSuite()
@@ -377,7 +379,7 @@ TEST_F(GcodeModelGl, ModelBuiltOnAThreadWithoutContextDrawsHere)
     // As the loading thread runs before any scene was set up: no context, no
     // OpenGL version known.
     std::unique_ptr<GcodeModel> model;
-    ::testing::internal::CaptureStdout();
+    captureLog();
     std::thread loader([&] {
         graph::initOpenGLFunctions();
         graph::FrameMode frameMode = graph::_FM_SINGLE;
@@ -386,7 +388,7 @@ TEST_F(GcodeModelGl, ModelBuiltOnAThreadWithoutContextDrawsHere)
     });
     loader.join();
     graph::initOpenGLFunctions();  // this context's functions again
-    ::testing::internal::GetCapturedStdout();
+    capturedLog();
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->layerCount(), 1);
 
@@ -409,6 +411,113 @@ TEST_F(GcodeModelGl, ModelBuiltOnAThreadWithoutContextDrawsHere)
     clear();
     render(*model, 1.0f, false);
     EXPECT_TRUE(drawn(kFirstLayer));
+}
+
+// `count` layers of two crossing beads each, placed so that higher layers cover
+// parts of lower ones; structures alternate so that the colours differ.
+std::unique_ptr<GcodeModel> makeTallModel(int count)
+{
+    std::vector<LayerCommand> layers;
+    for (int l = 0; l < count; ++l) {
+        const float z = 0.05f * float(l + 1);  // within the view's depth range
+        const float y = 2.0f + float((l * 7) % 16);
+        const float x = 2.0f + float((l * 5) % 16);
+        const int structure = l % 2 ? graph::_GS_SPARSE_INFILL : graph::_GS_OUTER_SHELL;
+        layers.push_back(PathWriter(z, 0.05f)
+                             .start(1, y)
+                             .extrude(19, y, 0.8f, structure)
+                             .travel(x, 1)
+                             .extrude(x, 19, 0.8f, structure)
+                             .layer());
+    }
+    std::unique_ptr<GcodeModel> model(new GcodeModel("tall.gcode"));
+    model->initlize(layers);
+    model->setCurrentLayerPath(100);
+    return model;
+}
+
+std::vector<GLubyte> readFrame()
+{
+    std::vector<GLubyte> rgba(size_t(4 * kPixels * kPixels));
+    glReadPixels(0, 0, kPixels, kPixels, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// A layer step draws only the layers above the nearest kept picture of the layers
+// below, and the frame is the one that drawing every layer gives, going up, down,
+// jumping, after a turn of the view and after a change of colouring.
+TEST_F(GcodeModelGl, LayerStepsDrawFromTheKeptPictureAndMatchAFullDrawing)
+{
+    const int kLayers = 150;
+    std::unique_ptr<GcodeModel> model = makeTallModel(kLayers);
+    ASSERT_EQ(model->layerCount(), kLayers);
+    struct Step {
+        const char* what;
+        int layer;
+        int mostDrawn;  // layers below the top drawn at most
+    };
+    std::vector<Step> steps = {{"first frame", 100, 99}, {"up", 101, 1}, {"up", 102, 1},
+                               {"jump up", 140, 38},     {"down", 139, 7}, {"down", 138, 7}};
+    // Below the picture at 128 the walk starts again from the empty frame once, below
+    // 120 from the picture at 64; the other steps find one a few layers below.
+    for (int layer = 137; layer >= 120; --layer)
+        steps.push_back({"walking down", layer, layer == 128 ? 127 : layer == 120 ? 55 : 8});
+    steps.push_back({"far down", 3, 2});
+    steps.push_back({"up from the bottom", 4, 1});
+    std::vector<GLubyte> lastFrame;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.what << " to " << step.layer);
+        model->setCurrentLayer(step.layer);
+        clear();
+        render(*model, 1.0f, false);
+        const std::vector<GLubyte> stepped = readFrame();
+        const graph::GcodeLayerCache& cache = model->layerCache();
+        EXPECT_TRUE(cache.enabled());
+        EXPECT_EQ(step.layer - 1, cache.lastDrawn());
+        EXPECT_LE(cache.lastDrawn() - cache.lastStart(), step.mostDrawn);
+
+        std::unique_ptr<GcodeModel> reference = makeTallModel(kLayers);
+        reference->setCurrentLayer(step.layer);
+        clear();
+        render(*reference, 1.0f, false);
+        EXPECT_EQ(0, reference->layerCache().lastStart());
+        EXPECT_TRUE(readFrame() == stepped);
+        EXPECT_FALSE(stepped == lastFrame);
+        lastFrame = stepped;
+    }
+
+    struct Change {
+        const char* what;
+        void (*apply)(GcodeModel&);
+    } changes[] = {
+        {"view turned", [](GcodeModel&) { glRotatef(5.0f, 0.0f, 0.0f, 1.0f); }},
+        {"colouring", [](GcodeModel& m) { m.setRenderMode(graph::_GRM_EXTRUDER); }},
+        {"travel shown", [](GcodeModel& m) { m.setTravelVisible(true); }},
+    };
+    model->setCurrentLayer(60);
+    clear();
+    render(*model, 1.0f, false);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        glLoadIdentity();
+        change.apply(*model);
+        model->setCurrentLayer(61);
+        clear();
+        render(*model, 1.0f, false);
+        EXPECT_EQ(0, model->layerCache().lastStart()) << "a stale picture was used";
+        const std::vector<GLubyte> changed = readFrame();
+
+        std::unique_ptr<GcodeModel> reference = makeTallModel(kLayers);
+        glLoadIdentity();
+        change.apply(*reference);
+        reference->setTravelVisible(model->isTravelVisible());
+        reference->setRenderMode(model->renderMode());
+        reference->setCurrentLayer(61);
+        clear();
+        render(*reference, 1.0f, false);
+        EXPECT_TRUE(readFrame() == changed);
+    }
+    glLoadIdentity();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Mesh models against a real OpenGL context: display-list compilation and its
-// failures, list release across threads, and drawing into a framebuffer.
+// Mesh models against a real OpenGL context: the vertex buffer upload and its
+// failures, buffer release across threads, and drawing into a framebuffer.
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 
 #include <GL/gl.h>
 
@@ -22,6 +23,7 @@
 #include "Singleton.h"
 #include "TestModels.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using gltest::ErrorQueryGuard;
 using gltest::outOfMemory;
@@ -45,10 +47,11 @@ std::shared_ptr<zqmesh::Mesh> triangleSoup(size_t count)
     return mesh;
 }
 
-// Triangles one display list draws, counted through feedback mode.
-int trianglesInList(unsigned int list)
+// Triangles that `draw` sends, counted through feedback mode.
+template <typename Draw>
+int trianglesDrawn(Draw draw, size_t capacity)
 {
-    std::vector<GLfloat> buffer(8 * 10001 + 64);
+    std::vector<GLfloat> buffer(8 * capacity + 64);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -60,7 +63,7 @@ int trianglesInList(unsigned int list)
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
     glRenderMode(GL_FEEDBACK);
-    glCallList(list);
+    draw();
     const GLint values = glRenderMode(GL_RENDER);
     glPopAttrib();
     glPopMatrix();
@@ -84,61 +87,106 @@ int trianglesInList(unsigned int list)
     return polygons;
 }
 
-// Every display-list name in use among the first 65536.
-std::set<unsigned int> liveLists()
+QOpenGLFunctions* functions() { return QOpenGLContext::currentContext()->functions(); }
+
+bool isBuffer(unsigned int name) { return name != 0 && functions()->glIsBuffer(name); }
+
+GLint bufferBytes(unsigned int name)
+{
+    GLint bytes = -1;
+    functions()->glBindBuffer(GL_ARRAY_BUFFER, name);
+    functions()->glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+    functions()->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return bytes;
+}
+
+// Every buffer name in use among the first 65536.
+std::set<unsigned int> liveBuffers()
 {
     std::set<unsigned int> names;
     for (unsigned int n = 1; n < 65536; ++n)
-        if (glIsList(n)) names.insert(n);
+        if (isBuffer(n)) names.insert(n);
     return names;
 }
 
 }  // namespace
 
-TEST(RenderMeshLists, TrianglesAreSplitIntoListsOfAtMost10001)
+TEST(RenderMeshBuffers, OneBufferHoldsEveryTriangleWithABoxPerRun)
 {
     struct Case {
         size_t triangles;
-        std::vector<int> perList;
+        size_t runs;
     } cases[] = {
-        {25000, {10001, 10000, 4999}},
-        {10001, {10001, 0}},  // the last triangle closes a list: an empty one follows
-        {10000, {10000}},
-        {20001, {10001, 10000, 0}},
-        {1, {1}},
-        {0, {0}},
+        {25000, 3}, {20000, 2}, {10001, 2}, {10000, 1}, {1, 1}, {0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.triangles);
         auto mesh = triangleSoup(c.triangles);
         RenderMesh rm(mesh);
-        ASSERT_EQ(c.perList.size(), mesh->m_displayLists.size());
-        for (size_t i = 0; i < c.perList.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_TRUE(glIsList(mesh->m_displayLists[i]));
-            EXPECT_EQ(c.perList[i], trianglesInList(mesh->m_displayLists[i]));
-        }
+        ASSERT_EQ(1u, mesh->m_drawBuffers.size());
+        EXPECT_TRUE(isBuffer(mesh->m_drawBuffers[0]));
+        // Three corners of position and normal per triangle.
+        EXPECT_EQ(static_cast<GLint>(c.triangles * 3 * 6 * sizeof(float)),
+                  bufferBytes(mesh->m_drawBuffers[0]));
+        EXPECT_EQ(c.runs, mesh->m_chunkBoxes.size());
+        EXPECT_EQ(static_cast<int>(c.triangles), trianglesDrawn([&rm] { rm.render(); }, c.triangles));
     }
 }
 
-TEST(RenderMeshLists, RecompilingReplacesTheListsAndSharedMeshesShareThem)
+TEST(RenderMeshBuffers, ClippedDrawSkipsOnlyRunsWhollyOnTheDiscardedSide)
+{
+    // Three runs of flat triangles at heights 0, 2 and 1.
+    auto mesh = std::make_shared<zqmesh::Mesh>("steps");
+    const size_t perRun = RenderMesh::kTrianglesPerChunk;
+    for (int level = 0; level < 3; ++level) {
+        const uint32_t base = static_cast<uint32_t>(mesh->m_vertices.size());
+        const float z = static_cast<float>((2 * level) % 3);  // 0, 2, 1: the kept runs need not touch
+        mesh->m_vertices.insert(mesh->m_vertices.end(),
+                                {Vector3(-0.5f, -0.5f, z), Vector3(0.5f, -0.5f, z), Vector3(0, 0.5f, z)});
+        for (size_t t = 0; t < perRun; ++t) mesh->m_indices.insert(mesh->m_indices.end(), {base, base + 1, base + 2});
+    }
+    mesh->generateNormal();
+    mesh->updateBoundingBox();
+    RenderMesh rm(mesh);
+    // The orthographic view of the feedback keeps z in [-1, 1]: world z is scaled down.
+    const zqmesh::Matrix4 toWorld;  // identity
+    struct Case {
+        graph::ClipType clip;
+        float height;
+        int runs;
+    } cases[] = {
+        {graph::_CT_NONE, 0.0f, 3},  {graph::_CT_ABOVE, 1.5f, 1}, {graph::_CT_ABOVE, 0.5f, 2},
+        {graph::_CT_BELOW, 0.5f, 1}, {graph::_CT_BELOW, 1.5f, 2}, {graph::_CT_BELOW, 5.0f, 3},
+        {graph::_CT_ABOVE, 5.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clip << " at " << c.height);
+        const int drawn = trianglesDrawn(
+            [&] {
+                glScalef(1.0f, 1.0f, 0.25f);
+                rm.render(toWorld, c.clip, c.height);
+            },
+            3 * perRun);
+        EXPECT_EQ(c.runs * static_cast<int>(perRun), drawn);
+    }
+}
+
+TEST(RenderMeshBuffers, ReuploadingReplacesTheBufferAndSharedMeshesShareIt)
 {
     auto mesh = triangleSoup(12000);
     RenderMesh first(mesh);
-    const std::vector<uint32_t> before = mesh->m_displayLists;
-    RenderMesh second(mesh);  // a duplicate's renderer: no new lists
-    EXPECT_EQ(before, mesh->m_displayLists);
+    const std::vector<uint32_t> before = mesh->m_drawBuffers;
+    RenderMesh second(mesh);  // a duplicate's renderer: no new upload
+    EXPECT_EQ(before, mesh->m_drawBuffers);
 
-    ASSERT_EQ(0, first.generateDisplayList());
-    ASSERT_EQ(2u, mesh->m_displayLists.size());
-    for (unsigned int name : mesh->m_displayLists) EXPECT_TRUE(glIsList(name));
-    const std::set<unsigned int> live = liveLists();
-    for (unsigned int name : before) {
-        const auto& now = mesh->m_displayLists;
-        if (std::find(now.begin(), now.end(), name) == now.end()) {
-            EXPECT_EQ(0u, live.count(name)) << name;
-        }
+    ASSERT_EQ(0, first.uploadBuffer());
+    ASSERT_EQ(1u, mesh->m_drawBuffers.size());
+    EXPECT_TRUE(isBuffer(mesh->m_drawBuffers[0]));
+    // GL may hand the freed name straight back; any other old name is gone.
+    if (before[0] != mesh->m_drawBuffers[0]) {
+        EXPECT_FALSE(isBuffer(before[0]));
     }
+    EXPECT_EQ(12000, trianglesDrawn([&second] { second.render(); }, 12000));
 }
 
 namespace {
@@ -152,7 +200,7 @@ unsigned int failingQuery()
 {
     glGetError();
     if (++g_queryCalls == static_cast<int>(g_failOnCall)) {
-        g_liveAtFailure = liveLists();
+        g_liveAtFailure = liveBuffers();
         return g_failWith;
     }
     return GL_NO_ERROR;
@@ -168,33 +216,33 @@ void armFailure(unsigned int onCall, unsigned int error)
 
 }  // namespace
 
-TEST(RenderMeshLists, OutOfMemoryWhileCompilingThrowsAndMarksUnrenderable)
+TEST(RenderMeshBuffers, OutOfMemoryWhileUploadingThrowsAndMarksUnrenderable)
 {
     auto model = std::make_shared<MeshModel>(triangleSoup(25000));
-    const std::vector<uint32_t> oldNames = model->m_renderMesh.m_mesh->m_displayLists;
-    ASSERT_EQ(3u, oldNames.size());
+    const std::vector<uint32_t> oldNames = model->m_renderMesh.m_mesh->m_drawBuffers;
+    ASSERT_EQ(1u, oldNames.size());
     ASSERT_FALSE(model->isUnrenderable());
 
-    const std::set<unsigned int> liveBefore = liveLists();
+    const std::set<unsigned int> liveBefore = liveBuffers();
     {
         ErrorQueryGuard guard(failingQuery);
-        armFailure(2, GL_OUT_OF_MEMORY);  // after the second list is closed
+        armFailure(1, GL_OUT_OF_MEMORY);  // the storage could not be had
         EXPECT_THROW(model->updateMesh(), std::bad_alloc);
     }
     EXPECT_TRUE(model->isUnrenderable());
-    // The lists made before the failure are gone again, as are the old ones.
+    // The buffer made before the failure is gone again, as is the old one.
     ASSERT_FALSE(g_liveAtFailure.empty());
     for (unsigned int name : g_liveAtFailure) {
         if (!liveBefore.count(name)) {
-            EXPECT_FALSE(glIsList(name)) << name;
+            EXPECT_FALSE(isBuffer(name)) << name;
         }
     }
-    for (unsigned int name : oldNames) EXPECT_FALSE(glIsList(name)) << name;
-    // The mesh names no deleted list (GL may reuse the names) and draws nothing.
-    EXPECT_TRUE(model->m_renderMesh.m_mesh->m_displayLists.empty());
-    const std::set<unsigned int> liveAfter = liveLists();
-    model->m_renderMesh.render();
-    EXPECT_EQ(liveAfter, liveLists());
+    // The mesh names no deleted buffer (GL may reuse the names) and draws nothing.
+    EXPECT_TRUE(model->m_renderMesh.m_mesh->m_drawBuffers.empty());
+    const std::set<unsigned int> liveAfter = liveBuffers();
+    for (unsigned int name : oldNames) EXPECT_EQ(0u, liveAfter.count(name)) << name;
+    EXPECT_EQ(0, trianglesDrawn([&model] { model->m_renderMesh.render(); }, 10));
+    EXPECT_EQ(liveAfter, liveBuffers());
 
     // A fresh model over an unrenderable mesh fails in its constructor.
     ErrorQueryGuard guard(failingQuery);
@@ -202,70 +250,69 @@ TEST(RenderMeshLists, OutOfMemoryWhileCompilingThrowsAndMarksUnrenderable)
     EXPECT_THROW(std::make_shared<MeshModel>(triangleSoup(10)), std::bad_alloc);
 }
 
-TEST(RenderMeshLists, OtherErrorsReturnTheCodeAndFreeTheNewLists)
+TEST(RenderMeshBuffers, OtherErrorsReturnTheCodeAndFreeTheNewBuffer)
 {
     auto mesh = triangleSoup(100);
     RenderMesh rm;
     rm.m_mesh = mesh;
-    const std::set<unsigned int> liveBefore = liveLists();
+    const std::set<unsigned int> liveBefore = liveBuffers();
     {
         ErrorQueryGuard guard(failingQuery);
-        armFailure(1, GL_INVALID_OPERATION);
-        EXPECT_EQ(GL_INVALID_OPERATION, rm.generateDisplayList());
+        armFailure(2, GL_INVALID_OPERATION);  // after the data went in
+        EXPECT_EQ(GL_INVALID_OPERATION, rm.uploadBuffer());
     }
     EXPECT_FALSE(rm.m_unrenderable);
-    EXPECT_TRUE(mesh->m_displayLists.empty());
+    EXPECT_TRUE(mesh->m_drawBuffers.empty());
     EXPECT_EQ(nullptr, mesh->m_destroyCB);
-    EXPECT_EQ(liveBefore, liveLists());
+    EXPECT_EQ(liveBefore, liveBuffers());
 
-    EXPECT_EQ(0, rm.generateDisplayList());
-    EXPECT_EQ(1u, mesh->m_displayLists.size());
+    EXPECT_EQ(0, rm.uploadBuffer());
+    EXPECT_EQ(1u, mesh->m_drawBuffers.size());
 }
 
-// A failed recompile deletes the old lists; if the mesh kept their names, GL could give them
-// to another mesh whose lists the first mesh's destruction would then delete.
-TEST(RenderMeshLists, FailedRecompileKeepsDeletedNamesThatBelongToAnotherMeshLater)
+// A failed re-upload deletes the old buffer; if the mesh kept its name, GL could give it
+// to another mesh whose buffer the first mesh's destruction would then delete.
+TEST(RenderMeshBuffers, FailedReuploadKeepsNoNameThatBelongsToAnotherMeshLater)
 {
     auto first = triangleSoup(100);
     RenderMesh rm;
     rm.m_mesh = first;
-    ASSERT_EQ(0, rm.generateDisplayList());
-    const std::vector<unsigned int> oldNames = first->m_displayLists;
+    ASSERT_EQ(0, rm.uploadBuffer());
     {
         ErrorQueryGuard guard(failingQuery);
         armFailure(1, GL_INVALID_OPERATION);
-        EXPECT_EQ(GL_INVALID_OPERATION, rm.generateDisplayList());
+        EXPECT_EQ(GL_INVALID_OPERATION, rm.uploadBuffer());
     }
-    EXPECT_TRUE(first->m_displayLists.empty());
+    EXPECT_TRUE(first->m_drawBuffers.empty());
 
     auto second = triangleSoup(100);
     RenderMesh other;
     other.m_mesh = second;
-    ASSERT_EQ(0, other.generateDisplayList());
-    const std::vector<unsigned int> secondNames = second->m_displayLists;
+    ASSERT_EQ(0, other.uploadBuffer());
+    const std::vector<unsigned int> secondNames = second->m_drawBuffers;
     rm.m_mesh.reset();
     first.reset();
-    for (unsigned int name : secondNames) EXPECT_TRUE(glIsList(name)) << name;
-    (void)oldNames;
+    for (unsigned int name : secondNames) EXPECT_TRUE(isBuffer(name)) << name;
 }
 
-TEST(RenderMeshLists, LastReleaseWithAContextFreesTheListsAtOnce)
+TEST(RenderMeshBuffers, LastReleaseWithAContextFreesTheBufferAtOnce)
 {
     auto mesh = triangleSoup(20001);
     RenderMesh(mesh).render();
-    const std::vector<uint32_t> names = mesh->m_displayLists;
-    ASSERT_EQ(3u, names.size());
+    const std::vector<uint32_t> names = mesh->m_drawBuffers;
+    ASSERT_EQ(1u, names.size());
+    ASSERT_TRUE(isBuffer(names[0]));
     mesh.reset();
-    for (unsigned int name : names) EXPECT_FALSE(glIsList(name)) << name;
+    EXPECT_FALSE(isBuffer(names[0]));
 }
 
 // The loading thread has no context: it releases models and builds new ones.
-// Neither may touch OpenGL, and the released lists wait for a thread that can.
-TEST(RenderMeshLists, ListsReleasedOnAThreadWithoutContextAreFreedByTheNextDraw)
+// Neither may touch OpenGL, and the released buffers wait for a thread that can.
+TEST(RenderMeshBuffers, BuffersReleasedOnAThreadWithoutContextAreFreedByTheNextDraw)
 {
     auto model = std::make_shared<MeshModel>(triangleSoup(15000));
-    const std::vector<uint32_t> names = model->m_renderMesh.m_mesh->m_displayLists;
-    ASSERT_EQ(2u, names.size());
+    const std::vector<uint32_t> names = model->m_renderMesh.m_mesh->m_drawBuffers;
+    ASSERT_EQ(1u, names.size());
     RenderMesh other(triangleSoup(3));  // drawn later on this thread
 
     bool contextOnWorker = true;
@@ -274,25 +321,24 @@ TEST(RenderMeshLists, ListsReleasedOnAThreadWithoutContextAreFreedByTheNextDraw)
         contextOnWorker = QOpenGLContext::currentContext() != nullptr;
         m.reset();  // the last reference: model, mesh, destroy callback
         loaded = std::make_shared<MeshModel>(triangleSoup(4));  // as a load would
-        loaded->m_renderMesh.generateDisplayList();              // as a repair would
+        loaded->m_renderMesh.uploadBuffer();                     // as a repair would
     });
     worker.join();
     ASSERT_FALSE(contextOnWorker);
-    for (unsigned int name : names) EXPECT_TRUE(glIsList(name)) << name;
-    EXPECT_TRUE(loaded->m_renderMesh.m_mesh->m_displayLists.empty());
+    for (unsigned int name : names) EXPECT_TRUE(isBuffer(name)) << name;
+    EXPECT_TRUE(loaded->m_renderMesh.m_mesh->m_drawBuffers.empty());
 
     // The next draw on a thread with the context frees them.
     other.render();
-    for (unsigned int name : names) EXPECT_FALSE(glIsList(name)) << name;
+    for (unsigned int name : names) EXPECT_FALSE(isBuffer(name)) << name;
 
-    // The model built without a context compiles its list at its first draw.
-    loaded->m_renderMesh.render();
-    const std::vector<uint32_t>& loadedNames = loaded->m_renderMesh.m_mesh->m_displayLists;
+    // The model built without a context uploads its buffer at its first draw.
+    EXPECT_EQ(4, trianglesDrawn([&loaded] { loaded->m_renderMesh.render(); }, 4));
+    const std::vector<uint32_t>& loadedNames = loaded->m_renderMesh.m_mesh->m_drawBuffers;
     ASSERT_EQ(1u, loadedNames.size());
-    EXPECT_TRUE(glIsList(loadedNames[0]));
-    EXPECT_EQ(4, trianglesInList(loadedNames[0]));
+    EXPECT_TRUE(isBuffer(loadedNames[0]));
 
-    // Names from a list vector follow the same path.
+    // Display lists (slice layers, error edges) follow the same path.
     std::vector<unsigned int> loose = {glGenLists(1), 0};
     glNewList(loose[0], GL_COMPILE);
     glEndList();
@@ -300,7 +346,7 @@ TEST(RenderMeshLists, ListsReleasedOnAThreadWithoutContextAreFreedByTheNextDraw)
     std::thread([&loose]() { RenderMesh::destoryDisplayList(loose); }).join();
     EXPECT_TRUE(loose.empty());
     EXPECT_TRUE(glIsList(looseName));
-    RenderMesh::deletePendingDisplayLists();
+    RenderMesh::deletePending();
     EXPECT_FALSE(glIsList(looseName));
 }
 
@@ -534,19 +580,19 @@ TEST_F(MeshModelDraw, DrawThatRunsOutOfGraphicsMemoryLeavesTheGlStateAsItFoundIt
     const std::shared_ptr<zqmesh::Mesh>& mesh = m_model->m_renderMesh.m_mesh;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RenderMesh::destoryDisplayList(mesh->m_displayLists);  // compiled again at the draw
+        RenderMesh::dropBuffers(*mesh);  // uploaded again at the draw
         m_model->m_renderMesh.m_unrenderable = false;
         m_model->setDisplayMode(c.display);
         m_model->setError(c.error);
         const gltest::GlStacks before = gltest::glStacks();
         {
             const ErrorQueryGuard noMemory(&outOfMemory);
-            testing::internal::CaptureStdout();
+            captureLog();
             if (c.forImage)
                 EXPECT_THROW(m_model->renderForImage(), std::bad_alloc);
             else
                 EXPECT_THROW(draw(c.mode, c.clip, 2.0f), std::bad_alloc);
-            testing::internal::GetCapturedStdout();
+            capturedLog();
         }
         EXPECT_EQ(before, gltest::glStacks());
         EXPECT_TRUE(m_model->isUnrenderable());

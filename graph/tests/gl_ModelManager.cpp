@@ -34,6 +34,7 @@
 #include "SlcModel.h"
 #include "_3mfParser.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using gltest::ErrorQueryGuard;
 using gltest::outOfMemory;
@@ -175,10 +176,10 @@ protected:
     int load(Models& models, bool& hasError, const QString& path, std::string* output = nullptr,
              ProgressLog* progress = nullptr)
     {
-        testing::internal::CaptureStdout();
+        captureLog();
         const int result = manager.loadModel(models, hasError, path, progress ? &recordProgress : nullptr,
                                              progress);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog();
         if (output) *output = out;
         return result;
     }
@@ -436,9 +437,9 @@ TEST_F(ModelManagerGl, RemoveUnrenderableDropsModelsThatRanOutOfGraphicsMemory)
     auto middle = std::dynamic_pointer_cast<MeshModel>(models[1]);
     {
         ErrorQueryGuard guard(&outOfMemory);
-        testing::internal::CaptureStdout();
-        EXPECT_THROW(middle->m_renderMesh.generateDisplayList(), std::bad_alloc);
-        testing::internal::GetCapturedStdout();
+        captureLog();
+        EXPECT_THROW(middle->m_renderMesh.uploadBuffer(), std::bad_alloc);
+        capturedLog();
     }
     ASSERT_TRUE(middle->isUnrenderable());
 
@@ -461,7 +462,7 @@ TEST_F(ModelManagerGl, LoadingThreadAndDuplicatesTakeDistinctSequenceNumbers)
     Models loaded, copies;
     std::atomic<bool> loading{true};
     int failures = 0;
-    testing::internal::CaptureStdout();
+    captureLog();
     std::thread loader([&] {
         bool hasError = false;
         for (int i = 0; i < kLoads; ++i)
@@ -477,7 +478,7 @@ TEST_F(ModelManagerGl, LoadingThreadAndDuplicatesTakeDistinctSequenceNumbers)
         for (const std::shared_ptr<Model>& m : *list) sequences.push_back(m->sequence());
     loaded.clear();
     copies.clear();
-    testing::internal::GetCapturedStdout();
+    capturedLog();
 
     ASSERT_EQ(failures, 0);
     std::sort(sequences.begin(), sequences.end());

@@ -28,6 +28,7 @@
 #include "Support.h"
 #include "SupportMesh.h"
 #include "SupportSingleton.h"
+#include "LogCapture.h"
 
 using graph::Model;
 using graph::PickContainer;
@@ -136,9 +137,9 @@ protected:
 TEST_F(SceneManagerGl, RenderModeCountIsRefusedWithItsMessage)
 {
     scene->showPickedFacet(true);
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_FALSE(manager.setRenderMode(graph::_RM_COUNT, true));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_NE(out.find("setRenderMode\xEF\xBC\x9A not available render mode (_RM_COUNT)"), std::string::npos)
         << out;
     EXPECT_EQ(manager.getRenderMode(), graph::_RM_MODEL);

@@ -1,7 +1,10 @@
 // Whole frames of the scene drawn into a framebuffer: background, models in
 // every render mode, the second copy of duplicate and mirror print, towers and
 // the OpenGL state a frame leaves behind.
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <new>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "SupportStructure.h"
 #include "VisualTriangle.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using gltest::outOfMemory;
 using graph::MeshModel;
@@ -270,13 +274,13 @@ TEST_F(SceneRenderGl, FrameThatRunsOutOfGraphicsMemoryLeavesTheGlStateAsItFoundI
         for (graph::RenderMode mode : renderModes) {
             SCOPED_TRACE(testing::Message() << "frame mode " << frameMode << ", render mode " << mode);
             m_scene->setRenderMode(mode, true);
-            graph::RenderMesh::destoryDisplayList(mesh->m_displayLists);
+            graph::RenderMesh::dropBuffers(*mesh);
             model->m_renderMesh.m_unrenderable = false;
             const gltest::GlStacks before = gltest::glStacks();
             graph::RenderMesh::setErrorQuery(&outOfMemory);
-            testing::internal::CaptureStdout();
+            captureLog();
             EXPECT_THROW(m_scene->render(), std::bad_alloc);
-            testing::internal::GetCapturedStdout();
+            capturedLog();
             graph::RenderMesh::setErrorQuery(nullptr);
             EXPECT_EQ(before, gltest::glStacks());
         }
@@ -323,3 +327,136 @@ TEST_F(SceneRenderGl, TowersStandOnlyBesideModels)
 }
 
 }  // namespace
+
+namespace {
+
+// The drawing the vertex buffers replaced: each run of triangles compiled once into
+// a display list of immediate-mode triangles (a normal per face) and called from it.
+struct ListPath {
+    std::map<std::tuple<const zqmesh::Mesh*, size_t, size_t>, GLuint> lists;
+    int calls = 0;
+
+    static ListPath*& current()
+    {
+        static ListPath* path = nullptr;
+        return path;
+    }
+
+    static void draw(const zqmesh::Mesh& mesh, size_t first, size_t count)
+    {
+        ListPath& self = *current();
+        ++self.calls;
+        GLuint& list = self.lists[std::make_tuple(&mesh, first, count)];
+        if (list == 0) {
+            list = glGenLists(1);
+            glNewList(list, GL_COMPILE);
+            glBegin(GL_TRIANGLES);
+            for (size_t t = first; t < first + count; ++t) {
+                glNormal3fv(&mesh.m_normals[t].x);
+                for (int k = 0; k < 3; ++k)
+                    glVertex3fv(&mesh.m_vertices[mesh.m_indices[3 * t + k]].x);
+            }
+            glEnd();
+            glEndList();
+        }
+        glCallList(list);
+    }
+
+    ~ListPath()
+    {
+        for (const auto& entry : lists)
+            glDeleteLists(entry.second, 1);
+    }
+};
+
+// Frames drawn through the old list path while it is in scope.
+class ListPathScope {
+public:
+    explicit ListPathScope(ListPath& path)
+    {
+        ListPath::current() = &path;
+        m_previous = graph::RenderMesh::setRangeDrawer(&ListPath::draw);
+    }
+    ~ListPathScope()
+    {
+        graph::RenderMesh::setRangeDrawer(m_previous);
+        ListPath::current() = nullptr;
+    }
+
+private:
+    graph::RenderMesh::RangeDrawer m_previous;
+};
+
+}  // namespace
+
+// Two hundred copies of one ball, some picked, hovered, both, outlined or faulty
+// with error edges: one upload serves them all and the frame is the same, pixel
+// for pixel, as the one the per-copy display lists drew.
+TEST_F(SceneRenderGl, TwoHundredCopiesDrawAsTheListPathDrewThem)
+{
+    auto ball = std::make_shared<MeshModel>(zqmesh::Simple3DObject::makeSphere(3.5f, 16, 8));
+    std::vector<std::shared_ptr<MeshModel>> copies;
+    for (int j = 0; j < 10; ++j) {
+        for (int i = 0; i < 20; ++i) {
+            auto copy = std::static_pointer_cast<MeshModel>(ball->duplicate());
+            copy->translate(Vector3(9.0f * (i - 9.5f), 9.0f * (j - 4.5f), 3.5f), true);
+            m_scene->addModel(copy);
+            copies.push_back(copy);
+        }
+    }
+    m_scene->m_highlightType = graph::_HT_MODEL_SUPPORT;
+    int outlined = 0;
+    for (size_t n = 0; n < copies.size(); ++n) {
+        MeshModel& copy = *copies[n];
+        if (n % 7 == 1) copy.resetStatus(graph::_RS_PICKED);
+        if (n % 11 == 2) copy.resetStatus(graph::_RS_HOVER);
+        if (n % 13 == 3) copy.resetStatus(graph::_RS_PICKED | graph::_RS_HOVER);
+        if (n % 5 == 4) copy.setDisplayMode(graph::_DISP_OUTLINE);
+        if (n % 17 == 5) {
+            copy.setError(graph::_EF_ERROR);
+            copy.setErrorEdges({Vector3(-3.5f, 0, 0), Vector3(3.5f, 0, 0)});
+        }
+        if (copy.getDisplayMode() == graph::_DISP_OUTLINE || copy.getError() == graph::_EF_ERROR) ++outlined;
+    }
+
+    const std::shared_ptr<zqmesh::Mesh>& mesh = ball->m_renderMesh.m_mesh;
+    const Frame buffers = draw();
+    ASSERT_EQ(1u, mesh->m_drawBuffers.size());
+    const std::vector<uint32_t> uploaded = mesh->m_drawBuffers;
+    const Frame again = draw();
+    EXPECT_EQ(uploaded, mesh->m_drawBuffers) << "a frame uploaded the mesh again";
+    EXPECT_TRUE(buffers.rgba == again.rgba);
+
+    ListPath lists;
+    Frame old;
+    {
+        const ListPathScope scope(lists);
+        old = draw();
+    }
+    // One draw per copy, a second for each outline.
+    EXPECT_EQ(static_cast<int>(copies.size()) + outlined, lists.calls);
+    EXPECT_EQ(1u, lists.lists.size()) << "the copies share one run of triangles";
+
+    ASSERT_EQ(buffers.rgba.size(), old.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < old.rgba.size(); i += 4)
+        if (!std::equal(&old.rgba[i], &old.rgba[i] + 3, &buffers.rgba[i])) ++differing;
+    EXPECT_EQ(0u, differing) << "pixels that differ from the list path's";
+
+    // The picture holds what is compared: the top of the picked or hovered copies
+    // changes when every copy turns plain, and that of the others stays (a few
+    // tops lie under a neighbour's outline or silhouette).
+    for (const std::shared_ptr<MeshModel>& copy : copies) copy->resetStatus(0);
+    const Frame plain = draw();
+    int marked = 0, markedChanged = 0, others = 0, othersChanged = 0;
+    for (size_t n = 0; n < copies.size(); ++n) {
+        const bool hasStatus = n % 7 == 1 || n % 11 == 2 || n % 13 == 3;
+        const Vector2 top = platePixelOf(copies[n]->aabb().getCenter() + Vector3(0, 0, 3.3f));
+        const bool differs = changed(plain, buffers, top);
+        (hasStatus ? marked : others) += 1;
+        (hasStatus ? markedChanged : othersChanged) += differs ? 1 : 0;
+    }
+    EXPECT_GT(marked, 40);
+    EXPECT_GE(markedChanged, marked * 9 / 10);
+    EXPECT_LE(othersChanged, others / 10);
+}

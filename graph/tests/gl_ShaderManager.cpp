@@ -25,6 +25,7 @@
 #include "ShaderManager.h"
 #include "Singleton.h"
 #include "base/Matrix4.h"
+#include "LogCapture.h"
 
 namespace graph {
 
@@ -152,9 +153,9 @@ protected:
         graph::Singleton<graph::Scene>::instance();
         graph::initOpenGLFunctions();
         s_manager = new ShaderManager();
-        ::testing::internal::CaptureStdout();
+        captureLog();
         s_built = s_manager->initialize();
-        s_log = new std::string(::testing::internal::GetCapturedStdout());
+        s_log = new std::string(capturedLog());
     }
 
     static void TearDownTestSuite()
@@ -182,9 +183,9 @@ std::string* ShaderManagerGl::s_log = nullptr;
 
 TEST_F(ShaderManagerGl, OpenGL33EntryPointsResolveOnlyOnAnOpenGL33Context)
 {
-    ::testing::internal::CaptureStdout();
+    captureLog();
     graph::initOpenGLFunctions();
-    const std::string log = ::testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     ASSERT_NE(version, nullptr);
     EXPECT_TRUE(contains(log, "QOpenGLFunctions_3_3_Core: ")) << log;
@@ -262,9 +263,9 @@ TEST_F(ShaderManagerGl, SecondInitializeSwitchesProgramsOff)
     const GLint before = currentProgram();
     s_manager->unuseGridFloorShader();
 
-    ::testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_TRUE(s_manager->initialize());
-    ::testing::internal::GetCapturedStdout();
+    capturedLog();
 
     s_manager->useGridFloorShader(100.0f);
     EXPECT_EQ(currentProgram(), before);
@@ -764,9 +765,9 @@ TEST_P(ShaderManagerBrokenBuild, FailedShaderBuildFallsBackToFixedFunction)
 {
     const BrokenBuild& c = GetParam();
     ShaderManager manager;
-    ::testing::internal::CaptureStdout();
+    captureLog();
     const bool built = manager.initialize();
-    const std::string log = ::testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog();
 
     if (c.gcodeOnly && !graph::isSupportOpenGL_3_3()) {
         // Without OpenGL 3.3 the G-code sources are never compiled.

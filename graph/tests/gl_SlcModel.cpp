@@ -318,7 +318,7 @@ std::shared_ptr<graph::Support> pieceSupport()
     mesh->m_indices = {0, 1, 2};
     mesh->generateNormal();
     mesh->updateBoundingBox();
-    mesh->m_displayLists.push_back(0);
+    mesh->m_drawBuffers.push_back(0);
     support::SupportStructure structure;
     structure.pieces.emplace_back(mesh, Matrix4::identity);
     return std::make_shared<graph::Support>(structure, graph::Support::Param());

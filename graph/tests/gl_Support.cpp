@@ -8,6 +8,9 @@
 
 #include <GL/gl.h>
 
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
 #include <gtest/gtest.h>
 
 #include "ColorManager.h"
@@ -376,17 +379,18 @@ TEST_F(SupportDraw, PiecesFollowTheSupportPlacement)
     EXPECT_TRUE(drawn(pixel(48, 32)));
 }
 
-TEST(SupportTemplateMeshTest, DisplayListsAreBuiltOncePerTemplate)
+TEST(SupportTemplateMeshTest, VertexBufferIsUploadedOncePerTemplate)
 {
     const std::shared_ptr<zqmesh::Mesh> mesh = square();
-    ASSERT_TRUE(mesh->m_displayLists.empty());
+    ASSERT_TRUE(mesh->m_drawBuffers.empty());
     const SupportPtr first = supportAt(mesh, 0);
-    ASSERT_FALSE(mesh->m_displayLists.empty());
-    const std::vector<uint32_t> names = mesh->m_displayLists;
-    EXPECT_TRUE(glIsList(names[0]));
+    ASSERT_FALSE(mesh->m_drawBuffers.empty());
+    const std::vector<uint32_t> names = mesh->m_drawBuffers;
+    ASSERT_EQ(1u, names.size());
+    EXPECT_TRUE(QOpenGLContext::currentContext()->functions()->glIsBuffer(names[0]));
 
     const SupportPtr second = supportAt(mesh, 1);
     const SupportPtr copy = first->duplicate(nullptr, nullptr);
-    EXPECT_EQ(mesh->m_displayLists, names);
+    EXPECT_EQ(mesh->m_drawBuffers, names);
     EXPECT_EQ(copy->renderMeshes()[0].renderMesh.m_mesh, mesh);
 }

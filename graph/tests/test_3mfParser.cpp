@@ -24,6 +24,7 @@
 #include "TestModels.h"
 #include "_3mfParser.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using testutil::tetrahedron;
 using zqmesh::Vector3;
@@ -37,9 +38,9 @@ TEST(ThreeMfParser, InstalledLibraryIsAccepted)
     // The installed lib3mf reports its interface as 1.x, never as a single
     // number 60: refusing it would make every entry point fail with 1.
     graph::_3mfParser parser;
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_TRUE(parser.checkInterface());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capturedLog(), "");
 }
 
 TEST(ThreeMfParser, ManifoldTestTellsClosedFromBroken)
@@ -95,9 +96,9 @@ TEST(ThreeMfParser, MeshLib3mfWouldRefuseWasCountedSound)
 
         graph::_3mfParser parser;
         bool manifold = true;
-        testing::internal::CaptureStdout();
+        captureLog();
         parser.isManifoldAndOriented(mesh, manifold);
-        testing::internal::GetCapturedStdout();
+        capturedLog();
         EXPECT_FALSE(manifold);
         // The test only looks: the mesh is not repaired behind the caller's back.
         EXPECT_EQ(mesh->m_indices, indices);
@@ -111,9 +112,9 @@ bool libraryVerdict(const std::shared_ptr<zqmesh::Mesh>& mesh)
 {
     graph::_3mfParser parser;
     bool manifold = true;
-    testing::internal::CaptureStdout();
+    captureLog();
     parser.isManifoldAndOriented(mesh, manifold);
-    testing::internal::GetCapturedStdout();
+    capturedLog();
     return manifold;
 }
 
@@ -257,9 +258,9 @@ TEST(ThreeMfParser, SaveResults)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         graph::_3mfParser parser;
-        testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(parser.saveModels(c.pairs, c.path), c.result);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog();
         EXPECT_EQ(out.substr(0, std::string(c.output).size()), c.output);
         EXPECT_EQ(QFileInfo(c.path).size() > 0, c.result == 0);
     }

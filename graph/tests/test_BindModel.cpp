@@ -19,6 +19,7 @@
 #include "Singleton.h"
 #include "Support.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using graph::BindModel;
 using graph::Model;
@@ -755,10 +756,10 @@ TEST(BindModelDuplicate, MemberFailureIsReportedAndThrownOn)
 {
     Bound bound;
     bound.b->failDuplicate = true;
-    ::testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_THROW(bound.group->duplicate(), std::bad_alloc);
     std::fflush(stdout);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string printed = capturedLog();
     EXPECT_NE(std::string::npos, printed.find("Fail To Duplicate Model, May Be Not Enough Memory!\n"));
 }
 

@@ -27,6 +27,7 @@
 #include "Simple3DObject.h"
 #include "TestModels.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using graph::BindModel;
 using graph::Command;
@@ -53,7 +54,7 @@ typedef std::vector<std::shared_ptr<Model>> Models;
 std::shared_ptr<Support> supportAt(const std::shared_ptr<Model>& model, const Vector3& foot)
 {
     std::shared_ptr<zqmesh::Mesh> cube = zqmesh::Simple3DObject::makeCube(2.0f);
-    cube->m_displayLists.push_back(1);
+    cube->m_drawBuffers.push_back(1);
     support::SupportStructure structure;
     structure.pieces.push_back({cube, Matrix4::translation(foot)});
     auto s = std::make_shared<Support>(structure, Support::Param());
@@ -324,12 +325,12 @@ TEST_F(EditCommandTest, CommandsOverNoModelsChangeNothing)
 
 TEST_F(EditCommandTest, AddCommandAnnouncesItsEndEvenWhenEmpty)
 {
-    ::testing::internal::CaptureStdout();
+    captureLog();
     { graph::AddCommand command({}); }
-    EXPECT_EQ("Add Command\n", ::testing::internal::GetCapturedStdout());
-    ::testing::internal::CaptureStdout();
+    EXPECT_EQ("Add Command\n", capturedLog());
+    captureLog();
     { graph::DeleteCommand command({}); }
-    EXPECT_EQ("~DeleteCommand\n", ::testing::internal::GetCapturedStdout());
+    EXPECT_EQ("~DeleteCommand\n", capturedLog());
 }
 
 TEST_F(EditCommandTest, UndoingDeleteOrReplaceAppendsTheModelsLast)

@@ -28,6 +28,7 @@
 #include "Singleton.h"
 #include "TestModels.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using graph::BindModel;
 using graph::EditManagerImpl;
@@ -241,9 +242,9 @@ TEST_F(EditManagerTest, DuplicateThatFailsReportsTheCodeAndChangesNothing)
         picks->addModel(failing);
         commands->clearAllCommand();
 
-        testing::internal::CaptureStdout();
+        captureLog();
         const int result = manager.duplicatePickedModel(2);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog();
         EXPECT_EQ(result, c.code);
         EXPECT_NE(out.find(c.line), std::string::npos) << out;
         EXPECT_EQ(scene->getModels(), (Models{a, b, failing}));
@@ -398,7 +399,7 @@ TEST_F(EditManagerTest, ModelsWithoutAPlaceStayWhereTheyAre)
     mesh->m_indices = {0, 1, 2};
     mesh->generateNormal();
     mesh->updateBoundingBox();
-    mesh->m_displayLists.push_back(0);  // never drawn
+    mesh->m_drawBuffers.push_back(0);  // never drawn
     auto huge = std::make_shared<MeshModel>(mesh);
     scene->addModel(huge);
     const Models both{huge, a};
@@ -489,6 +490,45 @@ TEST_F(EditManagerTest, LevelModelWithANormalRoundedPastUnitStaysFinite)
     ASSERT_EQ(manager.levelModel(b), 0);
     const Vector3 up = b->fullTransformedMatrix().linear() * Vector3(0, 0, 1);
     EXPECT_LT(up.z, 0.0f);
+}
+
+TEST_F(EditManagerTest, LevelModelNeverTurnsAModelThatFitsOutOfTheVolume)
+{
+    // A 200 x 200 plate under a 120 mm high volume; every model's +x face is its flat base.
+    std::unique_ptr<graph::BaseFrame> saved = std::move(scene->m_baseFrame);
+    scene->addFrame(new graph::BaseFrame(Vector3(200, 200, 120), scene));
+    struct Case {
+        const char* name;
+        Vector3 min, max;
+        Vector3 size;  // after levelling
+    };
+    const Case cases[] = {
+        {"fits, would stand 150 high: kept as stored, on the plate", Vector3(0, 0, 3), Vector3(150, 20, 13),
+         Vector3(150, 20, 10)},
+        {"fits, stands 100 high: turned", Vector3(0, 0, 3), Vector3(100, 20, 13), Vector3(10, 20, 100)},
+        {"too tall as stored: turned all the same", Vector3(0, 0, 0), Vector3(130, 20, 125), Vector3(125, 20, 130)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = compiledBoxModel(c.min, c.max, "slab.stl");
+        scene->addModel(model);
+        model->m_renderMesh.m_mesh->setMaxPlane(Vector3(1, 0, 0), 0.0f);
+        ASSERT_EQ(manager.levelModel(model), 0);
+        const Vector3 size = model->aabb().getSize();
+        EXPECT_NEAR(size.x, c.size.x, 1e-2f);
+        EXPECT_NEAR(size.y, c.size.y, 1e-2f);
+        EXPECT_NEAR(size.z, c.size.z, 1e-2f);
+        EXPECT_NEAR(model->aabb().min.z, 0.0f, 1e-3f);
+        // One step, undone to where it was.
+        ASSERT_TRUE(manager.undo());
+        EXPECT_NEAR(model->aabb().min.z, c.min.z, 1e-3f);
+        EXPECT_NEAR(model->aabb().getSize().z, c.max.z - c.min.z, 1e-3f);
+        scene->removeModel(model);
+    }
+    if (saved)
+        scene->addFrame(saved.release());
+    else
+        scene->m_baseFrame.reset();
 }
 
 // ------------------------------------------------------------ bound groups

@@ -10,6 +10,7 @@
 #include "GcodeFiles.h"
 #include "GcodeParser.h"
 #include "Math.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ struct Load {
 
 void loadPath(Load& load, const std::string& path)
 {
-    ::testing::internal::CaptureStdout();
+    captureLog();
     load.result = load.parser.loadGcode(path, load.layers, &recordProgress, &load.progress);
-    load.output = ::testing::internal::GetCapturedStdout();
+    load.output = capturedLog();
 }
 
 void loadText(Load& load, const std::string& text, const std::string& name = "part.gcode")
@@ -134,8 +135,17 @@ TEST(GcodeParserMarkers, LayerAndRatioMarkersShapeLayersAndPaths)
          kHome + "G1 X10 Y0 E1\n;layer:0.2\nG1 X10 Y10 E2\n;layer:0.3\nG1 X0 Y10 E3\n",
          {{{0.2f, 2}, {0.2f, 2}}, {{0.3f, 2}}}},
         {"a first marker without earlier moves",
-         ";layer:0.25\nG1 X0 Y0 Z0.25 F100\nG1 X5 Y0 E1\n;layer:0.5\n",
-         {{{0.25f, 2}}, {{0.5f, 1}}}},
+         ";layer:0.25\nG1 X0 Y0 Z0.25 F100\nG1 X5 Y0 E1\n;layer:0.5\nG1 X5 Y5 E2\n",
+         {{{0.25f, 2}}, {{0.5f, 2}}}},
+        {"a last marker that extrudes nothing joins the layer before",
+         ";layer:0.25\nG1 X0 Y0 Z0.25 F100\nG1 X5 Y0 E1\n;layer:0.25\nG1 E0.5\nG1 Z10.25\nG28 X0\n",
+         {{{0.25f, 2}, {0.25f, 3}}}},
+        {"a last marker that only repositions after a retraction joins it too",
+         kHome + ";layer:0.2\nG1 X5 Y0 E1\nG1 E0.2\n;layer:0.2\nG1 X0 Y0\nG1 E1\n",
+         {{{0.2f, 1}, {0.2f, 3}, {0.2f, 3}}}},
+        {"a last marker whose moves extrude after a tool change stays a layer",
+         kHome + ";layer:0.2\nG1 X5 Y0 E1\n;layer:0.2\nM108 T1\nG1 X5 Y5 E0.5\n",
+         {{{0.2f, 1}, {0.2f, 2}}, {{0.2f, 2}}}},
         {"ratio opens a path of height times ratio",
          ";layer:0.2\n" + kHome + "G1 X5 Y0 E1\n;extrude_ratio:1.5\nG1 X5 Y5 E2\n",
          {{{0.2f, 2}, {0.3f, 2}}}},
@@ -144,8 +154,8 @@ TEST(GcodeParserMarkers, LayerAndRatioMarkersShapeLayersAndPaths)
         {"upper-case layer comment is no marker",
          ";LAYER:1\n" + kHome + "G1 X1 Y0 E1\n;LAYER:2\nG1 X1 Y1 E2\n", {{{0.2f, 3}}}},
         {"comments only", ";only a comment\n;another\n", {{}}},
-        {"a marker after a marker with nothing between", ";layer:0.2\n;layer:0.4\n" + kHome,
-         {{{0.2f, 0}}, {{0.4f, 1}}}},
+        {"a marker after a marker with nothing between",
+         ";layer:0.2\n;layer:0.4\n" + kHome + "G1 X1 Y0 E1\n", {{{0.2f, 0}}, {{0.4f, 2}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

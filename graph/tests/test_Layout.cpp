@@ -61,7 +61,7 @@ std::shared_ptr<Model> sizedBox(const Vector3& size, const Vector3& min = Vector
 std::shared_ptr<graph::Support> addSupportAt(const std::shared_ptr<Model>& model, const Vector3& at)
 {
     std::shared_ptr<zqmesh::Mesh> cube = zqmesh::Simple3DObject::makeCube(2.0f);
-    cube->m_displayLists.push_back(1);
+    cube->m_drawBuffers.push_back(1);
     support::SupportStructure structure;
     structure.pieces.push_back({cube, Matrix4::translation(at)});
     auto s = std::make_shared<graph::Support>(structure, graph::Support::Param());

@@ -39,7 +39,7 @@ std::shared_ptr<zqmesh::Mesh> makeMesh(const std::vector<Tri>& tris)
     mesh->generateNormal();
     mesh->updateBoundingBox();
     // Lists already built elsewhere: nothing here compiles them.
-    mesh->m_displayLists.push_back(0);
+    mesh->m_drawBuffers.push_back(0);
     return mesh;
 }
 

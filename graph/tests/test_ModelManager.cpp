@@ -21,6 +21,7 @@
 #include "Support.h"
 #include "TestModels.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using graph::Model;
 using testutil::tetrahedron;
@@ -35,7 +36,7 @@ const char* const kWuerfel = "W\xC3\xBCrfel.stl";  // "Würfel.stl" in UTF-8
 // A mesh model over a mesh marked as already compiled, so no context is needed.
 std::shared_ptr<graph::MeshModel> compiledModel(const std::shared_ptr<zqmesh::Mesh>& mesh)
 {
-    mesh->m_displayLists.push_back(0);
+    mesh->m_drawBuffers.push_back(0);
     return std::make_shared<graph::MeshModel>(mesh);
 }
 
@@ -124,9 +125,9 @@ TEST_F(ModelManagerTest, RefusedAndUnreadableFilesLeaveTheListAlone)
         const std::shared_ptr<Model> earlier = box("earlier.stl");
         Models models{earlier};
         bool hasError = true;
-        testing::internal::CaptureStdout();
+        captureLog();
         const int result = manager.loadModel(models, hasError, c.path, nullptr, nullptr);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog();
         EXPECT_EQ(result, c.result);
         EXPECT_FALSE(hasError);
         ASSERT_EQ(models.size(), 1u);
@@ -144,9 +145,9 @@ TEST_F(ModelManagerTest, UnreadableSlcAddsNoMessageOfItsOwn)
     ASSERT_TRUE(dir.isValid());
     Models models;
     bool hasError = true;
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(manager.loadModel(models, hasError, dir.filePath("gone.slc"), nullptr, nullptr), 1);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog();
     EXPECT_TRUE(models.empty());
     EXPECT_FALSE(hasError);
     EXPECT_EQ(out.find("Fail To Load Model"), std::string::npos) << out;
@@ -170,9 +171,9 @@ TEST_F(ModelManagerTest, MeshErrorTellsOpenAndFlippedFromClosed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(manager.isMeshError(c.mesh), c.error);
-        testing::internal::GetCapturedStdout();
+        capturedLog();
     }
 }
 

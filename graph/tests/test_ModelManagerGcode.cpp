@@ -24,6 +24,7 @@
 #include "ModelManagerImpl.h"
 #include "ModelSceneTest.h"
 #include "Scene.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -53,10 +54,10 @@ protected:
 
     int load(GcodeId& id, const std::string& path, const QString& name = QString())
     {
-        ::testing::internal::CaptureStdout();
+        captureLog();
         const int result = manager.loadGcode(id, QString::fromStdString(path), gcodetest::looseTimeParam(), name,
                                              nullptr, nullptr);
-        output = ::testing::internal::GetCapturedStdout();
+        output = capturedLog();
         return result;
     }
 
@@ -309,15 +310,15 @@ TEST_F(ModelManagerGcode, EstimateForTheGxHeaderIsPlannedAndFollowsThePrintMode)
     float time = -1.0f;
     float right = -1.0f;
     float left = -1.0f;
-    ::testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(manager.getPrintTimeAndMaterial(QString::fromStdString(missing), 20.0f, gcodetest::looseTimeParam(),
                                               time, right, left),
               1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "Fail To Open Gcode File(" + missing + ")!\nFail To Load Model(" + missing + ")!\n");
-    ::testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(manager.getPrintTimeAndMaterial("part.x3g", 20.0f, gcodetest::looseTimeParam(), time, right, left), 4);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Unknown File Type(x3g)\n");
+    EXPECT_EQ(capturedLog(), "Unknown File Type(x3g)\n");
     EXPECT_EQ(time, -1.0f);
     EXPECT_EQ(right, -1.0f);
     EXPECT_EQ(left, -1.0f);
@@ -382,11 +383,11 @@ TEST_F(ModelManagerGcode, OutOfMemoryIsCodeTwoAndLeavesNoLayers)
 
     const int loaded = inCappedChild(4u << 20, [&] {
         std::string printed;
-        ::testing::internal::CaptureStdout();
+        captureLog();
         GcodeId id;
         const int result = manager.loadGcode(id, QString::fromStdString(path), gcodetest::looseTimeParam(),
                                              QString(), nullptr, nullptr);
-        printed = ::testing::internal::GetCapturedStdout();
+        printed = capturedLog();
         const bool said = printed.rfind("Bad Alloc: ", 0) == 0;
         return result == 2 && said && !id.model ? 0 : 10 + result;
     });

@@ -28,6 +28,7 @@
 #include "TestModels.h"
 #include "_3mfParser.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using graph::MeshModel;
 using graph::Model;
@@ -47,7 +48,7 @@ std::shared_ptr<zqmesh::Mesh> triangleMesh(const char* name)
     mesh->m_indices = {0, 1, 2};
     mesh->generateNormal();
     mesh->updateBoundingBox();
-    mesh->m_displayLists.push_back(1);  // no compiling: no context needed
+    mesh->m_drawBuffers.push_back(1);  // no compiling: no context needed
     return mesh;
 }
 
@@ -187,9 +188,9 @@ TEST_F(MeshExport, ObjAndZqmFilesReadBackWithPlacementsApplied)
 TEST_F(MeshExport, UnsupportedExtensionGivesFourAndWritesNothing)
 {
     auto a = modelAt(triangleMesh("a"), 0);
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(manager.saveMesh(path("model.PLY"), Models{a}, false, true, nullptr, nullptr), 4);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Unsupport File Type(ply)!"),
+    EXPECT_NE(capturedLog().find("Unsupport File Type(ply)!"),
               std::string::npos);
     EXPECT_FALSE(QFile::exists(path("model.PLY")));
 }

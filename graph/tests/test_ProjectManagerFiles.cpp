@@ -8,6 +8,7 @@
 
 #include "ProjectTestScene.h"
 #include "PublicFunc.h"
+#include "LogCapture.h"
 
 using graph::Project;
 using graph::PublicFunc;
@@ -74,9 +75,9 @@ TEST_F(ProjectLifecycle, SaveOpenApplyAndSaveAgainUnderTheSameName)
     // same records (groups now come first in the scene).
     scene->setDirty(true);
     EXPECT_TRUE(other.isDirty());
-    testing::internal::CaptureStdout();
+    captureLog();
     ASSERT_EQ(other.saveProject(QImage(), QImage(), nullptr, nullptr), 0);
-    testing::internal::GetCapturedStdout();
+    capturedLog();
     EXPECT_FALSE(other.isDirty());
     EXPECT_EQ(readFile(file).size(), first.size());
     std::shared_ptr<Project> again;
@@ -129,9 +130,9 @@ TEST_F(ProjectLifecycle, OpenReportsProgressEndingAtOneHundred)
     std::vector<int> seen;
     auto record = [](int percent, void* user) { static_cast<std::vector<int>*>(user)->push_back(percent); };
     std::shared_ptr<Project> project;
-    testing::internal::CaptureStdout();
+    captureLog();
     ASSERT_EQ(manager.openProject(project, path("pr.kvx"), record, &seen), 0);
-    testing::internal::GetCapturedStdout();
+    capturedLog();
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen.back(), 100);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));

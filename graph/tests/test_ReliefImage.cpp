@@ -16,6 +16,7 @@
 #include "ReliefImage.h"
 #include "Singleton.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 using cuttest::V3;
 
@@ -388,11 +389,11 @@ TEST(Relief, ModelManagerNamesTheModelAfterTheImageOrReportsFailure)
     EXPECT_EQ(model->localFilePath(), QString("/tmp/pics/photo.png"));
 
     const std::shared_ptr<graph::Model> before = model;
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(manager.loadAnaglyphImage(model, hasError, QImage(), "/tmp/pics/photo.png", plate(10, 10), nullptr,
                                         nullptr),
               1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Fail To Make Relief From Image!"), std::string::npos);
+    EXPECT_NE(capturedLog().find("Fail To Make Relief From Image!"), std::string::npos);
     EXPECT_EQ(model, before);
 }
 

@@ -37,7 +37,7 @@ typedef std::vector<std::pair<std::shared_ptr<zqmesh::Mesh>, Matrix4>> Pieces;
 std::shared_ptr<zqmesh::Mesh> templateCube(float size)
 {
     std::shared_ptr<zqmesh::Mesh> mesh = zqmesh::Simple3DObject::makeCube(size);
-    mesh->m_displayLists.push_back(1);
+    mesh->m_drawBuffers.push_back(1);
     return mesh;
 }
 

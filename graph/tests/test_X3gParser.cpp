@@ -10,6 +10,7 @@
 #include "GcodeFiles.h"
 #include "GraphTypes.h"
 #include "X3gParser.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ X3gLoad load(const Bytes& bytes, X3gParser* parser = nullptr)
     Files files;
     X3gParser local;
     X3gLoad l;
-    ::testing::internal::CaptureStdout();
+    captureLog();
     l.result = (parser ? parser : &local)
                    ->loadX3g(files.write("part.x3g", bytes), l.layers, &recordProgress, &l.progress);
-    l.output = ::testing::internal::GetCapturedStdout();
+    l.output = capturedLog();
     return l;
 }
 
@@ -303,9 +304,9 @@ TEST(X3gParserEnds, MissingFileIsRefusedWithItsMessage)
     const std::string path = files.path("missing.x3g");
     std::vector<LayerCommand> layers;
     X3gParser parser;
-    ::testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(parser.loadX3g(path, layers, nullptr, nullptr), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Fail To Open x3g File(" + path + ")!\n");
+    EXPECT_EQ(capturedLog(), "Fail To Open x3g File(" + path + ")!\n");
     EXPECT_TRUE(layers.empty());
 }
 

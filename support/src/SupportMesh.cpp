@@ -7,6 +7,7 @@
 #include "Math.h"
 #include "Simple3DObject.h"
 #include "base/Mesh.h"
+#include "Log.h"
 
 namespace support {
 
@@ -61,7 +62,7 @@ void SupportMesh::initialize(SupportType type, float postRadius, float tipRadius
         m_shapes[support::Sphere] =
             zqmesh::Simple3DObject::makeSphere(m_sphereRadius, m_segments, m_segments);
     } catch (...) {
-        std::printf("[%s,%i] Fail In SupportData::initialize()!\n", "src/SupportMesh", 58);
+        zqmesh::logText("[%s,%i] Fail In SupportData::initialize()!\n", "src/SupportMesh", 58);
         throw;
     }
 }

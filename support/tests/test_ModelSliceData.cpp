@@ -10,6 +10,7 @@
 #include "SupportSingleton.h"
 #include "geometry/Polygon.h"
 #include "slice/ModelSliceData.h"
+#include "LogCapture.h"
 
 using fixture::Reports;
 using ClipperLib::IntPoint;
@@ -151,14 +152,14 @@ TEST_F(SliceCache, QueriesOutsideTheLayersAnswerNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);
         int32_t id = -1;
-        testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_FALSE(cache.isPointInPolygon(IntPoint(0, 0), c.layer, false, id));
         EXPECT_FALSE(cache.isPointInPolygon(IntPoint(0, 0), c.layer, true, id));
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog();
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
-        testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_FALSE(cache.isPointInPolygon(IntPoint(0, 0), c.layer, 1.0f, id));
-        const std::string grown = testing::internal::GetCapturedStdout();
+        const std::string grown = capturedLog();
         EXPECT_NE(grown.find(c.distanceMessage), std::string::npos) << grown;
         EXPECT_EQ(id, -1);
         EXPECT_TRUE(cache.layerAABB(c.layer, 1000).isEmpty());

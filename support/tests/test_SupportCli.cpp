@@ -18,6 +18,7 @@
 #include "MeshLoader.h"
 #include "SupportFixtures.h"
 #include "base/Mesh.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -58,12 +59,12 @@ protected:
         ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
         const std::pair<const char*, std::shared_ptr<zqmesh::Mesh>> shapes[] = {{"tee.stl", fixture::tShape()},
                                                                                   {"plate.stl", fixture::floatingPlate()}};
-        testing::internal::CaptureStdout();
+        captureLog();
         for (const auto& s : shapes)
             ASSERT_EQ(zqmesh::MeshLoader::saveMesh(dir + s.first, {{s.second, zqmesh::Matrix4::identity}}, true,
                                                    nullptr, nullptr),
                       0);
-        testing::internal::GetCapturedStdout();
+        capturedLog();
     }
     static void TearDownTestSuite() { std::system(("rm -rf " + dir).c_str()); }
 
@@ -131,9 +132,9 @@ TEST_F(SupportCli, WritesPiecesLinesAndProjectTheSameEveryRun)
             auto f = figures(r.out);
 
             // Every render piece placed in the world: from the plate to the arms' underside.
-            testing::internal::CaptureStdout();
+            captureLog();
             const std::shared_ptr<zqmesh::Mesh> pieces = zqmesh::MeshLoader::loadMesh(stl, nullptr, nullptr);
-            testing::internal::GetCapturedStdout();
+            capturedLog();
             ASSERT_TRUE(pieces);
             pieces->updateBoundingBox();
             EXPECT_NEAR(pieces->m_aabb.min.z, 0.0f, 1e-3);

@@ -1,7 +1,9 @@
 // repair_cli in.(stl|obj) out.stl: repairs a mesh file with the automatic repair and writes
 // the result as binary STL. Prints the faces and, before and after, the edges a closed and
 // consistently oriented mesh has none of (boundary edges, edges of three or more faces,
-// edges whose two faces disagree in orientation), and the time the repair took. Exits
+// edges whose two faces disagree in orientation), the pieces no orientation fits, whether
+// the result is closed and consistently oriented, and the time the repair took. The
+// libraries' log lines go to standard error. Exits
 // non-zero only when the input cannot be read (or no repair model can be built from it) or
 // the output cannot be written.
 #include <chrono>
@@ -82,10 +84,12 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     zqrepair::_s_mesh_data result;
     int code;
+    zqrepair::RepairReport report;
     {
         zqrepair::RepairModel model(data);
         data = zqrepair::_s_mesh_data(); // the repair model keeps its own copies
         code = model.repairAuto(result, nullptr, nullptr);
+        report = model.report();
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (code < 0) {
@@ -114,6 +118,10 @@ int main(int argc, char** argv)
     std::printf("boundary edges: %zu -> %zu\n", before.boundary, after.boundary);
     std::printf("edges of three or more faces: %zu -> %zu\n", before.nonManifold, after.nonManifold);
     std::printf("edges whose faces disagree in orientation: %zu -> %zu\n", before.flipped, after.flipped);
+    if (code == 0) {
+        std::printf("pieces with no consistent orientation: %u\n", report.nonOrientablePieces);
+        std::printf("result: %s\n", report.sound() ? "closed and consistently oriented" : "still has errors");
+    }
     std::printf("time: %.1f ms\n", ms);
     return 0;
 }

@@ -105,9 +105,8 @@ std::pair<long, long> reported(const std::string& output, const std::string& lab
     return {before, after};
 }
 
-// A sphere with a hole, a fin on one edge and a patch of faces turned inside out (which
-// the repair does not turn back, as its faces agree with each other): what the tool
-// reports before and after is what the files hold.
+// A sphere with a hole, a fin on one edge and a patch of faces turned inside out: what the
+// tool reports before and after is what the files hold, and the patch is turned back.
 TEST(RepairCli, ReportedEdgeCountsAreThoseOfTheFiles)
 {
     auto mesh = testutil::repairSphere({84, 85, 86, 87, 88, 89});
@@ -130,7 +129,8 @@ TEST(RepairCli, ReportedEdgeCountsAreThoseOfTheFiles)
         EXPECT_EQ(r.second, static_cast<long>(after[i])) << run.output;
         EXPECT_GT(before[i], 0u);
     }
-    EXPECT_GT(after[2], 0u) << "the turned patch stays turned";
+    EXPECT_EQ(after[2], 0u) << "the turned patch is turned back";
+    EXPECT_NE(run.output.find("result: closed and consistently oriented"), std::string::npos) << run.output;
     std::filesystem::remove_all(std::filesystem::path(in).parent_path());
 }
 

@@ -9,6 +9,7 @@
 #include "STLParser.h"
 #include "SlcParser.h"
 #include "ZQMParser.h"
+#include "Log.h"
 
 namespace zqmesh {
 
@@ -45,7 +46,7 @@ int MeshLoader::saveMesh(const std::string& path,
 
     const std::string ext = MeshUtils::getFileExt(path);
     if (ext != "stl" && ext != "obj" && ext != "zqm") {
-        printf("File(%s) Is Not STL/OBJ File!", path.c_str());
+        logText("File(%s) Is Not STL/OBJ File!", path.c_str());
         return -1;
     }
     return replaceWith(path, [&](const std::string& file) {
@@ -67,13 +68,13 @@ std::shared_ptr<slc_data_t> MeshLoader::loadSlcModel(const std::string& path,
 {
     const std::string ext = MeshUtils::getFileExt(path);
     if (ext != "slc") {
-        printf("Unsupport slc file ext (%s)\n", ext.c_str());
+        logText("Unsupport slc file ext (%s)\n", ext.c_str());
         return nullptr;
     }
 
     auto data = std::make_shared<slc_data_t>();
     if (SlcParser::loadSlc(*data, path, progress, userData) != 0) {
-        puts("load slc model fail!");
+        logText("load slc model fail!\n");
         return nullptr;
     }
     return data;
@@ -86,7 +87,7 @@ int MeshLoader::saveSlcModel(const std::shared_ptr<slc_data_t>& slcData, const s
 
     const std::string ext = MeshUtils::getFileExt(path);
     if (ext != "slc") {
-        printf("Unsupport slc file ext (%s)\n", ext.c_str());
+        logText("Unsupport slc file ext (%s)\n", ext.c_str());
         return -1;
     }
     return replaceWith(path, [&](const std::string& file) {

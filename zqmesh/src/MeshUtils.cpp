@@ -1,4 +1,5 @@
 #include "MeshUtils.h"
+#include "Log.h"
 
 #include <sys/stat.h>
 
@@ -100,11 +101,12 @@ std::string MeshUtils::getTimeString()
 
 void MeshUtils::printLog(const char* file, int line, const char* format, ...)
 {
-    std::printf("[%s, %d]: ", file, line);
+    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    logText("[%s, %d]: %s", file, line, text);
 }
 
 AABB MeshUtils::calcAABB(const std::vector<Vector3>& points, const Matrix4& m)
@@ -173,7 +175,7 @@ bool MeshUtils::isRegularFile(const std::string& path)
     if (::stat(path.c_str(), &info) != 0)
         return false;  // missing or unreachable: the reader says it cannot open the file
     if (!S_ISREG(info.st_mode)) {
-        std::printf("Cannot open (%s): not a regular file\n", path.c_str());
+        logText("Cannot open (%s): not a regular file\n", path.c_str());
         return false;
     }
     return true;
@@ -183,7 +185,7 @@ bool MeshUtils::validPoints(const std::vector<Vector3>& points, const std::strin
 {
     for (size_t i = 0; i < points.size(); ++i) {
         if (!isValidPoint(points[i])) {
-            std::printf("Invalid coordinates in (%s): vertex %zu is (%g, %g, %g)\n", path.c_str(), i,
+            logText("Invalid coordinates in (%s): vertex %zu is (%g, %g, %g)\n", path.c_str(), i,
                         static_cast<double>(points[i].x), static_cast<double>(points[i].y),
                         static_cast<double>(points[i].z));
             return false;

@@ -11,6 +11,7 @@
 #include "LineReader.h"
 #include "Math.h"
 #include "MeshUtils.h"
+#include "Log.h"
 
 namespace zqmesh {
 
@@ -118,12 +119,12 @@ bool ObjParser::checkFileType(const std::string& path) const
 {
     size_t dot = path.rfind('.');
     if (dot == std::string::npos) {
-        puts("ObjParser: Unsupport File Type!");
+        logText("ObjParser: Unsupport File Type!\n");
         return false;
     }
     std::string ext = path.substr(dot + 1);
     if (MeshUtils::toUpper(ext) != "OBJ") {
-        printf("ObjParser: Unsupport File Type (%s)!\n", ext.c_str());
+        logText("ObjParser: Unsupport File Type (%s)!\n", ext.c_str());
         return false;
     }
     return true;
@@ -294,7 +295,7 @@ int ObjParser::loadMesh(const std::string& path, Mesh& mesh, ProgressCallback pr
         ix.resize(out);
     }
     if (dropped)
-        printf("ObjParser: %lu face(s) dropped, vertex index outside the vertex list "
+        logText("ObjParser: %lu face(s) dropped, vertex index outside the vertex list "
                "(first at line %lu)\n",
                dropped, firstDropped);
 
@@ -372,7 +373,7 @@ int ObjParser::saveMesh(const std::string& path,
     bool written = static_cast<bool>(stream);
     stream.close();
     if (!written || stream.fail()) {
-        printf("ObjParser: Fail to write file (%s)!\n", path.c_str());
+        logText("ObjParser: Fail to write file (%s)!\n", path.c_str());
         return -1;
     }
     reporter.finish();

@@ -18,6 +18,7 @@
 #include "LineReader.h"
 #include "Math.h"
 #include "MeshUtils.h"
+#include "Log.h"
 
 namespace zqmesh {
 
@@ -369,7 +370,6 @@ STLParser::~STLParser()
 
 int STLParser::loadMesh(Mesh& mesh, const std::string& path, ProgressCallback progress)
 {
-    std::puts("Begin LoadMesh");
     if (!isSTLFile(path)) return -1;
 
     const bool binary = isBinary(path);
@@ -383,8 +383,6 @@ int STLParser::loadMesh(Mesh& mesh, const std::string& path, ProgressCallback pr
         result = -1;
     }
 
-    std::printf("Vertex Count: %lu\n", static_cast<unsigned long>(mesh.m_vertices.size()));
-    std::printf("Triangle Count: %lu\n", static_cast<unsigned long>(mesh.m_normals.size()));
     return result;
 }
 
@@ -406,7 +404,7 @@ bool STLParser::isSTLFile(const std::string& path) const
 {
     if (path.size() >= 4 && MeshUtils::toUpper(path.substr(path.size() - 4)) == ".STL")
         return true;
-    std::printf("File (%s) Is Not STL!\n", path.c_str());
+    logText("File (%s) Is Not STL!\n", path.c_str());
     return false;
 }
 
@@ -536,7 +534,7 @@ bool STLParser::asciiHasArea()
     }
     m_fileStream.clear();
     m_fileStream.seekg(0);
-    if (!found && faces > 0) std::printf("no face of the file spans an area\n");
+    if (!found && faces > 0) logText("no face of the file spans an area\n");
     return found;
 }
 
@@ -637,13 +635,13 @@ int STLParser::loadBinaryMesh(Mesh& mesh, ProgressCallback progress)
     uint64_t count = getLE32(header + 80);
     const uint64_t limit = size >= 84 ? (size - 84) / kRecordSize : 0;
     if (count == 0 || count > limit) {
-        std::printf("triangle size too large(%i), modify it to %i\n", static_cast<int>(count),
+        logText("triangle size too large(%i), modify it to %i\n", static_cast<int>(count),
                     static_cast<int>(limit));
         count = limit;
     }
     if (count == 0) return -1;
     if (!binaryHasArea(count)) {
-        std::printf("no face of the file spans an area\n");
+        logText("no face of the file spans an area\n");
         return -1;
     }
     m_fileStream.clear();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "MeshUtils.h"
+#include "Log.h"
 
 namespace zqmesh {
 
@@ -147,7 +148,7 @@ int SlcParser::loadSlc(slc_data_t& data, const std::string& path, ProgressCallba
 {
     std::fstream stream;
     if (!MeshUtils::openFileStream(stream, path, true, false)) {
-        printf("Fail To Open slc File(%s)!\n", path.c_str());
+        logText("Fail To Open slc File(%s)!\n", path.c_str());
         return -1;
     }
     stream.seekg(0, std::ios::end);
@@ -252,7 +253,7 @@ int SlcParser::saveSlc(const std::string& path, const slc_data_t& data, const Ma
 {
     std::fstream stream;
     if (!MeshUtils::openFileStream(stream, path, true, true)) {
-        printf("Fail To Open slc File(%s)!\n", path.c_str());
+        logText("Fail To Open slc File(%s)!\n", path.c_str());
         return -1;
     }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "MeshUtils.h"
+#include "Log.h"
 
 // The file is little-endian and is moved as raw memory blocks.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -40,7 +41,7 @@ ZQMParser::~ZQMParser()
 bool ZQMParser::isValidFile(const std::string& path)
 {
     if (path.size() < 4 || MeshUtils::toUpper(path.substr(path.size() - 4)) != ".ZQM") {
-        printf("File (%s) Is Not ZQM!\n", path.c_str());
+        logText("File (%s) Is Not ZQM!\n", path.c_str());
         return false;
     }
     return true;
@@ -96,16 +97,16 @@ int ZQMParser::load(Mesh& mesh, const std::string& path, ProgressCallback progre
                     void* userData)
 {
     if (!isValidFile(path)) {
-        puts("Not valid zqm file");
+        logText("Not valid zqm file\n");
         return -1;
     }
     if (!MeshUtils::openFileStream(m_fileStream, path, true, false)) {
-        printf("Fail to open zqm file(%s)\n", path.c_str());
+        logText("Fail to open zqm file(%s)\n", path.c_str());
         return -1;
     }
     auto damaged = [&]() {
         m_fileStream.close();
-        printf("Damaged zqm file(%s)\n", path.c_str());
+        logText("Damaged zqm file(%s)\n", path.c_str());
         return -1;
     };
 
@@ -165,16 +166,16 @@ int ZQMParser::save(const std::string& path,
                     ProgressCallback progress, void* userData)
 {
     if (!isValidFile(path)) {
-        puts("Not valid zqm file");
+        logText("Not valid zqm file\n");
         return -1;
     }
     ZQMHeader header;
     if (!makeHeader(header, meshes)) {
-        printf("Too many vertices or indices for zqm file(%s)\n", path.c_str());
+        logText("Too many vertices or indices for zqm file(%s)\n", path.c_str());
         return -1;
     }
     if (!MeshUtils::openFileStream(m_fileStream, path, true, true)) {
-        printf("Fail to open zqm file(%s)\n", path.c_str());
+        logText("Fail to open zqm file(%s)\n", path.c_str());
         return -1;
     }
     m_fileStream.write(reinterpret_cast<const char*>(&header), sizeof header);
@@ -233,7 +234,7 @@ int ZQMParser::save(const std::string& path,
     const bool written = static_cast<bool>(m_fileStream);
     m_fileStream.close();
     if (!written || m_fileStream.fail()) {
-        printf("Fail to write zqm file(%s)\n", path.c_str());
+        logText("Fail to write zqm file(%s)\n", path.c_str());
         return -1;
     }
     reporter.finish();

@@ -103,11 +103,11 @@ TEST(Mesh, DestroyCallbackRunsOnceBeforeDataIsReleased)
     {
         auto m = quad();
         raw = m.get();
-        m->m_displayLists = {7};
+        m->m_drawBuffers = {7};
         m->setDestoryCB(&recordDestroy);
-        // A copy owns no display lists, so it must not run the callback.
+        // A copy owns no draw buffers, so it must not run the callback.
         Mesh copy(*m);
-        EXPECT_TRUE(copy.m_displayLists.empty());
+        EXPECT_TRUE(copy.m_drawBuffers.empty());
         EXPECT_EQ(copy.m_destroyCB, nullptr);
         EXPECT_EQ(copy.m_vertices.size(), 4u);
     }

@@ -24,6 +24,7 @@
 #include "MeshUtils.h"
 #include "ReplaceFile.h"
 #include "TempDirTest.h"
+#include "LogCapture.h"
 
 using namespace zqmesh;
 using testutil::PlacedMeshes;
@@ -76,11 +77,11 @@ TEST_F(MeshLoaderTest, LoadPicksParserByExtension)
         const char* name;
         std::string content;
         bool loads;
-        const char* output; // what must be printed, or "" for silence
+        const char* output; // what must be logged, or "" for silence
     };
     const Case cases[] = {
-        {"Model.STL", binaryStl(), true, "Begin LoadMesh\n"},
-        {"model.stl", binaryStl(), true, "Begin LoadMesh\n"},
+        {"Model.STL", binaryStl(), true, ""},
+        {"model.stl", binaryStl(), true, ""},
         {"model.stl.bak", binaryStl(), false, ""},
         {"model", binaryStl(), false, ""},
         {"model.Obj", kObj, true, ""},
@@ -90,12 +91,12 @@ TEST_F(MeshLoaderTest, LoadPicksParserByExtension)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = write(c.name, c.content);
-        testing::internal::CaptureStdout();
+        captureLog();
         std::shared_ptr<Mesh> mesh = MeshLoader::loadMesh(file, nullptr, nullptr);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog();
         if (*c.output) {
             EXPECT_EQ(out.rfind(c.output, 0), 0u) << out;
-        } else if (!c.loads) {
+        } else {
             EXPECT_EQ(out, "");
         }
         ASSERT_EQ(mesh != nullptr, c.loads);
@@ -127,10 +128,10 @@ TEST_F(MeshLoaderTest, SaveDispatchesAndLoadsBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = path(c.name);
-        testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(MeshLoader::saveMesh(file, meshes, c.binary, nullptr, nullptr), 0);
         std::shared_ptr<Mesh> back = MeshLoader::loadMesh(file, nullptr, nullptr);
-        testing::internal::GetCapturedStdout();
+        capturedLog();
 
         const std::string bytes = readAll(file);
         EXPECT_EQ(bytes.compare(0, c.prefix.size(), c.prefix), 0);
@@ -221,23 +222,23 @@ TEST_F(MeshLoaderTest, AReplacedFileKeepsItsPermissionsAndItsLink)
 TEST_F(MeshLoaderTest, UnknownSaveExtensionPrintsWithoutLineFeed)
 {
     const std::string file = path("model.3mf");
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(MeshLoader::saveMesh(file, {{tetrahedron(), Matrix4::identity}}, true, nullptr,
                                    nullptr),
               -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "File(" + file + ") Is Not STL/OBJ File!");
+    EXPECT_EQ(capturedLog(), "File(" + file + ") Is Not STL/OBJ File!");
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(MeshLoaderTest, NothingToSaveWritesNothing)
 {
     const std::string file = path("empty.stl");
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(MeshLoader::saveMesh(file, {}, true, nullptr, nullptr), 0);
     EXPECT_EQ(MeshLoader::saveMesh("", {{tetrahedron(), Matrix4::identity}}, true, nullptr,
                                    nullptr),
               0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capturedLog(), "");
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -248,9 +249,9 @@ TEST_F(MeshLoaderTest, FailedParseGivesNull)
         SCOPED_TRACE(name);
         const std::string file =
             name == "missing.stl" ? path(name) : write(name, "not a mesh at all\n");
-        testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(MeshLoader::loadMesh(file, nullptr, nullptr), nullptr);
-        testing::internal::GetCapturedStdout();
+        capturedLog();
     }
 }
 
@@ -260,12 +261,12 @@ TEST_F(MeshLoaderTest, ShortPathsDoNotThrow)
     const char* paths[] = {"", ".", "a", "stl", "a.", ".stl", ".zqm", ".obj"};
     for (const char* p : paths) {
         SCOPED_TRACE(p);
-        testing::internal::CaptureStdout();
+        captureLog();
         std::shared_ptr<Mesh> mesh;
         EXPECT_NO_THROW(mesh = MeshLoader::loadMesh(p, nullptr, nullptr));
         std::shared_ptr<slc_data_t> slc;
         EXPECT_NO_THROW(slc = MeshLoader::loadSlcModel(p, nullptr, nullptr));
-        testing::internal::GetCapturedStdout();
+        capturedLog();
         EXPECT_EQ(mesh, nullptr);
         EXPECT_EQ(slc, nullptr);
     }
@@ -321,9 +322,9 @@ TEST_F(MeshLoaderTest, CoordinatesThatAreNoNumbersOrBeyondAKilometreAreRefused)
         SCOPED_TRACE(std::string(c.ext) + " " + std::to_string(c.x) + " " + c.text);
         const std::string ext = std::string(c.ext) == "astl" ? "stl" : c.ext;
         const std::string file = write("t." + ext, triangleFile(c.ext, c.x, c.text));
-        testing::internal::CaptureStdout();
+        captureLog();
         const std::shared_ptr<Mesh> mesh = MeshLoader::loadMesh(file, nullptr, nullptr);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog();
         EXPECT_EQ(mesh != nullptr, c.loads) << out;
         if (!c.loads) {
             EXPECT_NE(out.find("Invalid coordinates in (" + file + ")"), std::string::npos) << out;
@@ -356,7 +357,7 @@ TEST_F(MeshLoaderTest, FoldersAndFifosAreRefusedAtOnce)
                 }
             });
             const auto start = std::chrono::steady_clock::now();
-            testing::internal::CaptureStdout();
+            captureLog();
             bool loaded = false;
             std::string escaped;
             try {
@@ -365,7 +366,7 @@ TEST_F(MeshLoaderTest, FoldersAndFifosAreRefusedAtOnce)
             } catch (const std::exception& e) {
                 escaped = e.what();
             }
-            const std::string out = testing::internal::GetCapturedStdout();
+            const std::string out = capturedLog();
             const auto took = std::chrono::steady_clock::now() - start;
             done = true;
             guard.join();
@@ -381,9 +382,9 @@ TEST_F(MeshLoaderTest, ProgressAndUserDataReachTheParser)
 {
     const std::string file = write("model.stl", binaryStl());
     ProgressRecorder rec;
-    testing::internal::CaptureStdout();
+    captureLog();
     ASSERT_NE(MeshLoader::loadMesh(file, &ProgressRecorder::record, &rec), nullptr);
-    testing::internal::GetCapturedStdout();
+    capturedLog();
     ASSERT_FALSE(rec.values.empty());
     EXPECT_EQ(rec.values.back(), 100);
     for (void* u : rec.users) EXPECT_EQ(u, &rec);
@@ -399,10 +400,10 @@ TEST_F(MeshLoaderTest, SlcModelRoundTrip)
     const Matrix4 m = Matrix4::translation(Vector3(5, 6, 1));
 
     ProgressRecorder rec;
-    testing::internal::CaptureStdout();
+    captureLog();
     ASSERT_EQ(MeshLoader::saveSlcModel(data, file, m, &ProgressRecorder::record, &rec), 0);
     std::shared_ptr<slc_data_t> back = MeshLoader::loadSlcModel(file, nullptr, nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capturedLog(), "");
     EXPECT_EQ(rec.values, (std::vector<int>{50, 100}));
 
     ASSERT_NE(back, nullptr);
@@ -417,21 +418,21 @@ TEST_F(MeshLoaderTest, SlcModelRoundTrip)
 TEST_F(MeshLoaderTest, SlcExtensionAndFailureMessages)
 {
     const std::string text = write("slices.txt", "-SLCVER 2.0");
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(MeshLoader::loadSlcModel(text, nullptr, nullptr), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unsupport slc file ext (txt)\n");
+    EXPECT_EQ(capturedLog(), "Unsupport slc file ext (txt)\n");
 
     auto data = std::make_shared<slc_data_t>();
     const std::string stl = path("slices.stl");
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(MeshLoader::saveSlcModel(data, stl, Matrix4::identity, nullptr, nullptr), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unsupport slc file ext (stl)\n");
+    EXPECT_EQ(capturedLog(), "Unsupport slc file ext (stl)\n");
     EXPECT_FALSE(std::filesystem::exists(stl));
 
     const std::string bad = write("bad.slc", "-SLCVER 9.9\r\n\x1a");
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(MeshLoader::loadSlcModel(bad, nullptr, nullptr), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "load slc model fail!\n");
+    EXPECT_EQ(capturedLog(), "load slc model fail!\n");
 }
 
 TEST_F(MeshLoaderTest, SaveSlcModelRefusesNullData)

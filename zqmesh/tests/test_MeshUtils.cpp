@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "MeshUtils.h"
+#include "LogCapture.h"
 
 using namespace zqmesh;
 
@@ -73,10 +74,9 @@ TEST(MeshUtils, TimeStringUsesTwelveHourClock)
 
 TEST(MeshUtils, PrintLogPrefix)
 {
-    testing::internal::CaptureStdout();
+    captureLog();
     MeshUtils::printLog("src/X.cpp", 42, "value %d", 7);
-    std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[src/X.cpp, 42]: value 7");
+    EXPECT_EQ(capturedLog(), "[src/X.cpp, 42]: value 7");
 }
 
 TEST(MeshUtils, Geometry)
@@ -139,4 +139,22 @@ TEST(MeshUtils, OpenFileStream)
     EXPECT_EQ(text, "new");
     f.close();
     std::filesystem::remove(path);
+}
+
+TEST(MeshUtils, LogGoesToTheInstalledSinkOrStandardErrorNeverStandardOutput)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    logText("unclaimed %d\n", 1);
+    std::string captured;
+    {
+        LogCapture log;
+        logText("claimed %s\n", "two");
+        captured = log.text();
+    }
+    logText("unclaimed again\n");
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "unclaimed 1\nunclaimed again\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured, "claimed two\n");
 }

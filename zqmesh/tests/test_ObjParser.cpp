@@ -9,6 +9,7 @@
 #include "MeshTestUtil.h"
 #include "ObjParser.h"
 #include "TempDirTest.h"
+#include "LogCapture.h"
 
 using namespace zqmesh;
 using namespace testutil;
@@ -23,9 +24,9 @@ protected:
     {
         std::string file = write("in.obj", text);
         ObjParser parser(nullptr);
-        ::testing::internal::CaptureStdout();
+        captureLog();
         int rc = parser.loadMesh(file, mesh, nullptr);
-        std::string printed = ::testing::internal::GetCapturedStdout();
+        std::string printed = capturedLog();
         if (output) *output = printed;
         return rc;
     }
@@ -52,9 +53,9 @@ TEST_F(ObjParserTest, FileTypeByLastExtension)
     ObjParser parser(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        ::testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(parser.checkFileType(c.path), c.accepted);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(capturedLog(), c.message);
     }
 }
 
@@ -65,18 +66,18 @@ TEST_F(ObjParserTest, WrongExtensionOrMissingFileFails)
     PlacedMeshes meshes{
         {makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}), Matrix4::identity}};
 
-    ::testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(parser.saveMesh(path("out.stl"), meshes, nullptr), -1);
     EXPECT_EQ(parser.loadMesh(write("in.objx", "v 0 0 0\n"), mesh, nullptr), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "ObjParser: Unsupport File Type (stl)!\nObjParser: Unsupport File Type (objx)!\n");
     EXPECT_FALSE(fs::exists(path("out.stl")));
 
     // A file that cannot be opened fails without a message.
-    ::testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(parser.loadMesh(path("missing.obj"), mesh, nullptr), -1);
     EXPECT_EQ(parser.saveMesh(path("no/such/dir/out.obj"), meshes, nullptr), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capturedLog(), "");
     EXPECT_TRUE(mesh.m_vertices.empty());
 }
 
@@ -347,9 +348,9 @@ TEST_F(ObjParserTest, WriteToAFullDiskFails)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ObjParser parser(nullptr);
-        ::testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(parser.saveMesh(path("full.obj"), c.meshes, nullptr), -1);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(capturedLog(),
                   "ObjParser: Fail to write file (" + path("full.obj") + ")!\n");
     }
 }

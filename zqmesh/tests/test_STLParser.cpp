@@ -15,6 +15,7 @@
 #include "STLParser.h"
 #include "TempDirTest.h"
 #include "zqmesh.h"
+#include "LogCapture.h"
 
 using namespace zqmesh;
 using namespace testutil;
@@ -111,9 +112,9 @@ protected:
              ProgressCallback progress = nullptr, void* userData = nullptr)
     {
         STLParser parser(userData);
-        testing::internal::CaptureStdout();
+        captureLog();
         int result = parser.loadMesh(mesh, file, progress);
-        std::string text = testing::internal::GetCapturedStdout();
+        std::string text = capturedLog();
         if (output) *output = text;
         return result;
     }
@@ -122,9 +123,9 @@ protected:
              void* userData = nullptr)
     {
         STLParser parser(userData);
-        testing::internal::CaptureStdout();
+        captureLog();
         int result = parser.saveMesh(file, meshes, binary, progress);
-        std::string text = testing::internal::GetCapturedStdout();
+        std::string text = capturedLog();
         if (output) *output = text;
         return result;
     }
@@ -174,7 +175,7 @@ TEST_F(STLParserTest, SharedCornersAreWeldedInEveryEncoding)
         Mesh mesh;
         std::string output;
         ASSERT_EQ(load(mesh, write("square.stl", c[1]), &output), 0);
-        EXPECT_EQ(output, "Begin LoadMesh\nVertex Count: 4\nTriangle Count: 2\n");
+        EXPECT_EQ(output, "");
         const std::vector<Vector3> vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
         const std::vector<uint32_t> indices = {0, 1, 2, 1, 3, 2};
         EXPECT_EQ(mesh.m_vertices, vertices);
@@ -302,9 +303,7 @@ TEST_F(STLParserTest, BinaryCountIsCorrectedFromTheFileSize)
         Mesh mesh;
         std::string output;
         ASSERT_EQ(load(mesh, write("count.stl", bytes), &output), 0);
-        EXPECT_EQ(output, "Begin LoadMesh\n" + std::string(c.message) +
-                              "Vertex Count: " + std::to_string(c.triangles + 2) +
-                              "\nTriangle Count: " + std::to_string(c.triangles) + "\n");
+        EXPECT_EQ(output, std::string(c.message));
         EXPECT_EQ(mesh.m_normals.size(), c.triangles);
     }
 }
@@ -420,7 +419,7 @@ TEST_F(STLParserTest, AsciiWithoutFacetsOrCornersFails)
         EXPECT_EQ(load(mesh, write("empty.stl", body), &output), -1);
         EXPECT_TRUE(mesh.m_vertices.empty());
         EXPECT_TRUE(mesh.m_indices.empty());
-        EXPECT_EQ(output, "Begin LoadMesh\nVertex Count: 0\nTriangle Count: 0\n");
+        EXPECT_EQ(output, "");
     }
 }
 
@@ -614,10 +613,10 @@ TEST_F(STLParserTest, StlExtensionIsRequired)
     STLParser parser(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        testing::internal::CaptureStdout();
+        captureLog();
         bool result = true;
         EXPECT_NO_THROW(result = parser.isSTLFile(c.path));
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = capturedLog();
         EXPECT_EQ(result, c.stl);
         EXPECT_EQ(output, c.stl ? "" : "File (" + c.path + ") Is Not STL!\n");
     }
@@ -630,7 +629,7 @@ TEST_F(STLParserTest, ShortPathThrowsOutOfRange)
     mesh.m_vertices = {Vector3(1, 2, 3)};
     std::string output;
     EXPECT_EQ(load(mesh, "ab", &output), -1);
-    EXPECT_EQ(output, "Begin LoadMesh\nFile (ab) Is Not STL!\n");
+    EXPECT_EQ(output, "File (ab) Is Not STL!\n");
     EXPECT_EQ(mesh.m_vertices.size(), 1u);
 }
 
@@ -641,7 +640,7 @@ TEST_F(STLParserTest, UnreadableFileLeavesTheMeshUntouched)
     std::string output;
     EXPECT_EQ(load(mesh, path("missing.stl"), &output), -1);
     EXPECT_EQ(mesh.m_vertices.size(), 1u);
-    EXPECT_EQ(output, "Begin LoadMesh\nVertex Count: 1\nTriangle Count: 0\n");
+    EXPECT_EQ(output, "");
 }
 
 TEST_F(STLParserTest, WritesToAFullDiskFail)

@@ -12,6 +12,7 @@
 #include "MeshTestUtil.h"
 #include "SlcParser.h"
 #include "TempDirTest.h"
+#include "LogCapture.h"
 
 using namespace zqmesh;
 using testutil::ProgressRecorder;
@@ -151,9 +152,9 @@ TEST_F(SlcParserTest, ReadsHeaderVariantsWithTheirUnits)
         std::string file = write("part.slc", validFile(c.header));
         slc_data_t data;
         data.name = "untouched";
-        testing::internal::CaptureStdout();
+        captureLog();
         ASSERT_EQ(SlcParser::loadSlc(data, file, nullptr, nullptr), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(capturedLog(), "");
 
         EXPECT_FLOAT_EQ(data.minZ, 0.2f * c.scale);
         EXPECT_FLOAT_EQ(data.layerThickness, 0.1f * c.scale);
@@ -223,9 +224,9 @@ TEST_F(SlcParserTest, FailureCodesLeaveDataUntouched)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::string file = write("bad.slc", c.bytes);
-        testing::internal::CaptureStdout();
+        captureLog();
         const int result = loadIntoSentinel(file);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(capturedLog(), "");
         EXPECT_EQ(result, c.code);
     }
 }
@@ -234,14 +235,14 @@ TEST_F(SlcParserTest, MissingFilePrintsOpenFailure)
 {
     const std::string missing = path("nothing/here.slc");
     slc_data_t data = sentinelData();
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(SlcParser::loadSlc(data, missing, nullptr, nullptr), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Fail To Open slc File(" + missing + ")!\n");
+    EXPECT_EQ(capturedLog(), "Fail To Open slc File(" + missing + ")!\n");
     expectSentinel(data);
 
-    testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(SlcParser::saveSlc(missing, data, Matrix4::identity, nullptr, nullptr), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Fail To Open slc File(" + missing + ")!\n");
+    EXPECT_EQ(capturedLog(), "Fail To Open slc File(" + missing + ")!\n");
 }
 
 // Without the size checks a short file escapes as std::ios_base::failure and the layers read

@@ -12,6 +12,7 @@
 #include "MeshTestUtil.h"
 #include "TempDirTest.h"
 #include "ZQMParser.h"
+#include "LogCapture.h"
 
 using namespace zqmesh;
 using namespace testutil;
@@ -60,9 +61,9 @@ TEST_F(ZQMParserTest, ExtensionTest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        ::testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(ZQMParser::isValidFile(c.path), c.accepted);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(capturedLog(),
                   c.accepted ? "" : std::string("File (") + c.path + ") Is Not ZQM!\n");
     }
 }
@@ -74,12 +75,12 @@ TEST_F(ZQMParserTest, ShortPathThrowsOutOfRange)
         SCOPED_TRACE(p);
         ZQMParser parser;
         Mesh mesh;
-        ::testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_FALSE(ZQMParser::isValidFile(p));
         EXPECT_EQ(parser.load(mesh, p, nullptr, nullptr), -1);
         EXPECT_EQ(parser.save(p, {}, nullptr, nullptr), -1);
         const std::string refused = std::string("File (") + p + ") Is Not ZQM!\n";
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(capturedLog(),
                   refused + refused + "Not valid zqm file\n" + refused + "Not valid zqm file\n");
     }
 }
@@ -90,11 +91,11 @@ TEST_F(ZQMParserTest, RefusedPathsWriteNothing)
     Mesh mesh;
     PlacedMeshes meshes{
         {makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}), Matrix4::identity}};
-    ::testing::internal::CaptureStdout();
+    captureLog();
     EXPECT_EQ(parser.save(path("out.zqmx"), meshes, nullptr, nullptr), -1);
     EXPECT_EQ(parser.save(path("no/dir/out.zqm"), meshes, nullptr, nullptr), -1);
     EXPECT_EQ(parser.load(mesh, path("missing.zqm"), nullptr, nullptr), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog(),
               "File (" + path("out.zqmx") + ") Is Not ZQM!\nNot valid zqm file\n" +
                   "Fail to open zqm file(" + path("no/dir/out.zqm") + ")\n" +
                   "Fail to open zqm file(" + path("missing.zqm") + ")\n");
@@ -180,9 +181,9 @@ TEST_F(ZQMParserTest, HeaderCountsTrustedWithoutCheck)
         mesh.m_normals = {{1, 0, 0}};
         const std::string file = write("bad.zqm", c.file);
         ZQMParser parser;
-        ::testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(parser.load(mesh, file, nullptr, nullptr), -1);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Damaged zqm file(" + file + ")\n");
+        EXPECT_EQ(capturedLog(), "Damaged zqm file(" + file + ")\n");
         EXPECT_EQ(xyz(mesh.m_vertices), xyz({{7, 7, 7}}));
         EXPECT_EQ(mesh.m_indices, (std::vector<uint32_t>{0, 0, 0}));
         EXPECT_EQ(xyz(mesh.m_normals), xyz({{1, 0, 0}}));
@@ -291,9 +292,9 @@ TEST_F(ZQMParserTest, WriteToAFullDiskFails)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZQMParser parser;
-        ::testing::internal::CaptureStdout();
+        captureLog();
         EXPECT_EQ(parser.save(path("full.zqm"), c.meshes, nullptr, nullptr), -1);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(capturedLog(),
                   "Fail to write zqm file(" + path("full.zqm") + ")\n");
     }
 }

@@ -3,6 +3,7 @@
 
 // Meshes made by the tests: closed solids as flat vertex and index lists, and the small
 // edits that break them (holes, flipped faces, fins, spikes, loose fragments).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -127,6 +128,83 @@ inline TestMesh makeTriangle(float sx = 1.0f, float sy = 1.0f, int copies = 1)
     return m;
 }
 
+// A band of `segments` quads around a circle whose ends are joined after half a turn: a
+// surface with no consistent winding.
+inline TestMesh makeMoebiusBand(int segments = 24, float radius = 10.0f, float halfWidth = 2.0f)
+{
+    TestMesh m;
+    const double pi = 3.14159265358979323846;
+    for (int i = 0; i < segments; ++i) {
+        const double t = 2 * pi * i / segments;
+        const double rx = std::cos(t), ry = std::sin(t);
+        const double cx = std::cos(t / 2) * rx, cy = std::cos(t / 2) * ry, cz = std::sin(t / 2);
+        for (int side = -1; side <= 1; side += 2)
+            m.addVertex(static_cast<float>(radius * rx + side * halfWidth * cx),
+                        static_cast<float>(radius * ry + side * halfWidth * cy), static_cast<float>(side * halfWidth * cz));
+    }
+    auto a = [](int i) { return static_cast<uint32_t>(2 * i); };
+    auto b = [](int i) { return static_cast<uint32_t>(2 * i + 1); };
+    for (int i = 0; i + 1 < segments; ++i) {
+        m.addFace(a(i), a(i + 1), b(i + 1));
+        m.addFace(a(i), b(i + 1), b(i));
+    }
+    // The half turn: the last quad meets the first with its sides swapped.
+    m.addFace(a(segments - 1), b(0), a(0));
+    m.addFace(a(segments - 1), a(0), b(segments - 1));
+    return m;
+}
+
+// A scan as a scanner leaves it: a bumpy closed surface of some 30,000 faces with holes
+// cut in it, patches of faces turned over and a few faces given twice. Every damage is
+// placed by a fixed rule, so the mesh is the same on every run.
+inline TestMesh makeScan()
+{
+    const int rings = 100, segments = 160;
+    const double pi = 3.14159265358979323846;
+    TestMesh m;
+    auto at = [&](double theta, double phi) {
+        const double r = 30.0 * (1.0 + 0.08 * std::sin(5 * theta) * std::cos(7 * phi) + 0.05 * std::sin(11 * phi + 3 * theta));
+        return m.addVertex(static_cast<float>(r * std::sin(theta) * std::cos(phi)),
+                           static_cast<float>(r * std::sin(theta) * std::sin(phi)), static_cast<float>(r * std::cos(theta)));
+    };
+    const uint32_t top = at(0, 0);
+    for (int r = 1; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) at(pi * r / rings, 2 * pi * s / segments);
+    const uint32_t bottom = at(pi, 0);
+    auto ring = [&](int r, int s) { return static_cast<uint32_t>(1 + (r - 1) * segments + (s % segments)); };
+    for (int s = 0; s < segments; ++s) m.addFace(top, ring(1, s), ring(1, s + 1));
+    for (int r = 1; r + 1 < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            m.addFace(ring(r, s), ring(r + 1, s), ring(r + 1, s + 1));
+            m.addFace(ring(r, s), ring(r + 1, s + 1), ring(r, s + 1));
+        }
+    for (int s = 0; s < segments; ++s) m.addFace(bottom, ring(rings - 1, s + 1), ring(rings - 1, s));
+
+    // Damage by distance of a face's centre from points on the surface.
+    auto centre = [&](size_t f, int axis) {
+        return (m.vertices[3 * m.indices[3 * f] + axis] + m.vertices[3 * m.indices[3 * f + 1] + axis] +
+                m.vertices[3 * m.indices[3 * f + 2] + axis]) / 3.0f;
+    };
+    auto near = [&](size_t f, const float* p, float radius) {
+        const float dx = centre(f, 0) - p[0], dy = centre(f, 1) - p[1], dz = centre(f, 2) - p[2];
+        return dx * dx + dy * dy + dz * dz < radius * radius;
+    };
+    const float holes[][4] = {{30, 0, 0, 2.5f}, {0, -31, 4, 4.0f}, {-18, 18, 16, 1.2f}, {5, 6, -30, 3.0f}};
+    const float patches[][4] = {{0, 30, 0, 5.0f}, {-21, -20, -5, 3.0f}, {14, -8, 26, 2.0f}};
+    for (const auto& p : patches)
+        for (size_t f = 0; f < m.faceCount(); ++f)
+            if (near(f, p, p[3])) m.flipFace(f);
+    std::vector<uint32_t> kept;
+    for (size_t f = 0; f < m.faceCount(); ++f) {
+        bool cut = false;
+        for (const auto& h : holes) cut = cut || near(f, h, h[3]);
+        if (!cut) kept.insert(kept.end(), m.indices.begin() + 3 * f, m.indices.begin() + 3 * f + 3);
+    }
+    m.indices.swap(kept);
+    for (size_t f = 1000; f < m.faceCount(); f += 6007) m.addFace(m.indices[3 * f], m.indices[3 * f + 1], m.indices[3 * f + 2]);
+    return m;
+}
+
 // Appends another mesh's vertices and faces.
 inline void appendMesh(TestMesh& to, const TestMesh& from)
 {
@@ -160,6 +238,36 @@ inline bool closedAndOriented(const std::vector<uint32_t>& indices, std::string*
         }
     }
     return !indices.empty();
+}
+
+// The edges a closed, consistently oriented mesh has none of, counted by vertex pairs.
+struct EdgeTally {
+    size_t boundary = 0;    // one face
+    size_t manyFaces = 0;   // three faces or more
+    size_t disagreeing = 0; // two faces running it the same way
+    bool none() const { return boundary == 0 && manyFaces == 0 && disagreeing == 0; }
+};
+
+inline EdgeTally tallyEdges(const std::vector<uint32_t>& indices)
+{
+    std::map<std::pair<uint32_t, uint32_t>, std::pair<int, int>> uses; // (lo, hi) -> (lo to hi, hi to lo)
+    for (size_t f = 0; f + 2 < indices.size(); f += 3)
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t a = indices[f + k], b = indices[f + (k + 1) % 3];
+            auto& u = uses[{std::min(a, b), std::max(a, b)}];
+            ++(a < b ? u.first : u.second);
+        }
+    EdgeTally t;
+    for (const auto& e : uses) {
+        const int n = e.second.first + e.second.second;
+        if (n == 1)
+            ++t.boundary;
+        else if (n >= 3)
+            ++t.manyFaces;
+        else if (e.second.first != 1)
+            ++t.disagreeing;
+    }
+    return t;
 }
 
 // Signed volume enclosed by the faces (positive for outward winding).

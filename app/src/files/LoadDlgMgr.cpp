@@ -43,8 +43,16 @@ LoadDlgMgr::LoadDlgMgr()
 {
     connect(graphMgr(), &GraphMgr::modelLoaded, this, &LoadDlgMgr::onModelLoaded);
     connect(graphMgr(), &GraphMgr::modelRepaired, this, &LoadDlgMgr::onModelRepaired);
+    connect(graphMgr(), &GraphMgr::modelRepairIncomplete, this, &LoadDlgMgr::onModelRepairIncomplete);
     connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskErrored, this, &LoadDlgMgr::onSaveProjErrored);
     connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskStoped, this, [this] { startPendingRepair(); });
+    connect(&s_loadTask, &TaskLoadFile::fileDone, this, [this](const QString& file, bool loaded) {
+        if (loaded)
+            emit fileOpened(file);
+        else
+            emit fileFailed(file);
+    });
+    connect(&s_saveTask, &TaskSaveFile::projectSaved, this, &LoadDlgMgr::projectSaved);
 }
 
 bool LoadDlgMgr::checkBusy(QWidget* parent)
@@ -85,7 +93,7 @@ QStringList LoadDlgMgr::getAcceptedFileList(const QStringList& fileList)
 bool LoadDlgMgr::openDialog(const QString& filter)
 {
     QStringList paths = QFileDialog::getOpenFileNames(mainWnd(), TextMgr::text(Tx26_SelectAFileFor),
-                                                      loadFileDir(), filter);
+                                                      Singleton<ConfigMgr>::instance()->fileDialogDir(), filter);
     if (paths.isEmpty())
         return false;
     paths = getAcceptedFileList(paths);
@@ -134,7 +142,8 @@ bool LoadDlgMgr::loadGFile(QWidget* parent)
         return false;
     const QString filter = Utils::toQtFilter(graphMgr()->getGcodeExtList() + graphMgr()->getXGcodeExtList());
     const QString path =
-        QFileDialog::getOpenFileName(parent, TextMgr::text(Tx26_SelectAFileFor), loadFileDir(), filter);
+        QFileDialog::getOpenFileName(parent, TextMgr::text(Tx26_SelectAFileFor),
+                                     Singleton<ConfigMgr>::instance()->fileDialogDir(), filter);
     if (path.isEmpty() || !loadFile(QStringList{path}))
         return false;
     loadFileDir() = QFileInfo(path).absolutePath();
@@ -165,6 +174,11 @@ void LoadDlgMgr::startPendingRepair()
 void LoadDlgMgr::onModelRepaired()
 {
     MsgBox::information(mainWnd(), TextMgr::text(Tx16_Information), TextMgr::text(Tx629_TheModelHasBeen));
+}
+
+void LoadDlgMgr::onModelRepairIncomplete()
+{
+    MsgBox::warning(mainWnd(), TextMgr::text(Tx35_Warning), TextMgr::text(Tx821_TheModelWasImproved));
 }
 
 bool LoadDlgMgr::loadFile(const QString& fileName)
@@ -203,7 +217,8 @@ bool LoadDlgMgr::loadFile(const QStringList& fileList)
 QString LoadDlgMgr::getSaveFileName(const QString& filter, QWidget* parent)
 {
     const QString base = QFileInfo(graphMgr()->getSceneName()).completeBaseName();
-    FileSaveDlg dlg(parent, TextMgr::text(Tx28_SelectAPathFor), Utils::joinPath(loadFileDir(), base), filter);
+    const QString dir = Singleton<ConfigMgr>::instance()->fileDialogDir();
+    FileSaveDlg dlg(parent, TextMgr::text(Tx28_SelectAPathFor), Utils::joinPath(dir, base), filter);
     if (dlg.exec() != 1)
         return QString();
     const QString path = dlg.getSelectedFile(nullptr);

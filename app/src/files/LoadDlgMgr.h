@@ -48,12 +48,19 @@ public slots:
     void saveFileAs();
 
 signals:
+    // Handed over for loading (emitted once the load has started).
     void fileLoaded(const QString& fileName);
     void imageSelected(const QString& fileName);
+    // A file of a load ended: opened, or failed to load.
+    void fileOpened(const QString& fileName);
+    void fileFailed(const QString& fileName);
+    // A project was saved (Save or Save As) to this file.
+    void projectSaved(const QString& fileName);
 
 private slots:
     void onModelLoaded(graph::ModelPtrs idList);
     void onModelRepaired();
+    void onModelRepairIncomplete();
     void onSaveProjErrored(TaskBase* task, TaskError error);
 
 private:

@@ -62,6 +62,15 @@ void RecentMenu::add(const QString& t)
     setEnabled(true);
 }
 
+void RecentMenu::remove(const QString& t)
+{
+    if (!m_list->removeOne(t))
+        return;
+    removeEntryAction(t);
+    ConfigMgr::syncHistory();
+    setEnabled(!m_list->isEmpty());
+}
+
 void RecentMenu::clear()
 {
     m_list->clear();
@@ -116,18 +125,34 @@ RecentFileMenu::RecentFileMenu(QWidget* parent)
     translate();
     connect(clearAction(), &QAction::triggered, this, &RecentFileMenu::clearFile);
     LoadDlgMgr* loader = Singleton<LoadDlgMgr>::instance();
-    connect(loader, &LoadDlgMgr::fileLoaded, this, &RecentFileMenu::addFile);
+    connect(loader, &LoadDlgMgr::fileOpened, this, &RecentFileMenu::addFile);
+    connect(loader, &LoadDlgMgr::projectSaved, this, &RecentFileMenu::addFile);
+    connect(loader, &LoadDlgMgr::fileFailed, this, &RecentFileMenu::removeFile);
     connect(loader, &LoadDlgMgr::imageSelected, this, &RecentFileMenu::addFile);
 }
 
-void RecentFileMenu::addFile(const QString& fileName)
+namespace {
+
+QString nativeSeparators(const QString& fileName)
 {
     QString path = fileName;
     if (QDir::separator() == QLatin1Char('/'))
         path.replace('\\', '/');
     else
         path.replace('/', '\\');
-    add(path);
+    return path;
+}
+
+}  // namespace
+
+void RecentFileMenu::addFile(const QString& fileName)
+{
+    add(nativeSeparators(fileName));
+}
+
+void RecentFileMenu::removeFile(const QString& fileName)
+{
+    remove(nativeSeparators(fileName));
 }
 
 void RecentFileMenu::clearFile()

@@ -29,6 +29,8 @@ protected:
 
     // Records t as the newest entry.
     void add(const QString& t);
+    // Drops t when it is listed.
+    void remove(const QString& t);
     // Empties the list and the menu.
     void clear();
     virtual void translate() = 0;
@@ -46,8 +48,10 @@ private:
     QAction* m_separator = nullptr;
 };
 
-// Recently opened models, projects, G-code files and images; a click opens
-// the file again through the file front end.
+// Recently opened models, projects, G-code files and images, and saved
+// projects; a file that fails to load is not listed (and leaves the list when
+// it fails again from it). A click opens the file again through the file
+// front end.
 class RecentFileMenu : public RecentMenu
 {
     Q_OBJECT
@@ -56,6 +60,7 @@ public:
 
 public slots:
     void addFile(const QString& fileName);
+    void removeFile(const QString& fileName);
 
 private slots:
     void clearFile();

@@ -2,7 +2,10 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -76,9 +79,34 @@ void AboutDlg::onShowChangeLogs()
     const QString file =
         Utils::matchLanFile(Singleton<PathMgr>::instance()->docDir(), QStringLiteral("TessorDuvire-ChangeLogs-"),
                             Singleton<ConfigMgr>::instance()->language, QStringLiteral(".txt"));
-    if (!file.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+    if (!file.isEmpty() && (QDesktopServices::openUrl(QUrl::fromLocalFile(file)) || showText(file)))
         return;
     MsgBox::warning(this, TextMgr::text(Tx35_Warning), TextMgr::text(Tx639_FileMissingOrCan).arg("TXT"));
+}
+
+bool AboutDlg::showText(const QString& file)
+{
+    // No program to open it with (a desktop without a viewer): the text in a dialog of ours.
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QDialog dialog(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setObjectName(QStringLiteral("changeLogText"));
+    dialog.setWindowTitle(TextMgr::text(Tx510_ChangeLogs));
+    auto* text = new QPlainTextEdit(&dialog);
+    text->setReadOnly(true);
+    text->setPlainText(QString::fromUtf8(in.readAll()));
+    auto* ok = new QPushButton(TextMgr::text(Tx139_OK), &dialog);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addLayout(buttons);
+    dialog.resize(640, 480);
+    dialog.exec();
+    return true;
 }
 
 void AboutDlg::changeEvent(QEvent* event)

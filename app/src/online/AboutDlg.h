@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // The about box: logo, name, version and word size, the rights notice, and a
-// link that opens the change log in the user's language.
+// link that opens the change log in the user's language (in a read-only text
+// dialog of its own when no program of the desktop opens it).
 class AboutDlg : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +29,8 @@ private:
     void translate();
     void setupLayout();
     void connectEvent();
+    // Shows the file's text read-only; false when it cannot be read.
+    bool showText(const QString& file);
 
     QWidget m_logo;
     QLabel m_nameLbl;

@@ -15,6 +15,7 @@
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
 #include "back/online/CheckUpdateThd.h"
+#include "back/online/UrlMgr.h"
 #include "kit/MsgBox.h"
 #include "kit/ScrollViewport.h"
 
@@ -69,6 +70,7 @@ void UpdateInfoDlg::initialize(QString& notes)
 
 void UpdateInfoDlg::translate()
 {
+    setWindowTitle(TextMgr::text(Tx7_TessorDuvire));
     m_textLbl.setText(TextMgr::text(Tx664_ANewVersionOf));
     m_yesBtn.setText(TextMgr::text(Tx481_Yes));
     m_noBtn.setText(TextMgr::text(Tx482_No));
@@ -119,8 +121,9 @@ CheckUpdateDlg::CheckUpdateDlg(QWidget* parent, UrlMgr* urls)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     translate();
     connect(m_thread, &_CheckUpdateThd::checkDone, this, &CheckUpdateDlg::onCheckDone);
+    m_hasServer = urls ? urls->hasServer() : UrlMgr::hasConfiguredServer();
     const ConfigMgr* config = Singleton<ConfigMgr>::instance();
-    if (config->autoCheckUpdate) {
+    if (config->autoCheckUpdate && m_hasServer) {
         m_silent = true;
         m_thread->startCheck(config->language, true, config->imaginaryVer);
     }
@@ -141,6 +144,11 @@ void CheckUpdateDlg::translate()
 
 int CheckUpdateDlg::exec()
 {
+    if (!m_hasServer) {
+        MsgBox::information(Singleton<MainWndAid>::instance()->mainWnd(), TextMgr::text(Tx16_Information),
+                            TextMgr::text(Tx828_NoUpdateServerIs));
+        return QDialog::Rejected;
+    }
     m_silent = false;
     const ConfigMgr* config = Singleton<ConfigMgr>::instance();
     m_thread->startCheck(config->language, false, config->imaginaryVer);

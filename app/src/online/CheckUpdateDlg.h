@@ -44,7 +44,8 @@ private:
 
 // The update check: silent at start (when the setting asks for it), loud on
 // request with a waiting dialog; a newer version is offered with its notes
-// and opened in the browser on request.
+// and opened in the browser on request. A build without an update server
+// checks nothing and says so when asked.
 class CheckUpdateDlg : public QDialog {
     Q_OBJECT
 public:
@@ -69,6 +70,7 @@ private:
 
     QLabel m_label;
     _CheckUpdateThd* m_thread;
+    bool m_hasServer = false;
     bool m_silent = false;
     bool m_pendingResize = true;
 };

@@ -421,11 +421,17 @@ void GInfoWgt::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         translate();
+    // A new font or style sheet measures the texts anew: the panel grows with them.
+    else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        queueAdjustSize();
     QWidget::changeEvent(event);
 }
 
 void GInfoWgt::showEvent(QShowEvent* event)
 {
-    QWidget::adjustSize();
+    // Sized while hidden its labels were measured before their style sheet's font applied;
+    // the overlay places the panel by its new size (a grown panel would reach past the
+    // window's edge and lose its last letters).
+    adjustSize();
     QWidget::showEvent(event);
 }

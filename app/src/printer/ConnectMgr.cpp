@@ -127,7 +127,7 @@ QString ConnectMgr::errorsText(const QStringList& errors)
 {
     QString text = errors.mid(0, maxListedErrors).join(QLatin1Char('\n'));
     if (errors.size() > maxListedErrors)
-        text += QLatin1Char('\n') + TextMgr::text(Tx823_And1More).arg(errors.size() - maxListedErrors);
+        text += QLatin1Char('\n') + TextMgr::text(Tx831_And1More).arg(errors.size() - maxListedErrors);
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -108,6 +109,7 @@ CtrlPanelDlg::CtrlPanelDlg()
 {
     for (int i = 0; i < 4; ++i)
         m_homingActs[i] = m_homingMenu->addAction(QString());
+    setWindowIcon(QIcon(QStringLiteral(":/logo")));
     initialize();
     translate();
     setupLayout();
@@ -172,6 +174,7 @@ void CtrlPanelDlg::setMachineTexts(const DatMachine* machine)
 
 void CtrlPanelDlg::translate()
 {
+    setWindowTitle(TextMgr::text(Tx7_TessorDuvire));
     m_homingMenu->setTitle(TextMgr::text(Tx88_Homing));
     const TextId homing[4] = {Tx89_HomingAll, Tx90_HomingX, Tx91_HomingY, Tx92_HomingZ};
     for (int i = 0; i < 4; ++i)

@@ -510,6 +510,7 @@ void MMachineItem::sendGcodeStatus(int kind)
     else if (kind == 2 && m_userAborted != 1)
         m_statusLabel->setText(TextMgr::text(Tx202_Failed));
     m_showingResult = true;
-    QTimer::singleShot(5000, Qt::CoarseTimer, this, [this]() { m_showingResult = false; });
+    // A coarse timer may fire a twentieth early; the result stays its full five seconds.
+    QTimer::singleShot(5000, Qt::PreciseTimer, this, [this]() { m_showingResult = false; });
     m_userAborted = 0;
 }

@@ -351,7 +351,7 @@ void MachineDetailDlg::onGetFileListDone(int id, ComFileList ret)
         m_fileNames << shown;
         m_fileIcons << (isGxFile(shown) ? gx : g);
     }
-    m_listNoteLabel->setText(TextMgr::text(Tx822_ThePrinterHolds1).arg(reported).arg(listed));
+    m_listNoteLabel->setText(TextMgr::text(Tx830_ThePrinterHolds1).arg(reported).arg(listed));
     m_listNoteLabel->setVisible(listed < reported);
     m_messageLabel->hide();
     m_fileList->show();

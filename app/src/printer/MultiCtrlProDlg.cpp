@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -39,6 +40,8 @@ QString builtInTitle(int index)
 MultiCtrlProDlg::MultiCtrlProDlg(QWidget* parent)
     : QDialog(parent, Qt::WindowCloseButtonHint), m_groupTab(new QTabWidget(nullptr))
 {
+    // A window of its own on the desktop: without a parent it has no icon to take.
+    setWindowIcon(QIcon(QStringLiteral(":/logo")));
     translate();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

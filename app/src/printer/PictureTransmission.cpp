@@ -78,7 +78,7 @@ void PictureTransmission::snapVideo()
 {
     ConfigMgr* config = Singleton<ConfigMgr>::instance();
     const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-    FileSaveDlg dialog(nullptr, TextMgr::text(Tx28_SelectAPathFor), Utils::joinPath(config->loadFileDir, name),
+    FileSaveDlg dialog(nullptr, TextMgr::text(Tx28_SelectAPathFor), Utils::joinPath(config->fileDialogDir(), name),
                        QStringLiteral("*.jpg"));
     if (dialog.exec() != 1)
         return;

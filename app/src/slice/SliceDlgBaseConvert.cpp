@@ -263,6 +263,16 @@ void SliceDlgBase::convertProfile(const SliceProfile& p, engine::SliceProfile& e
         convertDuvirEangeCfgs(p.layerPlatTemps, p.platformTemp, e.tempsPlat);
         convertDuvirEangeCfgs(p.layerChamberTemps, p.chamberTemp, e.tempsChamber);
     }
+    // The dialog bounds what it edits, but a profile file may hold any number: the
+    // engine accepts up to 1000 °C, so nozzle temperatures stop at what the machine takes.
+    if (machine.maxExtruderTemp > 0) {
+        const int top = int(machine.maxExtruderTemp);
+        c.rightTemp = std::min(c.rightTemp, top);
+        c.leftTemp = std::min(c.leftTemp, top);
+        for (auto* list : {&e.tempsR, &e.tempsL})
+            for (auto& step : *list)
+                step.second = std::min(step.second, machine.maxExtruderTemp);
+    }
 
     // Layers and speeds.
     c.layerHeight = p.layerHeight;

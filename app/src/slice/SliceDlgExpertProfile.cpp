@@ -296,7 +296,7 @@ void SliceDlgExpert::onRemove()
 void SliceDlgExpert::onImport()
 {
     ConfigMgr* config = Singleton<ConfigMgr>::instance();
-    const QString path = QFileDialog::getOpenFileName(this, TextMgr::text(Tx26_SelectAFileFor), config->loadFileDir,
+    const QString path = QFileDialog::getOpenFileName(this, TextMgr::text(Tx26_SelectAFileFor), config->fileDialogDir(),
                                                       QStringLiteral("*.kcfg *.kprofile"));
     if (path.isEmpty())
         return;
@@ -343,7 +343,7 @@ void SliceDlgExpert::onExport()
     const QString proposed =
         CustomProfileMgr::profileMap(machineId, nozzle).count(name) ? name : m_qualityCmb.currentText();
     ConfigMgr* config = Singleton<ConfigMgr>::instance();
-    FileSaveDlg dialog(this, TextMgr::text(Tx28_SelectAPathFor), Utils::joinPath(config->loadFileDir, proposed),
+    FileSaveDlg dialog(this, TextMgr::text(Tx28_SelectAPathFor), Utils::joinPath(config->fileDialogDir(), proposed),
                        QStringLiteral("*.kcfg"));
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -1,13 +1,18 @@
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QApplication>
 #include <QSignalSpy>
 
+#include <array>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <thread>
+#include <vector>
 
 #include "files/LoadDlgMgr.h"
+#include "back/base/PathMgr.h"
 #include "TaskTestKit.h"
 #include "back/core/UiStateMgr.h"
 #include "ViewTestKit.h"
@@ -239,6 +244,85 @@ TEST_F(LoadDlgMgrTest, ModelsOffThePlatformAreOfferedForCentring)
         EXPECT_EQ(question, "This model is off the platform, do you want to put it on the platform?");
         EXPECT_EQ(graph()->isModelOnPlatform(), c.onPlatform);
     }
+}
+
+// The open dialog starts in the documents folder, made when missing (as in a
+// fresh home), or in the last folder while it exists; the name field empty.
+TEST_F(LoadDlgMgrTest, OpenDialogStartsInAnExistingFolderWithAnEmptyName)
+{
+    const QString documents = Singleton<PathMgr>::instance()->documentsDir();
+    const QString kept = path("kept");
+    ASSERT_TRUE(QDir().mkpath(kept));
+    struct Case {
+        const char* name;
+        QString stored;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"first start, documents folder missing", documents, documents},
+        {"last folder gone", path("gone"), documents},
+        {"last folder there", kept, kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(documents).removeRecursively();
+        Singleton<ConfigMgr>::instance()->loadFileDir = c.stored;
+        QString folder, name = "unset";
+        whenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dlg, nullptr);
+            folder = dlg->directory().absolutePath();
+            name = dlg->findChild<QLineEdit*>("fileNameEdit")->text();
+            dlg->reject();
+        });
+        EXPECT_FALSE(loader()->loadFile());
+        EXPECT_EQ(folder, QDir(c.expected).absolutePath());
+        EXPECT_TRUE(name.isEmpty()) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(c.expected).isDir());
+    }
+}
+
+// A nail lying along the plate's diagonal fits the 150 mm volume as stored;
+// laid on its head (its largest flat face) it would stand 162 mm tall.
+TEST_F(LoadDlgMgrTest, LevellingOnLoadKeepsAModelThatFitsInTheVolume)
+{
+    Singleton<ConfigMgr>::instance()->autoLayout = true;
+    ASSERT_EQ(Singleton<UiStateMgr>::instance()->machineId(), 212);
+    // Lofted along its axis: a 6 mm rod of 160 mm, then a 40 mm square head 2 mm thick.
+    const float sections[4][5] = {{-3, -3, 3, 3, 0}, {-3, -3, 3, 3, 160}, {-20, -20, 20, 20, 160},
+                                  {-20, -20, 20, 20, 162}};
+    const float a = std::sqrt(0.5f);
+    std::vector<std::array<float, 3>> v;
+    for (const auto& s : sections)
+        for (const auto& c : {std::array<float, 2>{s[0], s[1]}, std::array<float, 2>{s[2], s[1]},
+                              std::array<float, 2>{s[2], s[3]}, std::array<float, 2>{s[0], s[3]}})
+            // Its axis along the plate's diagonal, its first side up: a turn, so the faces
+            // still face outward.
+            v.push_back({a * s[4] + a * c[1], a * s[4] - a * c[1], c[0] + 20});
+    std::vector<std::array<int, 3>> f;
+    auto quad = [&f](int p, int q, int r, int s) {
+        f.push_back({p, q, r});
+        f.push_back({p, r, s});
+    };
+    quad(0, 3, 2, 1);
+    for (int k = 0; k < 3; ++k)
+        for (int e = 0; e < 4; ++e)
+            quad(4 * k + e, 4 * k + (e + 1) % 4, 4 * (k + 1) + (e + 1) % 4, 4 * (k + 1) + e);
+    quad(12, 13, 14, 15);
+    const QString nail = path("nail.stl");
+    writeTrianglesStl(nail, v, f);
+
+    loadAndSettle(nail);
+    ASSERT_EQ(graph()->getModelCnt(), 1);
+    float x = 0, y = 0, z = 0;
+    graph()->getPickedModelSize(x, y, z);
+    EXPECT_NEAR(z, 40.0f, 0.5f) << "kept as stored, not stood on its head";
+    EXPECT_LE(x, 150.0f);
+    EXPECT_LE(y, 150.0f);
+    EXPECT_TRUE(graph()->isModelOnPlatform());
+    graph::ModelPtrs models;
+    graph()->getModelList(models);
+    EXPECT_TRUE(graph()->isModelListPosFitPlatform(models));
 }
 
 TEST_F(LoadDlgMgrTest, ModelsWithErrorsCanBeDeletedOrKept)

@@ -207,6 +207,67 @@ TEST_F(RecentMenuTest, ClickOpensTheFileAndMovesItUpUnlessTheWorkerRefuses)
     EXPECT_EQ(stored("recentFile"), (QStringList{b, a}));
 }
 
+TEST_F(RecentMenuTest, OnlyFilesThatLoadAreListedAndAFailingEntryLeaves)
+{
+    const QString good = cube("good.stl");
+    const QString garbage = path("garbage.stl");
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no mesh here");
+    }
+    const QString missing = path("gone.stl");
+    config()->recentFile = QStringList{missing};
+    RecentFileMenu menu(nullptr);
+    LoadDlgMgr* loader = Singleton<LoadDlgMgr>::instance();
+
+    // Through the open dialog's door: the broken file is not listed, the good one is.
+    ASSERT_TRUE(loader->loadFile(garbage));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(menu.entries(), QStringList{missing});
+    ASSERT_TRUE(loader->loadFile(good));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(menu.entries(), (QStringList{good, missing}));
+
+    // Chosen from the list and failing: it leaves the list, menu and file.
+    menu.entryAction(missing)->trigger();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(menu.entries(), QStringList{good});
+    EXPECT_EQ(config()->recentFile, QStringList{good});
+    EXPECT_EQ(stored("recentFile"), QStringList{good});
+}
+
+TEST_F(RecentMenuTest, SavingAProjectPutsItOnTop)
+{
+    config()->recentFile.clear();
+    RecentFileMenu menu(nullptr);
+    LoadDlgMgr* loader = Singleton<LoadDlgMgr>::instance();
+    const QString model = cube("part.stl");
+    ASSERT_TRUE(loader->loadFile(model));
+    ASSERT_TRUE(settle());
+
+    // Save of a new project asks for its path.
+    const QString first = path("first.kvx");
+    whenModal([&first](QWidget* d) { answerFileDialog(d, first); });
+    ASSERT_TRUE(loader->saveProj());
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(QFile::exists(first));
+    EXPECT_EQ(menu.entries(), (QStringList{first, model}));
+
+    const QString second = path("second.kvx");
+    whenModal([&second](QWidget* d) { answerFileDialog(d, second); });
+    loader->saveFileAs();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(QFile::exists(second));
+    EXPECT_EQ(menu.entries(), (QStringList{second, first, model}));
+
+    // Save under its own name brings it up again.
+    ASSERT_TRUE(loader->saveProj());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(menu.entries().value(0), graph()->getProjectName());
+    EXPECT_EQ(stored("recentFile"), reversed(menu.entries()));
+}
+
 TEST_F(RecentMenuTest, ConnectionClickHandsOverTheAddressAndChangesNothing)
 {
     config()->recentIpPort = QStringList{"10.0.0.1:8899", "10.0.0.2:8899"};

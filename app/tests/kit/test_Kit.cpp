@@ -2,19 +2,23 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QValidator>
 
 #include <gtest/gtest.h>
 
 #include "AppTestEnv.h"
 #include "kit/ConfigDlg.h"
+#include "kit/FileDialogColumns.h"
 #include "back/core/ConfigMgr.h"
 #include "kit/FileSaveDlg.h"
 #include "kit/FileTreeMenu.h"
@@ -389,3 +393,33 @@ TEST(FileTreeMenuTest, NamedFolderWithAmpersandOpensItsOwnFiles)
 }
 
 }  // namespace
+
+TEST(FileDialogColumnsTest, SizeAndDateColumnsFitTheirTextsInTheApplicationsFont)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile f(dir.filePath("part.stl"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(6600, 'x'));
+    }
+    // The application's font comes from its style sheet, larger than the dialog's own.
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet("QWidget{font-family:sans-serif;font-size:20px;}");
+    FileDialogColumns* fit = new FileDialogColumns(qApp);
+    qApp->installEventFilter(fit);
+    QFileDialog dialog(nullptr, "Open", dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    auto* tree = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->model()->rowCount(tree->rootIndex()) > 0; }, 10000));
+    QCoreApplication::processEvents();
+    for (int column : {1, 3}) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(tree->header()->sectionSize(column), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column));
+    }
+    delete fit;
+    qApp->setStyleSheet(sheet);
+}

@@ -3,6 +3,8 @@
 #include "online/AboutDlg.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include "ModalSteps.h"
 #include "OnlineTestKit.h"
@@ -80,5 +82,41 @@ TEST(AboutDlg, ChangeLogInTheUsersLanguageWithFallback)
         }
     }
     config->language = "en_US";
+    QDir(doc).removeRecursively();
+}
+
+TEST(AboutDlg, ChangeLogWithoutAViewerOpensAsReadOnlyText)
+{
+    const QString doc = Singleton<PathMgr>::instance()->docDir();
+    QDir(doc).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(doc));
+    writeBytes(QDir(doc).filePath("TessorDuvire-ChangeLogs-en_US.txt"), "5.3.1\n- Wiping towers \xc3\xa0 one extruder\n");
+    Singleton<ConfigMgr>::instance()->language = "en_US";
+    TextMgr::retranslate();
+    // No program on the search path opens the file.
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    AboutDlg about(nullptr);
+    QString title, text;
+    bool readOnly = false;
+    ModalSteps script(10000);
+    script.then([](QWidget* w) { return w->objectName() == "changeLogText"; },
+                [&](QWidget* w) {
+                    title = w->windowTitle();
+                    if (auto* edit = w->findChild<QPlainTextEdit*>()) {
+                        text = edit->toPlainText();
+                        readOnly = edit->isReadOnly();
+                    }
+                    static_cast<QDialog*>(w)->accept();
+                });
+    script.start();
+    about.onShowChangeLogs();
+    qputenv("PATH", path);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(script.boxTexts().isEmpty()) << "no warning";
+    EXPECT_EQ(title, "Change Logs");
+    EXPECT_EQ(text, QString::fromUtf8("5.3.1\n- Wiping towers \xc3\xa0 one extruder\n"));
+    EXPECT_TRUE(readOnly);
     QDir(doc).removeRecursively();
 }

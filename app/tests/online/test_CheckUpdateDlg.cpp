@@ -99,6 +99,56 @@ TEST_F(CheckUpdateDlgTest, LoudOfferShowsTheNotesAndOpensTheDownload)
     EXPECT_EQ(config()->imaginaryVer, "5.4.0");
 }
 
+TEST_F(CheckUpdateDlgTest, PercentEncodedNotesAddressIsFound)
+{
+    offerVersion(mirror, "5.4.0", {{"en_US", introBytes("Encoded notes")}});
+    // The same information with the notes address written percent-encoded.
+    QFile info(mirror.path("appInfo1"));
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    QByteArray text = info.readAll();
+    info.close();
+    ASSERT_TRUE(text.contains("Tessor Duvire_5.4.0_en_US.intro"));
+    text.replace("Tessor Duvire_5.4.0_en_US.intro", "Tessor%20Duvire_5.4.0_en_US.intro");
+    mirror.put("appInfo1", text);
+    CheckUpdateDlg dlg(nullptr, urls.get());
+    ModalSteps script;
+    QString notes;
+    script.thenOf<UpdateInfoDlg>([&](UpdateInfoDlg* offer) {
+        notes = offer->notesLabel()->text();
+        EXPECT_EQ(offer->windowTitle(), "Tessor Duvire");
+        offer->noButton()->click();
+    });
+    loudCheck(dlg, script);
+    EXPECT_TRUE(spinFor([&script] { return script.finished(); }));
+    EXPECT_TRUE(notes.contains("Encoded notes")) << notes.toStdString();
+    EXPECT_TRUE(script.boxTexts().isEmpty()) << script.boxTexts().join('|').toStdString();
+    EXPECT_TRUE(mirror.requests().contains("GET /Tessor%20Duvire_5.4.0_en_US.intro"))
+        << mirror.requests().join('|').toStdString();
+}
+
+TEST_F(CheckUpdateDlgTest, WithoutAServerTheCheckSaysSoAndTheStartStaysSilent)
+{
+    config()->autoCheckUpdate = true;
+    UrlMgr none(QStringList{QString(), QString()});
+    bool shown = false;
+    ModalSteps quiet(1500);
+    quiet.then([](QWidget*) { return true; }, [&shown](QWidget* w) {
+        shown = true;
+        w->close();
+    });
+    quiet.start();
+    CheckUpdateDlg dlg(nullptr, &none);
+    spinFor([] { return false; }, 500);
+    EXPECT_FALSE(shown) << "the start-up check says nothing";
+    ModalSteps script(5000);
+    script.thenBox("OK");
+    loudCheck(dlg, script);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.boxTexts(), QStringList{"No update server is configured in this build."});
+    EXPECT_EQ(script.boxTitles(), QStringList{"Information"});
+    EXPECT_FALSE(dlg.isVisible());
+}
+
 TEST_F(CheckUpdateDlgTest, SilentCheckOffersOnceAndSkipIsRemembered)
 {
     offerVersion(mirror, "5.4.0", {{"en_US", introBytes("notes")}});

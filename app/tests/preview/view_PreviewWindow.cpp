@@ -226,3 +226,32 @@ TEST_F(SlicePreviewWindowTest, SlicePreviewShowsThePanelsOverTheSlicedFile)
 }
 
 }  // namespace
+
+namespace {
+
+// The estimate panel fits a longer estimate at once, not only at the window's next resize.
+TEST_F(PreviewWindowTest, EstimatePanelFitsEveryEstimateItShows)
+{
+    OverlayMenu* o = overlay();
+    GInfoWgt* info = o->gInfoWgt();
+    const int seconds[] = {23400, 2760, 23400, 600, 360000};
+    int n = 0;
+    for (int s : seconds) {
+        SCOPED_TRACE(s);
+        const QString file = QDir(m_dir.path()).filePath(QStringLiteral("part%1.gx").arg(n++));
+        writeFile(file, gxFile(s, 4120, 0, gcodeText(5, {}, ";right_extruder_material:PLA\n")));
+        ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(QStringList{file}));
+        ASSERT_TRUE(spinUntil([] { return ui()->uiMode() == UiModeGcode && !Singleton<TaskMgr>::instance()->isBusy(); }));
+        QLabel* time = info->value(1);
+        ASSERT_TRUE(spinUntil([&] { return time->text() == GInfoWgt::estimateTimeText(s / 60.0f); }));
+        // Every letter of the estimate is within the label and the label within the window.
+        ASSERT_TRUE(spinUntil([&] {
+            return time->fontMetrics().horizontalAdvance(time->text()) <= time->contentsRect().width() &&
+                   info->geometry().right() <= o->width() - 20 && info->size() == info->sizeHint();
+        }, 3000)) << time->text().toStdString() << ": " << time->fontMetrics().horizontalAdvance(time->text())
+                  << " in " << time->contentsRect().width() << ", panel right " << info->geometry().right()
+                  << " of " << o->width() << ", size " << info->width() << " hint " << info->sizeHint().width();
+    }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,6 +95,13 @@ protected:
     CtrlPanelDlg m_panel;
     std::unique_ptr<SimPrinter> m_printer;
 };
+
+// A window of its own on the desktop: the product's name and icon, not the executable's.
+TEST_F(CtrlPanelTest, WindowShowsTheProductsNameAndIcon)
+{
+    EXPECT_EQ(m_panel.windowTitle(), "Tessor Duvire");
+    EXPECT_EQ(m_panel.windowIcon().pixmap(32, 32).toImage(), QIcon(":/logo").pixmap(32, 32).toImage());
+}
 
 TEST_F(CtrlPanelTest, OpeningSendsRelativeModeAndTheExtruderOfATwoToolPrinter)
 {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +115,7 @@ TEST_F(MultiCtrlTest, TabsPerGroupAndTheCurrentPrintersTabOnOpening)
     MGroupMgr::setGroup("SNb", "88:A9:A7:00:00:01", "Lab");
     MultiCtrlProDlg& d = dialog();
     EXPECT_EQ(d.windowTitle(), "Multi-Machine Control");
+    EXPECT_EQ(d.windowIcon().pixmap(32, 32).toImage(), QIcon(":/logo").pixmap(32, 32).toImage());
     EXPECT_EQ(titles(), (QStringList{"Group1", "Group2", "Group3", "Lab", "+"}));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(d.table(i)->m_tabIndex, i);

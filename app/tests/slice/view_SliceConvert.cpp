@@ -453,6 +453,23 @@ TEST_F(SliceConvertViewTest, PerLayerListsFollowTheirSwitches)
     EXPECT_FLOAT_EQ(on.config.infill.density, 0.2f);
 }
 
+TEST_F(SliceConvertViewTest, NozzleTemperaturesStopAtTheMachinesLimit)
+{
+    const float top = currentMachine().maxExtruderTemp;
+    ASSERT_GT(top, 0);
+    P p;
+    p.extruderTemp0 = 1000;  // a profile file may hold what the dialog would never let through
+    p.extruderTemp1 = 210;
+    p.layerTempsEnable = true;
+    p.layerExtruderTemps0 = {{1, 5, 999}};
+    p.layerExtruderTemps1 = {{2, 3, 1000}, {4, 4, 220}};
+    const E e = converted(p);
+    EXPECT_EQ(e.config.rightTemp, int(top));
+    EXPECT_EQ(e.config.leftTemp, 210);
+    EXPECT_EQ(e.tempsR, (List{{1, top}, {6, top}}));
+    EXPECT_EQ(e.tempsL, (List{{2, top}, {4, 220}, {5, 210}}));
+}
+
 TEST_F(SliceConvertViewTest, FansFollowTheMachinesFanSwitches)
 {
     P p;

@@ -100,6 +100,14 @@ public:
     // Deletes this library's log files in folder older than seconds; -1 when the
     // folder cannot be opened.
     static int clear_log(const std::string& folder, int seconds);
+    // Deletes the oldest of this library's log files in folder until together they hold
+    // at most total_bytes; a log a connection is writing is never deleted.
+    static int cap_logs(const std::string& folder, int64_t total_bytes);
+    // A log file is continued in a new file once it holds file_bytes; the logs of a
+    // folder are then kept to total_bytes. Shared by every connection of the process.
+    static void set_log_limits(int64_t file_bytes, int64_t total_bytes);
+    static constexpr int64_t kLogFileBytes = 2 << 20;
+    static constexpr int64_t kLogTotalBytes = 32 << 20;
     // Appends one time-stamped line; throws std::runtime_error("It's not enough disk
     // space") when it cannot be written whole. Does nothing when logging is off.
     int com_log(const char* text);
@@ -211,12 +219,15 @@ protected:
     int file_info_exchange(const std::string& name, std::vector<unsigned char>& image,
                            int timeout);
     int logf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    // Opens a new log file named after the current time (throws as the constructor).
+    void open_log();
     bool logging() const { return log_; }
 
     std::string log_folder_;
     bool log_ = false;
     std::string log_path_;
     std::unique_ptr<FileHandle> log_file_;
+    int64_t log_bytes_ = 0;  // in the current log file
     std::vector<char> log_buf_;
     std::vector<char> recv_buf_;
     uint32_t rpos_ = 0;

@@ -41,7 +41,7 @@ std::string dotted(in_addr a)
 
 void print_kept(const Kept& k)
 {
-    printf("name: %s\nip: %s\nbroadcast: %s\nsubnet: %s\nnetmask: %s\n\n", k.name.c_str(),
+    fprintf(stderr, "name: %s\nip: %s\nbroadcast: %s\nsubnet: %s\nnetmask: %s\n\n", k.name.c_str(),
            k.ip.c_str(), k.broadcast.c_str(), k.subnet.c_str(), k.netmask.c_str());
 }
 
@@ -65,7 +65,7 @@ void real_interfaces(std::vector<Kept>& out)
 {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
-        printf("getifaddrs failed: %s\n", strerror(errno));
+        fprintf(stderr, "getifaddrs failed: %s\n", strerror(errno));
         return;
     }
     for (ifaddrs* i = list; i; i = i->ifa_next) {
@@ -211,7 +211,6 @@ int ComFact::list_dev(std::vector<wifi_dev>& devs)
         }
     }
     close_all();
-    fflush(stdout);
     return 0;
 }
 

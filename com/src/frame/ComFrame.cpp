@@ -112,8 +112,7 @@ int read_response(Com& com, std::vector<uint8_t>& payload)
         fprintf(stderr, "payloadlength error: %d\n", 0);
         return -1;
     case frame::ReplyError::Status:
-        printf("return value: 0x%x\n", payload[0]);
-        fflush(stdout);
+        fprintf(stderr, "return value: 0x%x\n", payload[0]);
         return -1;
     }
     return -1;
@@ -179,8 +178,7 @@ int Com::clear_firmware_parameters()
     unsigned char block[16];
     std::fill(block, block + sizeof block, 0xFF);
     for (int address = 0; address < frame::kEepromSize; address += 16) {
-        printf("clear from 0x%x to 0x%x\n", address, address + 16);
-        fflush(stdout);
+        logf("clear from 0x%x to 0x%x\n", address, address + 16);
         bool done = false;
         for (int attempt = 0; attempt < 4 && !done; ++attempt)
             done = send_command(frame::kWriteEeprom, address, block, 16) == 0 &&

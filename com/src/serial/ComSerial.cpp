@@ -48,42 +48,36 @@ int ComSerial::connect(int timeout, bool take_control, bool /*check_same*/)
 {
     if (fd_ >= 0)
         return COM_SUCCESS;
-    printf("com dev: %s\n", path_.c_str());
+    logf("com dev: %s\n", path_.c_str());
     int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        printf("open com dev: %s failed: %s\n", path_.c_str(), strerror(errno));
-        fflush(stdout);
+        logf("open com dev: %s failed: %s\n", path_.c_str(), strerror(errno));
         return COM_CONNECT_FAILURE;
     }
-    printf("open com: %s success\n", path_.c_str());
+    logf("open com: %s success\n", path_.c_str());
     if (tcgetattr(fd, &saved_) != 0) {
-        printf("get com dev: %s attr failed: %s\n", path_.c_str(), strerror(errno));
-        fflush(stdout);
+        logf("get com dev: %s attr failed: %s\n", path_.c_str(), strerror(errno));
         ::close(fd);
         return COM_CONNECT_FAILURE;
     }
     applied_ = saved_;
     make_port_settings(applied_);
     if (tcsetattr(fd, TCSANOW, &applied_) != 0) {
-        printf("set com dev: %s attr failed: %s\n", path_.c_str(), strerror(errno));
-        fflush(stdout);
+        logf("set com dev: %s attr failed: %s\n", path_.c_str(), strerror(errno));
         ::close(fd);
         return COM_CONNECT_FAILURE;
     }
     int flags = fcntl(fd, F_GETFL);
     if (flags < 0) {
-        printf("fcntl F_GETFL failed: %s\n", strerror(errno));
-        fflush(stdout);
+        logf("fcntl F_GETFL failed: %s\n", strerror(errno));
         ::close(fd);
         return COM_CONNECT_FAILURE;
     }
     if (fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        printf("fcntl F_SETFL failed: %s\n", strerror(errno));
-        fflush(stdout);
+        logf("fcntl F_SETFL failed: %s\n", strerror(errno));
         ::close(fd);
         return COM_CONNECT_FAILURE;
     }
-    fflush(stdout);
     fd_ = fd;
     drop_buffered();
     if (!take_control)

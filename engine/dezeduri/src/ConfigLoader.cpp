@@ -140,8 +140,16 @@ bool loadSettings(const std::string& path, SliceSettings& out, std::string& erro
                 field.asInt(config) = static_cast<int32_t>(field.def);
             }
             break;
-        case FieldKind::Bool:
+        case FieldKind::Bool: {
+            bool v = false;
+            if (!read_bool_text(text, v)) {
+                found.push_back("configuration key " + keyName(field) + ": \"" + text +
+                                "\" is not true or false; using its default " +
+                                (field.def != 0 ? "true" : "false"));
+                field.asBool(config) = field.def != 0;
+            }
             break;
+        }
         }
     }
     // A default taken above may be one the cross-field rules change (vase mode's shell count).

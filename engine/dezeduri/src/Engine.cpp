@@ -177,7 +177,10 @@ int slice(const EngineArgs& args, const SliceSettings& settings, unsigned thread
                                       [&](double f) { progress.set(0.05 + 0.8 * f); });
     progress.stage("slice");
     if (!hasWork(plan)) {
-        say(err, "nothing to print: the models give no layer inside the build volume");
+        say(err, plan.openOutlines > 0
+                     ? "nothing to print: the models' outlines are open (holes in the mesh) and "
+                       "fixOpenPoly did not close them"
+                     : "nothing to print: the models give no layer inside the build volume");
         return ExitNothing;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "OutputFile.h"
 #include "Slicer.h"
@@ -25,6 +26,9 @@ namespace {
 // The retraction's least travel is given as a ratio of this distance (mm): a travel that stays
 // inside the part oozes where nobody sees it, so short hops go without.
 constexpr double kRetractDistUnit = 20.0;
+
+// Whole layers go out once this much text is waiting: little memory, few writes.
+constexpr size_t kFlushAt = 64 * 1024;
 
 void appendFixed(std::string& out, double v, int decimals)
 {
@@ -127,7 +131,7 @@ public:
         offY = s.platform.centerY + (s.gcodeTransform.enable ? s.gcodeTransform.transY : 0.0f);
         offZ = s.gcodeTransform.enable ? s.gcodeTransform.transZ : 0.0f;
         zMax = s.platform.sizeZ;
-        buf.reserve(1 << 20);
+        buf.reserve(kFlushAt * 2);
     }
 
     bool run(const std::function<void(double)>& progress);
@@ -162,6 +166,7 @@ private:
         int purges = 0;
         double time = 0.0;         // seconds of this layer
         double extrudeTime = 0.0;  // of which extruding
+        long long extrusions = 0;  // moves that laid down material
     } st;
 
     int marker = 0;
@@ -318,6 +323,22 @@ private:
         return nullptr;
     }
 
+    // The piece nearest to a point outside them, within a line and a half, when the straight
+    // way there stays inside the printed region; `at` gets the point reached.
+    const CombRegion* joinPiece(const IntPoint& p, IntPoint& at) const
+    {
+        const CombRegion* best = nullptr;
+        double bestD = 1.5 * s.pathWidth * kScale;
+        for (const CombRegion& r : layer->comb) {
+            IntPoint q;
+            double d;
+            if (nearestWithin(r, p, bestD, q, d) && d <= bestD && insideComb(r, q) &&
+                segmentInsideComb(layer->outline, p, q))
+                best = &r, bestD = d, at = q;
+        }
+        return best;
+    }
+
     void travelTo(const IntPoint& p)
     {
         const double tx = toMm(p.X), ty = toMm(p.Y);
@@ -345,11 +366,21 @@ private:
                     leaving = false;
                     return;
                 }
+                // An end off the pieces (a thin wall, a gap fill) joins the nearest piece by a
+                // short straight way inside the printed region.
+                IntPoint a2 = from, b2 = p;
                 const CombRegion* a = pieceOf(from);
+                if (!a) a = joinPiece(from, a2);
                 lastPiece = a;
                 const CombRegion* b = pieceOf(p);
-                if (a && a == b && combRoute(*a, from, p, route)) {
+                if (!b) b = joinPiece(p, b2);
+                Path inner;
+                if (a && a == b && combRoute(*a, a2, b2, inner)) {
                     leaving = false;
+                    route.assign(1, from);
+                    if (a2 != from) route.push_back(a2);
+                    route.insert(route.end(), inner.begin() + 1, inner.end());
+                    if (b2 != p) route.push_back(p);
                     return;
                 }
                 leaving = true;
@@ -359,9 +390,12 @@ private:
                     const IntPoint exit = nearestOnBoundary(*a, p);
                     const IntPoint entry = nearestOnBoundary(*b, exit);
                     Path r1, r2;
-                    if (combRoute(*a, from, exit, r1) && combRoute(*b, entry, p, r2)) {
-                        route = r1;
+                    if (combRoute(*a, a2, exit, r1) && combRoute(*b, entry, b2, r2)) {
+                        route.assign(1, from);
+                        if (a2 != from) route.push_back(a2);
+                        route.insert(route.end(), r1.begin() + 1, r1.end());
                         route.insert(route.end(), r2.begin(), r2.end());
+                        if (b2 != p) route.push_back(p);
                     }
                 }
             } else {
@@ -706,6 +740,14 @@ void Writer::layerChanges()
     updateFan();
 }
 
+bool spirals(const PlannedLayer& L)
+{
+    for (const ToolWork& tw : L.tools)
+        for (const Feature& f : tw.features)
+            if (f.spiral) return true;
+    return false;
+}
+
 void Writer::spiral(const Feature& f)
 {
     // One loop rising by the layer's thickness along its way, from where the last one
@@ -713,16 +755,38 @@ void Writer::spiral(const Feature& f)
     const OrderedPath& p = f.paths.front();
     const size_t n = p.pts.size();
     if (n < 3) return;
+    // The loop starts at its point nearest the nozzle, on an edge rather than only at a
+    // vertex: the cut of each layer puts its vertices elsewhere.
     const IntPoint here(toUnits(st.x), toUnits(st.y));
-    size_t start = 0;
-    double best = dist(here, p.pts[0]);
-    for (size_t i = 1; i < n; ++i)
-        if (dist(here, p.pts[i]) < best) best = dist(here, p.pts[i]), start = i;
+    size_t edge = 0;
+    IntPoint start = p.pts[0];
+    double best = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < n; ++i) {
+        const IntPoint& a = p.pts[i];
+        const IntPoint& b = p.pts[(i + 1) % n];
+        const double dx = double(b.X - a.X), dy = double(b.Y - a.Y), len2 = dx * dx + dy * dy;
+        const double u = len2 > 0.0 ? std::clamp((double(here.X - a.X) * dx + double(here.Y - a.Y) * dy) / len2, 0.0, 1.0) : 0.0;
+        const IntPoint q(a.X + cInt(std::llround(u * dx)), a.Y + cInt(std::llround(u * dy)));
+        const double d = dist(here, q);
+        if (d < best) best = d, edge = i, start = q;
+    }
     const double z0 = layer->z - layer->thickness;
     pendingZ = z0;
-    travelTo(p.pts[start]);
-    unretract();
     const int t = st.tool;
+    // Where the last loop ended beside this one the spiral just goes on from there: a travel
+    // would stop the flow and leave a blob on the seam.
+    const bool goesOn = st.spiralStarted && !st.retracted[t] && best <= 2.0 * f.width * kScale;
+    if (!goesOn) {
+        travelTo(start);
+        unretract();
+    }
+    // The way round: from the nozzle along the loop and back to the start.
+    Path way;
+    way.reserve(n + 2);
+    way.push_back(here);
+    if (!goesOn) way.back() = start;
+    for (size_t k = 1; k <= n; ++k) way.push_back(p.pts[(edge + k) % n]);
+    way.push_back(start);
     if (!st.spiralStarted) {
         st.spiralStarted = true;
         if (s.spiralize.extraExtrudeLen > 0.0f) {
@@ -731,10 +795,10 @@ void Writer::spiral(const Feature& f)
         }
     }
     const double ePerMm = f.width * f.height * f.ratio / filamentArea(t);
-    const double total = lengthMm(p.pts, true);
+    const double total = lengthMm(way, false);
     double done = 0.0;
-    for (size_t k = 1; k <= n; ++k) {
-        const IntPoint& q = p.pts[(start + k) % n];
+    for (size_t k = 1; k < way.size(); ++k) {
+        const IntPoint& q = way[k];
         const double nx = toMm(q.X), ny = toMm(q.Y);
         const double len = std::hypot(nx - st.x, ny - st.y);
         if (len < 1e-3) continue;
@@ -744,6 +808,7 @@ void Writer::spiral(const Feature& f)
         const double ne = st.e[t];
         emitMove(true, &nx, &ny, &nz, &ne, std::max(f.speed * coolFactor, double(s.minSpeed)));
         st.primed[t] = true;
+        ++st.extrusions;
     }
     pendingZ = layer->z;
 }
@@ -837,6 +902,7 @@ void Writer::feature(const Feature& f)
                 const double ne = st.e[t];
                 emitMove(true, &fx, &fy, nullptr, &ne, speed);
                 st.primed[t] = true;
+                ++st.extrusions;
             }
             along += segLen;
         }
@@ -887,6 +953,8 @@ bool Writer::run(const std::function<void(double)>& progress)
         if (L.raftTop) raftTopSeen = true;
         std::string m = ";layer:";
         appendGeneral(m, L.thickness);
+        const size_t markerAt = buf.size();
+        const long long extrusionsBefore = st.extrusions;
         comment(m);
         layerChanges();
         if (L.group != group && st.started) {
@@ -907,18 +975,25 @@ bool Writer::run(const std::function<void(double)>& progress)
         if (cool && st.time < minTime && st.extrudeTime > 0.0) {
             // Too quick to cool: slow the extrusions so the layer takes the least time (never
             // below the floor speed, nor by more than decelerateDiffRatio from the last
-            // layer), and wait for what is still missing.
-            const double other = st.time - st.extrudeTime;
-            double f = st.extrudeTime / std::max(1e-6, minTime - other);
-            f = std::clamp(f, 0.0, 1.0);
-            f = std::max(f, lastCool / std::max(1.0f, s.delay.decelerateDiffRatio));
-            buf.resize(mark);
-            st = saved;
-            st.time = st.extrudeTime = 0.0;
-            coolFactor = f;
-            pendingZ = L.z;
-            layerBody(L);
-            if (st.time < minTime && L.area < s.delay.delayMM2) {
+            // layer), and wait for what is still missing. Caps and floors keep some lines at
+            // their speed, so the factor is found again from the slowed layer until it holds.
+            double f = 1.0;
+            for (int pass = 0; pass < 6 && st.time < minTime * 0.999 && st.extrudeTime > 0.0; ++pass) {
+                const double other = st.time - st.extrudeTime;
+                double next = f * st.extrudeTime / std::max(1e-6, minTime - other);
+                next = std::clamp(next, 0.0, 1.0);
+                next = std::max(next, lastCool / std::max(1.0f, s.delay.decelerateDiffRatio));
+                if (next >= f * 0.999) break;  // nothing left to slow
+                f = next;
+                buf.resize(mark);
+                st = saved;
+                st.time = st.extrudeTime = 0.0;
+                coolFactor = f;
+                pendingZ = L.z;
+                layerBody(L);
+            }
+            // A spiral never stops: it only slows down.
+            if (st.time < minTime && L.area < s.delay.delayMM2 && !spirals(L)) {
                 const double wait = std::min(minTime - st.time, s.delay.maxDelayMsec / 1000.0);
                 const long long ms = std::llround(wait * 1000.0);
                 if (ms > 0) {
@@ -941,7 +1016,9 @@ bool Writer::run(const std::function<void(double)>& progress)
                 for (const Feature& f : tw.features) spiralNext = spiralNext || f.spiral;
         if (spiralHere && !spiralNext && s.spiralize.extraRetractLen > 0.0f)
             retractBy(s.spiralize.extraRetractLen, s.spiralize.extraRetractSpeed, s.spiralize.extraRetractSpeed, 0.0);
-        if (buf.size() > (1u << 20) && !flushBuffer()) return false;
+        // A layer that laid nothing down is no layer to a reader: its moves join the last one.
+        if (st.extrusions == extrusionsBefore) buf.erase(markerAt, m.size() + 1);
+        if (buf.size() > kFlushAt && !flushBuffer()) return false;
         if (progress) progress(double(i + 1) / double(n));
     }
     endSequence();

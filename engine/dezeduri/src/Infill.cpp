@@ -165,9 +165,10 @@ Paths sineWaves(const Paths& region, double angleDeg, double density, double wid
     return clipOpenFast(waves, region);
 }
 
-// Mean length of the gyroid's cut curves per unit of area, for a unit cell of 1: the
-// surface's area per volume.
-constexpr double kGyroidLengthPerArea = 3.0936;
+// Mean length of the gyroid's horizontal cut curves per unit of area, for a unit cell of 1:
+// the surface's area per volume (3.0936) times pi / 4, the mean share of a surface element
+// that a horizontal cut sees. Single layers lie within -30 and +30 % of the mean.
+constexpr double kGyroidLengthPerArea = 3.0936 * M_PI / 4.0;
 
 Paths gyroid(const Paths& region, double angleDeg, double density, double widthMm, double zMm)
 {
@@ -206,7 +207,10 @@ Paths gyroid(const Paths& region, double angleDeg, double density, double widthM
                     A = std::cos(F), B = sz, C = -std::sin(F) * cz;
                 }
                 const double R = std::hypot(A, B);
-                const double base = yOfX ? std::atan2(B, A) : std::atan2(A, B);
+                // The phase must not wrap along a curve (a wrap draws a line across a whole
+                // cell): B keeps its sign along it, so the angle is taken on B's side.
+                const double base = yOfX ? std::atan2(B, A)
+                                         : (B < 0.0 ? std::atan2(-A, -B) + M_PI : std::atan2(A, B));
                 const double G = base + branch * std::acos(std::clamp(C / R, -1.0, 1.0)) + 2.0 * M_PI * double(n);
                 const double g = G / k;
                 p.push_back(yOfX ? toWorld(f, g, c, s) : toWorld(g, f, c, s));

@@ -7,6 +7,8 @@
 #include <boost/polygon/polygon.hpp>
 #include <boost/polygon/voronoi.hpp>
 
+#include "Travel.h"
+
 namespace dezeduri {
 
 namespace {
@@ -68,12 +70,14 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
     std::vector<WidthPath> out;
     std::vector<VSegment> segments;
     std::vector<Site> sites;
+    Paths outline;
     for (Path p : region) {
         // Curved outlines come as many nearly straight edges, which the exact predicates of
         // the diagram pay dearly for; a fiftieth of a millimetre changes no line.
         simplifyClosed(p, 0.02 * kScale);
         const size_t n = p.size();
         if (n < 3) continue;
+        outline.push_back(p);
         for (size_t i = 0; i < n; ++i) {
             const IntPoint& a = p[i];
             const IntPoint& b = p[(i + 1) % n];
@@ -83,6 +87,12 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
         }
     }
     if (segments.size() < 3) return out;
+    // The side tests below can be fooled next to a notch; a vertex of the diagram that lies
+    // outside the outline (not on it) is never part of a centre line.
+    const CombRegion shape = makeCombRegion(outline);
+    auto within = [&](double x, double y, double r) {
+        return r < 2.0 || insideComb(shape, IntPoint(cInt(std::llround(x)), cInt(std::llround(y))));
+    };
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (const Site& st : sites) x0 = std::min(x0, st.ax), y0 = std::min(y0, st.ay), x1 = std::max(x1, st.ax), y1 = std::max(y1, st.ay);
     const double maxR = maxWidthMm / 2.0 * kScale;
@@ -130,6 +140,9 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
         }
         if (inside < 0) continue;
         const int a = nodeOf(v0, c0), b = nodeOf(v1, c0);
+        if (!within(nodes[size_t(a)].x, nodes[size_t(a)].y, nodes[size_t(a)].r) ||
+            !within(nodes[size_t(b)].x, nodes[size_t(b)].y, nodes[size_t(b)].r))
+            continue;
         if (a == b) continue;
         nodes[size_t(a)].edges.push_back(int(edges.size()));
         nodes[size_t(b)].edges.push_back(int(edges.size()));
@@ -149,29 +162,52 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
 
     // Branches from a junction into a convex corner are no centre line: a leaf chain that
     // runs down to the boundary (its leaf's width a fraction of the junction's) within a few
-    // of the junction's widths is dropped. Two passes catch the branches that the first one
-    // turns into leaves.
+    // of the junction's widths is dropped. The shortest go first: once a junction's stubs are
+    // gone, the line through it no longer branches there and keeps its real end. Two passes
+    // catch the branches that the first one turns into leaves.
+    struct Branch {
+        double len = 0.0;
+        int leaf = -1, end = -1;
+        std::vector<int> chain;
+    };
+    auto walkLeaf = [&](int leaf) {
+        Branch b;
+        b.leaf = leaf;
+        int n = leaf, prevEdge = -1;
+        for (;;) {
+            int next = -1;
+            for (int e : nodes[size_t(n)].edges)
+                if (edges[size_t(e)].alive && e != prevEdge) next = e;
+            if (next < 0) break;
+            const int m = other(next, n);
+            b.len += length(n, m);
+            b.chain.push_back(next);
+            prevEdge = next;
+            n = m;
+            if (degree(n) != 2) break;
+        }
+        b.end = n;
+        return b;
+    };
+    auto stub = [&](const Branch& b) {
+        const double r = nodes[size_t(b.end)].r;
+        return degree(b.leaf) == 1 && degree(b.end) >= 3 && nodes[size_t(b.leaf)].r < 0.5 * r && b.len < 4.0 * r;
+    };
     for (int pass = 0; pass < 2; ++pass) {
+        std::vector<Branch> stubs;
         for (int leaf = 0; leaf < int(nodes.size()); ++leaf) {
             if (degree(leaf) != 1) continue;
-            std::vector<int> chain;
-            int n = leaf, prevEdge = -1;
-            double len = 0.0;
-            for (;;) {
-                int next = -1;
-                for (int e : nodes[size_t(n)].edges)
-                    if (edges[size_t(e)].alive && e != prevEdge) next = e;
-                if (next < 0) break;
-                const int m = other(next, n);
-                len += length(n, m);
-                chain.push_back(next);
-                prevEdge = next;
-                n = m;
-                if (degree(n) != 2) break;
-            }
-            const double r = nodes[size_t(n)].r;
-            if (degree(n) >= 3 && nodes[size_t(leaf)].r < 0.5 * r && len < 4.0 * r)
-                for (int e : chain) edges[size_t(e)].alive = false;
+            Branch b = walkLeaf(leaf);
+            if (stub(b)) stubs.push_back(std::move(b));
+        }
+        std::sort(stubs.begin(), stubs.end(), [](const Branch& a, const Branch& b) {
+            return a.len != b.len ? a.len < b.len : a.leaf < b.leaf;
+        });
+        for (const Branch& candidate : stubs) {
+            if (degree(candidate.leaf) != 1) continue;
+            const Branch b = walkLeaf(candidate.leaf);  // what went before may have changed it
+            if (stub(b))
+                for (int e : b.chain) edges[size_t(e)].alive = false;
         }
     }
 
@@ -228,9 +264,20 @@ std::vector<WidthPath> centreLines(const Paths& region, double minWidthMm, doubl
                 const IntPoint& q = c.pts[inner];
                 const double len = dist(p, q);
                 if (len <= 0.0) return;
-                const double r = c.widths[end] / 2.0 * kScale;
-                c.pts[end] = IntPoint(p.X + cInt(std::llround((p.X - q.X) / len * r)),
-                                      p.Y + cInt(std::llround((p.Y - q.Y) / len * r)));
+                // Not beyond the outline where the line meets it at a slant.
+                double r = c.widths[end] / 2.0 * kScale, in = 0.0;
+                auto at = [&](double d) {
+                    return IntPoint(p.X + cInt(std::llround((p.X - q.X) / len * d)),
+                                    p.Y + cInt(std::llround((p.Y - q.Y) / len * d)));
+                };
+                if (!insideComb(shape, at(r))) {
+                    for (int k = 0; k < 12; ++k) {
+                        const double mid = (in + r) / 2.0;
+                        (insideComb(shape, at(mid)) ? in : r) = mid;
+                    }
+                    r = in;
+                }
+                c.pts[end] = at(r);
             };
             if (degree(ch.first) == 1) extend(0, 1);
             if (degree(ch.last) == 1) extend(c.pts.size() - 1, c.pts.size() - 2);

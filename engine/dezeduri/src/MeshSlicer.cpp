@@ -68,87 +68,106 @@ private:
     std::vector<uint32_t> values;
 };
 
-// Joins open chains nearest gap first: each chain end takes the nearest free chain start
-// (its own start closes it). A chain whose group never closes is dropped. Exact matches
-// (gap 0) are plain chaining and hold with the mending switched off.
-void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out)
+// Joins the open chains at their ends into loops, either way round: a run of faces turned
+// inside out cuts to a chain running backwards, whose ends meet its neighbours' ends rather
+// than their starts. Ends that meet exactly join first (plain chaining, whatever `fix` says),
+// then, nearest gap first, ends within maxGapDist: of two outlines only when mending is on,
+// of one outline (a chain, or chains joined already) onto itself when its gap is at most
+// maxGapRatio of its length. A loop runs the way most of its length ran; an outline that
+// does not close is dropped and counted.
+void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out, size_t& dropped)
 {
     const size_t k = open.size();
-    const double maxGap = fix.enable ? fix.maxGapDist * kScale : 0.0;
+    const double maxGap = fix.maxGapDist * kScale;
+    // End 2c is chain c's start, 2c + 1 its end.
+    auto at = [&](uint32_t e) -> const IntPoint& { return e & 1 ? open[e >> 1].pts.back() : open[e >> 1].pts.front(); };
     struct Candidate {
         double gap;
-        uint32_t from, to;
+        bool turns;  // joins two starts or two ends: one chain runs backwards
+        uint32_t a, b;
     };
     std::vector<Candidate> candidates;
     // Pairwise gaps cost k^2; a layer with thousands of open chains is beyond mending and
     // only gets its exact joins.
-    const bool pairwise = k <= 3000;
-    if (pairwise) {
-        for (uint32_t i = 0; i < k; ++i)
-            for (uint32_t j = 0; j < k; ++j) {
-                const double g = dist(open[i].pts.back(), open[j].pts.front());
-                if (g <= maxGap) candidates.push_back({g, i, j});
+    if (k <= 3000 && maxGap > 0.0) {
+        for (uint32_t a = 0; a < 2 * k; ++a)
+            for (uint32_t b = a + 1; b < 2 * k; ++b) {
+                const double g = dist(at(a), at(b));
+                if (g <= maxGap) candidates.push_back({g, (a & 1) == (b & 1), a, b});
             }
     } else {
-        std::unordered_map<uint64_t, uint32_t, PointHash> starts;
-        for (uint32_t j = 0; j < k; ++j) starts.emplace(key(open[j].pts.front()), j);
-        for (uint32_t i = 0; i < k; ++i) {
-            auto it = starts.find(key(open[i].pts.back()));
-            if (it != starts.end()) candidates.push_back({0.0, i, it->second});
-        }
+        std::unordered_map<uint64_t, std::vector<uint32_t>, PointHash> ends;
+        for (uint32_t e = 0; e < 2 * k; ++e) ends[key(at(e))].push_back(e);
+        for (uint32_t e = 0; e < 2 * k; ++e)
+            for (uint32_t f : ends[key(at(e))])
+                if (f > e) candidates.push_back({0.0, (e & 1) == (f & 1), e, f});
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.gap != b.gap) return a.gap < b.gap;
-        return a.from != b.from ? a.from < b.from : a.to < b.to;
+    // Nearest first; at a tie, a join that keeps both chains' direction first.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
+        if (x.gap != y.gap) return x.gap < y.gap;
+        if (x.turns != y.turns) return !x.turns;
+        return x.a != y.a ? x.a < y.a : x.b < y.b;
     });
 
     constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
-    std::vector<uint32_t> succ(k, kNone), pred(k, kNone), group(k);
+    std::vector<uint32_t> mate(2 * k, kNone), group(k);
     std::vector<double> groupLen(k);
     std::vector<char> closed(k, 0);
-    for (uint32_t i = 0; i < k; ++i) {
-        group[i] = i;
-        groupLen[i] = lengthMm(open[i].pts, false) * kScale;
+    for (uint32_t c = 0; c < k; ++c) {
+        group[c] = c;
+        groupLen[c] = lengthMm(open[c].pts, false) * kScale;
     }
-    auto find = [&](uint32_t i) {
-        while (group[i] != i) i = group[i] = group[group[i]];
-        return i;
+    auto find = [&](uint32_t c) {
+        while (group[c] != c) c = group[c] = group[group[c]];
+        return c;
     };
     for (const Candidate& c : candidates) {
-        if (succ[c.from] != kNone || pred[c.to] != kNone) continue;
-        const uint32_t gf = find(c.from), gt = find(c.to);
-        if (gf == gt) {
-            // from is the group's tail and to its head: this closes the loop.
-            const double len = groupLen[gf] + c.gap;
-            if (c.gap > 0.0 && c.gap > fix.maxGapRatio * len) continue;
-            closed[gf] = 1;
+        if (mate[c.a] != kNone || mate[c.b] != kNone) continue;
+        const uint32_t ga = find(c.a >> 1), gb = find(c.b >> 1);
+        if (c.gap > 0.0 && ga != gb && !fix.enable) continue;
+        if (ga == gb) {
+            // The group's two free ends: this closes it.
+            if (c.gap > 0.0 && c.gap > fix.maxGapRatio * (groupLen[ga] + c.gap)) continue;
+            closed[ga] = 1;
         } else {
-            group[gt] = gf;
-            groupLen[gf] += groupLen[gt] + c.gap;
+            group[gb] = ga;
+            groupLen[ga] += groupLen[gb] + c.gap;
         }
-        succ[c.from] = c.to;
-        pred[c.to] = c.from;
+        mate[c.a] = c.b;
+        mate[c.b] = c.a;
     }
     std::vector<char> emitted(k, 0);
-    for (uint32_t i = 0; i < k; ++i) {
-        if (emitted[i] || !closed[find(i)]) continue;
+    for (uint32_t c = 0; c < k; ++c)
+        if (find(c) == c && !closed[c]) ++dropped;
+    for (uint32_t first = 0; first < k; ++first) {
+        if (emitted[first] || !closed[find(first)]) continue;
         Path loop;
-        uint32_t c = i;
+        double forward = 0.0;
+        // In at the start of the first chain, out at its end, on to the end's mate.
+        uint32_t in = 2 * first;
         do {
+            const uint32_t c = in >> 1;
             emitted[c] = 1;
             const Path& pts = open[c].pts;
-            const bool joinsExactly = !loop.empty() && loop.back() == pts.front();
-            loop.insert(loop.end(), pts.begin() + (joinsExactly ? 1 : 0), pts.end());
-            c = succ[c];
-        } while (c != i && c != kNone);
+            const bool backwards = in & 1;
+            const double len = lengthMm(pts, false);
+            forward += backwards ? -len : len;
+            const size_t n = pts.size();
+            for (size_t i = 0; i < n; ++i) {
+                const IntPoint& p = pts[backwards ? n - 1 - i : i];
+                if (loop.empty() || loop.back() != p) loop.push_back(p);
+            }
+            in = mate[in ^ 1];
+        } while (in != kNone && in != 2 * first);
         if (loop.size() > 1 && loop.back() == loop.front()) loop.pop_back();
+        if (forward < 0.0) std::reverse(loop.begin(), loop.end());
         if (loop.size() >= 3) out.push_back(std::move(loop));
     }
 }
 
 } // namespace
 
-Paths chainSegments(const std::vector<CutSegment>& segments, const OpenPolyFix& fix)
+Paths chainSegments(const std::vector<CutSegment>& segments, const OpenPolyFix& fix, size_t* dropped)
 {
     const size_t n = segments.size();
     StartTable heads(n);
@@ -197,12 +216,15 @@ Paths chainSegments(const std::vector<CutSegment>& segments, const OpenPolyFix& 
             open.push_back(std::move(c));
         }
     }
-    if (!open.empty()) mendOpenChains(open, fix, loops);
+    size_t lost = 0;
+    if (!open.empty()) mendOpenChains(open, fix, loops, lost);
+    if (dropped) *dropped += lost;
     return loops;
 }
 
 std::vector<Paths> sliceMesh(const zqmesh::Mesh& mesh, const std::vector<double>& zs,
-                             const OpenPolyFix& fix, double tolerance, unsigned threads)
+                             const OpenPolyFix& fix, double tolerance, unsigned threads,
+                             size_t* dropped)
 {
     std::vector<Paths> result(zs.size());
     const auto& v = mesh.m_vertices;
@@ -256,6 +278,7 @@ std::vector<Paths> sliceMesh(const zqmesh::Mesh& mesh, const std::vector<double>
     });
 
     const double tol = tolerance * kScale;
+    std::vector<size_t> lost(zs.size(), 0);
     parallelFor(zs.size(), threads, [&](size_t p) {
         const double z = zs[p];
         std::vector<CutSegment> segs;
@@ -290,10 +313,12 @@ std::vector<Paths> sliceMesh(const zqmesh::Mesh& mesh, const std::vector<double>
             }
             if (haveUp && haveDown) segs.push_back({down, up});
         }
-        Paths loops = chainSegments(segs, fix);
+        Paths loops = chainSegments(segs, fix, &lost[p]);
         for (Path& loop : loops) simplifyClosed(loop, tol);
         result[p] = std::move(loops);
     });
+    if (dropped)
+        for (size_t n : lost) *dropped += n;
     return result;
 }
 

@@ -62,7 +62,10 @@ struct PlannedLayer {
     std::vector<ToolWork> tools;    // in print order
     Paths travelRegion;             // travels inside need no retraction (without combing)
     std::vector<CombRegion> comb;   // with combing: the pieces travels keep to, the printed
-                                    // region less half a line
+                                    // region less half a line; the models' apart from the rest
+    CombRegion outline;             // with combing: everything printed; no unretracted travel
+                                    // leaves it
+    Paths partRegion;               // the models' section (until the comb pieces are made)
     double area = 0.0;              // the models' section area, mm^2 (cooling)
     bool bottomOfSpiral = false;    // the last layer before vase mode's spiral starts
 };

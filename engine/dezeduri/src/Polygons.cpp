@@ -36,6 +36,7 @@ void collectIslands(const PolyNode& node, std::vector<Paths>& out)
 
 Paths unionNonZero(const Paths& paths) { return boolean(ctUnion, paths, {}, pftNonZero); }
 Paths unionEvenOdd(const Paths& paths) { return boolean(ctUnion, paths, {}, pftEvenOdd); }
+Paths unionPositive(const Paths& paths) { return boolean(ctUnion, paths, {}, pftPositive); }
 Paths unite(const Paths& a, const Paths& b) { return boolean(ctUnion, a, b, pftNonZero); }
 Paths difference(const Paths& a, const Paths& b)
 {
@@ -252,12 +253,32 @@ void simplifyClosed(Path& path, double tolerance)
     // its two triangles gives one where the diagonal crosses, at a place that moves with the
     // height): the outline then no longer depends on where its flat faces were split.
     {
-        Path kept;
-        kept.reserve(path.size());
         const size_t m = path.size();
-        for (size_t i = 0; i < m; ++i) {
-            const IntPoint& a = kept.empty() ? path[(i + m - 1) % m] : kept.back();
-            if (segDistance(path[i], a, path[(i + 1) % m]) > 2.0) kept.push_back(path[i]);
+        // The walk starts at the lowest point, a corner of the hull that always stays, so
+        // every test measures from a point that is kept.
+        size_t first = 0;
+        for (size_t i = 1; i < m; ++i)
+            if (path[i].X < path[first].X || (path[i].X == path[first].X && path[i].Y < path[first].Y))
+                first = i;
+        Path kept;
+        kept.reserve(m);
+        kept.push_back(path[first]);
+        size_t anchor = first;  // index of kept.back()
+        for (size_t k = 1; k < m; ++k) {
+            const size_t i = (first + k) % m;
+            const IntPoint& next = path[(i + 1) % m];
+            // A point goes only when it and every point dropped since the last kept one lie
+            // on the line from that point to the next: a gentle curve of many short edges
+            // is no straight line, however little each point bends it.
+            bool straight = true;
+            for (size_t j = (anchor + 1) % m, n = 0; straight; j = (j + 1) % m, ++n) {
+                straight = n < 64 && segDistance(path[j], kept.back(), next) <= 2.0;
+                if (j == i) break;
+            }
+            if (!straight) {
+                kept.push_back(path[i]);
+                anchor = i;
+            }
         }
         if (kept.size() >= 3) path.swap(kept);
     }

@@ -36,6 +36,9 @@ inline double cross(const IntPoint& o, const IntPoint& a, const IntPoint& b)
 // Regions are closed paths: outer boundaries counter-clockwise, holes clockwise.
 Paths unionNonZero(const Paths& paths);
 Paths unionEvenOdd(const Paths& paths);
+// Inside where more of the loops run counter-clockwise around a point than clockwise: a hole
+// whose outline is missing encloses nothing.
+Paths unionPositive(const Paths& paths);
 Paths unite(const Paths& a, const Paths& b);
 Paths difference(const Paths& a, const Paths& b);
 Paths intersection(const Paths& a, const Paths& b);

@@ -64,6 +64,8 @@ double modelLift(const SliceSettings& s)
 namespace {
 
 constexpr int kTree = 0, kLine = 1;
+// How far bridge lines reach past their gap onto the model below (mm).
+constexpr double kBridgeAnchor = 3.0;
 
 struct Group {
     std::vector<size_t> items;
@@ -118,6 +120,23 @@ Paths closeOpen(const Path& loop)
     Path p = loop;
     if (!p.empty()) p.push_back(p.front());
     return Paths{p};
+}
+
+// Positive for a mesh whose faces face outwards.
+double signedVolume(const zqmesh::Mesh& mesh)
+{
+    const auto& v = mesh.m_vertices;
+    const auto& idx = mesh.m_indices;
+    double sum = 0.0;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const zqmesh::Vector3& a = v[idx[t]];
+        const zqmesh::Vector3& b = v[idx[t + 1]];
+        const zqmesh::Vector3& c = v[idx[t + 2]];
+        sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+               double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+               double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+    }
+    return sum / 6.0;
 }
 
 // A fixed pseudo-random number in [0, 1) for a pair of integers: the same input always gives
@@ -210,6 +229,7 @@ private:
     std::function<void(double)> progress;
     std::mutex progressMutex;
     double w;
+    size_t openChains = 0;  // cut chains left open, every plane of every model
     Paths box;
 
     int toolOf(const SliceModel& m) const { return s.dittoPrint.enable ? 0 : m.spec.extruder; }
@@ -287,6 +307,7 @@ private:
     Paths sparsePattern(const Paths& region, int marker, double z, double density, int shape,
                         bool hole) const;
     void solidFill(const Paths& region, double angle, Feature& f, IntPoint& from) const;
+    double bridgeAngle(const Paths& gap, const Paths& span, const Paths& below) const;
     void supportFeatures(const Group& g, const std::vector<LayerCut>& cuts, size_t li, double t,
                          int tool, std::vector<Feature>& out, IntPoint& from) const;
     std::vector<std::vector<Feature>> layerFeatures(const Group& g, const std::vector<LayerCut>& cuts,
@@ -294,7 +315,8 @@ private:
                                                     float density) const;
     Paths towerArea(int which, double heightAbove) const;
     bool twoToolsOneSequence() const;
-    void addTower(size_t li, double t, double z, bool uses[2],
+    bool towerPrinted() const;
+    void addTower(size_t li, double t, double z, bool uses[2], bool shared,
                   std::vector<std::vector<Feature>>& perTool) const;
     void addPriming(const Paths& footprint, const Group& g, double t,
                     std::vector<std::vector<Feature>>& perTool) const;
@@ -303,7 +325,7 @@ private:
     Paths wallBand(const Paths& footprint) const;
     Paths placedRect(double cx, double cy, double sx, double sy) const;
     void addToolChangeWork(std::vector<PlannedLayer>& layers, size_t firstModelLayer) const;
-    std::vector<CombRegion> combPieces(const Paths& region) const;
+    std::vector<CombRegion> combPieces(const Paths& region, const Paths& parts = {}) const;
 };
 
 std::vector<Group> Planner::makeGroups()
@@ -408,7 +430,14 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
             for (Path& p : loops) dst.push_back(std::move(p));
         };
         if (m.mesh) {
-            std::vector<Paths> cut = sliceMesh(*m.mesh, planes, fix, s.precision / 2.0, threads);
+            size_t open = 0;
+            std::vector<Paths> cut = sliceMesh(*m.mesh, planes, fix, s.precision / 2.0, threads, &open);
+            openChains += open;
+            // A mesh turned inside out as a whole cuts to clockwise loops: its solid is still
+            // inside them.
+            if (signedVolume(*m.mesh) < 0.0)
+                for (Paths& loops : cut)
+                    for (Path& loop : loops) std::reverse(loop.begin(), loop.end());
             for (size_t i = 0; i < planes.size(); ++i) put(i, std::move(cut[i]));
         } else if (m.slc && m.slc->layerThickness > 0.0f) {
             const double t = m.slc->layerThickness;
@@ -436,10 +465,11 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
     parallelFor(n, threads, [&](size_t i) {
         LayerCut& c = cuts[i];
         for (int t = 0; t < 2; ++t) {
-            Paths region = unionNonZero(raw[i][size_t(t * 3)]);
+            // By winding: where a mesh with holes lost an outline, its holes stay empty.
+            Paths region = unionPositive(raw[i][size_t(t * 3)]);
             if (i == 0)
                 for (const auto& extra : firstExtra)
-                    region = unite(region, unionNonZero(extra[size_t(t * 3)]));
+                    region = unite(region, unionPositive(extra[size_t(t * 3)]));
             if (s.dimension.enable)
                 region = adjustDimensions(region, s.dimension.outerOfs, s.dimension.innerOfs);
             region = intersection(region, box);
@@ -653,111 +683,155 @@ void Planner::shellFeatures(const Paths& island, const ShellSet& shells, size_t 
     const double innerSpeed = capSpeed(std::min(base * s.shell.invisibleInnerSpeedRatio,
                                                  double(s.shell.invisibleInnerMaxSpeed)), li);
     const int plan = s.shell.shellPlanType;
-    // Where this island's seam lies: inner loops of the seam plan start beside it.
-    IntPoint seam = from;
-    bool seamSet = false;
-    if (!shells.loops.empty() && !shells.loops[0].empty()) {
-        for (const Path& loop : shells.loops[0])
-            if (ClipperLib::Orientation(loop)) {
-                seam = loop[seamVertex(loop, tool, marker, 0)];
-                seamSet = true;
-                break;
-            }
-    }
-    auto depthFeatures = [&](size_t depth) {
-        const bool outerDepth = depth == 0;
-        const double width = outerDepth ? w : w * (1.0 - s.shell.innerOverlapRatio);
-        const Paths& loops = depth < shells.loops.size() ? shells.loops[depth] : Paths();
-        std::vector<OrderedPath> outerLoops, holeLoops;
+    const double innerWidth = w * (1.0 - s.shell.innerOverlapRatio);
+
+    // Every loop with its depth; the outermost depth's loops get their seams.
+    struct Loop {
+        Path pts;
+        size_t depth;
+        bool outerContour;
+        size_t start = 0;       // seam vertex (outermost depth)
+        size_t group = 0;
+    };
+    std::vector<Loop> loops;
+    std::vector<size_t> heads;  // the outermost depth's loops: one group each
+    for (size_t depth = 0; depth < shells.loops.size(); ++depth) {
         size_t index = 0;
-        for (const Path& loop : loops) {
+        for (const Path& loop : shells.loops[depth]) {
             if (loop.size() < 3) continue;
-            const bool outerContour = ClipperLib::Orientation(loop);
-            Path pts = loop;
-            if (outerDepth && s.fuzzySkin.enable && (outerContour || !s.fuzzySkin.outsideOnly))
-                pts = fuzz(loop, s.fuzzySkin.thickness, s.fuzzySkin.pointDist, uint64_t(marker) * 131 + index);
+            Loop l;
+            l.depth = depth;
+            l.outerContour = ClipperLib::Orientation(loop);
+            l.pts = loop;
+            if (depth == 0) {
+                if (s.fuzzySkin.enable && (l.outerContour || !s.fuzzySkin.outsideOnly))
+                    l.pts = fuzz(loop, s.fuzzySkin.thickness, s.fuzzySkin.pointDist, uint64_t(marker) * 131 + index);
+                l.start = seamVertex(l.pts, tool, marker, index);
+                l.group = heads.size();
+                heads.push_back(loops.size());
+            }
+            loops.push_back(std::move(l));
+            ++index;
+        }
+    }
+    // A deeper loop goes with the outermost loop it runs along: the one nearest to it within
+    // its depth's distance (loops of the outer contour and of each hole print together, so the
+    // nozzle finishes one before going to the next).
+    std::vector<std::array<cInt, 4>> headBoxes;
+    for (size_t h : heads) {
+        std::array<cInt, 4> b = {loops[h].pts[0].X, loops[h].pts[0].Y, loops[h].pts[0].X, loops[h].pts[0].Y};
+        for (const IntPoint& q : loops[h].pts)
+            b[0] = std::min(b[0], q.X), b[1] = std::min(b[1], q.Y), b[2] = std::max(b[2], q.X), b[3] = std::max(b[3], q.Y);
+        headBoxes.push_back(b);
+    }
+    size_t groups = heads.size();
+    for (Loop& l : loops) {
+        if (l.depth == 0) continue;
+        const IntPoint& p = l.pts[0];
+        const cInt reach = toUnits((double(l.depth) + 1.0) * w);
+        size_t best = groups;
+        double bestD = std::numeric_limits<double>::max();
+        for (size_t g = 0; g < heads.size(); ++g) {
+            const auto& b = headBoxes[g];
+            if (p.X < b[0] - reach || p.X > b[2] + reach || p.Y < b[1] - reach || p.Y > b[3] + reach) continue;
+            const Path& q = loops[heads[g]].pts;
+            for (size_t k = 0, n = q.size(); k < n; ++k) {
+                const IntPoint& c = q[k];
+                const IntPoint& d = q[(k + 1) % n];
+                const double dx = double(d.X - c.X), dy = double(d.Y - c.Y);
+                const double len2 = dx * dx + dy * dy;
+                const double u = len2 > 0 ? std::clamp((double(p.X - c.X) * dx + double(p.Y - c.Y) * dy) / len2, 0.0, 1.0) : 0.0;
+                const double e = std::hypot(double(p.X - c.X) - u * dx, double(p.Y - c.Y) - u * dy);
+                if (e < bestD) bestD = e, best = g;
+            }
+        }
+        l.group = best < heads.size() ? best : groups++;
+    }
+    std::vector<std::vector<size_t>> members(groups);
+    for (size_t i = 0; i < loops.size(); ++i) members[loops[i].group].push_back(i);
+    for (auto& m : members)
+        std::stable_sort(m.begin(), m.end(), [&](size_t x, size_t y) {
+            return plan == SliceSettings::PlanOuterToInner ? loops[x].depth < loops[y].depth
+                                                           : loops[x].depth > loops[y].depth;
+        });
+
+    // Groups nearest first, by their seam; inner loops start beside it (seam plan, or when
+    // starts may not move), else where the nozzle is.
+    auto groupSeam = [&](size_t g) {
+        if (g < heads.size()) return loops[heads[g]].pts[loops[heads[g]].start];
+        return loops[members[g].front()].pts[0];
+    };
+    const bool besideSeam = plan == SliceSettings::PlanSeam || !s.shell.alterableStart;
+    std::vector<char> done(groups, 0);
+    for (size_t n = 0; n < groups; ++n) {
+        size_t g = groups;
+        double bestD = std::numeric_limits<double>::max();
+        for (size_t k = 0; k < groups; ++k)
+            if (!done[k] && dist(from, groupSeam(k)) < bestD) bestD = dist(from, groupSeam(k)), g = k;
+        done[g] = 1;
+        const IntPoint seam = groupSeam(g);
+        for (size_t i : members[g]) {
+            Loop& l = loops[i];
             OrderedPath op;
             op.closed = true;
-            size_t start;
-            if (outerDepth) {
-                start = seamVertex(pts, tool, marker, index);
-            } else if (s.shell.randInnerStart) {
-                start = static_cast<size_t>(hash01(uint64_t(marker) + 7, index) * double(pts.size())) % pts.size();
-            } else {
-                // Inner loops start beside the seam (seam plan, or when starts may not move),
-                // else where the nozzle is.
-                const IntPoint target = (plan == SliceSettings::PlanSeam || !s.shell.alterableStart) && seamSet ? seam : from;
-                start = 0;
-                double bestD = dist(pts[0], target);
-                for (size_t i = 1; i < pts.size(); ++i) {
-                    const double d = dist(pts[i], target);
-                    if (d < bestD) bestD = d, start = i;
+            size_t start = l.start;
+            if (l.depth > 0) {
+                if (s.shell.randInnerStart) {
+                    start = static_cast<size_t>(hash01(uint64_t(marker) + 7, i) * double(l.pts.size())) % l.pts.size();
+                } else {
+                    const IntPoint target = besideSeam ? seam : from;
+                    double best = dist(l.pts[0], target);
+                    for (size_t k = 1; k < l.pts.size(); ++k)
+                        if (dist(l.pts[k], target) < best) best = dist(l.pts[k], target), start = k;
                 }
             }
-            op.pts.assign(pts.begin() + long(start), pts.end());
-            op.pts.insert(op.pts.end(), pts.begin(), pts.begin() + long(start));
-            if (outerDepth && plan == SliceSettings::PlanAD && !ctx.below.empty()) {
+            op.pts.assign(l.pts.begin() + long(start), l.pts.end());
+            op.pts.insert(op.pts.end(), l.pts.begin(), l.pts.begin() + long(start));
+            if (l.depth == 0 && plan == SliceSettings::PlanAD && !ctx.below.empty()) {
                 // Anti-overrush: the outer shell slows where it hangs out over the layer below.
                 const Paths support = offset(ctx.below, 0.5 * w);
                 op.speedFactors.assign(op.pts.size(), 1.0f);
-                for (size_t i = 0; i < op.pts.size(); ++i) {
-                    const IntPoint& a = op.pts[i];
-                    const IntPoint& b = op.pts[(i + 1) % op.pts.size()];
+                for (size_t k = 0; k < op.pts.size(); ++k) {
+                    const IntPoint& a = op.pts[k];
+                    const IntPoint& b = op.pts[(k + 1) % op.pts.size()];
                     if (!pointInRegion(support, IntPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2)))
-                        op.speedFactors[i] = s.shell.hangOuterSpeedRatioAD;
+                        op.speedFactors[k] = s.shell.hangOuterSpeedRatioAD;
                 }
             }
-            (outerContour ? outerLoops : holeLoops).push_back(std::move(op));
-            ++index;
-        }
-        // Thin walls of this depth go with its loops.
-        std::vector<OrderedPath> thin;
-        for (const ThinLine& tl : shells.thin)
-            if (size_t(tl.depth) == depth) {
-                OrderedPath op = widthPath(tl.path);
-                if (s.shell.fixedThicknessPart) op.widths.clear();
-                thin.push_back(std::move(op));
-            }
-        const bool keep = true;
-        if (outerDepth) {
-            if (!outerLoops.empty()) {
-                Feature f = feature(Structure::ShellOuter, width, t, ratio, outerSpeed);
-                f.shell = true;
-                f.paths = orderPaths(std::move(outerLoops), from, keep);
-                out.push_back(std::move(f));
-            }
-            if (!holeLoops.empty()) {
-                Feature f = feature(Structure::ShellInner, width, t, ratio, visibleSpeed);
-                f.shell = true;
-                f.paths = orderPaths(std::move(holeLoops), from, keep);
-                out.push_back(std::move(f));
-            }
-            if (!thin.empty()) {
-                Feature f = feature(Structure::ShellOuter, width, t, ratio, outerSpeed);
-                f.paths = orderPaths(std::move(thin), from, false);
-                out.push_back(std::move(f));
-            }
-        } else {
-            outerLoops.insert(outerLoops.end(), std::make_move_iterator(holeLoops.begin()),
-                              std::make_move_iterator(holeLoops.end()));
-            if (!outerLoops.empty()) {
-                Feature f = feature(Structure::ShellInner, width, t, ratio, innerSpeed);
-                f.shell = true;
-                f.paths = orderPaths(std::move(outerLoops), from, keep);
-                out.push_back(std::move(f));
-            }
-            if (!thin.empty()) {
-                Feature f = feature(Structure::ShellInner, width, t, ratio, innerSpeed);
-                f.paths = orderPaths(std::move(thin), from, false);
+            const bool outerLoop = l.depth == 0 && l.outerContour;
+            Feature f = feature(outerLoop ? Structure::ShellOuter : Structure::ShellInner,
+                                l.depth == 0 ? w : innerWidth, t, ratio,
+                                outerLoop ? outerSpeed : l.depth == 0 ? visibleSpeed : innerSpeed);
+            f.shell = true;
+            from = op.pts.front();
+            // Loops of one kind in a row share their feature.
+            if (!out.empty() && out.back().shell && out.back().kind == f.kind && out.back().speed == f.speed &&
+                out.back().width == f.width && out.back().ratio == f.ratio && !out.back().paths.empty() &&
+                out.back().paths.back().closed)
+                out.back().paths.push_back(std::move(op));
+            else {
+                f.paths.push_back(std::move(op));
                 out.push_back(std::move(f));
             }
         }
-    };
-    const size_t depths = std::max<size_t>(shells.loops.size(), 1);
-    if (plan == SliceSettings::PlanOuterToInner) {
-        for (size_t d = 0; d < depths; ++d) depthFeatures(d);
-    } else {
-        for (size_t d = depths; d-- > 0;) depthFeatures(d);
+    }
+
+    // Thin walls, by their depth's kind, nearest first from where the loops ended.
+    std::vector<OrderedPath> outerThin, innerThin;
+    for (const ThinLine& tl : shells.thin) {
+        OrderedPath op = widthPath(tl.path);
+        if (s.shell.fixedThicknessPart) op.widths.clear();
+        (tl.depth == 0 ? outerThin : innerThin).push_back(std::move(op));
+    }
+    const bool outerFirst = plan == SliceSettings::PlanOuterToInner;
+    for (int k = 0; k < 2; ++k) {
+        const bool outerKind = (k == 0) == outerFirst;
+        std::vector<OrderedPath>& thin = outerKind ? outerThin : innerThin;
+        if (thin.empty()) continue;
+        Feature f = feature(outerKind ? Structure::ShellOuter : Structure::ShellInner, outerKind ? w : innerWidth,
+                            t, ratio, outerKind ? outerSpeed : innerSpeed);
+        f.paths = orderPaths(std::move(thin), from, false);
+        out.push_back(std::move(f));
     }
 }
 
@@ -876,6 +950,38 @@ void Planner::solidFill(const Paths& region, double angle, Feature& f, IntPoint&
     f.paths.insert(f.paths.end(), std::make_move_iterator(ordered.begin()), std::make_move_iterator(ordered.end()));
 }
 
+// The direction of a bridge's lines (degrees): the one whose lines cover the most of the gap
+// while resting on the model below at both ends. Ties, and gaps that no line crosses from
+// support to support, go to the direction whose longest line over the gap is shortest.
+double Planner::bridgeAngle(const Paths& gap, const Paths& span, const Paths& below) const
+{
+    const Paths anchors = intersection(span, below);
+    // An end rests when the line is on the model a little way in from it.
+    const double in = 0.5 * w * kScale;
+    auto rests = [&](const IntPoint& end, const IntPoint& other) {
+        const double len = dist(end, other);
+        if (len <= 2.0 * in) return false;
+        const double f = in / len;
+        return pointInRegion(anchors, IntPoint(end.X + cInt(std::llround(f * double(other.X - end.X))),
+                                               end.Y + cInt(std::llround(f * double(other.Y - end.Y)))));
+    };
+    const int res = std::max(1, int(s.bridge.angleResolution));
+    double bestAngle = 0.0, bestCover = 0.0, bestLongest = std::numeric_limits<double>::max();
+    for (int a = 0; a < 180; a += res) {
+        Paths anchored;
+        if (!anchors.empty())
+            for (const Path& l : fillLines(span, a, w))
+                if (l.size() == 2 && rests(l[0], l[1]) && rests(l[1], l[0])) anchored.push_back(l);
+        double cover = 0.0, longest = 0.0;
+        for (const Path& l : clipOpen(anchored, gap)) cover += lengthMm(l, false);
+        for (const Path& l : fillLines(gap, a, w)) longest = std::max(longest, lengthMm(l, false));
+        const bool more = cover > bestCover + 1e-6 * (1.0 + bestCover);
+        const bool tie = !more && cover >= bestCover - 1e-6 * (1.0 + bestCover);
+        if (more || (tie && longest < bestLongest - 1e-9)) bestAngle = a, bestCover = cover, bestLongest = longest;
+    }
+    return bestAngle;
+}
+
 void Planner::islandFeatures(const Paths& island, size_t li, int marker, double t, double z,
                              float density, const LayerContext& ctx, int tool,
                              std::vector<Feature>& out, IntPoint& from) const
@@ -924,32 +1030,26 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
     const double sparseRatio = firstRatio(s.infill.sparseExtrusionRatio, s.infill.firstExtrusionRatio, li);
     const double solidAngle = s.infill.startAngle + (marker % 2 ? s.infill.crossAngle : 0);
 
-    // Bridges: solid regions over air, big enough, printed in the one direction that spans
-    // the gap most briefly.
+    // Bridges: solid regions over air, big enough, each printed in the one direction that
+    // lands its lines on the model below at both ends, reaching onto it.
     if (!ctx.overhang.empty() && !first && !solid.empty()) {
         const Paths air = intersection(solid, ctx.overhang);
-        Paths bridges;
-        for (Paths& piece : islands(air))
-            if (areaMm2(piece) >= s.bridge.minArea) bridges.insert(bridges.end(), piece.begin(), piece.end());
-        if (!bridges.empty()) {
-            // Each bridge line reaches a line width onto its supports.
-            const Paths span = intersection(offset(bridges, w), solid);
-            double bestAngle = 0.0, bestLen = std::numeric_limits<double>::max();
-            const int res = std::max(1, int(s.bridge.angleResolution));
-            for (int a = 0; a < 180; a += res) {
-                double longest = 0.0;
-                for (const Path& l : fillLines(bridges, a, w)) longest = std::max(longest, lengthMm(l, false));
-                if (longest < bestLen - 1e-9) bestLen = longest, bestAngle = a;
-            }
-            Feature f = feature(Structure::InfillBridge, w, t, solidRatio, capSpeed(base * s.bridge.speedRatio, li));
+        Feature f = feature(Structure::InfillBridge, w, t, solidRatio, capSpeed(base * s.bridge.speedRatio, li));
+        Paths bridged;
+        for (Paths& piece : islands(air)) {
+            if (areaMm2(piece) < s.bridge.minArea) continue;
+            const Paths span = difference(intersection(offset(piece, kBridgeAnchor), solid), bridged);
+            if (span.empty()) continue;
+            const double angle = bridgeAngle(piece, span, ctx.below);
             double spacing = w;
-            for (OrderedPath& op : orderPaths(asPaths(fillLinesEven(span, bestAngle, w, spacing), false), from, false)) {
+            for (OrderedPath& op : orderPaths(asPaths(fillLinesEven(span, angle, w, spacing), false), from, false)) {
                 op.widths.assign(op.pts.size(), float(spacing));
                 f.paths.push_back(std::move(op));
             }
-            if (!f.paths.empty()) out.push_back(std::move(f));
-            solid = difference(solid, span);
+            bridged = unite(bridged, span);
         }
+        if (!f.paths.empty()) out.push_back(std::move(f));
+        if (!bridged.empty()) solid = difference(solid, bridged);
     }
     if (!solid.empty()) {
         // Top surfaces print at most at the top speed.
@@ -1185,7 +1285,17 @@ bool Planner::twoToolsOneSequence() const
     return tools[0] && tools[1] && seqs.size() == 1;
 }
 
-void Planner::addTower(size_t li, double t, double z, bool uses[2],
+bool Planner::towerPrinted() const
+{
+    if (!s.primeTower.enable || s.dittoPrint.enable || models.empty()) return false;
+    std::map<int, int> seqs;
+    for (const SliceModel& m : models) seqs[m.spec.sequence] = 1;
+    // A placed tower is printed with one tool as well as with two; beside sequential prints
+    // it would stand in the way of the later ones.
+    return seqs.size() == 1;
+}
+
+void Planner::addTower(size_t li, double t, double z, bool uses[2], bool shared,
                        std::vector<std::vector<Feature>>& perTool) const
 {
     const double ratio = li == 0 ? s.firstExtrusionRatio : s.extrusionRatio;
@@ -1197,7 +1307,7 @@ void Planner::addTower(size_t li, double t, double z, bool uses[2],
         Paths loops;
         for (size_t d = 0; d < depths.size(); ++d) {
             // One tower shared by both tools: alternate rings, so each tool builds half.
-            if (s.primeTower.combinedTower && int(d % 2) != tool) continue;
+            if (shared && int(d % 2) != tool) continue;
             for (const Path& p : depths[d]) loops.push_back(p);
         }
         IntPoint from = loops.empty() ? IntPoint() : loops[0][0];
@@ -1308,6 +1418,8 @@ std::vector<PlannedLayer> Planner::raftLayers(const Paths& footprint, int tool, 
             if (marker == 1) L.travelSpeed = std::min<double>(L.travelSpeed, s.speed.firstLayerMaxTravel);
             L.travelRegion = region;
             L.comb = combPieces(region);
+    if (s.travel.avoidCrossOutline) L.outline = makeCombRegion(region);
+            if (s.travel.avoidCrossOutline) L.outline = makeCombRegion(region);
             ToolWork work;
             work.tool = tool;
             const double speed = std::max(stage.speed, double(s.minSpeed));
@@ -1340,6 +1452,7 @@ PlannedLayer Planner::padLayer(const Paths& footprint, int tool) const
     L.travelSpeed = std::min<double>(s.travelSpeed, s.speed.firstLayerMaxTravel);
     L.travelRegion = region;
     L.comb = combPieces(region);
+    if (s.travel.avoidCrossOutline) L.outline = makeCombRegion(region);
     ToolWork work;
     work.tool = tool;
     const double speed = std::max(double(s.calPad.speed), double(s.minSpeed));
@@ -1376,23 +1489,28 @@ Paths Planner::placedRect(double cx, double cy, double sx, double sy) const
     return intersection(Paths{rectangle(cx - hx, cy - hy, cx + hx, cy + hy)}, box);
 }
 
-std::vector<CombRegion> Planner::combPieces(const Paths& region) const
+std::vector<CombRegion> Planner::combPieces(const Paths& region, const Paths& parts) const
 {
     std::vector<CombRegion> out;
     if (!s.travel.avoidCrossOutline || region.empty()) return out;
     // Half a line in from the outline, so a travel along the boundary never scrapes the
     // part's face; with travels through thin walls allowed, just inside the outline.
     const double inset = s.travel.traveInsideThinwall ? 0.02 : std::max(0.0, w / 2.0 - 0.01);
-    Paths inside = offset(region, -inset);
-    if (inside.empty()) return out;
-    // One region serves: a way between two islands leaves through one contour and comes in
-    // through another, which the route refuses. Only the shortest-crossing choice needs the
-    // islands apart.
-    if (!s.travel.minCrossOutlineSpan) {
-        out.push_back(makeCombRegion(inside));
-        return out;
+    // The models and the rest (supports, adhesion, towers) are kept apart: a way from one to
+    // the other leaves the part.
+    Paths pieces[2] = {offset(parts, -inset), {}};
+    pieces[1] = parts.empty() ? offset(region, -inset) : offset(difference(region, parts), -inset);
+    for (Paths& inside : pieces) {
+        if (inside.empty()) continue;
+        // One region serves: a way between two islands leaves through one contour and comes
+        // in through another, which the route refuses. Only the shortest-crossing choice needs
+        // the islands apart.
+        if (!s.travel.minCrossOutlineSpan) {
+            out.push_back(makeCombRegion(inside));
+            continue;
+        }
+        for (Paths& piece : islands(inside)) out.push_back(makeCombRegion(piece));
     }
-    for (Paths& piece : islands(inside)) out.push_back(makeCombRegion(piece));
     return out;
 }
 
@@ -1463,7 +1581,7 @@ SlicePlan Planner::run()
     std::vector<Group> groups = makeGroups();
     for (const SliceModel& m : models) plan.usesTool[toolOf(m)] = true;
     const bool twoTools = twoToolsOneSequence();
-    const bool tower = twoTools && s.primeTower.enable;
+    const bool tower = towerPrinted();
     Paths towerPaths;
     if (tower) {
         towerPaths = towerArea(0, 0.0);
@@ -1503,6 +1621,7 @@ SlicePlan Planner::run()
         done += double(n) / std::max<size_t>(1, totalLayers);
     }
 
+    plan.openOutlines = openChains;
     // First-layer footprint of everything, for the adhesion.
     Paths footprint = towerPaths;
     for (const auto& cuts : allCuts)
@@ -1559,7 +1678,7 @@ SlicePlan Planner::run()
             Paths travel = allCuts[gi][li].printed;
             bool uses[2] = {g.usesTool[0], g.usesTool[1]};
             if (tower) {
-                addTower(li, L.thickness, L.z, uses, perTool);
+                addTower(li, L.thickness, L.z, uses, twoTools && s.primeTower.combinedTower, perTool);
                 travel = unite(travel, towerPaths);
             }
             if (!wall.empty() && li < wallLayers) {
@@ -1591,6 +1710,7 @@ SlicePlan Planner::run()
                 addPriming(groupFoot, g, L.thickness, perTool);
             }
             L.travelRegion = std::move(travel);
+            if (s.travel.avoidCrossOutline) L.partRegion = allCuts[gi][li].allModels;
             for (int tool = 0; tool < 2; ++tool)
                 if (!perTool[size_t(tool)].empty())
                     L.tools.push_back(ToolWork{tool, std::move(perTool[size_t(tool)])});
@@ -1611,9 +1731,13 @@ SlicePlan Planner::run()
     if (twoTools) addToolChangeWork(plan.layers, firstModelLayer);
     parallelFor(plan.layers.size() - firstModelLayer, threads, [&](size_t i) {
         PlannedLayer& L = plan.layers[firstModelLayer + i];
-        L.comb = combPieces(L.travelRegion);
-        // With combing the writer needs only the pieces.
-        if (s.travel.avoidCrossOutline) Paths().swap(L.travelRegion);
+        L.comb = combPieces(L.travelRegion, L.partRegion);
+        // With combing the writer needs only the pieces and the outline.
+        if (s.travel.avoidCrossOutline) {
+            L.outline = makeCombRegion(L.travelRegion);
+            Paths().swap(L.travelRegion);
+            Paths().swap(L.partRegion);
+        }
     });
     for (const PlannedLayer& L : plan.layers)
         if (!L.tools.empty()) {

@@ -225,6 +225,23 @@ bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& 
     return true;
 }
 
+namespace {
+
+// The point of edge c-d nearest to p, moved a few units to the edge's left, the region's side,
+// so that it counts as inside.
+IntPoint nearestOnEdge(const IntPoint& c, const IntPoint& d, const IntPoint& p)
+{
+    const double dx = double(d.X - c.X), dy = double(d.Y - c.Y);
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? (double(p.X - c.X) * dx + double(p.Y - c.Y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double len = std::sqrt(len2);
+    const double nx = len > 0 ? -dy / len : 0.0, ny = len > 0 ? dx / len : 0.0;
+    return IntPoint(c.X + cInt(std::llround(t * dx + 3.0 * nx)), c.Y + cInt(std::llround(t * dy + 3.0 * ny)));
+}
+
+} // namespace
+
 IntPoint nearestOnBoundary(const CombRegion& r, const IntPoint& p)
 {
     IntPoint best = p;
@@ -232,21 +249,32 @@ IntPoint nearestOnBoundary(const CombRegion& r, const IntPoint& p)
     for (const Path& path : r.paths) {
         const size_t n = path.size();
         for (size_t k = 0; k < n; ++k) {
-            const IntPoint& c = path[k];
-            const IntPoint& d = path[(k + 1) % n];
-            const double dx = double(d.X - c.X), dy = double(d.Y - c.Y);
-            const double len2 = dx * dx + dy * dy;
-            double t = len2 > 0 ? (double(p.X - c.X) * dx + double(p.Y - c.Y) * dy) / len2 : 0.0;
-            t = std::clamp(t, 0.0, 1.0);
-            // A few units to the edge's left, the region's side, so the point counts as inside.
-            const double len = std::sqrt(len2);
-            const double nx = len > 0 ? -dy / len : 0.0, ny = len > 0 ? dx / len : 0.0;
-            const IntPoint q(c.X + cInt(std::llround(t * dx + 3.0 * nx)), c.Y + cInt(std::llround(t * dy + 3.0 * ny)));
+            const IntPoint q = nearestOnEdge(path[k], path[(k + 1) % n], p);
             const double dd = dist(p, q);
             if (dd < bestD) bestD = dd, best = q;
         }
     }
     return best;
+}
+
+bool nearestWithin(const CombRegion& r, const IntPoint& p, double reach, IntPoint& q, double& d)
+{
+    const cInt span = cInt(std::ceil(reach));
+    const IntPoint lo(p.X - span, p.Y - span), hi(p.X + span, p.Y + span);
+    bool found = false;
+    d = reach;
+    for (size_t i = 0; i < r.paths.size(); ++i) {
+        if (!boxesMeet(r.boxes[i], lo, hi)) continue;
+        const Path& path = r.paths[i];
+        const size_t n = path.size();
+        forEdgesNear(r, i, lo, hi, [&](size_t k) {
+            const IntPoint c = nearestOnEdge(path[k], path[(k + 1) % n], p);
+            const double dd = dist(p, c);
+            if (dd <= d) d = dd, q = c, found = true;
+            return false;
+        });
+    }
+    return found;
 }
 
 } // namespace dezeduri

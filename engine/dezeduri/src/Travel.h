@@ -33,6 +33,8 @@ bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& 
 
 // The point of the region's boundary nearest to p, just inside the region.
 IntPoint nearestOnBoundary(const CombRegion& r, const IntPoint& p);
+// The same among the boundary's points within `reach` units of p: false when there is none.
+bool nearestWithin(const CombRegion& r, const IntPoint& p, double reach, IntPoint& q, double& d);
 
 } // namespace dezeduri
 

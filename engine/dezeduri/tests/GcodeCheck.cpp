@@ -262,23 +262,109 @@ std::string where(const Move& m, size_t layer)
 
 } // namespace
 
+namespace {
+constexpr double kCell = 0.5;  // mm
+
+double segmentDistance(const Sections::Seg& s, double x, double y)
+{
+    const double dx = s.bx - s.ax, dy = s.by - s.ay;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((x - s.ax) * dx + (y - s.ay) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - (s.ax + t * dx), y - (s.ay + t * dy));
+}
+} // namespace
+
+LayerRegion::LayerRegion(std::vector<std::vector<Sections::Seg>> cuts) : m_cuts(std::move(cuts))
+{
+    double x1 = -1e300, y1 = -1e300;
+    m_x0 = m_y0 = 1e300;
+    for (const auto& cut : m_cuts)
+        for (const Sections::Seg& s : cut) {
+            m_x0 = std::min({m_x0, s.ax, s.bx}), x1 = std::max({x1, s.ax, s.bx});
+            m_y0 = std::min({m_y0, s.ay, s.by}), y1 = std::max({y1, s.ay, s.by});
+        }
+    if (m_x0 > x1) return;
+    m_nx = long((x1 - m_x0) / kCell) + 1;
+    m_ny = long((y1 - m_y0) / kCell) + 1;
+    m_bands.assign(m_cuts.size(), std::vector<std::vector<uint32_t>>(size_t(m_ny)));
+    m_cells.assign(size_t(m_nx * m_ny), {});
+    for (size_t c = 0; c < m_cuts.size(); ++c)
+        for (uint32_t k = 0; k < m_cuts[c].size(); ++k) {
+            const Sections::Seg& s = m_cuts[c][k];
+            const long cx0 = long((std::min(s.ax, s.bx) - m_x0) / kCell), cx1 = long((std::max(s.ax, s.bx) - m_x0) / kCell);
+            const long cy0 = long((std::min(s.ay, s.by) - m_y0) / kCell), cy1 = long((std::max(s.ay, s.by) - m_y0) / kCell);
+            for (long cy = cy0; cy <= cy1; ++cy) {
+                m_bands[c][size_t(cy)].push_back(k);
+                for (long cx = cx0; cx <= cx1; ++cx) m_cells[size_t(cy * m_nx + cx)].emplace_back(uint32_t(c), k);
+            }
+        }
+}
+
+bool LayerRegion::insideCut(size_t cut, double x, double y) const
+{
+    // Winding number of the cut's directed segments, as Sections::inside, over the segments
+    // of the point's row only: the others cannot cross its ray.
+    const long cy = long(std::floor((y - m_y0) / kCell));
+    if (cy < 0 || cy >= m_ny) return false;
+    int winding = 0;
+    for (uint32_t k : m_bands[cut][size_t(cy)]) {
+        const Sections::Seg& s = m_cuts[cut][k];
+        const double c = (s.bx - s.ax) * (y - s.ay) - (s.by - s.ay) * (x - s.ax);
+        if (s.ay <= y && s.by > y && c > 0) ++winding;
+        else if (s.by <= y && s.ay > y && c < 0) --winding;
+    }
+    return winding != 0;
+}
+
+bool LayerRegion::near(double x, double y, double slack) const
+{
+    for (size_t c = 0; c < m_cuts.size(); ++c)
+        if (insideCut(c, x, y)) return true;
+    if (m_nx == 0) return false;
+    const long cx0 = std::max(0L, long(std::floor((x - slack - m_x0) / kCell)));
+    const long cx1 = std::min(m_nx - 1, long(std::floor((x + slack - m_x0) / kCell)));
+    const long cy0 = std::max(0L, long(std::floor((y - slack - m_y0) / kCell)));
+    const long cy1 = std::min(m_ny - 1, long(std::floor((y + slack - m_y0) / kCell)));
+    for (long cy = cy0; cy <= cy1; ++cy)
+        for (long cx = cx0; cx <= cx1; ++cx)
+            for (const auto& [c, k] : m_cells[size_t(cy * m_nx + cx)])
+                if (segmentDistance(m_cuts[c][k], x, y) <= slack) return true;
+    return false;
+}
+
+LayerRegion layerRegion(const Sections& model, const Layer& layer, const Limits& lim)
+{
+    const Slab s = slabOf(layer, lim);
+    std::vector<std::vector<Sections::Seg>> cuts;
+    if (s.bottom > 1e-6) {
+        cuts.push_back(model.cut((s.bottom + s.top) / 2));
+    } else {
+        // Everything of the model within the first slab stands on the bed.
+        const double step = 0.02, lo = 1e-4, hi = s.top - 1e-4;
+        const int n = std::max(1, int(std::ceil((hi - lo) / step)));
+        for (int k = 0; k <= n; ++k) cuts.push_back(model.cut(lo + (hi - lo) * k / n));
+    }
+    return LayerRegion(std::move(cuts));
+}
+
 std::vector<std::string> extrusionsOutside(const Gcode& g, const Sections& model, const Limits& lim)
 {
     std::vector<std::string> faults;
-    const double slack = lim.lineWidth / 2 + 0.01;
+    // Half a line, and the G-code's rounding of positions to a micrometre.
+    const double slack = lim.lineWidth / 2 + 0.002;
     for (size_t i = 0; i < g.layers.size(); ++i) {
         const Layer& L = g.layers[i];
         bool any = false;
         for (const Move& m : L.moves) any = any || (m.extrudes() && modelStructure(m.structure));
         if (!any) continue;
-        const Cuts c = cutsOf(model, slabOf(L, lim));
+        const LayerRegion region = layerRegion(model, L, lim);
         for (const Move& m : L.moves) {
             if (!m.extrudes() || !modelStructure(m.structure)) continue;
-            const int n = std::max(1, int(std::ceil(m.length() / 0.25)));
+            const int n = std::max(1, int(std::ceil(m.length() / 0.1)));
             for (int k = 0; k <= n; ++k) {
                 const double x = m.x0 + (m.x1 - m.x0) * k / n, y = m.y0 + (m.y1 - m.y0) * k / n;
-                if (!nearModel(c, x, y, slack)) {
-                    if (faults.size() < 10) faults.push_back("outside the model: " + where(m, i));
+                if (!region.near(x, y, slack)) {
+                    if (faults.size() < 10) faults.push_back("outside the layer's region: " + where(m, i));
                     break;
                 }
             }
@@ -404,6 +490,34 @@ std::vector<double> doubleCover(const Gcode& g, const Limits& lim)
         out.push_back(once ? double(twice) / double(once) : 0.0);
     }
     return out;
+}
+
+double firstLayerCover(const Gcode& g, const Sections& model, const Limits& lim)
+{
+    for (const Layer& L : g.layers) {
+        bool any = false;
+        for (const Move& m : L.moves) any = any || (m.extrudes() && modelStructure(m.structure));
+        if (!any) continue;
+        const Slab slab = slabOf(L, lim);
+        const std::vector<Sections::Seg> cut = model.cut((slab.bottom + slab.top) / 2);
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const auto& s : cut) x0 = std::min({x0, s.ax, s.bx}), x1 = std::max({x1, s.ax, s.bx}),
+                                  y0 = std::min({y0, s.ay, s.by}), y1 = std::max({y1, s.ay, s.by});
+        if (x0 > x1) return 0.0;
+        Raster r(x0 - 1, y0 - 1, x1 + 1, y1 + 1, 0.1);
+        for (const Move& m : L.moves)
+            if (m.extrudes() && modelStructure(m.structure)) r.stamp(m, lim.lineWidth + 0.1, 0.0);
+        const LayerRegion section({cut});
+        size_t inside = 0, covered = 0;
+        for (double y = y0 + 0.05; y < y1; y += 0.1)
+            for (double x = x0 + 0.05; x < x1; x += 0.1) {
+                if (!section.near(x, y, 0.0)) continue;
+                ++inside;
+                covered += r.covered(x, y);
+            }
+        return inside ? double(covered) / double(inside) : 0.0;
+    }
+    return 0.0;
 }
 
 std::vector<double> skinCover(const Gcode& g, const Sections& model, int topCount, int bottomCount,

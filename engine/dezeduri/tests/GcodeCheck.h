@@ -3,6 +3,7 @@
 
 // A print-quality checker for G-code, independent of the engine: it reads the moves back,
 // cuts the test's own mesh with its own code and measures the print against the model.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,9 +72,34 @@ struct Limits {
 // Structures that print the model itself (not adhesion, supports, towers or walls).
 bool modelStructure(const std::string& s);
 
-// Every model extrusion lies inside the model's section somewhere in its layer's slab, with
-// half a line of slack; returns the faults.
+// What one layer may print: the union of some cuts of the model, indexed so that a point is
+// tested against the few boundary segments near it.
+class LayerRegion {
+public:
+    explicit LayerRegion(std::vector<std::vector<Sections::Seg>> cuts);
+    // Inside one of the cuts, or within `slack` of a boundary.
+    bool near(double x, double y, double slack) const;
+
+private:
+    bool insideCut(size_t cut, double x, double y) const;
+    std::vector<std::vector<Sections::Seg>> m_cuts;
+    double m_x0 = 0, m_y0 = 0;
+    long m_nx = 0, m_ny = 0;
+    std::vector<std::vector<std::vector<uint32_t>>> m_bands;  // per cut, per row of cells
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_cells;  // (cut, segment)
+};
+
+// The region a layer's slab allows: its mid-plane section, and for a layer whose slab reaches
+// down to the bed (the first) the union of the sections through the whole slab.
+LayerRegion layerRegion(const Sections& model, const Layer& layer, const Limits& lim);
+
+// Every model extrusion lies within half a line width of its layer's own region (sampled
+// every 0.1 mm along each move); returns the faults.
 std::vector<std::string> extrusionsOutside(const Gcode& g, const Sections& model, const Limits& lim);
+// The share of the first layer's section (cut through the middle of its slab) that lies
+// within half a line width and 0.05 mm of a model extrusion's centre line: 1 when the first
+// layer leaves nothing of the model out.
+double firstLayerCover(const Gcode& g, const Sections& model, const Limits& lim);
 // Travels that leave the model's section while not retracted.
 std::vector<std::string> unretractedCrossings(const Gcode& g, const Sections& model, const Limits& lim);
 // Per layer: extruded volume over section area times thickness (mid-plane section), for

@@ -37,13 +37,29 @@ TEST(MeshSlicer, ChainsSegmentsAndMendsGapsWithinTheLimits)
     split.push_back(split[1]);
     split[1] = seg(10, 0, 10, 5);
     split.back() = seg(10, 5, 10, 10);
+    // Faces turned inside out cut to segments running backwards.
+    std::vector<CutSegment> oneTurned = square(0);
+    std::swap(oneTurned[1].a, oneTurned[1].b);
+    std::vector<CutSegment> threeTurned = square(0);
+    for (size_t i = 1; i < 4; ++i) std::swap(threeTurned[i].a, threeTurned[i].b);
+    // One outline cut into two chains (the first segment taken starts mid-way), 1 mm open.
+    const std::vector<CutSegment> brokenOutline = {seg(10, 0, 10, 10), seg(10, 10, 0, 10), seg(0, 10, 0, 1),
+                                                   seg(0, 0, 10, 0)};
+    // Two chains, each 1 mm short of the other's start: far too wide a gap to close alone.
+    const std::vector<CutSegment> twoChains = {seg(0, 0, 10, 0), seg(10, 0, 10, 9), seg(10, 10, 0, 10),
+                                               seg(0, 10, 0, 1)};
     const Case cases[] = {
         {"closed square in any order", shuffled, OpenPolyFix(), 1, 100.0},
         {"closed with mending off", square(0), off, 1, 100.0},
         {"chain started mid-way joins exactly", split, off, 1, 100.0},
+        {"a side turned joins exactly, the loop keeps its way", oneTurned, off, 1, 100.0},
+        {"three sides turned: the loop runs their way", threeTurned, off, 1, -100.0},
         {"gap of 1 mm mended", square(1), OpenPolyFix(), 1, 100.0},
-        {"gap of 1 mm dropped with mending off", square(1), off, 0, 0.0},
+        {"gap of 1 mm closes onto its own start with mending off", square(1), off, 1, 100.0},
+        {"an outline in two chains closes across its gap with mending off", brokenOutline, off, 1, 100.0},
         {"gap beyond the distance limit dropped", square(1), small, 0, 0.0},
+        {"two chains joined across their gaps", twoChains, OpenPolyFix(), 1, 100.0},
+        {"two chains not joined with mending off", twoChains, off, 0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

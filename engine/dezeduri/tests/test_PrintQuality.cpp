@@ -1,8 +1,11 @@
 // Print quality measured by the G-code checker on meshes these tests make: extrusions inside
-// the model, the first layer on the bed, region volumes, no loops on top of each other, travels
-// and retractions, cooling time, skin under sloped tops, oversized models.
+// each layer's own region, the first layer on the bed and whole, region volumes, no loops on
+// top of each other, travels and retractions, cooling time, skin under sloped tops, oversized
+// models, broken meshes, vase mode, the same bytes on any number of threads.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +63,113 @@ std::vector<const zqmesh::Mesh*> raw(const std::vector<MeshPtr>& meshes)
     return out;
 }
 
+// A shape to slice and the model its extrusions are checked against: the intact mesh, where
+// the engine gets a damaged copy.
+struct RegionShape {
+    std::string name;
+    std::vector<MeshPtr> sliced;
+    std::vector<MeshPtr> reference;
+};
+
+// A hub of 6 mm radius with a 2 mm bore and three blades 4 mm wide reaching out to 16 mm,
+// one outline.
+MeshPtr hub()
+{
+    using namespace fixtures;
+    Contour outline;
+    const double half = std::asin(2.0 / 6.0);  // where a blade's edges meet the hub
+    for (int k = 0; k < 3; ++k) {
+        const double a = 2.0 * M_PI * k / 3.0, next = a + 2.0 * M_PI / 3.0;
+        const double c = std::cos(a), s = std::sin(a);
+        // Out along the blade's right edge, across its tip, back along its left edge.
+        for (double along : {std::sqrt(32.0), 16.0})
+            outline.emplace_back(along * c + 2.0 * s, along * s - 2.0 * c);
+        for (double along : {16.0, std::sqrt(32.0)})
+            outline.emplace_back(along * c - 2.0 * s, along * s + 2.0 * c);
+        // The hub's arc to the next blade.
+        for (int j = 1; j < 16; ++j) {
+            const double t = a + half + (next - a - 2.0 * half) * j / 16.0;
+            outline.emplace_back(6.0 * std::cos(t), 6.0 * std::sin(t));
+        }
+    }
+    return prism({outline, circle(0, 0, 2, 24, true)}, 0, 3);
+}
+
+// The mesh with one triangle gone (an open edge) and `flips` triangles from `firstFlip` on
+// turned inside out.
+MeshPtr damaged(const zqmesh::Mesh& mesh, size_t missing, size_t firstFlip, size_t flips)
+{
+    auto m = std::make_shared<zqmesh::Mesh>(mesh);
+    auto& idx = m->m_indices;
+    for (size_t t = firstFlip; t < firstFlip + flips; ++t) std::swap(idx[3 * t + 1], idx[3 * t + 2]);
+    idx.erase(idx.begin() + long(3 * missing), idx.begin() + long(3 * missing + 3));
+    m->generateNormal();
+    return m;
+}
+
+// A plate with nx by ny round holes, each of its own fineness (as files from different
+// tools give them): 90 edges for the first, two more for each next.
+std::vector<fixtures::Contour> holedPlate(double sx, double sy, int nx, int ny, double diameter)
+{
+    std::vector<fixtures::Contour> c{fixtures::rect(-sx / 2, -sy / 2, sx / 2, sy / 2)};
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+            c.push_back(fixtures::circle(sx * (i + 0.5) / nx - sx / 2, sy * (j + 0.5) / ny - sy / 2,
+                                         diameter / 2, 90 + 2 * (i * ny + j), true));
+    return c;
+}
+
+// Thin tubes across a range of sizes, a cylinder on a ring foot, a plate with many holes, a
+// slab bridging two pillars and a damaged mesh: low, so that the first and top layers, where
+// the faults show, are most of each print.
+const std::vector<RegionShape>& regionShapes()
+{
+    using namespace fixtures;
+    static const std::vector<RegionShape> shapes = [] {
+        std::vector<RegionShape> out;
+        const std::pair<double, int> tubes[] = {{10.0, 128}, {20.0, 180}, {40.0, 360}};  // edges
+        for (const auto& [diameter, segments] : tubes)
+            for (double wall : {0.15, 0.4, 0.8, 1.3}) {
+                const double r = diameter / 2;
+                auto m = prism({circle(0, 0, r, segments), circle(0, 0, r - wall, segments, true)}, 0, 1.4f);
+                std::ostringstream name;
+                name << "tube of " << diameter << " mm, wall " << wall << " mm";
+                out.push_back({name.str(), {m}, {m}});
+            }
+        auto foot = merged({prism({circle(0, 0, 8, 160), circle(0, 0, 7.7, 160, true)}, 0, 0.3f),
+                            prism({circle(0, 0, 8, 160)}, 0.3f, 1.5f)});
+        out.push_back({"cylinder on a 0.3 mm ring foot", {foot}, {foot}});
+        auto plate = prism(holedPlate(60, 50, 5, 4, 4), 0, 1.4f);
+        out.push_back({"60 x 50 mm plate with 20 holes", {plate}, {plate}});
+        auto bridge = merged({box(-15, -4, 0, -10, 4, 2), box(10, -4, 0, 15, 4, 2), box(-15, -4, 2, 15, 4, 3)});
+        out.push_back({"slab bridging two pillars", {bridge}, {bridge}});
+        // Its side faces come after the caps, two for each edge of the outline (57 points, 19
+        // for each blade with its arc) and the bore: one face gone on the second blade's edge
+        // at the hub, the faces of the arc before it turned.
+        auto intact = hub();
+        const size_t sides = intact->m_indices.size() / 3 - 2 * (57 + 24);
+        out.push_back({"hub with an open edge and 14 faces turned", {damaged(*intact, sides + 38, sides + 22, 14)}, {intact}});
+        return out;
+    }();
+    return shapes;
+}
+
 class PrintQuality : public SliceRun {};
+
+TEST_F(PrintQuality, EveryExtrusionLiesInItsLayersOwnRegion)
+{
+    for (const RegionShape& shape : regionShapes()) {
+        SCOPED_TRACE(shape.name);
+        const SliceOutcome r = slice(shape.sliced, measured());
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_FALSE(r.parsed.layers.empty());
+        const check::Sections model(raw(shape.reference));
+        for (const std::string& f : check::extrusionsOutside(r.parsed, model, check::Limits{}))
+            ADD_FAILURE() << f;
+        // The first layer prints all of its section, however thin.
+        EXPECT_GE(check::firstLayerCover(r.parsed, model, check::Limits{}), 0.95);
+    }
+}
 
 TEST_F(PrintQuality, ExtrusionsStayInsideTheModelAndTheFirstLayerPrintsOnTheBed)
 {
@@ -84,9 +193,109 @@ TEST_F(PrintQuality, ExtrusionsStayInsideTheModelAndTheFirstLayerPrintsOnTheBed)
         EXPECT_NEAR(first.thickness, s.firstLayerHeight, 1e-6);
         // The first layer goes at the first layer's speed at most, with the fan off.
         for (const check::Move& m : first.moves)
-            if (m.extrudes()) EXPECT_LE(m.feed, s.speed.firstLayerMax + 1e-6) << m.structure;
+            if (m.extrudes()) {
+                EXPECT_LE(m.feed, s.speed.firstLayerMax + 1e-6) << m.structure;
+            }
         for (const std::string& c : r.parsed.startCommands) EXPECT_NE(c.rfind("M106 S", 0), 0u) << c;
         for (const std::string& c : first.commands) EXPECT_NE(c.rfind("M106 S", 0), 0u) << c;
+    }
+}
+
+TEST_F(PrintQuality, SlicingTwiceWritesTheSameBytesOnOneThreadAndOnMany)
+{
+    std::vector<std::pair<std::string, std::vector<MeshPtr>>> shapes;
+    for (const QualityModel& q : qualityModels()) shapes.emplace_back(q.name, q.make());
+    for (const RegionShape& r : regionShapes()) shapes.emplace_back(r.name, r.sliced);
+    for (const auto& [name, meshes] : shapes) {
+        SCOPED_TRACE(name);
+        const SliceOutcome one = slice(meshes, measured(), {}, 1);
+        const SliceOutcome many = slice(meshes, measured(), {}, 8);
+        ASSERT_EQ(one.code, 0) << one.err;
+        ASSERT_EQ(many.code, 0) << many.err;
+        EXPECT_GT(one.gcode.size(), 1000u);
+        const auto differ = std::mismatch(one.gcode.begin(), one.gcode.end(), many.gcode.begin(), many.gcode.end());
+        EXPECT_TRUE(differ.first == one.gcode.end() && differ.second == many.gcode.end())
+            << "first difference in line " << std::count(one.gcode.begin(), differ.first, '\n') + 1;
+    }
+}
+
+TEST_F(PrintQuality, VaseModeIsOneContinuousExtrusionAfterItsBottomLayers)
+{
+    // A cylinder as finely faceted as files give them, and one small enough to need cooling.
+    struct Case {
+        const char* name;
+        MeshPtr mesh;
+    };
+    const Case cases[] = {{"cylinder of 24 mm", fixtures::cylinder(12, 5, 200)},
+                          {"cylinder of 5 mm", fixtures::cylinder(2.5f, 4, 90)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = measured();
+        s.spiralize.vaseMode = true;
+        const SliceOutcome r = slice({c.mesh}, s);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const size_t bottom = size_t(s.infill.bottomSolidCnt);
+        ASSERT_GT(r.parsed.layers.size(), bottom + 10);
+        std::vector<const check::Move*> moves;
+        for (size_t i = bottom; i < r.parsed.layers.size(); ++i) {
+            for (const check::Move& m : r.parsed.layers[i].moves) moves.push_back(&m);
+            for (const std::string& cmd : r.parsed.layers[i].commands)
+                EXPECT_NE(cmd.rfind("G4", 0), 0u) << "layer " << i + 1 << ": " << cmd;
+        }
+        // From the spiral's first extrusion to the print's last, every move extrudes and rises.
+        size_t first = moves.size(), last = 0;
+        for (size_t k = 0; k < moves.size(); ++k)
+            if (moves[k]->extrudes()) first = std::min(first, k), last = k;
+        ASSERT_LT(first, last);
+        for (size_t k = first; k <= last; ++k) {
+            const check::Move& m = *moves[k];
+            EXPECT_TRUE(m.extrudes()) << "a stop at (" << m.x0 << ", " << m.y0 << ") z " << m.z0 << ", e " << m.e;
+            EXPECT_GE(m.z, m.z0 - 1e-9);
+        }
+    }
+}
+
+TEST_F(PrintQuality, ACubeMissingAFacePrintsWholeWithMendingOnOrOff)
+{
+    // Face 6 is the first of the -y side's two: every cut runs across the hole it leaves.
+    const auto intact = fixtures::cube(10);
+    const auto open = damaged(*intact, 6, 0, 0);
+    const check::Sections model(raw({intact}));
+    auto s = measured();
+    const SliceOutcome whole = slice({intact}, s);
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    for (bool mend : {true, false}) {
+        SCOPED_TRACE(mend ? "mending on" : "mending off");
+        s.fixOpenPoly.enable = mend;
+        const SliceOutcome r = slice({open}, s);
+        ASSERT_EQ(r.code, 0) << r.err;
+        for (const std::string& f : check::extrusionsOutside(r.parsed, model, check::Limits{}))
+            ADD_FAILURE() << f;
+        ASSERT_EQ(r.parsed.layers.size(), whole.parsed.layers.size());
+        double e = 0, e0 = 0;
+        for (size_t i = 0; i < r.parsed.layers.size(); ++i) {
+            for (const check::Move& m : r.parsed.layers[i].moves) e += m.extrudes() ? m.e : 0.0;
+            for (const check::Move& m : whole.parsed.layers[i].moves) e0 += m.extrudes() ? m.e : 0.0;
+        }
+        EXPECT_NEAR(e, e0, 0.02 * e0);
+    }
+}
+
+TEST_F(PrintQuality, AModelOfOnlyOpenOutlinesIsRefusedSayingSo)
+{
+    // Without its -y side every cut of the cube is a chain with a 10 mm gap, beyond any
+    // mending the settings allow.
+    auto open = std::make_shared<zqmesh::Mesh>(*fixtures::cube(10));
+    open->m_indices.erase(open->m_indices.begin() + 12, open->m_indices.begin() + 18);
+    open->generateNormal();
+    auto s = measured();
+    s.fixOpenPoly.maxGapDist = 5.0f;
+    for (bool mend : {true, false}) {
+        SCOPED_TRACE(mend ? "mending on" : "mending off");
+        s.fixOpenPoly.enable = mend;
+        const SliceOutcome r = slice({open}, s);
+        EXPECT_EQ(r.code, dezeduri::ExitNothing);
+        EXPECT_NE(r.err.find("outlines are open"), std::string::npos) << r.err;
     }
 }
 
@@ -184,7 +393,9 @@ TEST_F(PrintQuality, SmallLayersTakeTheLeastLayerTimeAndTheFanFollowsTheLayer)
             const check::Layer& L = r.parsed.layers[i];
             EXPECT_GE(L.time, least - 0.02) << "layer " << i + 1;
             for (const check::Move& m : L.moves)
-                if (m.extrudes()) EXPECT_GE(m.feed, s.minSpeed - 0.01);
+                if (m.extrudes()) {
+                    EXPECT_GE(m.feed, s.minSpeed - 0.01);
+                }
             for (const std::string& cmd : L.commands) waited = waited || cmd.rfind("G4 P", 0) == 0;
             // The fan is on from the second layer.
             if (i == 1) {
@@ -268,3 +479,4 @@ TEST_F(PrintQuality, ExtrusionStartsFromAResetAndTheHeaderNamesThePattern)
 }
 
 } // namespace
+

@@ -97,22 +97,32 @@ int32_t get_config_value<int32_t>(const boost::property_tree::ptree& tree, const
     return castValue(tree, key, current);
 }
 
+bool read_bool_text(const std::string& text, bool& value)
+{
+    std::string word;
+    for (char c : text) word += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (word == "true" || word == "1" || word == "yes" || word == "on") {
+        value = true;
+        return true;
+    }
+    if (word == "false" || word == "0" || word == "no" || word == "off") {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
 template <>
 bool get_config_value<bool>(const boost::property_tree::ptree& tree, const char* key,
                             const bool& current)
 {
-    std::string text;
-    try {
-        text = get_config_string(tree, key);
-    } catch (const boost::property_tree::ptree_bad_path&) {
-        return current;
-    }
-    // An empty text leaves the value; otherwise only a text starting with "true" reads true
-    // (a failed extraction stores false: "1", "True" and "yes" read false).
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
+    // The usual spellings read as what they say; any other text leaves the value, as a number
+    // that does not convert does ("True" once read false and turned features off unnoticed).
     bool value = current;
-    in >> std::boolalpha >> value;
+    try {
+        read_bool_text(get_config_string(tree, key), value);
+    } catch (const boost::property_tree::ptree_bad_path&) {
+    }
     return value;
 }
 

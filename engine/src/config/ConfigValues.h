@@ -45,6 +45,10 @@ template <>
 int32_t get_config_value<int32_t>(const boost::property_tree::ptree& tree, const char* key,
                                   const int32_t& current);
 
+// A truth value written as true/false, 1/0, yes/no or on/off, in any case; false for any
+// other text (`value` is then left alone).
+bool read_bool_text(const std::string& text, bool& value);
+
 // The value named by `key`'s text in `table`, or `current` when the key is absent or the name
 // is not in the table.
 int32_t get_config_value(const boost::property_tree::ptree& tree, const char* key,

@@ -1,4 +1,5 @@
 #include "Duvire.h"
+#include "Log.h"
 
 #include <cstdio>
 
@@ -75,9 +76,8 @@ Duvire* EngineFactory::createDuvire()
     try {
         return new DuvireImpl();
     } catch (...) {
-        std::printf("Fail To Create Duvire Instance!\n");
-        std::fflush(stdout);
-        return nullptr;
+        zqmesh::logText("Fail To Create Duvire Instance!\n");
+            return nullptr;
     }
 }
 

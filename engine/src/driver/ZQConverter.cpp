@@ -9,6 +9,7 @@
 #include "EngineSliceProfile.h"
 #include "EngineUtils.h"
 #include "GraphTypes.h"
+#include "Log.h"
 
 namespace engine {
 
@@ -157,9 +158,8 @@ bool ZQConverter::convertGcode(const QString& outputPath, const QString& engineO
         // QFile::rename refuses an existing target; the ".tmp" then stays beside it.
         return QFile::rename(tmpPath, outputPath);
     } catch (...) {
-        std::printf("[%s, %d]: Unknown Exception!\n", __FILE__, __LINE__);
-        std::fflush(stdout);
-        // The output path may hold a file the user already had: only our own file goes.
+        zqmesh::logText("[%s, %d]: Unknown Exception!\n", __FILE__, __LINE__);
+            // The output path may hold a file the user already had: only our own file goes.
         QFile::remove(tmpPath);
         return false;
     }

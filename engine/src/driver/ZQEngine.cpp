@@ -18,6 +18,7 @@
 #include "SceneManager.h"
 #include "TempFileMgr.h"
 #include "ZQConverter.h"
+#include "Log.h"
 
 namespace engine {
 
@@ -25,8 +26,7 @@ namespace {
 
 void printLine(const std::string& text)
 {
-    std::printf("%s\n", text.c_str());
-    std::fflush(stdout);
+    zqmesh::logText("%s\n", text.c_str());
 }
 
 QString tempFile(const QString& name)

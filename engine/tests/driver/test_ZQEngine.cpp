@@ -32,7 +32,7 @@ typedef std::vector<std::shared_ptr<Model>> Models;
 std::shared_ptr<zqmesh::Mesh> cubeMesh()
 {
     std::shared_ptr<zqmesh::Mesh> mesh = zqmesh::Simple3DObject::makeCube(10.0f);
-    mesh->m_displayLists.push_back(1); // never drawn: no context needed
+    mesh->m_drawBuffers.push_back(1); // never drawn: no context needed
     return mesh;
 }
 

@@ -17,6 +17,7 @@
 #include "Singleton.h"
 #include "Support.h"
 #include "base/AABB.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -112,7 +113,7 @@ AddCommand::AddCommand(const std::vector<std::shared_ptr<Model>>& models) : m_mo
 
 AddCommand::~AddCommand()
 {
-    std::printf("Add Command\n");
+    zqmesh::logText("Add Command\n");
 }
 
 void AddCommand::start()
@@ -131,7 +132,7 @@ DeleteCommand::DeleteCommand(const std::vector<std::shared_ptr<Model>>& models) 
 
 DeleteCommand::~DeleteCommand()
 {
-    std::printf("~DeleteCommand\n");
+    zqmesh::logText("~DeleteCommand\n");
 }
 
 void DeleteCommand::start()

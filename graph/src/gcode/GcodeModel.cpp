@@ -19,6 +19,7 @@
 #include "G1Command.h"
 #include "GcodeConsume.h"
 #include "GcodeLayer.h"
+#include "GcodeLayerCache.h"
 #include "GlScope.h"
 #include "OpenGLFunctions.h"
 #include "ShaderManager.h"
@@ -75,6 +76,7 @@ GcodeModel::GcodeModel(const std::string& path)
     : m_name(path)
     , m_path(path)
     , m_aabb(kEmptyBox)
+    , m_layerCache(std::make_unique<GcodeLayerCache>())
 {
 }
 
@@ -83,6 +85,7 @@ GcodeModel::GcodeModel(const std::string& path, const zqmesh::Vector3& printRang
     , m_path(path)
     , m_aabb(zqmesh::Vector3(-printRange.x, -printRange.y, 0.0f), printRange)
     , m_aabbFromLayers(false)
+    , m_layerCache(std::make_unique<GcodeLayerCache>())
 {
 }
 
@@ -96,11 +99,13 @@ GcodeModel::~GcodeModel()
 void GcodeModel::clearLayerList()
 {
     m_layers.clear();
+    m_layerCache->invalidate();
 }
 
 void GcodeModel::appendLayer(std::unique_ptr<GcodeLayer> layer)
 {
     m_layers.push_back(std::move(layer));
+    m_layerCache->invalidate();
 }
 
 int GcodeModel::setCommands(const std::vector<LayerCommand>& layers, const GTimeParam& timeParam,
@@ -287,6 +292,7 @@ void GcodeModel::trimEmptyLayers()
 
     m_layers.erase(m_layers.begin() + std::ptrdiff_t(end), m_layers.end());
     m_layers.erase(m_layers.begin(), m_layers.begin() + std::ptrdiff_t(begin));
+    m_layerCache->invalidate();
 }
 
 void GcodeModel::calcAABB()
@@ -315,6 +321,7 @@ void GcodeModel::setRenderMode(GcodeRenderMode mode)
         return;
     m_renderMode = mode;
     m_updateAll = true;
+    m_layerCache->invalidate();
 }
 
 void GcodeModel::setCurrentLayer(int n)
@@ -422,15 +429,36 @@ void GcodeModel::render(float alpha, bool secondCopy)
     if (m_updateAll) {
         for (const std::unique_ptr<GcodeLayer>& layer : m_layers) layer->update(m_renderMode, false);
         m_updateAll = false;
+        m_layerCache->invalidate();
     }
     if (secondCopy && m_updateSecondCopy) {
         for (const std::unique_ptr<GcodeLayer>& layer : m_layers) layer->update(_GRM_EXTRUDER, true);
         m_updateSecondCopy = false;
     }
-    for (int i = firstIndex; i < shown; ++i) {
-        const int limit = i == shown - 1 ? m_currentLayerPath : -1;
-        m_layers[size_t(i)]->render(m_renderMode, m_retractionVisible, m_travelVisible, limit,
-                                    secondCopy);
+    auto drawLayers = [this, secondCopy](int first, int last, int limit) {
+        for (int i = first; i < last; ++i)
+            m_layers[size_t(i)]->render(m_renderMode, m_retractionVisible, m_travelVisible,
+                                        i == last - 1 ? limit : -1, secondCopy);
+    };
+    if (secondCopy || m_currentLayerOnly || shown <= 0) {
+        drawLayers(firstIndex, shown, m_currentLayerPath);
+    } else {
+        // The layers below the top one come from the picture kept of them where it
+        // can: a layer step then draws the layers between that picture and the top.
+        GcodeLayerCache::View view;
+        glGetIntegerv(GL_VIEWPORT, view.viewport);
+        glGetFloatv(GL_MODELVIEW_MATRIX, view.modelView);
+        glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
+        view.mode = int(m_renderMode);
+        view.retraction = m_retractionVisible ? 1 : 0;
+        view.travel = m_travelVisible ? 1 : 0;
+        std::vector<Color> colours;
+        Singleton<ColorManager>::instance()->gcodeColors(m_renderMode, colours);
+        view.colours = GcodeLayerCache::hashBytes(colours.data(), colours.size() * sizeof(Color));
+        m_layerCache->drawLayers(shown - 1, view, [&drawLayers](int first, int last) {
+            drawLayers(first, last, -1);
+        });
+        drawLayers(shown - 1, shown, m_currentLayerPath);
     }
     endRender();
 }

@@ -16,6 +16,7 @@ struct LayerCommand;
 struct GTimeParam;
 class GcodeConsume;
 class GcodeLayer;
+class GcodeLayerCache;
 
 // Preview of one sliced file, owned by the scene once handed over. Built on the
 // loading thread without OpenGL calls; drawn on the GUI thread, which creates
@@ -81,6 +82,9 @@ public:
     void setCommentValue(const GcodeCommentValue& value) { m_commentValue = value; }
     const GcodeCommentValue& commentValue() const { return m_commentValue; }
 
+    // The layer pictures kept between frames (never null).
+    const GcodeLayerCache& layerCache() const { return *m_layerCache; }
+
     float lowHeight() const { return m_lowHeight; }
     float highHeight() const { return m_highHeight; }
 
@@ -117,6 +121,8 @@ private:
     std::vector<std::unique_ptr<GcodeLayer>> m_layers;
     GcodeCommentValue m_commentValue;
     bool m_updateAll = true;         // every layer must recolour before drawing
+    // Pictures of the layers below the top one, for layer steps.
+    std::unique_ptr<GcodeLayerCache> m_layerCache;
     bool m_updateSecondCopy = true;  // second-copy colours still to be built
     GcodeRenderMode m_renderMode = _GRM_STRUCTURE;
     float m_lowHeight = 0.2f;

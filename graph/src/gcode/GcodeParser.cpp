@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "LineReader.h"
 #include "Math.h"
 #include "PublicFunc.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -145,6 +147,7 @@ void GcodeParser::reset()
     m_layers = nullptr;
     m_layerMarkers = 0;
     m_ratioMarkers = 0;
+    m_layerExtruded = false;
 }
 
 bool GcodeParser::hasPrintRange(zqmesh::Vector3& offset) const
@@ -252,6 +255,7 @@ void GcodeParser::closePath()
 void GcodeParser::closeLayer(std::vector<LayerCommand>& layers)
 {
     closePath();
+    m_layerExtruded = false;
     layers.emplace_back();
     layers.back().paths.swap(m_openPaths);
 }
@@ -287,6 +291,7 @@ void GcodeParser::appendLastCommand(std::vector<G1Command>& commands, GcodeStruc
 void GcodeParser::parseG1(const char* text)
 {
     static const char kAxes[3] = {'X', 'Y', 'Z'};
+    const float x = m_pos[0], y = m_pos[1];
     for (int i = 0; i < 3; ++i) {
         if (parseValue(text, kAxes[i], m_pos[i])) m_given[i] = true;
     }
@@ -297,6 +302,8 @@ void GcodeParser::parseG1(const char* text)
     float e;
     if (parseValue(text, 'E', e)) {
         structure = double(e) < m_e[m_tool] ? int(_GS_RETRACTION) : m_structure;
+        // Material laid down: more filament while the head moves across (not a priming).
+        if (double(e) > m_e[m_tool] && (m_pos[0] != x || m_pos[1] != y)) m_layerExtruded = true;
         m_e[m_tool] = e;
     }
     appendLastCommand(newestPath(), GcodeStructure(structure));
@@ -482,11 +489,11 @@ int GcodeParser::loadGcode(const std::string& path, std::vector<LayerCommand>& l
 
     std::fstream in;
     if (!PublicFunc::openFileStream(in, path, true, false)) {
-        std::printf("Fail To Open Gcode File(%s)!\n", path.c_str());
+        zqmesh::logText("Fail To Open Gcode File(%s)!\n", path.c_str());
         return -1;
     }
     auto fail = [&path]() {
-        std::printf("Fail To Load Gcode File(%s)!\n", path.c_str());
+        zqmesh::logText("Fail To Load Gcode File(%s)!\n", path.c_str());
         return -1;
     };
 
@@ -535,7 +542,17 @@ int GcodeParser::loadGcode(const std::string& path, std::vector<LayerCommand>& l
     }
 
     m_layers = nullptr;
-    closeLayer(layers);
+    // What follows the last printed layer (the end code's retraction, lift and homing) is
+    // no layer of its own: a panel opening on it would show a layer of no height.
+    if (!layers.empty() && !m_layerExtruded) {
+        closePath();
+        std::vector<PathCommand>& last = layers.back().paths;
+        last.insert(last.end(), std::make_move_iterator(m_openPaths.begin()),
+                    std::make_move_iterator(m_openPaths.end()));
+        m_openPaths.clear();
+    } else {
+        closeLayer(layers);
+    }
     in.close();
     if (callback) callback(100, userData);
     return 0;

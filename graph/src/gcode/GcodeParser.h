@@ -97,6 +97,8 @@ private:
     // without any keeps all its moves in one path, reserved by its line count.
     size_t m_layerMarkers;
     size_t m_ratioMarkers;
+    // The current layer has laid down material; a last layer without is no layer.
+    bool m_layerExtruded;
 };
 
 }  // namespace graph

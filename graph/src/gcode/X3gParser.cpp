@@ -8,6 +8,7 @@
 #include "GraphTypes.h"
 #include "Math.h"
 #include "PublicFunc.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -234,7 +235,7 @@ int X3gParser::loadX3g(const std::string& path, std::vector<LayerCommand>& layer
 {
     std::fstream in;
     if (!PublicFunc::openFileStream(in, path, true, false)) {
-        std::printf("Fail To Open x3g File(%s)!\n", path.c_str());
+        zqmesh::logText("Fail To Open x3g File(%s)!\n", path.c_str());
         return -1;
     }
     in.seekg(0, std::ios::end);

@@ -20,6 +20,7 @@
 #include "PackagePrune.h"
 #include "ReplaceFile.h"
 #include "base/Mesh.h"
+#include "Log.h"
 
 // Last: its Windows-style typedefs and annotation macros stay out of the headers above.
 #include <lib3mf/Model/COM/NMR_DLLInterfaces.h>
@@ -113,11 +114,11 @@ bool _3mfParser::checkInterface()
     DWORD major = 0, minor = 0, micro = 0;
     const LIB3MFRESULT result = NMR::lib3mf_getinterfaceversion(&major, &minor, &micro);
     if (result != LIB3MF_OK) {
-        std::printf("could not get 3MF Library version: %x\n", static_cast<unsigned>(result));
+        zqmesh::logText("could not get 3MF Library version: %x\n", static_cast<unsigned>(result));
         return false;
     }
     if (major != 1) {
-        std::printf("invalid 3MF Library version: %d\n", static_cast<int>(major));
+        zqmesh::logText("invalid 3MF Library version: %d\n", static_cast<int>(major));
         return false;
     }
     return true;
@@ -136,7 +137,7 @@ int _3mfParser::loadModels(std::vector<std::shared_ptr<MeshModel>>& models, cons
     m_invalidCoordinates = false;
     const bool converted = convertModel(model, models);
     if (m_invalidCoordinates) {
-        std::printf("Invalid coordinates in (%s)\n", path.toUtf8().constData());
+        zqmesh::logText("Invalid coordinates in (%s)\n", path.toUtf8().constData());
         return 3;
     }
     return converted ? 0 : 3;
@@ -169,7 +170,7 @@ bool _3mfParser::readModel(NMRAutoPtr& model, const QString& path)
     const QString pruned = scratch.filePath(QStringLiteral("pruned.3mf"));
     if (scratch.isValid() && prunePackage(path, pruned) > 0 && readPackage(model, pruned) == LIB3MF_OK)
         return true;
-    std::printf("could not parse file: %x\n", static_cast<unsigned>(result));
+    zqmesh::logText("could not parse file: %x\n", static_cast<unsigned>(result));
     return false;
 }
 
@@ -344,7 +345,7 @@ int _3mfParser::convertObject(NMRAutoPtr& model, const std::shared_ptr<zqmesh::M
         object.get(), reinterpret_cast<NMR::MODELMESHVERTEX*>(vertices), vertexCount,
         reinterpret_cast<NMR::MODELMESHTRIANGLE*>(indices), triangleCount);
     if (result != LIB3MF_OK) {
-        std::printf("could not set mesh geometry: %x\n", static_cast<unsigned>(result));
+        zqmesh::logText("could not set mesh geometry: %x\n", static_cast<unsigned>(result));
         return result;
     }
     return LIB3MF_OK;
@@ -455,7 +456,7 @@ bool _3mfParser::writeModel(NMRAutoPtr& model, const QString& path)
                                                reinterpret_cast<void*>(&sinkSeek), &sink);
         if (::close(sink.fd) != 0 && sink.error == 0) sink.error = errno;
         if (result != LIB3MF_OK && sink.error == 0) {
-            std::printf("could not write file: %x\n", static_cast<unsigned>(result));
+            zqmesh::logText("could not write file: %x\n", static_cast<unsigned>(result));
             errno = 0;
             return -1;
         }
@@ -464,7 +465,7 @@ bool _3mfParser::writeModel(NMRAutoPtr& model, const QString& path)
     });
     if (written != 0) {
         const int error = errno;
-        std::printf("could not write file: %s\n", std::strerror(error));
+        zqmesh::logText("could not write file: %s\n", std::strerror(error));
         errno = error;
     }
     return written == 0;

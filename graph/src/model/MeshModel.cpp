@@ -13,6 +13,7 @@
 #include "Singleton.h"
 #include "Support.h"
 #include "base/Mesh.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -45,7 +46,7 @@ MeshModel::MeshModel(const MeshModel& other)
 
 MeshModel::~MeshModel()
 {
-    std::printf("~Model\n");
+    zqmesh::logText("~Model\n");
     std::vector<zqmesh::Vector3>().swap(m_errorEdges);
 }
 
@@ -206,7 +207,7 @@ void MeshModel::clearErrorEdges()
 void MeshModel::updateMesh()
 {
     m_renderMesh.m_mesh->updateBoundingBox();
-    m_renderMesh.generateDisplayList();
+    m_renderMesh.uploadBuffer();
     needUpdateAABB();
 }
 

@@ -13,6 +13,7 @@
 #include "Scene.h"
 #include "Singleton.h"
 #include "Support.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -602,7 +603,7 @@ std::shared_ptr<Model> Model::duplicateWithSupports(
             copy->m_supports.push_back(support->duplicate(copy, std::shared_ptr<Support>()));
         return copy;
     } catch (...) {
-        std::printf("Fail To Duplicate Model, May Be Not Enough Memory!\n");
+        zqmesh::logText("Fail To Duplicate Model, May Be Not Enough Memory!\n");
         throw;
     }
 }

@@ -1,6 +1,7 @@
 #include "RenderMesh.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -13,41 +14,113 @@
 #include <mutex>
 #include <new>
 
+#include "GlScope.h"
 #include "Math.h"
 #include "PublicFunc.h"
 #include "base/Mesh.h"
+#include "Log.h"
 
 namespace graph {
 
 namespace {
 
-// Triangles per display list after the first (which holds one more): small
-// enough that no list grows without bound and a failure shows per list.
-constexpr unsigned kTrianglesPerList = 10000;
+// Interleaved position and face normal, three vertices per triangle: the face
+// normal makes every corner distinct, so there is nothing to index.
+constexpr size_t kFloatsPerVertex = 6;
+constexpr GLsizei kVertexStride = kFloatsPerVertex * sizeof(float);
+constexpr size_t kBytesPerTriangle = 3 * kFloatsPerVertex * sizeof(float);
 
 unsigned int defaultErrorQuery() { return glGetError(); }
 
 RenderMesh::ErrorQuery g_errorQuery = defaultErrorQuery;
+RenderMesh::RangeDrawer g_rangeDrawer = nullptr;
 
 // Names freed on threads without a current context (a model released by a
-// background thread). The only lock of the renderer: the queue is filled from
+// background thread). The only lock of the renderer: the queues are filled from
 // any thread and drained on one that can call OpenGL.
 std::mutex g_pendingMutex;
 std::vector<unsigned int> g_pendingLists;
+std::vector<unsigned int> g_pendingBuffers;
 // Lets every draw skip the lock when nothing waits, which is almost always.
 std::atomic<bool> g_hasPending{false};
 
 // Runs inside the mesh destructor, which must not throw: on allocation failure
-// the names are dropped and the lists leak rather than ending the program.
-void deferDeletion(const unsigned int* names, size_t count)
+// the names are dropped and the objects leak rather than ending the program.
+void deferDeletion(std::vector<unsigned int>& queue, const unsigned int* names, size_t count)
 {
     try {
         std::lock_guard<std::mutex> lock(g_pendingMutex);
-        g_pendingLists.insert(g_pendingLists.end(), names, names + count);
+        queue.insert(queue.end(), names, names + count);
         g_hasPending.store(true, std::memory_order_release);
     } catch (...) {
     }
 }
+
+QOpenGLFunctions* gl() { return QOpenGLContext::currentContext()->functions(); }
+
+void deleteBuffers(const std::vector<unsigned int>& names)
+{
+    QOpenGLFunctions* f = gl();
+    for (unsigned int name : names)
+        if (name != 0 && f->glIsBuffer(name)) f->glDeleteBuffers(1, &name);
+}
+
+void fillChunk(const zqmesh::Mesh& mesh, size_t first, size_t count, std::vector<float>& out,
+               zqmesh::AABB& box)
+{
+    out.resize(count * 3 * kFloatsPerVertex);
+    float* dst = out.data();
+    const uint32_t* index = mesh.m_indices.data() + 3 * first;
+    for (size_t t = first; t < first + count; ++t) {
+        const zqmesh::Vector3& n = mesh.m_normals[t];
+        for (int k = 0; k < 3; ++k) {
+            const zqmesh::Vector3& v = mesh.m_vertices[*index++];
+            box.merge(v);
+            *dst++ = v.x;
+            *dst++ = v.y;
+            *dst++ = v.z;
+            *dst++ = n.x;
+            *dst++ = n.y;
+            *dst++ = n.z;
+        }
+    }
+}
+
+// Triangles [first, first + count) of the mesh's bound-ready buffer.
+void drawRange(const zqmesh::Mesh& mesh, size_t first, size_t count)
+{
+    if (count == 0) return;
+    if (g_rangeDrawer) {
+        g_rangeDrawer(mesh, first, count);
+        return;
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(3 * first), static_cast<GLsizei>(3 * count));
+}
+
+// Binds the mesh's buffer as the vertex and normal arrays for the scope.
+class BufferBinding {
+public:
+    explicit BufferBinding(unsigned int buffer)
+        : m_client(GL_CLIENT_VERTEX_ARRAY_BIT), m_active(g_rangeDrawer == nullptr)
+    {
+        if (!m_active) return;
+        gl()->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, kVertexStride, nullptr);
+        glNormalPointer(GL_FLOAT, kVertexStride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    }
+    ~BufferBinding()
+    {
+        if (m_active) gl()->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    BufferBinding(const BufferBinding&) = delete;
+    BufferBinding& operator=(const BufferBinding&) = delete;
+
+private:
+    GlClientAttribScope m_client;
+    bool m_active;
+};
 
 // Closed 2D triangle against a closed axis-aligned rectangle by separating axes:
 // the rectangle's two axes and the triangle's three edge normals. Touching counts.
@@ -86,88 +159,71 @@ void RenderMesh::setMesh(const std::shared_ptr<zqmesh::Mesh>& mesh)
     if (mesh == m_mesh) return;
     m_mesh = mesh;
     m_unrenderable = false;
-    // A model built on the loading thread gets its lists at its first draw.
-    if (m_mesh->m_displayLists.empty() && hasCurrentContext()) generateDisplayList();
+    // A model built on the loading thread gets its buffer at its first draw.
+    if (m_mesh->m_drawBuffers.empty() && hasCurrentContext()) uploadBuffer();
 }
 
 bool RenderMesh::hasCurrentContext() { return QOpenGLContext::currentContext() != nullptr; }
 
-int RenderMesh::generateDisplayList()
+int RenderMesh::uploadBuffer()
 {
     if (!m_mesh) return 0;
     if (!hasCurrentContext()) {
-        destoryDisplayList(m_mesh->m_displayLists);
+        dropBuffers(*m_mesh);
         return 0;
     }
-    deletePendingDisplayLists();
+    deletePending();
     glGetError();  // discard an error left by earlier drawing
 
-    // Forget the old names as they go: after a failed compile below, GL may hand them to
-    // another mesh, whose lists this mesh's destruction would otherwise delete.
-    for (unsigned int name : m_mesh->m_displayLists) glDeleteLists(name, 1);
-    m_mesh->m_displayLists.clear();
-    m_mesh->m_displayListBoxes.clear();
+    // Forget the old names as they go: after a failed upload below, GL may hand them to
+    // another mesh, whose buffer this mesh's destruction would otherwise delete.
+    deleteBuffers(m_mesh->m_drawBuffers);
+    m_mesh->m_drawBuffers.clear();
+    m_mesh->m_chunkBoxes.clear();
 
-    std::vector<unsigned int> names;
-    unsigned int name = glGenLists(1);
-    if (!glIsList(name)) {
-        std::printf("[%s %d]: Unable To Generate Display List!\n", __FILE__, __LINE__);
+    QOpenGLFunctions* f = gl();
+    GLuint name = 0;
+    f->glGenBuffers(1, &name);
+    if (name == 0) {
+        zqmesh::logText("[%s %d]: Unable To Generate Vertex Buffer!\n", __FILE__, __LINE__);
         return 1;
     }
-    names.push_back(name);
 
     const zqmesh::Mesh& mesh = *m_mesh;
     const size_t triangles = mesh.m_indices.size() / 3;
-    const uint32_t* index = mesh.m_indices.data();
-    const zqmesh::Vector3* vertex = mesh.m_vertices.data();
-    const zqmesh::Vector3* normal = mesh.m_normals.data();
-
+    std::vector<zqmesh::AABB> boxes;
     unsigned int error = GL_NO_ERROR;
-    std::vector<zqmesh::AABB> boxes(1, zqmesh::AABB::invalid);
-    glNewList(name, GL_COMPILE);
-    glBegin(GL_TRIANGLES);
-    unsigned counter = 0;
-    for (size_t t = 0; t < triangles; ++t) {
-        if (t != 0) ++counter;
-        glNormal3fv(&normal[t].x);
-        for (int k = 0; k < 3; ++k) {
-            const zqmesh::Vector3& v = vertex[index[3 * t + k]];
-            glVertex3fv(&v.x);
-            boxes.back().merge(v);
-        }
-        if (counter == kTrianglesPerList) {
-            glEnd();
-            glEndList();
-            name = glGenLists(1);
-            // Kept before the check so that a failure frees it with the others.
-            names.push_back(name);
-            error = g_errorQuery();
-            if (error != GL_NO_ERROR) break;
-            glNewList(name, GL_COMPILE);
-            glBegin(GL_TRIANGLES);
-            boxes.push_back(zqmesh::AABB::invalid);
-            counter = 0;
-        }
-    }
-    if (error == GL_NO_ERROR) {
-        glEnd();
-        glEndList();
+    {
+        f->glBindBuffer(GL_ARRAY_BUFFER, name);
+        const auto unbind = makeScopeExit([f] { f->glBindBuffer(GL_ARRAY_BUFFER, 0); });
+        f->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles * kBytesPerTriangle),
+                        nullptr, GL_STATIC_DRAW);
         error = g_errorQuery();
+        // Filled a run at a time: the staging copy stays one run's size however
+        // large the mesh is.
+        std::vector<float> staging;
+        for (size_t first = 0; error == GL_NO_ERROR && first < triangles;
+             first += kTrianglesPerChunk) {
+            const size_t count = std::min(kTrianglesPerChunk, triangles - first);
+            boxes.push_back(zqmesh::AABB::invalid);
+            fillChunk(mesh, first, count, staging, boxes.back());
+            f->glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * kBytesPerTriangle),
+                               static_cast<GLsizeiptr>(count * kBytesPerTriangle), staging.data());
+        }
+        if (error == GL_NO_ERROR) error = g_errorQuery();
     }
 
     if (error == GL_NO_ERROR) {
-        m_mesh->m_displayLists = names;
-        if (boxes.size() == names.size())
-            m_mesh->m_displayListBoxes = std::move(boxes);
-        m_mesh->setDestoryCB(&RenderMesh::destoryDisplayList);
+        m_mesh->m_drawBuffers.assign(1, name);
+        m_mesh->m_chunkBoxes = std::move(boxes);
+        m_mesh->setDestoryCB(&RenderMesh::releaseBuffers);
         return 0;
     }
 
-    std::printf("[%s, %d]: OpenGL Error, ErrorCode = %d, ErrorString = %s\n", __FILE__, __LINE__,
+    zqmesh::logText("[%s, %d]: OpenGL Error, ErrorCode = %d, ErrorString = %s\n", __FILE__, __LINE__,
                 static_cast<int>(error),
                 reinterpret_cast<const char*>(gluErrorString(error)));
-    for (unsigned int n : names)
-        if (n != 0 && glIsList(n)) glDeleteLists(n, 1);
+    f->glDeleteBuffers(1, &name);
     if (error == GL_OUT_OF_MEMORY) {
         m_unrenderable = true;
         throw std::bad_alloc();
@@ -180,24 +236,34 @@ void RenderMesh::render()
     // Out of graphics memory: draw nothing rather than retry every frame; the view removes
     // unrenderable models.
     if (!m_mesh || m_unrenderable) return;
-    deletePendingDisplayLists();
-    if (m_mesh->m_displayLists.empty() && generateDisplayList() != 0) return;
-    for (unsigned int name : m_mesh->m_displayLists) glCallList(name);
+    deletePending();
+    if (m_mesh->m_drawBuffers.empty() && uploadBuffer() != 0) return;
+    const BufferBinding binding(m_mesh->m_drawBuffers.front());
+    drawRange(*m_mesh, 0, m_mesh->m_indices.size() / 3);
 }
 
 void RenderMesh::render(const zqmesh::Matrix4& toWorld, ClipType clip, float clipHeight)
 {
     if (!m_mesh || m_unrenderable) return;
-    deletePendingDisplayLists();
-    if (m_mesh->m_displayLists.empty() && generateDisplayList() != 0) return;
-    const std::vector<unsigned int>& names = m_mesh->m_displayLists;
-    const std::vector<zqmesh::AABB>& boxes = m_mesh->m_displayListBoxes;
-    const bool clipped = clip != _CT_NONE && boxes.size() == names.size();
-    // The shader discards every fragment on the clipped side; a list lying
-    // wholly there (with a margin for rounding) is not sent at all.
+    deletePending();
+    if (m_mesh->m_drawBuffers.empty() && uploadBuffer() != 0) return;
+    const size_t triangles = m_mesh->m_indices.size() / 3;
+    const std::vector<zqmesh::AABB>& boxes = m_mesh->m_chunkBoxes;
+    const BufferBinding binding(m_mesh->m_drawBuffers.front());
+    const bool clipped =
+        clip != _CT_NONE && boxes.size() == (triangles + kTrianglesPerChunk - 1) / kTrianglesPerChunk;
+    if (!clipped) {
+        drawRange(*m_mesh, 0, triangles);
+        return;
+    }
+    // The shader discards every fragment on the clipped side; a run lying wholly
+    // there (with a margin for rounding) is not sent at all. Neighbouring runs that
+    // are kept go out as one draw.
     const float margin = 0.01f;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (clipped && boxes[i].min.x <= boxes[i].max.x) {
+    size_t runStart = 0, runEnd = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        bool keep = true;
+        if (boxes[i].min.x <= boxes[i].max.x) {
             float low = FLT_MAX, high = -FLT_MAX;
             for (int c = 0; c < 8; ++c) {
                 const zqmesh::Vector3 corner((c & 1) ? boxes[i].max.x : boxes[i].min.x,
@@ -207,28 +273,43 @@ void RenderMesh::render(const zqmesh::Matrix4& toWorld, ClipType clip, float cli
                 low = std::min(low, z);
                 high = std::max(high, z);
             }
-            if (clip == _CT_ABOVE && high < clipHeight - margin) continue;
-            if (clip == _CT_BELOW && low > clipHeight + margin) continue;
+            if (clip == _CT_ABOVE && high < clipHeight - margin) keep = false;
+            if (clip == _CT_BELOW && low > clipHeight + margin) keep = false;
         }
-        glCallList(names[i]);
+        const size_t first = i * kTrianglesPerChunk;
+        const size_t end = std::min(triangles, first + kTrianglesPerChunk);
+        if (!keep) continue;
+        if (first != runEnd) {
+            drawRange(*m_mesh, runStart, runEnd - runStart);
+            runStart = first;
+        }
+        runEnd = end;
     }
+    drawRange(*m_mesh, runStart, runEnd - runStart);
 }
 
-void RenderMesh::destoryDisplayList(zqmesh::Mesh* mesh)
+void RenderMesh::releaseBuffers(zqmesh::Mesh* mesh)
 {
     if (!mesh) return;
-    const std::vector<unsigned int>& names = mesh->m_displayLists;
+    const std::vector<unsigned int>& names = mesh->m_drawBuffers;
     if (!hasCurrentContext()) {
-        deferDeletion(names.data(), names.size());
+        deferDeletion(g_pendingBuffers, names.data(), names.size());
         return;
     }
-    for (unsigned int name : names) glDeleteLists(name, 1);
+    deleteBuffers(names);
+}
+
+void RenderMesh::dropBuffers(zqmesh::Mesh& mesh)
+{
+    releaseBuffers(&mesh);
+    mesh.m_drawBuffers.clear();
+    mesh.m_chunkBoxes.clear();
 }
 
 void RenderMesh::destoryDisplayList(std::vector<unsigned int>& names)
 {
     if (!hasCurrentContext()) {
-        deferDeletion(names.data(), names.size());
+        deferDeletion(g_pendingLists, names.data(), names.size());
     } else {
         for (unsigned int name : names)
             if (name != 0 && glIsList(name)) glDeleteLists(name, 1);
@@ -236,24 +317,33 @@ void RenderMesh::destoryDisplayList(std::vector<unsigned int>& names)
     names.clear();
 }
 
-void RenderMesh::deletePendingDisplayLists()
+void RenderMesh::deletePending()
 {
-    // Taken without a context, the names could only be dropped: the lists would leak.
+    // Taken without a context, the names could only be dropped: the objects would leak.
     if (!g_hasPending.load(std::memory_order_acquire) || !hasCurrentContext()) return;
-    std::vector<unsigned int> names;
+    std::vector<unsigned int> lists, buffers;
     {
         std::lock_guard<std::mutex> lock(g_pendingMutex);
-        names.swap(g_pendingLists);
+        lists.swap(g_pendingLists);
+        buffers.swap(g_pendingBuffers);
         g_hasPending.store(false, std::memory_order_relaxed);
     }
-    for (unsigned int name : names)
+    for (unsigned int name : lists)
         if (name != 0 && glIsList(name)) glDeleteLists(name, 1);
+    deleteBuffers(buffers);
 }
 
 RenderMesh::ErrorQuery RenderMesh::setErrorQuery(ErrorQuery query)
 {
     ErrorQuery previous = g_errorQuery;
     g_errorQuery = query ? query : defaultErrorQuery;
+    return previous;
+}
+
+RenderMesh::RangeDrawer RenderMesh::setRangeDrawer(RangeDrawer drawer)
+{
+    RangeDrawer previous = g_rangeDrawer;
+    g_rangeDrawer = drawer;
     return previous;
 }
 

@@ -30,6 +30,7 @@
 
 #include "RenderMesh.h"
 #include "SlcData.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -51,7 +52,7 @@ constexpr int kLineCloseList = 113;
 
 void printGlError(int line, GLenum error)
 {
-    std::printf("[%s, %d]: OpenGL Error, ErrorCode = %d, ErrorString = %s\n", kSourceName, line,
+    zqmesh::logText("[%s, %d]: OpenGL Error, ErrorCode = %d, ErrorString = %s\n", kSourceName, line,
                 static_cast<int>(error), reinterpret_cast<const char*>(gluErrorString(error)));
 }
 
@@ -138,12 +139,12 @@ RenderSlcData::~RenderSlcData()
     // Queued instead when the last owner lets go on a thread without a context.
     RenderMesh::destoryDisplayList(m_displayLists);
     gluDeleteTess(m_tess);
-    std::printf("Destory RenderSlcData\n");
+    zqmesh::logText("Destory RenderSlcData\n");
 }
 
 void RenderSlcData::render()
 {
-    RenderMesh::deletePendingDisplayLists();
+    RenderMesh::deletePending();
     if (m_displayLists.empty()) {
         // Recording draws the slabs already (compile and execute).
         generateDisplayList();
@@ -158,7 +159,7 @@ unsigned int RenderSlcData::generateDisplayList()
         destoryDisplayList();
         return 0;
     }
-    RenderMesh::deletePendingDisplayLists();
+    RenderMesh::deletePending();
     glGetError();  // an error left by earlier drawing is not ours
     destoryDisplayList();
 

@@ -29,6 +29,7 @@
 #include "Singleton.h"
 #include "SlcData.h"
 #include "Support.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -81,7 +82,7 @@ SlcModel::SlcModel(const SlcModel& other) : Model(other), m_data(other.m_data)
 
 SlcModel::~SlcModel()
 {
-    std::printf("Destory SlcModel\n");
+    zqmesh::logText("Destory SlcModel\n");
     m_data.reset();
 }
 

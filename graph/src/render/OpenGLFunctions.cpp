@@ -1,4 +1,5 @@
 #include "OpenGLFunctions.h"
+#include "Log.h"
 
 #include <cassert>
 #include <cstdio>
@@ -38,11 +39,11 @@ void initOpenGLFunctions()
             s_functions33 = functions;
     }
 
-    std::printf("QOpenGLFunctions_3_3_Core: %p\n", static_cast<void*>(s_functions33));
-    std::printf("GL_VENDOR: %s\n", glText(GL_VENDOR));
-    std::printf("GL_RENDERER: %s\n", glText(GL_RENDERER));
-    std::printf("GL_VERSION: %s\n", glText(GL_VERSION));
-    std::printf("GL_SHADING_LANGUAGE_VERSION: %s\n", glText(GL_SHADING_LANGUAGE_VERSION));
+    zqmesh::logText("QOpenGLFunctions_3_3_Core: %p\n", static_cast<void*>(s_functions33));
+    zqmesh::logText("GL_VENDOR: %s\n", glText(GL_VENDOR));
+    zqmesh::logText("GL_RENDERER: %s\n", glText(GL_RENDERER));
+    zqmesh::logText("GL_VERSION: %s\n", glText(GL_VERSION));
+    zqmesh::logText("GL_SHADING_LANGUAGE_VERSION: %s\n", glText(GL_SHADING_LANGUAGE_VERSION));
 }
 
 bool isSupportOpenGL_3_3()

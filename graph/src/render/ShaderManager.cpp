@@ -16,6 +16,7 @@
 #include "Singleton.h"
 #include "base/Matrix3.h"
 #include "base/Matrix4.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -424,14 +425,14 @@ bool addStage(QGLShaderProgram& program, QGLShader::ShaderType type, const QStri
 {
     if (program.addShaderFromSourceCode(type, source))
         return true;
-    std::printf("Fail To Load %s Shader(%s), Log(%s)!\n", stage, programName.constData(),
+    zqmesh::logText("Fail To Load %s Shader(%s), Log(%s)!\n", stage, programName.constData(),
                 program.log().toLocal8Bit().constData());
     return false;
 }
 
 bool reportLinkFailure(QGLShaderProgram& program)
 {
-    std::printf("Fail To Link Shader Program!, Log(%s)\n",
+    zqmesh::logText("Fail To Link Shader Program!, Log(%s)\n",
                 program.log().toLocal8Bit().constData());
     return false;
 }
@@ -490,10 +491,10 @@ bool ShaderManager::initialize()
         return true;
     // A failure below leaves this set: drawing then goes without shaders.
     m_initFailed = true;
-    std::printf("Begin Initialize Shader!\n");
+    zqmesh::logText("Begin Initialize Shader!\n");
 
     if (!initShaderProgram(*m_gridFloorProgram, gfVertexShader, gfFragmentShader, "GridFloor")) {
-        std::printf("Fail To Initialize GridFloorShader!\n");
+        zqmesh::logText("Fail To Initialize GridFloorShader!\n");
         return false;
     }
     const UniformSlot gridFloorUniforms[] = {{&m_gfRadius, "Radius"}};
@@ -502,7 +503,7 @@ bool ShaderManager::initialize()
         return false;
 
     if (!initShaderProgram(*m_modelProgram, modelVertexShader, modelFragmentShader, "Model")) {
-        std::printf("Fail To Initialize Model Shader!\n");
+        zqmesh::logText("Fail To Initialize Model Shader!\n");
         return false;
     }
     const UniformSlot modelUniforms[] = {
@@ -525,7 +526,7 @@ bool ShaderManager::initialize()
 
     if (!initShaderProgram(*m_floorClipProgram, modelClipVertexShader, modelClipFragmentShader,
                            "ModelClip")) {
-        std::printf("Fail To Initialize ModelImage Shader!\n");
+        zqmesh::logText("Fail To Initialize ModelImage Shader!\n");
         return false;
     }
     const UniformSlot floorClipUniforms[] = {{&m_floorClipModelTransform, "ModelTransform"}};
@@ -535,7 +536,7 @@ bool ShaderManager::initialize()
 
     if (!initShaderProgram(*m_gradualProgram, modelColoringVertexShader,
                            modelColoringFragmentShader, "ModelGradual")) {
-        std::printf("Fail to initialize ModelGradualColor Shader!\n");
+        zqmesh::logText("Fail to initialize ModelGradualColor Shader!\n");
         return false;
     }
     const UniformSlot gradualUniforms[] = {
@@ -556,7 +557,7 @@ bool ShaderManager::initialize()
     if (isSupportOpenGL_3_3()) {
         if (!initShaderProgram(*m_gcodeProgram33, gcodeVertexShader33, gcodeGeometryShader33,
                                gcodeFragmentShader33, "Gcode 3.3")) {
-            std::printf("Fail to initialize gcodeshader 3.3\n");
+            zqmesh::logText("Fail to initialize gcodeshader 3.3\n");
             return false;
         }
         const UniformSlot gcodeUniforms[] = {
@@ -573,7 +574,7 @@ bool ShaderManager::initialize()
                        MissingUniform::Report);
     }
 
-    std::printf("Success Initialize Shader!\n");
+    zqmesh::logText("Success Initialize Shader!\n");
     m_initFailed = false;
     m_initialize = true;
     return true;
@@ -616,7 +617,7 @@ bool ShaderManager::checkValue(int location, const QString& uniform, const QStri
 {
     if (location != -1)
         return true;
-    std::printf("Unable To Locate \"%s\" In \"%s\" Shader!\n", uniform.toLocal8Bit().constData(),
+    zqmesh::logText("Unable To Locate \"%s\" In \"%s\" Shader!\n", uniform.toLocal8Bit().constData(),
                 program.toLocal8Bit().constData());
     return false;
 }
@@ -642,7 +643,7 @@ void ShaderManager::useGridFloorShader(float radius)
     if (!usable())
         return;
     if (!m_gridFloorProgram->bind()) {
-        std::printf("Fail To bind GridFloor Shader Program!\n");
+        zqmesh::logText("Fail To bind GridFloor Shader Program!\n");
         assert(false);
         return;
     }
@@ -665,7 +666,7 @@ void ShaderManager::useColorOnFloorShader(const Color& floorColor, bool showOver
         return;
     QGLShaderProgram& program = *m_modelProgram;
     if (!program.bind()) {
-        std::printf("Fail To bind ColorOnFloor Shader Program!\n");
+        zqmesh::logText("Fail To bind ColorOnFloor Shader Program!\n");
         assert(false);
         return;
     }
@@ -728,7 +729,7 @@ void ShaderManager::useGradualShader(const zqmesh::Matrix4& model, float /*minZ*
         return;
     QGLShaderProgram& program = *m_gradualProgram;
     if (!program.bind()) {
-        std::printf("Fail To bind ModelColoring Shader Program!\n");
+        zqmesh::logText("Fail To bind ModelColoring Shader Program!\n");
         assert(false);
         return;
     }
@@ -773,7 +774,7 @@ bool ShaderManager::useGcodeShader(const GcodeShaderParam& param)
         return false;
     QGLShaderProgram& program = *m_gcodeProgram33;
     if (!program.bind()) {
-        std::printf("fail to bind shader test program\n");
+        zqmesh::logText("fail to bind shader test program\n");
         return false;
     }
     program.setUniformValue(m_gcodeViewMatrix, param.viewMatrix);

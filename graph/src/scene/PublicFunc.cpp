@@ -19,6 +19,7 @@
 #include "Singleton.h"
 #include "SlcModel.h"
 #include "base/Mesh.h"
+#include "Log.h"
 
 using zqmesh::AABB;
 using zqmesh::Matrix3;
@@ -118,11 +119,12 @@ std::string PublicFunc::getTimeString()
 
 void PublicFunc::printLog(const char* file, int line, const char* format, ...)
 {
-    std::printf("[%s, %d]: ", file, line);
+    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    zqmesh::logText("[%s, %d]: %s", file, line, text);
 }
 
 std::wstring PublicFunc::utf8ToWStr(const std::string& text)

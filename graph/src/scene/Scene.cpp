@@ -20,6 +20,7 @@
 #include "PrimeTower.h"
 #include "PublicFunc.h"
 #include "Singleton.h"
+#include "Log.h"
 
 // Construction, contents and state of the scene. Lifetime (initialize,
 // destroy, frame and light ownership) is in SceneSetup.cpp and the G-code
@@ -72,7 +73,7 @@ Scene::Scene(Camera* camera) : m_projection(), m_camera(camera)
     m_updateType = _UT_NONE;
 
     glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
-    printf("Scene, viewport(%i, %i, %i, %i)\n", m_viewport[0], m_viewport[1], m_viewport[2],
+    zqmesh::logText("Scene, viewport(%i, %i, %i, %i)\n", m_viewport[0], m_viewport[1], m_viewport[2],
            m_viewport[3]);
 }
 

@@ -17,6 +17,7 @@
 #include "GlScope.h"
 #include "Model.h"
 #include "PublicFunc.h"
+#include "Log.h"
 
 // The thumbnail of the models. Apart from SceneView.cpp because it needs the
 // drawing bodies of the scene and its models.
@@ -100,7 +101,7 @@ QImage Scene::getModelImage(int width, int height, bool withSupports, float zoom
         return QImage();
     ThumbnailTarget target(width, height);
     if (!target.isValid()) {
-        printf("Scene, no framebuffer object for a %ix%i thumbnail\n", width, height);
+        zqmesh::logText("Scene, no framebuffer object for a %ix%i thumbnail\n", width, height);
         return QImage();
     }
 

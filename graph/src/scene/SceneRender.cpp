@@ -52,8 +52,8 @@ void renderPreviewTower(const Scene& scene)
 
 void Scene::render()
 {
-    // Lists released on threads without a context can only go here.
-    RenderMesh::deletePendingDisplayLists();
+    // Buffers and lists released on threads without a context can only go here.
+    RenderMesh::deletePending();
 
     glGetError();  // an error of earlier drawing is not this frame's
     glClearColor(0.83f, 0.88f, 0.92f, 0.0f);

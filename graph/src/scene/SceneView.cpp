@@ -13,6 +13,7 @@
 #include "Math.h"
 #include "PublicFunc.h"
 #include "base/Matrix3.h"
+#include "Log.h"
 
 // Viewport, standard views, view rotation, zoom, pan and projection of the
 // scene. The thumbnail image lives in SceneImage.cpp and the zoom at the
@@ -50,7 +51,7 @@ void Scene::setViewPort(int x, int y, int width, int height)
     m_viewport[2] = width;
     m_viewport[3] = height;
     glViewport(x, y, width, height);
-    printf("Scene, viewport(%i, %i, %i, %i)\n", x, y, width, height);
+    zqmesh::logText("Scene, viewport(%i, %i, %i, %i)\n", x, y, width, height);
 }
 
 void Scene::getViewport(int* viewport)

@@ -49,6 +49,25 @@ bool redrawPending()
     return scene()->m_updateType != _UT_NONE;
 }
 
+// Whether a box of this size stands inside the build volume of the current print mode.
+bool fitsVolume(const zqmesh::Vector3& size)
+{
+    const float tolerance = 0.001f;
+    const zqmesh::Vector2 plate = PublicFunc::frameSize();
+    const float height = scene()->m_baseFrame->m_size.z;
+    return size.x <= plate.x + tolerance && size.y <= plate.y + tolerance && size.z <= height + tolerance;
+}
+
+// The size of the model's box once turned by the rotation.
+zqmesh::Vector3 turnedSize(const MeshModel& model, const zqmesh::Matrix3& r)
+{
+    const zqmesh::Matrix4 m = zqmesh::Matrix4(r) * model.fullTransformedMatrix();
+    zqmesh::AABB box = zqmesh::AABB::invalid;
+    for (const zqmesh::Vector3& v : model.m_renderMesh.m_mesh->m_vertices)
+        box.merge(m * v);
+    return box.getSize();
+}
+
 }  // namespace
 
 EditManagerImpl::~EditManagerImpl()
@@ -470,6 +489,14 @@ int EditManagerImpl::levelModel(const std::shared_ptr<Model>& model)
     zqmesh::Vector3 axis;
     float angle = 0.0f;
     ModelOrientationCommand::platformAxisAngle(normal, axis, angle);
+    zqmesh::Matrix3 r;
+    r.fromAngleAxis(axis, angle);
+    // A model that fits the volume as it is keeps its orientation when its flat base would
+    // stand it out of the volume; it is only set on the plate.
+    if (fitsVolume(meshModel->aabb().getSize()) && !fitsVolume(turnedSize(*meshModel, r))) {
+        execute(std::make_unique<PositionPlatformCommand>(Models{meshModel}));
+        return 0;
+    }
     execute(std::make_unique<LevelModelCommand>(meshModel, axis, angle));
     return 0;
 }

@@ -124,6 +124,14 @@ public:
     static zqmesh::Vector3 convertSupportPoint(const std::shared_ptr<Support>& support, const zqmesh::Vector3& hit);
     // The line or pillar support at a pick, previewed or added.
     bool addSupport(const PickInfo& info, const support::SupportParam& param, bool previewOnly);
+    // The ends of a support dragged from the pick `start` to the view point (x, y): a is
+    // the upper end's pick, b the lower's; top and bottom the centre line's ends. A lower
+    // end that is not on a support or on a face that faces up goes to the plate under
+    // the pointer, drawn in under the top until the support leans no more than the
+    // overhang angle. None when a support may stand there; top and bottom are set
+    // (to the picked points at least) either way.
+    PlacementRefusal supportDragEnds(const PickInfo& start, int x, int y, const support::SupportParam& param,
+                                     PickInfo& a, PickInfo& b, zqmesh::Vector3& top, zqmesh::Vector3& bottom);
 
     bool addCutPlane(float x1, float y1, float x2, float y2) override;
     bool addCutPlane(CutPlaneType type) override;
@@ -154,6 +162,7 @@ public:
     void clearPrimeTowers(bool asCommand) override;
     void resetPreviewPrimeTower() override;
     int primeTowerCount() override;
+    PlacementRefusal lastPlacementRefusal() const override { return m_refusal; }
 
     void addCutPlane(const zqmesh::Plane& plane);
     zqmesh::Plane getCutPlane(float x1, float y1, float x2, float y2) const;
@@ -168,6 +177,7 @@ private:
     int m_dragStartX = 0;  // viewport point where the current drag began
     int m_dragStartY = 0;
     PickInfo m_pickInfo;   // pick made when a manual support is begun
+    PlacementRefusal m_refusal = PlacementRefusal::None;  // of the last hand placement
     CutPlane m_cutPlane;
     float m_cutDragDist = 0.0f;  // plane offset of the last cut-plane drag point
 

@@ -356,28 +356,74 @@ bool EditManagerImpl::beginAddSupport(int x, int y)
         false);
 }
 
+PlacementRefusal EditManagerImpl::supportDragEnds(const PickInfo& start, int x, int y,
+                                                  const support::SupportParam& param, PickInfo& a, PickInfo& b,
+                                                  zqmesh::Vector3& top, zqmesh::Vector3& bottom)
+{
+    const zqmesh::Vector2 pos(static_cast<float>(x), static_cast<float>(y));
+    a = start;
+    pointPickModelSupport(b, pos);
+    const bool swapped = b.point.z > a.point.z;
+    if (swapped)
+        std::swap(a, b);
+    top = a.point;
+    bottom = b.point;
+    if (!a.object && !b.object)
+        return PlacementRefusal::SupportStartNotDownward;
+    if (!a.support && a.normal.z >= -0.001f)
+        return PlacementRefusal::SupportStartNotDownward;
+    top = a.support ? convertSupportPoint(a.support, a.point) : a.point;
+    // Still over an underside: not dragged towards the plate yet.
+    if (!swapped && b.object && !b.support && b.normal.z < -0.001f)
+        return PlacementRefusal::SupportTooShort;
+    const bool standsOnModel =
+        b.object && !b.support && b.normal.z > 0.001f && steepEnough(top, b.point, param.overhangAngle);
+    if (!b.support && !standsOnModel) {
+        // Aimed at the plate: seen from above or from the front, the plate under the
+        // pointer lies far out in front of the model, so the foot is drawn in under the
+        // top, leaning towards the pointer by no more than the overhang angle allows.
+        zqmesh::Vector3 foot(top.x, top.y, 0.0f);
+        zqmesh::Vector3 plate = b.point;
+        if (b.object && !swapped)
+            plate = scene()->getPointOnXYPlane(pos, 0.0f, false).first;
+        else if (b.object)
+            plate = foot;  // pressed on a face that does not carry it: straight down
+        if (std::fabs(plate.z) <= 0.001f) {
+            // The tree planner leans its paths by at most 45 degrees.
+            const float lean = std::min(param.overhangAngle, 45.0f);
+            const float reach = top.z * std::tan(lean * 0.017453292f) * 0.9f;
+            const float dx = plate.x - top.x, dy = plate.y - top.y;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float k = d > reach && d > 0.0f ? reach / d : 1.0f;
+            foot = zqmesh::Vector3(top.x + dx * k, top.y + dy * k, 0.0f);
+        }
+        b = PickInfo();
+        b.point = foot;
+        b.normal = zqmesh::Vector3(0.0f, 0.0f, 1.0f);
+    }
+    bottom = b.support ? convertSupportPoint(b.support, b.point) : b.point;
+    if (std::fabs(top.z - bottom.z) <= 0.001f)
+        return PlacementRefusal::SupportTooShort;
+    if (!steepEnough(top, bottom, param.overhangAngle))
+        return PlacementRefusal::SupportTooSteep;
+    return PlacementRefusal::None;
+}
+
 bool EditManagerImpl::dragPreviewSupport(int x, int y, const support::SupportParam& param)
 {
     return guarded(
         [&]() {
             if (!canEditSupports())
                 return false;
-            PickInfo b;
-            pointPickModelSupport(b, zqmesh::Vector2(static_cast<float>(x), static_cast<float>(y)));
-            PickInfo a = m_pickInfo;
-            if (b.point.z > a.point.z)
-                std::swap(a, b);
+            PickInfo a, b;
+            zqmesh::Vector3 top, bottom;
+            const bool invalid = supportDragEnds(m_pickInfo, x, y, param, a, b, top, bottom) != PlacementRefusal::None;
             Scene* s = scene();
             if (!s->m_previewSupport)
                 s->setPreviewSupport(std::make_shared<Support>());
 
             support::SupportStructure structure;
-            const bool invalid = std::fabs(b.point.z - a.point.z) <= 0.001f || (!a.object && !b.object) ||
-                                 !steepEnough(a.point, b.point, param.overhangAngle) ||
-                                 (!a.support && a.normal.z >= -0.001f);
             structure.kind = invalid ? 1 : 0;
-            const zqmesh::Vector3 top = a.support ? convertSupportPoint(a.support, a.point) : a.point;
-            const zqmesh::Vector3 bottom = b.support ? convertSupportPoint(b.support, b.point) : b.point;
             structure.points.push_back(top);
             if (!a.support) {
                 const zqmesh::Vector3 d = bottom - top;
@@ -401,26 +447,22 @@ bool EditManagerImpl::dragPreviewSupport(int x, int y, const support::SupportPar
 bool EditManagerImpl::endAddSupport(int x, int y, const support::SupportParam& param)
 {
     scene()->setPreviewSupport(nullptr);
-    PickInfo a;
-    std::swap(a, m_pickInfo);  // the drag ends here, whatever follows
+    PickInfo start;
+    std::swap(start, m_pickInfo);  // the drag ends here, whatever follows
+    m_refusal = PlacementRefusal::None;
     return guarded(
         [&]() {
             if (!canEditSupports())
                 return true;
-            PickInfo b;
-            pointPickModelSupport(b, zqmesh::Vector2(static_cast<float>(x), static_cast<float>(y)));
-            if (!a.object && !b.object)
+            PickInfo a, b;
+            zqmesh::Vector3 top, bottom;
+            const PlacementRefusal refusal = supportDragEnds(start, x, y, param, a, b, top, bottom);
+            if (refusal != PlacementRefusal::None) {
+                // A line support is placed by a click: a drag places nothing and is no refusal.
+                if (param.type != support::Line)
+                    m_refusal = refusal;
                 return true;
-            if (b.point.z > a.point.z)
-                std::swap(a, b);
-            if (!steepEnough(a.point, b.point, param.overhangAngle))
-                return true;
-            zqmesh::Vector3 top = a.point;
-            if (a.support)
-                top = convertSupportPoint(a.support, a.point);
-            else if (a.normal.z >= -0.001f)
-                return true;  // the upper end is on a face that does not face down
-            const zqmesh::Vector3 bottom = b.support ? convertSupportPoint(b.support, b.point) : b.point;
+            }
 
             Models all = scene()->allModels();
             support::ModelInfo info;
@@ -440,6 +482,8 @@ bool EditManagerImpl::endAddSupport(int x, int y, const support::SupportParam& p
                 // Dragged down onto a support, it stands on that support.
                 made->setParentSupport(b.support);
                 execute(std::make_unique<SupportAddCommand>(std::vector<std::shared_ptr<Support>>{made}, false));
+            } else if (param.type != support::Line) {
+                m_refusal = PlacementRefusal::SupportNotMade;
             }
             dataCache()->m_lastSupportParam = param;
             return true;

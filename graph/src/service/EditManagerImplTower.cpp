@@ -5,6 +5,7 @@
 #include "CommandManager.h"
 #include "EditCommand.h"
 #include "EditManagerImpl.h"
+#include "Model.h"
 #include "PrimeTower.h"
 #include "Scene.h"
 #include "SceneSingletons.h"
@@ -20,6 +21,19 @@ namespace graph {
 namespace {
 
 const float kFrameTolerance = 0.001f;
+
+// Whether the tower's base square at p would stand on a model (or its supports).
+bool isOverModel(const zqmesh::Vector2& p, float baseSize)
+{
+    const float r = baseSize * 0.5f;
+    for (const std::shared_ptr<Model>& model : scene()->getModels()) {
+        const zqmesh::AABB box = model->allAABB();
+        if (p.x + r > box.min.x + kFrameTolerance && p.x - r < box.max.x - kFrameTolerance &&
+            p.y + r > box.min.y + kFrameTolerance && p.y - r < box.max.y - kFrameTolerance)
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -67,7 +81,9 @@ bool EditManagerImpl::addPrimeTower(ExtruderType extruder, int x, int y, const P
         s->getPointOnXYPlane(zqmesh::Vector2(static_cast<float>(x), static_cast<float>(y)), 0.0f, false).first;
     const zqmesh::Vector2 p(hit.x, hit.y);
     bool outside = false;
-    const bool error = isPrimeTowerOutofFrame(p, param.baseSize, outside);
+    const bool offPlate = isPrimeTowerOutofFrame(p, param.baseSize, outside);
+    const bool overModel = !offPlate && isOverModel(p, param.baseSize);
+    const bool error = offPlate || overModel;
     if (preview) {
         const std::shared_ptr<PrimeTower> tower = s->previewPrimeTower();
         tower->setVisible(!outside);
@@ -79,7 +95,9 @@ bool EditManagerImpl::addPrimeTower(ExtruderType extruder, int x, int y, const P
         tower->setPosition(p);
         return true;
     }
-    // A tower that would cross the frame's edge is not placed.
+    // A tower that would cross the frame's edge or stand on a model is not placed.
+    m_refusal = offPlate ? PlacementRefusal::TowerOffPlate
+                         : overModel ? PlacementRefusal::TowerOverModel : PlacementRefusal::None;
     if (error)
         return true;
     s->previewPrimeTower()->setVisible(false);

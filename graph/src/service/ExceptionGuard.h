@@ -6,10 +6,12 @@
 #include <new>
 #include <stdexcept>
 
+#include "Log.h"
+
 namespace graph {
 
 // Runs `work` (returning an int result code) so that no exception leaves a
-// long operation: one line on standard output and the code the callers turn
+// long operation: one line in the log and the code the callers turn
 // into the user's message: 2 out of memory, 3 another exception, 1 anything
 // that is not a std::exception. `otherFormat` is the line of a std::exception
 // of no more specific kind.
@@ -19,16 +21,16 @@ int runGuarded(Work&& work, const char* otherFormat = "Unknown Error: %s\n")
     try {
         return work();
     } catch (const std::bad_alloc& e) {
-        std::printf("Bad Alloc: %s\n", e.what());
+        zqmesh::logText("Bad Alloc: %s\n", e.what());
         return 2;
     } catch (const std::runtime_error& e) {
-        std::printf("Runtime Error: %s\n", e.what());
+        zqmesh::logText("Runtime Error: %s\n", e.what());
         return 3;
     } catch (const std::exception& e) {
-        std::printf(otherFormat, e.what());
+        zqmesh::logText(otherFormat, e.what());
         return 3;
     } catch (...) {
-        std::printf("Unknown Error!\n");
+        zqmesh::logText("Unknown Error!\n");
         return 1;
     }
 }

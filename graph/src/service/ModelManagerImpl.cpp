@@ -28,6 +28,7 @@
 #include "_3mfParser.h"
 #include "base/Mesh.h"
 #include "base/Plane.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -97,7 +98,7 @@ int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, boo
         if (ext == "stl" || ext == "obj") {
             std::shared_ptr<zqmesh::Mesh> mesh = zqmesh::MeshLoader::loadMesh(file, progress, userData);
             if (!mesh) {
-                std::printf("Fail To Load Model From File(%s)!\n", file.c_str());
+                zqmesh::logText("Fail To Load Model From File(%s)!\n", file.c_str());
                 return 1;
             }
             mesh->m_name = fileName;
@@ -133,7 +134,7 @@ int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, boo
             if (checks.level && std::fabs(-1.0f - checks.plane.normal.z) > 1e-5f)
                 mesh->setMaxPlane(checks.plane);
             hasError = checks.error;
-            std::printf("End check error\n");
+            zqmesh::logText("End check error\n");
 
             model->setError(hasError ? _EF_ERROR : _EF_SOUND);
             nameModel(*model, fileName, path);
@@ -149,7 +150,7 @@ int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, boo
                 result = parser.loadModels(loaded, path);
             }
             if (result != 0) {
-                std::printf("Fail To Load Models From File(%s)!\n", file.c_str());
+                zqmesh::logText("Fail To Load Models From File(%s)!\n", file.c_str());
                 return 1;
             }
             for (const std::shared_ptr<MeshModel>& model : loaded) {
@@ -174,7 +175,7 @@ int ModelManagerImpl::loadModel(std::vector<std::shared_ptr<Model>>& models, boo
             return 0;
         }
 
-        std::printf("Unsupport File Type(%s)!\n", ext.c_str());
+        zqmesh::logText("Unsupport File Type(%s)!\n", ext.c_str());
         return 4;
     });
 }

@@ -14,6 +14,7 @@
 #include "PublicFunc.h"
 #include "Scene.h"
 #include "Singleton.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -52,7 +53,7 @@ int ModelManagerImpl::loadGcode(GcodeId& id, const QString& path, const GTimePar
             model = ModelLoader::getGcodeModel(frameMode, file, timeParam, progress, userData,
                                                _CCT_PLANNED_UNLESS_GX);
             if (!model) {
-                std::printf("Fail To Load Gcode Model(%s)!\n", file.c_str());
+                zqmesh::logText("Fail To Load Gcode Model(%s)!\n", file.c_str());
                 return 1;
             }
             id.frameMode = frameMode;
@@ -60,11 +61,11 @@ int ModelManagerImpl::loadGcode(GcodeId& id, const QString& path, const GTimePar
             // X3G files say nothing of the print mode: the caller's stays.
             model = ModelLoader::getX3GModel(file, timeParam, progress, userData);
             if (!model) {
-                std::printf("Fail To Load X3G Model(%s)!\n", file.c_str());
+                zqmesh::logText("Fail To Load X3G Model(%s)!\n", file.c_str());
                 return 1;
             }
         } else {
-            std::printf("Unknown File Type(%s)\n", ext.c_str());
+            zqmesh::logText("Unknown File Type(%s)\n", ext.c_str());
             return 4;
         }
         id.model = model;
@@ -82,14 +83,14 @@ int ModelManagerImpl::getPrintTimeAndMaterial(const QString& path, float switchT
     return runGuarded([&]() -> int {
         const std::string ext = PublicFunc::toLower(PublicFunc::getFileExt(file));
         if (ext != "gcode" && ext != "g" && ext != "gx") {
-            std::printf("Unknown File Type(%s)\n", ext.c_str());
+            zqmesh::logText("Unknown File Type(%s)\n", ext.c_str());
             return 4;
         }
         FrameMode frameMode = _FM_SINGLE;
         std::unique_ptr<GcodeModel> model(ModelLoader::getGcodeModel(
             frameMode, file, timeParam, nullptr, nullptr, _CCT_PLANNED));
         if (!model) {
-            std::printf("Fail To Load Model(%s)!\n", file.c_str());
+            zqmesh::logText("Fail To Load Model(%s)!\n", file.c_str());
             return 1;
         }
         time = printTime(*model, switchTime);

@@ -12,6 +12,7 @@
 #include "ModelManagerImpl.h"
 #include "Singleton.h"
 #include "base/Mesh.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -23,7 +24,7 @@ int ModelManagerImpl::loadAnaglyphImage(std::shared_ptr<Model>& model, bool& has
     return runGuarded([&]() -> int {
         const std::shared_ptr<zqmesh::Mesh> mesh = ModelLoader::getReliefImageMesh(image, param, progress, userData);
         if (!mesh) {
-            std::printf("Fail To Make Relief From Image!\n");
+            zqmesh::logText("Fail To Make Relief From Image!\n");
             return 1;
         }
         const std::string name = QFileInfo(path).completeBaseName().toUtf8().toStdString() + ".stl";

@@ -1,5 +1,4 @@
 // The mesh repair hand-off: repairs on the worker thread, installs on the GUI thread.
-#include <cstdio>
 #include <unordered_map>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "Scene.h"
 #include "Singleton.h"
 #include "core/RepairModel.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -96,7 +96,7 @@ bool ModelManagerImpl::convertRepairMesh(zqmesh::Mesh& mesh, const zqrepair::_s_
 int ModelManagerImpl::repairMesh(const std::vector<std::shared_ptr<Model>>& models, void (*progress)(int, void*),
                                  void* userData)
 {
-    std::printf("Repair Mesh\n");
+    zqmesh::logText("Repair Mesh\n");
     int result = 0;
     zqrepair::_s_mesh_data output; // one record for every model of the run
     for (const std::shared_ptr<Model>& entry : models) {
@@ -114,17 +114,26 @@ int ModelManagerImpl::repairMesh(const std::vector<std::shared_ptr<Model>>& mode
                 // leave no face: the model stays as it was.
                 const int repaired = repair.repairAuto(output, progress, userData);
                 if (repaired == 1) {
-                    std::printf("Repair Model Unchanged: nothing would be left\n");
+                    zqmesh::logText("Repair Model Unchanged: nothing would be left\n");
                     return 0;
                 }
                 if (repaired != 0) {
-                    std::printf("Repair Model Fail\n");
+                    zqmesh::logText("Repair Model Fail\n");
                     failed = true;
                     return 0;
                 }
+                // What is left goes to the log; the model's flag is renewed from the
+                // installed mesh itself (updateMesh).
+                const zqrepair::RepairReport& report = repair.report();
+                if (!report.sound())
+                    zqmesh::logText("Repair Model Incomplete (%s): %u boundary edges, %u edges of three or more "
+                                    "faces, %u edges whose faces disagree in orientation, %u pieces with no "
+                                    "consistent orientation\n",
+                                    model->fullName().c_str(), report.after.boundary, report.after.manyFaces,
+                                    report.after.disagreeing, report.nonOrientablePieces);
                 zqmesh::Mesh mesh;
                 if (!convertRepairMesh(mesh, output)) {
-                    std::printf("Repair Model Fail\n");
+                    zqmesh::logText("Repair Model Fail\n");
                     failed = true;
                     return 0;
                 }
@@ -138,7 +147,7 @@ int ModelManagerImpl::repairMesh(const std::vector<std::shared_ptr<Model>>& mode
         }
         if (failed) result = 1;
     }
-    std::printf("End repair Mesh\n");
+    zqmesh::logText("End repair Mesh\n");
     return result;
 }
 

@@ -16,6 +16,7 @@
 #include "Singleton.h"
 #include "SlcModel.h"
 #include "_3mfParser.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -90,7 +91,7 @@ int ModelManagerImpl::saveMesh(const QString& path, const MeshList& meshes, bool
                 _3mfParser parser;
                 return parser.saveModels(meshes, path);
             }
-            std::printf("Unsupport File Type(%s)!\n", ext.c_str());
+            zqmesh::logText("Unsupport File Type(%s)!\n", ext.c_str());
             return 4;
         },
         "Exception: %s\n");

@@ -19,6 +19,7 @@
 #include "SupportParam.h"
 #include "SupportStructure.h"
 #include "base/Mesh.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -104,7 +105,7 @@ int ProjectManagerImpl::parserProject_350(Project& project, KvxReader& in, Progr
     const int32_t kind = m_fileVersion == PROJECT_FILE_VERSION_350 ? in.i32() : 0;
     const int32_t count = in.i32();
     if (kind != 0 && kind != 1) {
-        std::printf("Invalid model type (%i)!\n", kind);
+        zqmesh::logText("Invalid model type (%i)!\n", kind);
         return 1;
     }
     support::SupportParam param = defaultSupportParam();
@@ -234,7 +235,7 @@ int ProjectManagerImpl::parserProject_410(Project& project, KvxReader& in, Progr
 {
     const int32_t groups = in.count(16, "group");
     if (groups == 0) {
-        std::printf("no scaffold in project\n");
+        zqmesh::logText("no scaffold in project\n");
         return 0;
     }
     skipThumbnails(in);

@@ -28,6 +28,7 @@
 #include "SupportParam.h"
 #include "SupportStructure.h"
 #include "base/Mesh.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -153,19 +154,19 @@ int ProjectManagerImpl::openProject(std::shared_ptr<Project>& project, const QSt
         report(progress, userData, 100);
     } catch (const KvxFormatError& e) {
         PublicFunc::printLog("src/ProjectManagerImpl", __LINE__, "Fail To Open File (%s)!\n", file.c_str());
-        std::printf("%s\n", e.what());
+        zqmesh::logText("%s\n", e.what());
         return 1;
     } catch (const std::bad_alloc& e) {
-        std::printf("Bad Alloc: %s\n", e.what());
+        zqmesh::logText("Bad Alloc: %s\n", e.what());
         return 2;
     } catch (const std::runtime_error& e) {
-        std::printf("Runtime Error: %s\n", e.what());
+        zqmesh::logText("Runtime Error: %s\n", e.what());
         return 3;
     } catch (const std::exception& e) {
-        std::printf("Unknown Error: %s\n", e.what());
+        zqmesh::logText("Unknown Error: %s\n", e.what());
         return 3;
     } catch (...) {
-        std::printf("Unknown Error!\n");
+        zqmesh::logText("Unknown Error!\n");
         return 1;
     }
     if (result != 0)
@@ -263,7 +264,7 @@ int ProjectManagerImpl::parserProject(Project& project, KvxReader& in, Progress 
     getProjectInfo(project.info, in);
     const ProjectInfo& info = project.info;
     if (info.modelCount == 0) {
-        std::printf("no scaffold in project\n");
+        zqmesh::logText("no scaffold in project\n");
         return 0;
     }
     in.requireFits(info.dataCount, kMinDataRecord, "model data");
@@ -330,7 +331,7 @@ int ProjectManagerImpl::parserProject_430(Project& project, KvxReader& in, Progr
     const ProjectInfo& info = project.info;
     const uint32_t groupCount = info.modelCount;
     if (groupCount == 0) {
-        std::printf("no scaffold in project\n");
+        zqmesh::logText("no scaffold in project\n");
         return 0;
     }
     in.requireFits(info.dataCount, kMinDataRecord, "model data");

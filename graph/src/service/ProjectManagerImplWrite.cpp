@@ -20,6 +20,7 @@
 #include "SlcModel.h"
 #include "Support.h"
 #include "base/Mesh.h"
+#include "Log.h"
 
 namespace graph {
 
@@ -424,13 +425,13 @@ int ProjectManagerImpl::saveProject(const QString& path, const QImage& thumb0, c
     try {
         result = writeProject(path, thumb0, thumb1, progress, userData);
     } catch (const std::bad_alloc& e) {
-        std::printf("Bad Alloc: %s\n", e.what());
+        zqmesh::logText("Bad Alloc: %s\n", e.what());
     } catch (const std::runtime_error& e) {
-        std::printf("Runtime Error: %s\n", e.what());
+        zqmesh::logText("Runtime Error: %s\n", e.what());
     } catch (const std::exception& e) {
-        std::printf("Exception: %s\n", e.what());
+        zqmesh::logText("Exception: %s\n", e.what());
     } catch (...) {
-        std::printf("Unknown Error!\n");
+        zqmesh::logText("Unknown Error!\n");
     }
     if (result != 0)
         return 1;

@@ -20,6 +20,7 @@
 #include "ShaderManager.h"
 #include "Singleton.h"
 #include "SupportGenerator.h"
+#include "Log.h"
 
 // Life cycle, render modes, views and camera motion and the display switches
 // of the scene service. Picking is in SceneManagerImplPick.cpp, the queries in
@@ -61,10 +62,10 @@ bool hasPendingUpdate()
 void SceneManagerImpl::initialize(float x, float y, float z)
 {
     initOpenGLFunctions();
-    printf("Begin Initialize Scene!\n");
+    zqmesh::logText("Begin Initialize Scene!\n");
     scene()->initialize(zqmesh::Vector3(x, y, z));
     Singleton<ShaderManager>::instance()->initialize();
-    printf("Success Initialize Scene!\n");
+    zqmesh::logText("Success Initialize Scene!\n");
     m_initialize = true;
     scene()->setView(_VM_HOME);
 }
@@ -84,7 +85,7 @@ bool SceneManagerImpl::setFrameSize(float x, float y, float z)
 bool SceneManagerImpl::setRenderMode(const RenderMode& mode, bool historyPerMode)
 {
     if (mode < _RM_MODEL || mode >= _RM_COUNT) {
-        printf("setRenderMode\xEF\xBC\x9A not available render mode (_RM_COUNT)\n");
+        zqmesh::logText("setRenderMode\xEF\xBC\x9A not available render mode (_RM_COUNT)\n");
         return false;
     }
     Scene* s = scene();

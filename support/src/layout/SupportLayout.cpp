@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Parallel.h"
 #include "geometry/Polygon.h"
 
 namespace support {
@@ -103,34 +104,41 @@ void SupportLayout::preProcessSliceData(const SliceData& in, SliceData& out)
 {
     const size_t count = in.layers.size();
     out.layers.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const std::vector<ModelData>& models = in.layers[i].models;
-        out.layers[i].models.resize(models.size());
-        for (size_t j = 0; j < models.size(); ++j) {
-            ModelData& entry = out.layers[i].models[j];
-            entry.id = models[j].id;
-            // A model without a start layer (none was given for it) is not clipped.
-            const bool clipped = m_clipAtModelStart && j < m_modelStartLayers.size() &&
-                                 static_cast<int64_t>(i) >= m_modelStartLayers[j];
-            if (clipped)
-                continue;
-            Polygon::offset(models[j].polygons, -m_smoothMargin, m_smoothMargin, entry.polygons);
-            Polygon::optimizePolygons(entry.polygons, 10, 10);
-        }
-        report(static_cast<int>(m_progressStart + static_cast<int64_t>(m_preprocessEnd - m_progressStart) *
-                                                      static_cast<int64_t>(i + 1) / static_cast<int64_t>(count)));
-    }
+    parallelFor(
+        count,
+        [&](size_t i) {
+            const std::vector<ModelData>& models = in.layers[i].models;
+            out.layers[i].models.resize(models.size());
+            for (size_t j = 0; j < models.size(); ++j) {
+                ModelData& entry = out.layers[i].models[j];
+                entry.id = models[j].id;
+                // A model without a start layer (none was given for it) is not clipped.
+                const bool clipped = m_clipAtModelStart && j < m_modelStartLayers.size() &&
+                                     static_cast<int64_t>(i) >= m_modelStartLayers[j];
+                if (clipped)
+                    continue;
+                Polygon::offset(models[j].polygons, -m_smoothMargin, m_smoothMargin, entry.polygons);
+                Polygon::optimizePolygons(entry.polygons, 10, 10);
+            }
+        },
+        [&](size_t done) {
+            report(static_cast<int>(m_progressStart + static_cast<int64_t>(m_preprocessEnd - m_progressStart) *
+                                                          static_cast<int64_t>(done) / static_cast<int64_t>(count)));
+        });
 }
 
 void SupportLayout::makeSupportArea(const SliceData& slices, SupportArea& area)
 {
     const size_t count = slices.layers.size();
     area.resize(count);
-    std::vector<AABB2i> belowBoxes;
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) {
+    // Each layer reads its own slices and the ones below, and writes only its own areas.
+    parallelFor(
+        count,
+        [&](size_t i) {
+            if (i == 0)
+                return;
             const std::vector<ModelData>& below = slices.layers[i - 1].models;
-            belowBoxes.clear();
+            std::vector<AABB2i> belowBoxes;
             for (const ModelData& m : below)
                 belowBoxes.push_back(Polygon::aabb(m.polygons));
             const std::vector<ModelData>& models = slices.layers[i].models;
@@ -148,10 +156,11 @@ void SupportLayout::makeSupportArea(const SliceData& slices, SupportArea& area)
                     pa.info.polygons = std::move(parts[p]);
                 }
             }
-        }
-        report(static_cast<int>(m_areaStart + static_cast<int64_t>(m_areaEnd - m_areaStart) *
-                                                  static_cast<int64_t>(i + 1) / static_cast<int64_t>(count)));
-    }
+        },
+        [&](size_t done) {
+            report(static_cast<int>(m_areaStart + static_cast<int64_t>(m_areaEnd - m_areaStart) *
+                                                      static_cast<int64_t>(done) / static_cast<int64_t>(count)));
+        });
 }
 
 void SupportLayout::makeSupportArea(const Paths& part, const std::vector<ModelData>& below, Paths& out)

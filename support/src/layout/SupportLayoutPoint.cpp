@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
+#include "Parallel.h"
 #include "geometry/BoostGeo.h"
 #include "geometry/IntPointOps.h"
 #include "geometry/Polygon.h"
@@ -69,20 +71,34 @@ Path closedLine(const Path& polygon)
 void SupportLayout::makeSupportPoint(SupportArea& area, std::vector<SupportPath>& paths)
 {
     const size_t layers = area.size();
+    struct PartRef {
+        const ModelArea* model;
+        PartArea* part;
+    };
+    std::vector<PartRef> parts;
+    std::vector<std::vector<SupportPath>> found;
     for (size_t i = 1; i < layers; ++i) {
-        int count = 0;
+        parts.clear();
         for (ModelArea& model : area[i])
-            for (PartArea& part : model.parts) {
-                if (part.area.empty())
-                    continue;
-                const int k = makeSupportPoint(part.area, part.info, paths);
-                for (size_t t = paths.size() - static_cast<size_t>(k); t < paths.size(); ++t) {
-                    paths[t].points[0].layer = static_cast<int32_t>(i);
-                    paths[t].modelIndex = model.modelIndex;
-                    paths[t].normal = zqmesh::Vector3(0.0f, 0.0f, -1.0f);
-                }
-                count += k;
+            for (PartArea& part : model.parts)
+                if (!part.area.empty())
+                    parts.push_back({&model, &part});
+        // The parts of a layer are placed apart and their points joined in part order,
+        // as one pass over them would list them.
+        found.assign(parts.size(), {});
+        parallelFor(parts.size(), [&](size_t k) {
+            makeSupportPoint(parts[k].part->area, parts[k].part->info, found[k]);
+            for (SupportPath& path : found[k]) {
+                path.points[0].layer = static_cast<int32_t>(i);
+                path.modelIndex = parts[k].model->modelIndex;
+                path.normal = zqmesh::Vector3(0.0f, 0.0f, -1.0f);
             }
+        });
+        int count = 0;
+        for (std::vector<SupportPath>& list : found) {
+            paths.insert(paths.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+            count += static_cast<int>(list.size());
+        }
         count = removeOvercloseTailPoints(paths, count, m_minDistance);
         updateSupportedArea(area, static_cast<int>(i), paths, count);
         report(static_cast<int>(m_pointStart + static_cast<int64_t>(m_progressEnd - m_pointStart) *
@@ -472,14 +488,19 @@ void SupportLayout::updateSupportedArea(SupportArea& area, int layer, const std:
     const int N = m_halfPointSpacing / m_layerThickness;
     const int M = m_halfMinDistance / m_layerThickness;
     const int64_t bigHalf = static_cast<int64_t>(1.5 * static_cast<double>(m_halfPointSpacing));
-    Paths big, small;
-    for (size_t t = paths.size() - static_cast<size_t>(count); t < paths.size(); ++t) {
-        const IntPoint& p = paths[t].points[0];
-        big.clear();
-        small.clear();
-        makeSupportedPolygon(p, bigHalf, big);
-        makeSupportedPolygon(p, m_halfMinDistance, small);
-        for (int k = 1; k <= N && static_cast<size_t>(layer + k) < area.size(); ++k)
+    const size_t first = paths.size() - static_cast<size_t>(count);
+    // Each layer above takes every point's covering in point order; the layers are
+    // independent of each other.
+    const int reach = std::max(0, std::min<int>(N, static_cast<int>(area.size()) - 1 - layer));
+    auto cover = [&](size_t index) {
+        const int k = static_cast<int>(index) + 1;
+        Paths big, small;
+        for (size_t t = first; t < paths.size(); ++t) {
+            const IntPoint& p = paths[t].points[0];
+            big.clear();
+            small.clear();
+            makeSupportedPolygon(p, bigHalf, big);
+            makeSupportedPolygon(p, m_halfMinDistance, small);
             for (ModelArea& model : area[static_cast<size_t>(layer + k)])
                 for (PartArea& part : model.parts) {
                     if (part.area.empty())
@@ -492,7 +513,14 @@ void SupportLayout::updateSupportedArea(SupportArea& area, int layer, const std:
                         stableOffsetRemove(part.area, m_smoothMargin, part.area);
                     }
                 }
+        }
+    };
+    // A few coverings cost less than starting threads for them.
+    if (static_cast<size_t>(count) * static_cast<size_t>(reach) < 32) {
+        for (size_t index = 0; index < static_cast<size_t>(reach); ++index) cover(index);
+        return;
     }
+    parallelFor(static_cast<size_t>(reach), cover);
 }
 
 void SupportLayout::makeSupportedPolygon(const IntPoint& p, int64_t r, Paths& out)

@@ -7,6 +7,7 @@
 #include "SourceName.h"
 #include "geometry/Polygon.h"
 #include "slice/ModelSliceData.h"
+#include "Log.h"
 
 namespace support {
 
@@ -126,7 +127,7 @@ bool LineSupport::layerInRange(int layer, int line) const
 {
     if (layer >= 0 && static_cast<size_t>(layer) < m_layerPolygons.size())
         return true;
-    std::printf("[%s] %i line support outofrange: layer (%i), total (%i)\n", baseName(__FILE__), line, layer,
+    zqmesh::logText("[%s] %i line support outofrange: layer (%i), total (%i)\n", baseName(__FILE__), line, layer,
                 static_cast<int>(m_layerPolygons.size()));
     return false;
 }

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <limits>
 
+#include "Parallel.h"
 #include "SourceName.h"
 #include "geometry/Polygon.h"
 #include "slice/Duvire.h"
 #include "slice/TriMesh.h"
+#include "Log.h"
 
 namespace support {
 
@@ -172,16 +174,17 @@ void ModelSliceData::optimizeData()
     m_modelPolygons.resize(n);
     m_expandedPolygons.resize(n);
     m_layerBoxes.resize(n);
-    ClipperLib::Paths grown;
-    for (size_t e = 0; e < n; ++e) {
+    // Each layer writes only its own entries.
+    parallelFor(n, [this](size_t e) {
         const std::vector<ModelData>& models = m_sliceData.layers[e].models;
         if (models.empty())
-            continue;
+            return;
         std::vector<ModelPathPolygons>& exact = m_modelPolygons[e];
         std::vector<ModelPathPolygons>& expanded = m_expandedPolygons[e];
         exact.resize(models.size());
         expanded.resize(models.size());
         const int64_t d = static_cast<int64_t>(e) < m_baseLayerCount ? m_baseExpandDistance : m_expandDistance;
+        ClipperLib::Paths grown;
         for (size_t u = 0; u < models.size(); ++u) {
             ModelPathPolygons& record = exact[u];
             record.id = models[u].id;
@@ -200,7 +203,7 @@ void ModelSliceData::optimizeData()
             updatePathPolygons(grown, wide.polygons);
             updateAABB(wide.polygons, wide.box);
         }
-    }
+    });
 }
 
 void ModelSliceData::updatePathPolygons(const ClipperLib::Paths& paths, std::vector<PathPolygon>& out)
@@ -243,7 +246,7 @@ bool ModelSliceData::isPointInPolygon(const ClipperLib::IntPoint& p, int32_t lay
 {
     const std::vector<std::vector<ModelPathPolygons>>& table = expanded ? m_expandedPolygons : m_modelPolygons;
     if (layer < 0 || static_cast<size_t>(layer) >= table.size()) {
-        std::printf("[%s] %i line support out of range: layer (%i), total (%i)\n", baseName(__FILE__), __LINE__,
+        zqmesh::logText("[%s] %i line support out of range: layer (%i), total (%i)\n", baseName(__FILE__), __LINE__,
                     layer, static_cast<int>(table.size()));
         return false;
     }
@@ -262,7 +265,7 @@ bool ModelSliceData::isPointInPolygon(const ClipperLib::IntPoint& p, int32_t lay
 bool ModelSliceData::isPointInPolygon(const ClipperLib::IntPoint& p, int32_t layer, float distance, int32_t& id) const
 {
     if (layer < 0 || static_cast<size_t>(layer) >= m_modelPolygons.size()) {
-        std::printf("[%s] %i line support outofrange: layer (%i), total (%i)\n", baseName(__FILE__), __LINE__,
+        zqmesh::logText("[%s] %i line support outofrange: layer (%i), total (%i)\n", baseName(__FILE__), __LINE__,
                     layer, static_cast<int>(m_modelPolygons.size()));
         return false;
     }

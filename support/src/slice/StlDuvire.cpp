@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Parallel.h"
 #include "geometry/PolyOrderFix.h"
 #include "geometry/Polygon.h"
 
@@ -108,11 +109,10 @@ void StlDuvire::doSlice(const std::vector<TriMesh>& meshes, float layerHeight, S
     // bucketed by their first layer and kept in an active list in facet order,
     // so every layer sees its facets in the order a full scan would.
     struct Sweep {
+        std::vector<int32_t> firstLayer;   // per facet, -1 when it meets no layer
         std::vector<int32_t> lastLayer;    // per facet
         std::vector<int32_t> bucketStart;  // per layer, into starters
         std::vector<int32_t> starters;     // facets by first layer, in facet order
-        std::vector<int32_t> active, next;
-        std::vector<int32_t> facetSegments;
     };
     std::vector<Sweep> sweeps(meshes.size());
     for (size_t j = 0; j < meshes.size(); ++j) {
@@ -120,7 +120,8 @@ void StlDuvire::doSlice(const std::vector<TriMesh>& meshes, float layerHeight, S
         Sweep& s = sweeps[j];
         const size_t facetCount = mesh.facets.size();
         s.lastLayer.assign(facetCount, -1);
-        std::vector<int32_t> firstLayer(facetCount, -1);
+        std::vector<int32_t>& firstLayer = s.firstLayer;
+        firstLayer.assign(facetCount, -1);
         s.bucketStart.assign(static_cast<size_t>(n) + 1, 0);
         for (size_t f = 0; f < facetCount; ++f) {
             const TriFacet& facet = mesh.facets[f];
@@ -146,35 +147,54 @@ void StlDuvire::doSlice(const std::vector<TriMesh>& meshes, float layerHeight, S
         for (size_t f = 0; f < facetCount; ++f)
             if (firstLayer[f] >= 0)
                 s.starters[static_cast<size_t>(fill[static_cast<size_t>(firstLayer[f])]++)] = static_cast<int32_t>(f);
-        s.facetSegments.assign(facetCount, -1);
     }
 
-    for (int64_t i = 0; i < n; ++i) {
-        LayerData& layer = out.layers[static_cast<size_t>(i)];
-        layer.models.resize(meshes.size());
-        const int64_t z = i * b + half;
-        for (size_t j = 0; j < meshes.size(); ++j) {
-            Sweep& s = sweeps[j];
-            s.next.clear();
-            const int32_t* add = s.starters.data() + s.bucketStart[static_cast<size_t>(i)];
-            const int32_t* addEnd = s.starters.data() + s.bucketStart[static_cast<size_t>(i) + 1];
-            for (int32_t f : s.active) {
-                if (s.lastLayer[static_cast<size_t>(f)] < i)
-                    continue;
-                while (add != addEnd && *add < f)
-                    s.next.push_back(*add++);
-                s.next.push_back(f);
+    // Runs of layers are swept apart, each from the facets that span its first layer
+    // taken in facet order, as the sweep from the bottom would hold them there.
+    const int64_t runs = std::min<int64_t>(n, static_cast<int64_t>(workerThreads()) * 4);
+    parallelFor(
+        static_cast<size_t>(runs),
+        [&](size_t run) {
+            const int64_t begin = n * static_cast<int64_t>(run) / runs;
+            const int64_t end = n * static_cast<int64_t>(run + 1) / runs;
+            std::vector<int32_t> active, next, facetSegments;
+            for (size_t j = 0; j < meshes.size(); ++j) {
+                const Sweep& s = sweeps[j];
+                active.clear();
+                for (size_t f = 0; f < s.firstLayer.size(); ++f)
+                    if (s.firstLayer[f] >= 0 && s.firstLayer[f] < begin && s.lastLayer[f] >= begin)
+                        active.push_back(static_cast<int32_t>(f));
+                facetSegments.assign(meshes[j].facets.size(), -1);
+                for (int64_t i = begin; i < end; ++i) {
+                    LayerData& layer = out.layers[static_cast<size_t>(i)];
+                    layer.models.resize(meshes.size());
+                    const int64_t z = i * b + half;
+                    next.clear();
+                    const int32_t* add = s.starters.data() + s.bucketStart[static_cast<size_t>(i)];
+                    const int32_t* addEnd = s.starters.data() + s.bucketStart[static_cast<size_t>(i) + 1];
+                    for (int32_t f : active) {
+                        if (s.lastLayer[static_cast<size_t>(f)] < i)
+                            continue;
+                        while (add != addEnd && *add < f)
+                            next.push_back(*add++);
+                        next.push_back(f);
+                    }
+                    next.insert(next.end(), add, addEnd);
+                    active.swap(next);
+                    layer.models[j].id = meshes[j].id;
+                    sliceMesh(meshes[j], &active, z, facetSegments, layer.models[j]);
+                }
             }
-            s.next.insert(s.next.end(), add, addEnd);
-            s.active.swap(s.next);
-            layer.models[j].id = meshes[j].id;
-            sliceMesh(meshes[j], &s.active, z, s.facetSegments, layer.models[j]);
-        }
-        if (m_callback)
-            m_callback(static_cast<int>(m_progressStart + (static_cast<int64_t>(m_progressEnd) - m_progressStart) *
-                                                              (i + 1) / n),
-                       m_userData);
-    }
+        },
+        // Reported in run order, up to the end of the runs done: one report per layer
+        // when each run is a layer, as on one thread.
+        [&](size_t done) {
+            const int64_t layers = n * static_cast<int64_t>(done) / runs;
+            if (m_callback)
+                m_callback(static_cast<int>(m_progressStart + (static_cast<int64_t>(m_progressEnd) - m_progressStart) *
+                                                                  layers / n),
+                           m_userData);
+        });
 }
 
 void StlDuvire::sliceLayer(const std::vector<TriMesh>& meshes, int64_t z, LayerData& out)

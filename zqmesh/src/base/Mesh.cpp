@@ -31,7 +31,7 @@ Mesh& Mesh::operator=(const Mesh& other)
 
 Mesh::~Mesh()
 {
-    // The renderer frees its display lists here, while every field is still intact.
+    // The renderer frees its draw buffers here, while every field is still intact.
     if (m_destroyCB) m_destroyCB(this);
     clear();
 }

@@ -24,16 +24,18 @@ public:
     std::vector<Vector3> m_vertices;
     std::vector<Vector3> m_normals;
     std::vector<uint32_t> m_indices;
-    std::vector<uint32_t> m_displayLists;
-    // Mesh-space box of the triangles of each display list, in list order; set
-    // with the lists by the one who compiles them.
-    std::vector<AABB> m_displayListBoxes;
+    // Graphics buffer names holding the drawn triangles, shared by every model of the
+    // mesh; owned by the renderer, which frees them through the destroy callback.
+    std::vector<uint32_t> m_drawBuffers;
+    // Mesh-space box of each run of triangles the renderer may skip as a whole when a
+    // clip height cuts the mesh, in drawing order; set with the buffers.
+    std::vector<AABB> m_chunkBoxes;
     DestroyCallback m_destroyCB = nullptr;
     Plane m_maxPlane;
 
     Mesh();
     explicit Mesh(const std::string& name);
-    // Copies the geometry, name, box and plane; display lists and their destroy callback
+    // Copies the geometry, name, box and plane; draw buffers and their destroy callback
     // belong to the original only, so a copy never frees them twice.
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh& other);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "Math.h"
@@ -63,7 +62,6 @@ void FillHole::createHoleEdgeDoubleList(const std::vector<IdVector>& loops)
             continue;
         }
         m_holeLists.push_back(list);
-        std::printf("find hole edge num = %d\n", list->count);
     }
 }
 
@@ -71,7 +69,6 @@ int FillHole::fillAllHole(bool) { return triangulateHole(false); }
 
 int FillHole::triangulateHole(bool)
 {
-    std::printf("hole num = %d\n", static_cast<int>(m_holeLists.size()));
     int closed = 0;
     // The ears by cost in a binary heap, the cheapest first and of equal costs the one
     // latest in the loop (the order a scan of the loop keeping the last minimum would
@@ -140,7 +137,6 @@ int FillHole::triangulateHole(bool)
             }
         }
         if (list->count < 3) ++closed;
-        std::printf("ModelRepairData::fillHole ---%d\n", closed);
     }
     m_model->updateTopologyForAddFace(m_newFaces);
     return closed;
@@ -213,7 +209,11 @@ int FillHole::addNewFace(Node* corner, Node* prev, Node* next)
     f->calNormal();
     m.calPerimeter(f);
     m_newFaces.push_back(f);
-    m.orientNewFace(f);
+    // The ear's sides P-V and V-N lie on the rim: the faces there (earlier ears included,
+    // which are not linked yet) run them the other way round.
+    const int vote = m.face(holeEdge(prev)->face)->runs(f->vertexIds[0], f->vertexIds[1]) +
+                     m.face(holeEdge(corner)->face)->runs(f->vertexIds[1], f->vertexIds[2]);
+    if (vote > 0) m.flipFace(f);
     return f->id;
 }
 
@@ -274,7 +274,6 @@ uint32_t ModelRepairData::fillHole()
 {
     bool changed = true;
     for (int pass = 0; pass < 2; ++pass) {
-        std::printf("ModelRepairData::fillHole --- %d\n", pass);
         uint32_t open;
         {
             FillHole filler(this, m_holes);
@@ -291,9 +290,8 @@ uint32_t ModelRepairData::fillHole()
         formNormalDisplayLists();
         changed = true;
     }
-    // A search that found no hole and changed nothing would find the same again: every
-    // face it reads is as it left them (a normal check that turns no face turns none
-    // when run again).
+    // A search that found no hole and filled no triangle would find the same again: every
+    // face it reads is as it left them.
     if (!changed) return static_cast<uint32_t>(m_holes.size());
     return findHole();
 }

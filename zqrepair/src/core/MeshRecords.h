@@ -21,6 +21,9 @@ enum RecordFlag : uint32_t {
     EDGE_MANY_FACES = 0x80,
     FACE_ISOLATED = 0x40,
     FACE_PROCESSED = 0x80,
+    // Another edge record joins the same two vertices (a split edge, or a face added on a
+    // pair whose record already had two faces).
+    EDGE_TWIN = 0x100,
 };
 
 typedef std::vector<Vector3> Positions;
@@ -91,6 +94,17 @@ struct Face {
     }
     bool deleted() const { return (flags & FLAG_DELETED) != 0; }
     bool hasVertex(int32_t v) const { return vertexIds[0] == v || vertexIds[1] == v || vertexIds[2] == v; }
+    // 1 when the winding runs from a to b, -1 when from b to a, 0 when a-b is no side.
+    int runs(int32_t a, int32_t b) const
+    {
+        for (int k = 0; k < 3; ++k) {
+            if (vertexIds[k] != a) continue;
+            if (vertexIds[(k + 1) % 3] == b) return 1;
+            if (vertexIds[(k + 2) % 3] == b) return -1;
+            return 0;
+        }
+        return 0;
+    }
     // Slot of an edge among the face's edges, -1 when it is none of them.
     int edgeSlot(int32_t edgeId) const
     {

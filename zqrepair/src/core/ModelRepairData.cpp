@@ -1,7 +1,6 @@
 #include "ModelRepairData.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -190,7 +189,6 @@ void ModelRepairData::init()
         std::vector<Vector3>().swap(m_normals);
         m_message = "del depulate face:" + std::to_string(0) + ", degenerate face:" +
                     std::to_string(degenerate) + ", toatal:" + std::to_string(inputFaces - m_faces.size());
-        std::printf("ModelRepairData::init --- facesize=%d\n", static_cast<int>(m_faces.size()));
         createTopology();
     } catch (...) {
         clear();
@@ -200,17 +198,11 @@ void ModelRepairData::init()
 
 void ModelRepairData::createTopology()
 {
-    std::printf("ModelRepairData::createTopology --- 1");
     createFaceVertexTopology();
-    std::printf("ModelRepairData::createTopology --- 2");
     createFaceEdgeTopology();
-    std::printf("ModelRepairData::createTopology --- 3");
     createFace2FaceTopology();
-    std::printf("ModelRepairData::createTopology --- 4");
     createVertexToEdge();
-    std::printf("ModelRepairData::createTopology --- 5");
     checkFaceNormal();
-    std::fflush(stdout);
 }
 
 void ModelRepairData::createFaceVertexTopology()
@@ -468,12 +460,15 @@ void ModelRepairData::updateTopologyForAddFace(std::vector<Face*> faces)
             const int32_t lo = std::min(a, b), hi = std::max(a, b);
             Vertex* va = vertex(a);
             Edge* found = nullptr;
+            Edge* twin = nullptr;
             for (int32_t eid : va->edgeIds) {
                 Edge* e = edge(eid);
-                if (e->faceIds.size() == 1 && e->vertexIds[0] == lo && e->vertexIds[1] == hi) {
+                if (e->vertexIds[0] != lo || e->vertexIds[1] != hi) continue;
+                if (e->faceIds.size() == 1) {
                     found = e;
                     break;
                 }
+                if (!e->faceIds.empty()) twin = e;
             }
             if (found) {
                 addEdgeFace(found, f->id);
@@ -482,6 +477,10 @@ void ModelRepairData::updateTopologyForAddFace(std::vector<Face*> faces)
             } else {
                 Edge* e = newEdge(&m_positions, a, b);
                 e->id = static_cast<int32_t>(m_edges.size());
+                if (twin) {
+                    twin->flags |= EDGE_TWIN;
+                    e->flags |= EDGE_TWIN;
+                }
                 f->edgeIds[k] = e->id;
                 addEdgeFace(e, f->id);
                 m_edges.push_back(e);

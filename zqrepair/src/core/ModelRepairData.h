@@ -114,8 +114,9 @@ public:
     bool checkHole(std::vector<float>& segments);
     int getExistEdge(const IdList<int32_t, 6>& edgeIds, int a, int b) const;
     int getExistFace(const IdList<int32_t, 6>& faceIds, int a, int b, int c) const;
-    // Orients a new, not yet linked face against the one-face edges along its sides.
-    void orientNewFace(Face* face);
+    // Winds a new, not yet linked face against the faces on the one-face edges along its
+    // sides, so that closing a hole adds no edge whose faces disagree.
+    void windFromRim(Face* face);
 
     // Hole filling.
     uint32_t fillHole();
@@ -129,6 +130,19 @@ public:
     // Non-manifold vertices.
     int removeNonManiflofVertex();
     void separateVertexFaceLoop(int vid, const std::vector<IdVector>& loops);
+
+    // Orientation: one winding over each piece of faces joined through edges of two faces,
+    // each closed piece turned to enclose a positive volume (or, the wall of a cavity inside
+    // another closed piece, a negative one), an open one kept in the winding of most of its
+    // faces. Returns the number of pieces that have no consistent winding; those are left
+    // as they were. With `errors`, the edge errors of the result, as countErrorEdges.
+    uint32_t orientPieces(EdgeErrors* errors = nullptr);
+    // The live mesh's boundary edges, edges of three or more faces and edges whose two faces
+    // run them the same way, by vertex pairs.
+    EdgeErrors countErrorEdges() const;
+    // Adds the pair of an edge record to the counts, with the faces of every record of that
+    // pair, when the record is the pair's first.
+    void countPair(const Edge* e, EdgeErrors& counts) const;
 
     // Face editing.
     bool delSelFace();
@@ -163,7 +177,7 @@ private:
     void unlinkFace(Face* face, bool neighbours);
     // checkFaceNormal; the number of faces turned.
     size_t turnOpposedFaces();
-    // findHole; `changed` tells whether it filled a triangle or turned a face.
+    // findHole; `changed` tells whether it filled a triangle.
     uint32_t findHole(bool& changed);
     // The boundary-edge graph of m_boundaryEdges, the edges' visit marks taken as they are.
     EdgeGraph* boundaryGraph();

@@ -75,39 +75,19 @@ int ModelRepairData::getExistFace(const IdList<int32_t, 6>& faceIds, int a, int 
     return -1;
 }
 
-void ModelRepairData::orientNewFace(Face* nf)
+void ModelRepairData::windFromRim(Face* nf)
 {
-    const int32_t l[3] = {nf->vertexIds[0], nf->vertexIds[1], nf->vertexIds[2]};
+    // Each side on the rim should run against the rim face's edge; the sides vote, so a
+    // rim that disagrees with itself leaves the face as made.
+    int vote = 0;
     for (int i = 0; i < 3; ++i) {
-        const int32_t a = l[i], b = l[(i + 1) % 3], t = l[(i + 2) % 3];
+        const int32_t a = nf->vertexIds[i], b = nf->vertexIds[(i + 1) % 3];
         const int eid = getExistEdge(vertex(a)->edgeIds, a, b);
         if (eid < 0) continue;
-        Edge* e = edge(eid);
-        Face* f = face(e->faceIds[0]);
-        if (f->deleted()) continue;
-        const int corner = Face::oppositeCorner(f->edgeSlot(eid));
-        const int32_t opposite = corner < 0 ? -1 : f->vertexIds[corner];
-        if (opposite == t) {
-            // The neighbour uses the same three vertices.
-            if (nf->normal.dotProduct(f->normal) > 0.0f) {
-                flipFace(nf);
-                return;
-            }
-            continue;
-        }
-        if (e->flags & EDGE_SPLIT) continue;
-        const Vector3& e1 = position(e->vertexIds[0]);
-        const Vector3& e2 = position(e->vertexIds[1]);
-        const Vector3 pb = getOppositeCornerPos(f, eid);
-        const Vector3& pt = position(t);
-        const float s = (pb - e1).crossProduct(pb - e2).dotProduct((pt - e1).crossProduct(pt - e2));
-        const float w = f->normal.dotProduct(nf->normal);
-        const bool flip = s < 0.0f ? w < -0.5f : w > 0.5f;
-        if (flip) {
-            flipFace(nf);
-            return;
-        }
+        const Face* rim = face(edge(eid)->faceIds[0]);
+        if (rim != nf && !rim->deleted()) vote += rim->runs(a, b);
     }
+    if (vote > 0) flipFace(nf);
 }
 
 void ModelRepairData::fillTriAnleHole(const std::vector<IdVector>& loops)
@@ -121,7 +101,7 @@ void ModelRepairData::fillTriAnleHole(const std::vector<IdVector>& loops)
         f->calNormal();
         calPerimeter(f);
         added.push_back(f);
-        orientNewFace(f);
+        windFromRim(f);
     }
     updateTopologyForAddFace(added);
 }
@@ -145,9 +125,9 @@ uint32_t ModelRepairData::findHole(bool& changed)
         filled = true;
     }
     formNormalDisplayLists();
-    changed = turnOpposedFaces() > 0 || filled;
+    changed = filled;
     m_holes.clear();
-    // Without a filled triangle the boundary is as it was (turning faces changes no edge)
+    // Without a filled triangle the boundary is as it was
     // and the search left the graph untouched: it is the graph a new scan would build.
     if (filled) {
         graph.reset();

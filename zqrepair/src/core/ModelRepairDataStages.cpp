@@ -464,7 +464,8 @@ int ModelRepairData::removeEdgeErr3Face()
         Edge* split = newEdge(*e, e->vertexIds[0], e->vertexIds[1]);
         split->id = static_cast<int32_t>(m_edges.size());
         addEdgeFace(split, t->id);
-        split->flags |= EDGE_SPLIT;
+        split->flags |= EDGE_SPLIT | EDGE_TWIN;
+        e->flags |= EDGE_TWIN;
         m_edges.push_back(split);
         const int slot = t->edgeSlot(e->id);
         if (slot >= 0) t->edgeIds[slot] = split->id;

@@ -33,6 +33,7 @@ int RepairModel::repairAuto(_s_mesh_data& result, RepairProgress progress, void*
         return false;
     };
     const bool hadFaces = anyLive();
+    m_report = RepairReport();
     m.removeIsolateFace(10);
     report(10);
     m.removeEdgeErr4Face();
@@ -46,6 +47,7 @@ int RepairModel::repairAuto(_s_mesh_data& result, RepairProgress progress, void*
     m.findHole();
     report(60);
     m.fillHole();
+    m_report.nonOrientablePieces = m.orientPieces(&m_report.after);
     report(100);
     // Nothing of the model would be left: it is kept as it was.
     if (hadFaces && !anyLive()) return 1;

@@ -11,6 +11,7 @@
 #include <GL/glu.h>
 
 #include <QDir>
+#include <QtGlobal>
 #include <QString>
 
 namespace zqrepair {
@@ -81,11 +82,14 @@ std::string Util::getTimeString()
 
 void Util::printLog(const char* file, int line, const char* format, ...)
 {
-    std::printf("[%s, %d]: ", file ? file : "", line);
+    // Into Qt's message handler, which the application points at its log; never standard
+    // output.
+    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    qInfo("[%s, %d]: %s", file ? file : "", line, text);
 }
 
 std::string Util::toNativeStdFilePath(const std::string& path)

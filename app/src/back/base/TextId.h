@@ -825,10 +825,18 @@ enum TextId : int {
     Tx818_MaximumDistanceFromThe = 818,
     Tx819_TheMinimumDistanceFrom = 819,
     Tx820_ModelFile = 820,
-    Tx821_TheDiskIsFull = 821,
-    Tx822_ThePrinterHolds1 = 822,
-    Tx823_And1More = 823,
-    TextIdCount = 824
+    Tx821_TheModelWasImproved = 821,
+    Tx822_StartOnAFace = 822,
+    Tx823_TheSupportWouldLean = 823,
+    Tx824_TheSupportWouldBe = 824,
+    Tx825_NoSupportFitsHere = 825,
+    Tx826_PlaceTheWipingTower = 826,
+    Tx827_PlaceTheWipingTower = 827,
+    Tx828_NoUpdateServerIs = 828,
+    Tx829_TheDiskIsFull = 829,
+    Tx830_ThePrinterHolds1 = 830,
+    Tx831_And1More = 831,
+    TextIdCount = 832
 };
 
 #endif

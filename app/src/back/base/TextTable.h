@@ -14,4 +14,9 @@ struct TextSource {
 
 extern const TextSource kTextSources[TextIdCount];
 
+// Pairs outside the table that still belong in every catalogue (see
+// TextMgr::showExtraTs).
+constexpr int kExtraTextCount = 81;
+extern const TextSource kExtraTextSources[kExtraTextCount];
+
 #endif

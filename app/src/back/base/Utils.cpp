@@ -263,7 +263,7 @@ QString Utils::writeFailure(int error, const QString& folder)
 {
     const QStorageInfo storage(folder);
     if (error == ENOSPC || error == EDQUOT || (storage.isValid() && storage.bytesAvailable() == 0))
-        return TextMgr::text(Tx821_TheDiskIsFull);
+        return TextMgr::text(Tx829_TheDiskIsFull);
     return error != 0 ? qt_error_string(error) : QString();
 }
 

@@ -1,6 +1,8 @@
 #include "back/core/ConfigMgr.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLocale>
 #include <QScreen>
@@ -282,6 +284,15 @@ QString ConfigMgr::defaultLanguage()
 QString ConfigMgr::defaultLanguage(const QString& localeName)
 {
     return Utils::matchLanStr(languageCodes(), QString(), localeName, QString());
+}
+
+QString ConfigMgr::fileDialogDir() const
+{
+    if (!loadFileDir.isEmpty() && QFileInfo(loadFileDir).isDir())
+        return loadFileDir;
+    const QString documents = Singleton<PathMgr>::instance()->documentsDir();
+    QDir().mkpath(documents);
+    return documents;
 }
 
 QRect ConfigMgr::defaultWindowRect()

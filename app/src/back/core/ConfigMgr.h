@@ -150,6 +150,10 @@ public:
     static QString defaultLanguage(const QString& localeName);
     // Centred on the primary screen's available area, 16 pixels narrower.
     static QRect defaultWindowRect();
+    // The folder file dialogs start in: loadFileDir when it exists, else the default
+    // documents folder, made when missing (a missing folder would make the dialog start
+    // in the current folder with the folder's name typed in as the file name).
+    QString fileDialogDir() const;
 
     const QString& version() const { return m_version; }
     // Set when the file held no or another "version"; stays set for the run.

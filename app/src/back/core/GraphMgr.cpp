@@ -23,6 +23,7 @@ GraphMgr::GraphMgr()
     qRegisterMetaType<graph::ModelPtrs>("ModelPtrs");
     qRegisterMetaType<graph::ModelPtrs>("graph::ModelPtrs");
     qRegisterMetaType<graph::SupportPtrs>("SupportPtrs");
+    qRegisterMetaType<graph::PlacementRefusal>("graph::PlacementRefusal");
 
     m_factory = new graph::GraphFactory;
     m_scene = m_factory->createSceneManager();
@@ -261,7 +262,16 @@ void GraphMgr::onCutMissed()
 void GraphMgr::onRepairModel(graph::ModelPtrs models)
 {
     m_model->updateMesh(models);
-    emit modelRepaired();
+    // The verdict is the repaired mesh's own, as updateMesh renewed the flags: a model
+    // still in error is not reported as repaired.
+    bool sound = true;
+    for (const graph::ModelPtr& model : models)
+        if (model && m_model->isMeshError(model))
+            sound = false;
+    if (sound)
+        emit modelRepaired();
+    else
+        emit modelRepairIncomplete();
     emit pickedModelChanged();
     emitEdited();
 }
@@ -979,6 +989,9 @@ void GraphMgr::endAddSupport(int x, int y, const support::SupportParam& param)
 {
     if (m_edit->endAddSupport(x, y, param))
         emitEdited();
+    const graph::PlacementRefusal refusal = m_edit->lastPlacementRefusal();
+    if (refusal != graph::PlacementRefusal::None)
+        emit placementRefused(refusal);
 }
 
 void GraphMgr::mouseMoveForSupport(int x, int y, const support::SupportParam& param, bool heightColour,
@@ -1029,10 +1042,14 @@ void GraphMgr::addPrimeTower(graph::ExtruderType extruder, int x, int y, const g
 {
     if (!m_edit->addPrimeTower(extruder, x, y, param, preview))
         return;
-    if (preview)
+    if (preview) {
         emit sceneUpdated();
-    else
-        emitEdited();
+        return;
+    }
+    emitEdited();
+    const graph::PlacementRefusal refusal = m_edit->lastPlacementRefusal();
+    if (refusal != graph::PlacementRefusal::None)
+        emit placementRefused(refusal);
 }
 
 void GraphMgr::resetPreviewedPrimeTower()

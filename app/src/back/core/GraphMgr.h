@@ -38,6 +38,7 @@ Q_DECLARE_METATYPE(graph::ModelPtr)
 Q_DECLARE_METATYPE(graph::ModelPtrs)
 Q_DECLARE_METATYPE(graph::GcodeId)
 Q_DECLARE_METATYPE(graph::ProjectPtr)
+Q_DECLARE_METATYPE(graph::PlacementRefusal)
 Q_DECLARE_METATYPE(graph::SupportPtrs)
 
 // The user interface's one door into the scene library: owns the five
@@ -303,9 +304,13 @@ signals:
     void gcodeLoaded();
     void modelLoaded(graph::ModelPtrs idList);
     void modelRepaired();
+    // A repair ran but some of its models still fail the mesh test: they keep their flag.
+    void modelRepairIncomplete();
     void frameModeChanged();
     void cutPosChanged();
     void undoRedoEdit();
+    // A support drag or tower click made nothing, for this reason.
+    void placementRefused(graph::PlacementRefusal reason);
 
     // Worker to GUI thread.
     void _modelLoaded(graph::ModelPtrs idList);

@@ -216,7 +216,20 @@ void UiStateMgr::initFontSize(FontSize size, int* pixels)
 
 QString UiStateMgr::getFontStyleSheet()
 {
-    // The family of the original look is not on every system: the generic one.
-    return QStringLiteral("QWidget{font-family:sans-serif;font-size:%1px;}")
+    // The family of the original look is not on every system: the generic one,
+    // then the CJK faces for what it cannot draw. The current language's own
+    // face comes first, since the four draw the shared Han characters in their
+    // own region's forms.
+    const QString code = Singleton<ConfigMgr>::instance()->language;
+    const char* first = code.startsWith(QLatin1String("ja")) ? "JP"
+                        : code.startsWith(QLatin1String("ko")) ? "KR"
+                        : code == QLatin1String("zh_TW")       ? "TC"
+                                                               : "SC";
+    QString families = QStringLiteral("sans-serif,'Noto Sans CJK %1'").arg(QLatin1String(first));
+    for (const char* region : {"SC", "TC", "JP", "KR"})
+        if (qstrcmp(region, first) != 0)
+            families += QStringLiteral(",'Noto Sans CJK %1'").arg(QLatin1String(region));
+    return QStringLiteral("QWidget{font-family:%1;font-size:%2px;}")
+        .arg(families)
         .arg(Singleton<UiStateMgr>::instance()->m_fontPixels[0]);
 }

@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 #include <QSettings>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include <climits>
 
@@ -150,9 +151,17 @@ bool _CheckUpdateThd::readIntro(const QStringList& urls, const QString& verPrefi
         language = m_language;
     }
     const QString prefix = QStringLiteral("Tessor Duvire_%1").arg(verPrefix);
-    const QString url = Utils::matchLanStr(urls, prefix, language, QStringLiteral(".intro"));
-    if (url.isEmpty())
+    // The addresses may be written percent-encoded ("Tessor%20Duvire_..."): names are
+    // compared as they read.
+    QStringList names;
+    names.reserve(urls.size());
+    for (const QString& entry : urls)
+        names << QUrl::fromPercentEncoding(entry.mid(entry.lastIndexOf('/') + 1).toUtf8());
+    const QString name = Utils::matchLanStr(names, prefix, language, QStringLiteral(".intro"));
+    const int found = name.isEmpty() ? -1 : names.indexOf(name);
+    if (found < 0)
         return false;
+    const QString url = urls[found];
     QByteArray body;
     if (!HttpGet::get(url, body, HttpGet::maxInfoBytes) || !body.startsWith(m_marker))
         return false;

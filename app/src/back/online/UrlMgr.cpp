@@ -57,6 +57,22 @@ UrlMgr::UrlMgr(const QStringList& bases, int probeTimeoutMs, bool start)
         startTest();
 }
 
+bool UrlMgr::hasServer() const
+{
+    for (const SpeedTestThd* tester : m_testers)
+        if (!tester->serverUrl().isEmpty())
+            return true;
+    return false;
+}
+
+bool UrlMgr::hasConfiguredServer()
+{
+    for (const QString& base : OnlineCfg::mirrorBases())
+        if (!base.isEmpty())
+            return true;
+    return false;
+}
+
 UrlMgr::~UrlMgr()
 {
     // All testers end before any goes: the one that decided still walks the

@@ -65,6 +65,10 @@ public:
     // The address of id as it stands (empty while undecided).
     QString url(UrlId id) const;
     int failCount() const;
+    // Whether any mirror has an address (a build without one never reaches a server).
+    bool hasServer() const;
+    // The same for the configured mirrors, without making the process's manager.
+    static bool hasConfiguredServer();
 
     void startTest();
 

@@ -24,11 +24,20 @@ void ComCmdQue::pushBack(QSharedPointer<ComCmd> command, int priority, bool drop
 QSharedPointer<ComCmd> ComCmdQue::popFront(unsigned long ms)
 {
     QMutexLocker lock(&m_mutex);
-    m_cond.wait(&m_mutex, ms);
+    if (m_entries.isEmpty() && !m_woken && ms > 0)
+        m_cond.wait(&m_mutex, ms);
+    m_woken = false;
     if (m_entries.isEmpty())
         return {};
     --m_count;
     return m_entries.takeFirst().command;
+}
+
+void ComCmdQue::wake()
+{
+    QMutexLocker lock(&m_mutex);
+    m_woken = true;
+    m_cond.wakeAll();
 }
 
 void ComCmdQue::clear()

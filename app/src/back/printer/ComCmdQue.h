@@ -17,9 +17,11 @@ class ComCmdQue {
 public:
     // With dropSame, a command whose class is already queued is not queued.
     void pushBack(QSharedPointer<ComCmd> command, int priority, bool dropSame);
-    // Waits up to ms for a push (on every call), then takes the first entry;
-    // null when the queue is empty.
+    // Waits up to ms while the queue is empty (a push or wake() ends the wait
+    // early), then takes the first entry; null when the queue is still empty.
     QSharedPointer<ComCmd> popFront(unsigned long ms);
+    // Ends the current or the next wait of popFront at once (a stop request).
+    void wake();
     void clear();
     int count() const;
     // Visits every queued command under the queue lock.
@@ -34,6 +36,7 @@ private:
     QWaitCondition m_cond;
     QList<Entry> m_entries;
     int m_count = 0;
+    bool m_woken = false;
 };
 
 #endif

@@ -29,6 +29,7 @@ ComConnection::~ComConnection()
     // The registry waits for the thread before it lets go; a connection made
     // elsewhere must not leave a running thread behind.
     m_stop.set(true);
+    m_que.wake();
     wait();
     releaseCom();
 }
@@ -41,6 +42,7 @@ void ComConnection::connect()
 void ComConnection::disconnect()
 {
     m_stop.set(true);
+    m_que.wake();
 }
 
 bool ComConnection::isSetDisconnect() const
@@ -215,7 +217,10 @@ bool ComConnection::cmdLoop()
     for (;;) {
         if (m_stop.get())
             return true;
-        QSharedPointer<ComCmd> command = m_que.popFront(100);
+        // Idle, the thread sleeps until the next poll is due: a stop or a command
+        // wakes it earlier. A hundred idle printers then cost a few wake-ups a second.
+        const qint64 due = pollIntervalMs - m_pollClock.elapsed();
+        QSharedPointer<ComCmd> command = m_que.popFront(due > 0 ? static_cast<unsigned long>(due) : 0);
         if (!command) {
             checkStatus();
             continue;

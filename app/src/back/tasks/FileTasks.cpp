@@ -73,12 +73,14 @@ void TaskLoadFile::run()
         const QString& file = m_files[m_current];
         updateCall(-1, this);
         const QString suffix = lowerSuffix(file);
+        bool loaded = false;
         if (proj.contains(suffix))
-            checkRet(graph->loadProj(file, updateCall, this));
+            loaded = checkRet(graph->loadProj(file, updateCall, this));
         else if (model.contains(suffix))
-            checkRet(graph->loadModel(file, updateCall, this));
+            loaded = checkRet(graph->loadModel(file, updateCall, this));
         else if (gcode.contains(suffix))
-            checkRet(graph->loadGcode(file, m_displayNames.value(m_current), m_timeParam, updateCall, this));
+            loaded = checkRet(graph->loadGcode(file, m_displayNames.value(m_current), m_timeParam, updateCall, this));
+        emit fileDone(file, loaded);
     }
 }
 
@@ -116,6 +118,8 @@ void TaskSaveFile::run()
     if (!m_saveToFile) {
         if (!graph->saveProj(m_thumbnail, updateCall, this))
             reportFailure(graph->getProjectName(), 0);
+        else
+            emit projectSaved(graph->getProjectName());
         return;
     }
     const QString suffix = lowerSuffix(m_fileName);
@@ -126,6 +130,8 @@ void TaskSaveFile::run()
     } else if (graph->getProjExtList().contains(suffix)) {
         if (!graph->saveProj(m_fileName, m_thumbnail, updateCall, this))
             reportFailure(m_fileName, 0);
+        else
+            emit projectSaved(m_fileName);
     } else {
         // Writing nothing must not look like a save.
         reportFailure(m_fileName, 0);

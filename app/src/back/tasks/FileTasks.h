@@ -33,6 +33,10 @@ public:
     static void updateCall(int percent, void* task);
     bool checkRet(int result);
 
+signals:
+    // Worker thread, after each file: whether it was loaded.
+    void fileDone(const QString& file, bool loaded);
+
 private:
     QStringList m_files;
     QStringList m_displayNames;
@@ -57,6 +61,10 @@ public:
     void run() override;
 
     static void updateCall(int percent, void* task);
+
+signals:
+    // Worker thread: a project was written to this file.
+    void projectSaved(const QString& file);
 
 private:
     // "Save file failed" and the name, then why when error (the errno of a

@@ -52,7 +52,7 @@ TEST_F(TextMgrTest, EveryEntryIsFilledAndContextsHoldTheirCounts)
     for (const TextSource& source : kTextSources)
         ++counts[source.context ? source.context : "(none)"];
     const std::map<std::string, int> expected{
-        {"(none)", 3}, {"url", 1},  {"unit", 2}, {"def", 673},    {"tip", 129},  {"temp", 8},
+        {"(none)", 3}, {"url", 1},  {"unit", 2}, {"def", 681},    {"tip", 129},  {"temp", 8},
         {"motor", 2},  {"roll", 2}, {"cut", 1},  {"raft", 1},     {"count", 1}, {"material", 1},
     };
     EXPECT_EQ(counts, expected);
@@ -66,7 +66,8 @@ TEST_F(TextMgrTest, EveryEntryIsFilledAndContextsHoldTheirCounts)
     const Place places[] = {{3, 3, "url"},      {4, 5, "unit"},      {453, 460, "temp"},
                             {126, 127, "motor"}, {128, 129, "roll"},  {151, 151, "cut"},
                             {374, 374, "raft"},  {377, 377, "count"}, {556, 556, "material"},
-                            {691, 808, "tip"},   {810, 820, "tip"},   {809, 809, "def"}};
+                            {691, 808, "tip"},   {810, 820, "tip"},   {809, 809, "def"},
+                            {821, 827, "def"}};
     for (const Place& place : places)
         for (int i = place.first; i <= place.last; ++i)
             EXPECT_STREQ(kTextSources[i].context, place.context) << i;
@@ -146,7 +147,7 @@ TEST_F(TextMgrTest, LanguageWithoutCatalogueFallsBackToEnglishAndDropsTheTransla
 {
     useLanguage("de_DE");
     ASSERT_EQ(TextMgr::text(TextId(12)), "Schneiden");
-    useLanguage("ja_JP");  // in the language table, no catalogue shipped
+    useLanguage("ja_JP");  // in the language table, no catalogue beside the test program
     EXPECT_EQ(TextMgr::text(TextId(12)), "Cut");
     EXPECT_EQ(TextMgr::text(TextId(13)), "Error");
     // No translator of ours is left installed.

@@ -262,4 +262,42 @@ TEST(ComCmdTest, FailedQueriesLeaveTheirResultsAsTheyWere)
     EXPECT_EQ(print.m_ret.layer, 7);
 }
 
+TEST(ComCmdQueTest, QueuedEntryIsTakenWithoutWaiting)
+{
+    ComCmdQue que;
+    que.pushBack(QSharedPointer<ComCmd>(new TagCmd(7)), 5, false);
+    QElapsedTimer clock;
+    clock.start();
+    QSharedPointer<ComCmd> got = que.popFront(20000);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(static_cast<TagCmd*>(got.data())->tag, 7);
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+// A stop request wakes the connection thread whether it already waits or is about
+// to: the wake is kept until the next wait.
+TEST(ComCmdQueTest, WakeEndsTheCurrentOrNextWaitEmptyHanded)
+{
+    for (bool before : {true, false}) {
+        SCOPED_TRACE(before ? "woken before the wait" : "woken while waiting");
+        ComCmdQue que;
+        QSharedPointer<ComCmd> got(new TagCmd(0));
+        QElapsedTimer clock;
+        clock.start();
+        if (before) que.wake();
+        std::thread taker([&]() { got = que.popFront(20000); });
+        if (!before) {
+            QThread::msleep(200);  // let the taker wait first
+            que.wake();
+        }
+        taker.join();
+        EXPECT_FALSE(got);
+        EXPECT_LT(clock.elapsed(), 10000);
+        // Spent: the next wait runs its course.
+        clock.restart();
+        EXPECT_FALSE(que.popFront(50));
+        EXPECT_GE(clock.elapsed(), 40);
+    }
+}
+
 } // namespace

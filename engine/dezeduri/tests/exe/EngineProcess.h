@@ -11,6 +11,7 @@ struct ProcessResult {
     int signal = 0;         // the signal that ended it, if any
     bool timedOut = false;
     long peakRssKb = 0;     // the child's peak resident memory
+    double cpuSeconds = 0;  // the child's user and system time
     std::string out, err;
 };
 

@@ -1,0 +1,390 @@
+// The application as shipped (its catalogues, examples and change logs beside
+// the program) on a real X display, in the language of the system it starts on.
+// Each test runs in a process of its own (one main window per process); the
+// language of a run is the LANG its CTest entry sets.
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QTabBar>
+#include <QTest>
+#include <QTextDocument>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "Application.h"
+#include "MainWindow.h"
+#include "UrlCatcher.h"
+#include "ViewTestKit.h"
+#include "back/base/PathMgr.h"
+#include "back/base/TaskMgr.h"
+#include "back/base/TextMgr.h"
+#include "back/base/TextTable.h"
+#include "back/core/ConfigMgr.h"
+#include "back/core/GraphMgr.h"
+#include "files/LoadDlgMgr.h"
+#include "online/AboutDlg.h"
+#include "printer/MultiCtrlProDlg.h"
+#include "slice/SliceDlgSimple.h"
+#include "workspace/PrefDlg.h"
+
+namespace {
+
+// The language code of the system the test starts on ("de_DE.UTF-8" gives de_DE).
+QString systemCode()
+{
+    return qEnvironmentVariable("LANG").section('.', 0, 0).section('@', 0, 0);
+}
+
+// A shipped catalogue read apart from the application's own translator: the
+// texts a user of that language should see.
+class Reference {
+public:
+    explicit Reference(const QString& code)
+    {
+        m_loaded = m_translator.load(Singleton<PathMgr>::instance()->dataDir() + "/language_" + code + ".qm");
+    }
+    bool loaded() const { return m_loaded; }
+    QString text(int id) const
+    {
+        const TextSource& source = kTextSources[id];
+        const QString english = QString::fromUtf8(source.source);
+        if (!source.context || !m_loaded)
+            return english;
+        const QString translated = m_translator.translate(source.context, source.source, nullptr, -1);
+        return translated.isEmpty() ? english : translated;
+    }
+    // Whether text is an English source that the catalogue translates:
+    // a text the user should not see in this language.
+    bool isUntranslatedEnglish(const QString& text) const
+    {
+        for (int id = 0; id < TextIdCount; ++id)
+            if (kTextSources[id].context && !kTextSources[id].source2 &&
+                QString::fromUtf8(kTextSources[id].source) == text && this->text(id) != text)
+                return true;
+        return false;
+    }
+
+private:
+    QTranslator m_translator;
+    bool m_loaded = false;
+};
+
+QString describe(const QWidget* w, const QString& text, int need, int have)
+{
+    return QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(w->metaObject()->className(), text).arg(need).arg(have);
+}
+
+// The visible texts under root that need more room than their widget has,
+// measured with the widget's own font.
+QStringList cutOffTexts(QWidget* root)
+{
+    QStringList cut;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() <= 0)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QString text = label->text();
+            if (text.isEmpty() || label->wordWrap() || !label->pixmap(Qt::ReturnByValue).isNull())
+                continue;
+            int need = 0;
+            if (label->textFormat() == Qt::RichText ||
+                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+                QTextDocument doc;
+                doc.setDefaultFont(label->font());
+                doc.setDocumentMargin(0);
+                doc.setHtml(text);
+                need = int(std::ceil(doc.idealWidth()));
+            } else {
+                for (const QString& line : text.split('\n'))
+                    need = std::max(need, label->fontMetrics().horizontalAdvance(line));
+            }
+            const int have = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
+            if (need > have)
+                cut << describe(label, text, need, have);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (!button->text().isEmpty() && button->sizeHint().width() > button->width())
+                cut << describe(button, button->text(), button->sizeHint().width(), button->width());
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < bar->count(); ++i) {
+                QString text = bar->tabText(i);
+                text.remove('&');
+                const int need = bar->fontMetrics().horizontalAdvance(text);
+                if (need > bar->tabRect(i).width())
+                    cut << describe(bar, text, need, bar->tabRect(i).width());
+            }
+        }
+    }
+    return cut;
+}
+
+TEST(CutOffCheck, FindsTextsWiderThanTheirWidgetAndPassesTextsThatFit)
+{
+    QWidget top;
+    auto* layout = new QVBoxLayout(&top);
+    auto* narrowLabel = new QLabel("Höchstgeschwindigkeit der ersten Schichten");
+    narrowLabel->setFixedWidth(60);
+    auto* narrowRich = new QLabel("<b>Schichthöhe der ersten Schicht</b>");
+    narrowRich->setFixedWidth(60);
+    auto* narrowButton = new QPushButton("Einstellungen speichern");
+    narrowButton->setFixedWidth(40);
+    auto* fitting = new QLabel("OK");
+    for (QWidget* w : std::initializer_list<QWidget*>{narrowLabel, narrowRich, narrowButton, fitting})
+        layout->addWidget(w);
+    top.show();
+    ASSERT_TRUE(spinUntil([&top] { return top.isVisible(); }));
+    const QStringList cut = cutOffTexts(&top);
+    ASSERT_EQ(cut.size(), 3) << cut.join('\n').toStdString();
+    EXPECT_TRUE(cut[0].contains("Höchstgeschwindigkeit") || cut[1].contains("Höchstgeschwindigkeit") ||
+                cut[2].contains("Höchstgeschwindigkeit"));
+    narrowLabel->setFixedWidth(narrowLabel->sizeHint().width());
+    narrowRich->setFixedWidth(narrowRich->sizeHint().width());
+    narrowButton->setFixedWidth(narrowButton->sizeHint().width());
+    EXPECT_EQ(cutOffTexts(&top), QStringList());
+}
+
+// Where the screenshots of a run are kept, made on first use.
+QString shotPath(const QString& name)
+{
+    const QString dir = QStringLiteral(LANGUAGE_SHOT_DIR) + "/" + systemCode();
+    QDir().mkpath(dir);
+    return dir + "/" + name + ".png";
+}
+
+void saveShot(QWidget* w, const QString& name)
+{
+    EXPECT_TRUE(w->grab().save(shotPath(name))) << shotPath(name).toStdString();
+}
+
+class ShippedWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // As main() does: the style sheet with the application's fonts.
+        Application::initialize();
+    }
+    void TearDown() override
+    {
+        if (m_window) {
+            Singleton<GraphMgr>::instance()->newProj();
+            m_window->close();
+        }
+        delete m_window;
+    }
+    MainWindow* showWindow()
+    {
+        m_window = new MainWindow;
+        showAnsweringMachineChoice(m_window);
+        return m_window;
+    }
+    static bool idle(int ms = 60000)
+    {
+        const bool done = spinUntil([] { return !Singleton<TaskMgr>::instance()->isBusy(); }, ms);
+        QCoreApplication::processEvents();
+        return done;
+    }
+
+    MainWindow* m_window = nullptr;
+};
+
+// The six menus of the menu bar, File first.
+std::vector<QMenu*> menus(MainWindow* w)
+{
+    std::vector<QMenu*> list;
+    for (int id = MainWindow::MenuFile; id < MainWindow::MenuCount; ++id)
+        list.push_back(w->menu(MainWindow::MenuId(id)));
+    return list;
+}
+
+TEST_F(ShippedWindow, LanguageOfTheSystemShowsInTheMenusSliceDialogAndAboutBoxUncut)
+{
+    const QString code = systemCode();
+    ASSERT_FALSE(code.isEmpty()) << "LANG names the language of the run";
+    // A new user's language follows the system.
+    ASSERT_EQ(Singleton<ConfigMgr>::instance()->language, code);
+    const Reference ref(code);
+    ASSERT_EQ(ref.loaded(), code != "en_US") << "a catalogue ships for every language but English";
+
+    MainWindow* window = showWindow();
+    saveShot(window, "main");
+    EXPECT_EQ(cutOffTexts(window), QStringList());
+
+    // The menu titles, and every entry of every menu as its popup shows it.
+    const std::vector<QMenu*> all = menus(window);
+    for (size_t i = 0; i < all.size(); ++i) {
+        QMenu* menu = all[i];
+        SCOPED_TRACE(menu->title().toStdString());
+        EXPECT_EQ(menu->title(), ref.text(Tx36_File + int(i)));
+        menu->popup(window->menuBar()->mapToGlobal(window->menuBar()->actionGeometry(menu->menuAction()).bottomLeft()));
+        ASSERT_TRUE(spinUntil([menu] { return menu->isVisible(); }, 10000));
+        for (QAction* action : menu->actions()) {
+            if (action->isVisible() && !action->isSeparator()) {
+                EXPECT_FALSE(ref.isUntranslatedEnglish(action->text())) << action->text().toStdString();
+            }
+        }
+        saveShot(menu, QStringLiteral("menu-%1").arg(i));
+        menu->hide();
+    }
+    EXPECT_EQ(window->action(MainWindow::ActExamples)->text(), ref.text(Tx46_Examples));
+    EXPECT_EQ(window->action(MainWindow::ActPref)->text(), ref.text(Tx21_Preferences));
+
+    // The simple slice dialog, as the slice command opens it.
+    QString sliceTitle;
+    QStringList sliceCut;
+    bool sliceShown = false;
+    whenModal(
+        [&](QWidget* modal) {
+            auto* dlg = qobject_cast<SliceDlgSimple*>(modal);
+            if (dlg) {
+                sliceShown = true;
+                sliceTitle = dlg->windowTitle();
+                sliceCut = cutOffTexts(dlg);
+                saveShot(dlg, "slice");
+            }
+            modal->close();
+        },
+        30000);
+    window->onExecSlice();
+    ASSERT_TRUE(sliceShown);
+    EXPECT_EQ(sliceTitle, ref.text(Tx216_Slice));
+    EXPECT_EQ(sliceCut, QStringList());
+
+    // Help > About > Change Logs opens the change log of the language.
+    UrlCatcher catcher({"file"});
+    QString aboutTitle;
+    QStringList aboutCut;
+    whenModal(
+        [&](QWidget* modal) {
+            aboutTitle = modal->windowTitle();
+            aboutCut = cutOffTexts(modal);
+            saveShot(modal, "about");
+            for (QLabel* label : modal->findChildren<QLabel*>()) {
+                if (label->text().contains("href")) {
+                    const QPoint onLink(label->contentsRect().left() + 4, label->height() / 2);
+                    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, onLink);
+                }
+            }
+            spinUntil([&catcher] { return !catcher.urls.isEmpty(); }, 10000);
+            modal->close();
+        },
+        30000);
+    window->action(MainWindow::ActAbout)->trigger();
+    EXPECT_EQ(aboutTitle, ref.text(Tx6_AboutTessorDuvire));
+    EXPECT_EQ(aboutCut, QStringList());
+    ASSERT_EQ(catcher.urls.size(), 1);
+    const QString log = catcher.urls[0].toLocalFile();
+    EXPECT_EQ(QFileInfo(log).fileName(), "TessorDuvire-ChangeLogs-" + code + ".txt");
+    EXPECT_EQ(QFileInfo(log).absolutePath(), QDir(Singleton<PathMgr>::instance()->docDir()).absolutePath());
+    const QByteArray content = readBytes(log);
+    EXPECT_TRUE(content.startsWith("Tessor Duvire 5.3.1\n")) << content.left(40).toStdString();
+    EXPECT_TRUE(QString::fromUtf8(content).contains(QString::fromUtf8("日本語"))) << "names the languages";
+}
+
+// Every leaf entry of a menu and its sub-menus, with its path of titles.
+void leaves(QMenu* menu, const QString& path, std::map<QString, QAction*>& out)
+{
+    for (QAction* action : menu->actions()) {
+        const QString name = path + action->text();
+        if (action->menu())
+            leaves(action->menu(), name + "/", out);
+        else if (!action->isSeparator())
+            out[name] = action;
+    }
+}
+
+TEST_F(ShippedWindow, ExamplesMenuListsTheExampleModelsAndOpensEachWhole)
+{
+    MainWindow* window = showWindow();
+    QMenu* examples = window->action(MainWindow::ActExamples)->menu();
+    ASSERT_NE(examples, nullptr);
+    std::map<QString, QAction*> entries;
+    leaves(examples, "", entries);
+    std::vector<QString> names;
+    for (const auto& entry : entries)
+        names.push_back(entry.first);
+    EXPECT_EQ(names, (std::vector<QString>{"Bridge Test.stl", "Calibration Cube.stl", "Overhang Test.stl",
+                                           "Two-Part Model/Body.stl", "Two-Part Model/Lid.stl", "Vase.stl"}));
+
+    GraphMgr* graph = Singleton<GraphMgr>::instance();
+    int count = 0;
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.first.toStdString());
+        const QString file = Singleton<PathMgr>::instance()->exampleDir() + "/" + entry.first;
+        EXPECT_LE(QFileInfo(file).size(), 400 * 1024) << "an example stays small";
+        // An example opens without a question (off the plate, broken mesh).
+        QString question;
+        whenModal([&question](QWidget* modal) {
+            question = modal->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                question += ": " + box->text();
+            if (auto* dlg = qobject_cast<QDialog*>(modal))
+                dlg->reject();
+        });
+        entry.second->trigger();
+        ASSERT_TRUE(idle());
+        ASSERT_EQ(graph->getModelCnt(), count + 1);
+        EXPECT_EQ(question, "");
+        ++count;
+        graph::ModelPtrs models;
+        graph->getModelList(models);
+        for (const auto& model : models)
+            EXPECT_FALSE(graph->isModelError(model)) << graph->getModelName(model).toStdString();
+    }
+    saveShot(window, "examples");
+}
+
+TEST_F(ShippedWindow, ChoosingALanguageInPreferencesRetranslatesEveryOpenWindowAtOnce)
+{
+    Singleton<ConfigMgr>::instance()->language = "en_US";
+    TextMgr::retranslate();
+    MainWindow* window = showWindow();
+    // A second window open beside the main one.
+    window->action(MainWindow::ActMultiCtrl)->trigger();
+    QDialog* multi = window->multiCtrlDlg();
+    ASSERT_TRUE(spinUntil([multi] { return multi->isVisible(); }, 10000));
+
+    for (const char* code : {"de_DE", "ja_JP"}) {
+        SCOPED_TRACE(code);
+        const Reference ref(code);
+        ASSERT_TRUE(ref.loaded());
+        auto* pref = window->findChild<PrefDlg*>();
+        ASSERT_NE(pref, nullptr);
+        bool chosen = false;
+        whenModal(
+            [&](QWidget* modal) {
+                chosen = modal == pref;
+                pref->languageCombo()->setCurrentIndex(pref->languageCombo()->findData(code));
+                QTest::mouseClick(pref->okButton(), Qt::LeftButton);
+            },
+            30000);
+        window->action(MainWindow::ActPref)->trigger();
+        ASSERT_TRUE(chosen);
+        // Every window follows, without being reopened.
+        const std::vector<QMenu*> all = menus(window);
+        ASSERT_TRUE(spinUntil([&] { return all[0]->title() == ref.text(Tx36_File); }, 10000))
+            << all[0]->title().toStdString();
+        for (size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(all[i]->title(), ref.text(Tx36_File + int(i)));
+        EXPECT_EQ(window->action(MainWindow::ActPref)->text(), ref.text(Tx21_Preferences));
+        EXPECT_TRUE(spinUntil([&] { return multi->windowTitle() == ref.text(Tx19_MultiMachineControl); }, 10000))
+            << multi->windowTitle().toStdString();
+        EXPECT_EQ(pref->windowTitle(), ref.text(Tx21_Preferences));
+        EXPECT_EQ(window->sliceDlgSimple()->windowTitle(), ref.text(Tx216_Slice));
+        EXPECT_EQ(Singleton<ConfigMgr>::instance()->language, code);
+        saveShot(window, QStringLiteral("switched-%1").arg(code));
+    }
+    multi->close();
+}
+
+}  // namespace

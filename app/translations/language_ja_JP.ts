@@ -1,0 +1,3835 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>url</name>
+    <message>
+        <source>&lt;a href=&quot;https://www.tessor-duvire.example&quot;&gt;www.tessor-duvire.example</source>
+        <translation>&lt;a href=&quot;https://www.tessor-duvire.example&quot;&gt;www.tessor-duvire.example</translation>
+    </message>
+</context>
+<context>
+    <name>unit</name>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>g</source>
+        <translation>g</translation>
+    </message>
+</context>
+<context>
+    <name>def</name>
+    <message>
+        <source>About Tessor Duvire</source>
+        <translation>Tessor Duvire について</translation>
+    </message>
+    <message>
+        <source>Tessor Duvire</source>
+        <translation>Tessor Duvire</translation>
+    </message>
+    <message>
+        <source>Connect All</source>
+        <translation>すべて接続</translation>
+    </message>
+    <message>
+        <source>Connect Machine</source>
+        <translation>プリンターに接続</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>アップデートを確認</translation>
+    </message>
+    <message>
+        <source>Control Panel</source>
+        <translation>コントロールパネル</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>カット</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Weight Estimation</source>
+        <translation>重量の見積もり</translation>
+    </message>
+    <message>
+        <source>Convert image to stl</source>
+        <translation>画像を STL に変換</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>Machine Information</source>
+        <translation>プリンター情報</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <source>Multi-Machine Control</source>
+        <translation>複数プリンター管理</translation>
+    </message>
+    <message>
+        <source>On Board Preferences</source>
+        <translation>本体の設定</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Reset Motherboard Completely</source>
+        <translation>メインボードを完全にリセット</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>回転</translation>
+    </message>
+    <message>
+        <source>Save New Profile</source>
+        <translation>新しいプロファイルを保存</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>拡大縮小</translation>
+    </message>
+    <message>
+        <source>Select a file for loading</source>
+        <translation>読み込むファイルを選択</translation>
+    </message>
+    <message>
+        <source>Select type of Machine</source>
+        <translation>プリンターの種類を選択</translation>
+    </message>
+    <message>
+        <source>Select a path for saving file</source>
+        <translation>保存先を選択</translation>
+    </message>
+    <message>
+        <source>Select Current Connection</source>
+        <translation>現在の接続を選択</translation>
+    </message>
+    <message>
+        <source>Slice Information</source>
+        <translation>スライス情報</translation>
+    </message>
+    <message>
+        <source>Supports Options</source>
+        <translation>サポートのオプション</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>フィードバック</translation>
+    </message>
+    <message>
+        <source>Update Firmware</source>
+        <translation>ファームウェアを更新</translation>
+    </message>
+    <message>
+        <source>Set View</source>
+        <translation>視点を設定</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>印刷(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>ツール(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>新規プロジェクト</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>プロジェクトを保存</translation>
+    </message>
+    <message>
+        <source>Load File...</source>
+        <translation>ファイルを読み込む...</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>名前を付けて保存...</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>サンプル</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>最近使ったファイル</translation>
+    </message>
+    <message>
+        <source>Clear recent files</source>
+        <translation>最近使ったファイルを消去</translation>
+    </message>
+    <message>
+        <source>Clear recent connections</source>
+        <translation>最近の接続を消去</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>Empty Undo-Stack</source>
+        <translation>操作履歴を消去</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Auto Layout All</source>
+        <translation>すべて自動配置</translation>
+    </message>
+    <message>
+        <source>Align Models</source>
+        <translation>モデルを整列</translation>
+    </message>
+    <message>
+        <source>Mirror Models</source>
+        <translation>モデルを反転</translation>
+    </message>
+    <message>
+        <source>Mirror X</source>
+        <translation>X 方向に反転</translation>
+    </message>
+    <message>
+        <source>Mirror Y</source>
+        <translation>Y 方向に反転</translation>
+    </message>
+    <message>
+        <source>Mirror Z</source>
+        <translation>Z 方向に反転</translation>
+    </message>
+    <message>
+        <source>Repair Models</source>
+        <translation>モデルを修復</translation>
+    </message>
+    <message>
+        <source>Supports</source>
+        <translation>サポート</translation>
+    </message>
+    <message>
+        <source>Wiping Tower</source>
+        <translation>ワイプタワー</translation>
+    </message>
+    <message>
+        <source>Disconnect All Connection</source>
+        <translation>すべての接続を切断</translation>
+    </message>
+    <message>
+        <source>Recent Connections</source>
+        <translation>最近の接続</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>Machine Type</source>
+        <translation>プリンターの種類</translation>
+    </message>
+    <message>
+        <source>Nozzle Size</source>
+        <translation>ノズル径</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>透視投影</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>平行投影</translation>
+    </message>
+    <message>
+        <source>Home View</source>
+        <translation>初期視点</translation>
+    </message>
+    <message>
+        <source>Top View</source>
+        <translation>上面図</translation>
+    </message>
+    <message>
+        <source>Bottom View</source>
+        <translation>底面図</translation>
+    </message>
+    <message>
+        <source>Left View</source>
+        <translation>左側面図</translation>
+    </message>
+    <message>
+        <source>Right View</source>
+        <translation>右側面図</translation>
+    </message>
+    <message>
+        <source>Front View</source>
+        <translation>正面図</translation>
+    </message>
+    <message>
+        <source>Back View</source>
+        <translation>背面図</translation>
+    </message>
+    <message>
+        <source>Show Model Outline</source>
+        <translation>モデルの輪郭を表示</translation>
+    </message>
+    <message>
+        <source>Show Model Slice Outline</source>
+        <translation>スライス輪郭を表示</translation>
+    </message>
+    <message>
+        <source>Show Steep Overhang</source>
+        <translation>急なオーバーハングを表示</translation>
+    </message>
+    <message>
+        <source>Enable/Disable</source>
+        <translation>有効/無効</translation>
+    </message>
+    <message>
+        <source>Set Overhang Threshold</source>
+        <translation>オーバーハングのしきい値を設定</translation>
+    </message>
+    <message>
+        <source>Help Contents</source>
+        <translation>ヘルプの目次</translation>
+    </message>
+    <message>
+        <source>Contact Us</source>
+        <translation>お問い合わせ</translation>
+    </message>
+    <message>
+        <source>Model Sharing</source>
+        <translation>モデル共有</translation>
+    </message>
+    <message>
+        <source>&amp;Homing</source>
+        <translation>原点復帰(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Homing All</source>
+        <translation>全軸を原点復帰</translation>
+    </message>
+    <message>
+        <source>Homing X</source>
+        <translation>X を原点復帰</translation>
+    </message>
+    <message>
+        <source>Homing Y</source>
+        <translation>Y を原点復帰</translation>
+    </message>
+    <message>
+        <source>Homing Z</source>
+        <translation>Z を原点復帰</translation>
+    </message>
+    <message>
+        <source>Center Selected Models</source>
+        <translation>選択したモデルを中央へ</translation>
+    </message>
+    <message>
+        <source>Delete Selected Models</source>
+        <translation>選択したモデルを削除</translation>
+    </message>
+    <message>
+        <source>Copy Selected Models</source>
+        <translation>選択したモデルをコピー</translation>
+    </message>
+    <message>
+        <source>Select All Models</source>
+        <translation>すべてのモデルを選択</translation>
+    </message>
+    <message>
+        <source>Choose Right Extruder To Print</source>
+        <translation>右エクストルーダーで印刷</translation>
+    </message>
+    <message>
+        <source>Choose Left Extruder To Print</source>
+        <translation>左エクストルーダーで印刷</translation>
+    </message>
+    <message>
+        <source>Clear Platform</source>
+        <translation>プラットフォームを空にする</translation>
+    </message>
+    <message>
+        <source>Binding Models</source>
+        <translation>モデルを結合</translation>
+    </message>
+    <message>
+        <source>Unbinding Models</source>
+        <translation>モデルの結合を解除</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>回転</translation>
+    </message>
+    <message>
+        <source>On Platform</source>
+        <translation>プラットフォームに置く</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中央</translation>
+    </message>
+    <message>
+        <source>Maximun</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Start Cut</source>
+        <translation>カット開始</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Send GCode</source>
+        <translation>G コードを送信</translation>
+    </message>
+    <message>
+        <source>Auto Supports</source>
+        <translation>自動サポート</translation>
+    </message>
+    <message>
+        <source>Clear Supports</source>
+        <translation>サポートを消去</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Center X</source>
+        <translation>X を中央に</translation>
+    </message>
+    <message>
+        <source>Center Y</source>
+        <translation>Y を中央に</translation>
+    </message>
+    <message>
+        <source>Center Z</source>
+        <translation>Z を中央に</translation>
+    </message>
+    <message>
+        <source>Make current position zero</source>
+        <translation>現在位置をゼロにする</translation>
+    </message>
+    <message>
+        <source>LED Color</source>
+        <translation>LED の色</translation>
+    </message>
+    <message>
+        <source>Turn on</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>Turn on LED</source>
+        <translation>LED をオン</translation>
+    </message>
+    <message>
+        <source>Turn off LED</source>
+        <translation>LED をオフ</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Repair model</source>
+        <translation>モデルを修復</translation>
+    </message>
+    <message>
+        <source>Delete model</source>
+        <translation>モデルを削除</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>無視</translation>
+    </message>
+    <message>
+        <source>Add Brim</source>
+        <translation>ブリムを追加</translation>
+    </message>
+    <message>
+        <source>Save Configuration</source>
+        <translation>設定を保存</translation>
+    </message>
+    <message>
+        <source>Add Raft</source>
+        <translation>ラフトを追加</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>切断</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>再スキャン</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>既定値に戻す</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>このバージョンをスキップ</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>送信</translation>
+    </message>
+    <message>
+        <source>Start Slicing</source>
+        <translation>スライス開始</translation>
+    </message>
+    <message>
+        <source>Stop Slicing</source>
+        <translation>スライス停止</translation>
+    </message>
+    <message>
+        <source>Normal Mode</source>
+        <translation>通常モード</translation>
+    </message>
+    <message>
+        <source>Duplicate Mode</source>
+        <translation>複製モード</translation>
+    </message>
+    <message>
+        <source>Mirror Mode</source>
+        <translation>ミラーモード</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>インチ</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>インチ</translation>
+    </message>
+    <message>
+        <source>Keep parts in place</source>
+        <translation>パーツをその場に残す</translation>
+    </message>
+    <message>
+        <source>Estimated Print Time</source>
+        <translation>推定印刷時間</translation>
+    </message>
+    <message>
+        <source>Estimated Material</source>
+        <translation>推定材料使用量</translation>
+    </message>
+    <message>
+        <source>Estimated Material Right</source>
+        <translation>推定材料（右）</translation>
+    </message>
+    <message>
+        <source>Estimated Material Left</source>
+        <translation>推定材料（左）</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Meters</source>
+        <translation>メートル</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>ビジー</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>Preheat</source>
+        <translation>予熱</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>印刷中</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>一時停止中</translation>
+    </message>
+    <message>
+        <source>Homing</source>
+        <translation>原点復帰中</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>Converting image to stl...</source>
+        <translation>画像を STL に変換しています...</translation>
+    </message>
+    <message>
+        <source>Cutting model...</source>
+        <translation>モデルをカットしています...</translation>
+    </message>
+    <message>
+        <source>Generating support structures...</source>
+        <translation>サポート構造を生成しています...</translation>
+    </message>
+    <message>
+        <source>Loading file</source>
+        <translation>ファイルを読み込んでいます</translation>
+    </message>
+    <message>
+        <source>Clearing motherboard...</source>
+        <translation>メインボードを消去しています...</translation>
+    </message>
+    <message>
+        <source>Saving file</source>
+        <translation>ファイルを保存しています</translation>
+    </message>
+    <message>
+        <source>Streaming printing file...</source>
+        <translation>印刷ファイルを送信しています...</translation>
+    </message>
+    <message>
+        <source>Sending firmware...</source>
+        <translation>ファームウェアを送信しています...</translation>
+    </message>
+    <message>
+        <source>Slicing model...</source>
+        <translation>モデルをスライスしています...</translation>
+    </message>
+    <message>
+        <source>Repairing model...</source>
+        <translation>モデルを修復しています...</translation>
+    </message>
+    <message>
+        <source>Select Serial</source>
+        <translation>シリアルポートを選択</translation>
+    </message>
+    <message>
+        <source>IP Address (port)</source>
+        <translation>IP アドレス（ポート）</translation>
+    </message>
+    <message>
+        <source>(Occupied)</source>
+        <translation>（使用中）</translation>
+    </message>
+    <message>
+        <source>Occupied</source>
+        <translation>使用中</translation>
+    </message>
+    <message>
+        <source>Connect Failed</source>
+        <translation>接続に失敗しました</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP アドレス</translation>
+    </message>
+    <message>
+        <source>Automatic Scan</source>
+        <translation>自動スキャン</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+    <message>
+        <source>Machine Detail</source>
+        <translation>プリンターの詳細</translation>
+    </message>
+    <message>
+        <source>Please wait for get file list.</source>
+        <translation>ファイル一覧を取得しています。お待ちください。</translation>
+    </message>
+    <message>
+        <source>File not obtained.</source>
+        <translation>ファイルを取得できませんでした。</translation>
+    </message>
+    <message>
+        <source>No machine connected,please connect first!</source>
+        <translation>プリンターが接続されていません。先に接続してください。</translation>
+    </message>
+    <message>
+        <source>Move To</source>
+        <translation>移動先</translation>
+    </message>
+    <message>
+        <source>Move To Top</source>
+        <translation>先頭へ移動</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>グループ</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>グループを削除</translation>
+    </message>
+    <message>
+        <source>Rename Group</source>
+        <translation>グループ名を変更</translation>
+    </message>
+    <message>
+        <source>Rename Machine</source>
+        <translation>プリンター名を変更</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>新しいグループ</translation>
+    </message>
+    <message>
+        <source>Group Name</source>
+        <translation>グループ名</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Material Type</source>
+        <translation>材料の種類</translation>
+    </message>
+    <message>
+        <source>Material Right</source>
+        <translation>材料（右）</translation>
+    </message>
+    <message>
+        <source>Material Left</source>
+        <translation>材料（左）</translation>
+    </message>
+    <message>
+        <source>Supports Extruder</source>
+        <translation>サポート用エクストルーダー</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>有効</translation>
+    </message>
+    <message>
+        <source>Extruder</source>
+        <translation>エクストルーダー</translation>
+    </message>
+    <message>
+        <source>Right Extruder</source>
+        <translation>右エクストルーダー</translation>
+    </message>
+    <message>
+        <source>Left Extruder</source>
+        <translation>左エクストルーダー</translation>
+    </message>
+    <message>
+        <source>Raft</source>
+        <translation>ラフト</translation>
+    </message>
+    <message>
+        <source>Wall</source>
+        <translation>ウォール</translation>
+    </message>
+    <message>
+        <source>Brim</source>
+        <translation>ブリム</translation>
+    </message>
+    <message>
+        <source>Slice</source>
+        <translation>スライス</translation>
+    </message>
+    <message>
+        <source>Slice Profile</source>
+        <translation>スライスプロファイル</translation>
+    </message>
+    <message>
+        <source>Layer Height Mode</source>
+        <translation>レイヤー高さモード</translation>
+    </message>
+    <message>
+        <source>Fixed Layer Height</source>
+        <translation>固定レイヤー高さ</translation>
+    </message>
+    <message>
+        <source>Variable Layer Height</source>
+        <translation>可変レイヤー高さ</translation>
+    </message>
+    <message>
+        <source>Layer Height</source>
+        <translation>レイヤー高さ</translation>
+    </message>
+    <message>
+        <source>First Layer Height</source>
+        <translation>初期レイヤー高さ</translation>
+    </message>
+    <message>
+        <source>Shells</source>
+        <translation>シェル</translation>
+    </message>
+    <message>
+        <source>Perimeter Shells</source>
+        <translation>外周の数</translation>
+    </message>
+    <message>
+        <source>Top Solid Layers</source>
+        <translation>上面ソリッドレイヤー</translation>
+    </message>
+    <message>
+        <source>Bottom Solid Layers</source>
+        <translation>底面ソリッドレイヤー</translation>
+    </message>
+    <message>
+        <source>Infill</source>
+        <translation>インフィル</translation>
+    </message>
+    <message>
+        <source>Fill Density</source>
+        <translation>充填密度</translation>
+    </message>
+    <message>
+        <source>Fill Pattern</source>
+        <translation>充填パターン</translation>
+    </message>
+    <message>
+        <source>Combine Infill</source>
+        <translation>インフィルを統合</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>ライン</translation>
+    </message>
+    <message>
+        <source>Hexagon</source>
+        <translation>六角形</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>三角形</translation>
+    </message>
+    <message>
+        <source>3D Infill</source>
+        <translation>3D インフィル</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Print Speed</source>
+        <translation>印刷速度</translation>
+    </message>
+    <message>
+        <source>Travel Speed</source>
+        <translation>移動速度</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>プラットフォーム</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>Automatch</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Always On</source>
+        <translation>常にオン</translation>
+    </message>
+    <message>
+        <source>Always Off</source>
+        <translation>常にオフ</translation>
+    </message>
+    <message>
+        <source>ON (when first layer printed)</source>
+        <translation>オン（初期レイヤー印刷後）</translation>
+    </message>
+    <message>
+        <source>ON (while printing raft top)</source>
+        <translation>オン（ラフト上面の印刷中）</translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation>プリンター</translation>
+    </message>
+    <message>
+        <source>Extruder Temperature</source>
+        <translation>エクストルーダー温度</translation>
+    </message>
+    <message>
+        <source>Right Extruder Temperature</source>
+        <translation>右エクストルーダー温度</translation>
+    </message>
+    <message>
+        <source>Left Extruder Temperature</source>
+        <translation>左エクストルーダー温度</translation>
+    </message>
+    <message>
+        <source>Platform Temperature</source>
+        <translation>プラットフォーム温度</translation>
+    </message>
+    <message>
+        <source>Chamber Temperature</source>
+        <translation>チャンバー温度</translation>
+    </message>
+    <message>
+        <source>Chamber Preheat Time</source>
+        <translation>チャンバー予熱時間</translation>
+    </message>
+    <message>
+        <source>Temperature Control List</source>
+        <translation>温度制御リスト</translation>
+    </message>
+    <message>
+        <source>Control Module</source>
+        <translation>制御モジュール</translation>
+    </message>
+    <message>
+        <source>Chamber</source>
+        <translation>チャンバー</translation>
+    </message>
+    <message>
+        <source>Start Layer</source>
+        <translation>開始レイヤー</translation>
+    </message>
+    <message>
+        <source>End Layer</source>
+        <translation>終了レイヤー</translation>
+    </message>
+    <message>
+        <source>Layer</source>
+        <translation>レイヤー</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>パーセント</translation>
+    </message>
+    <message>
+        <source>Slow Down First Few Layers</source>
+        <translation>最初の数レイヤーを減速</translation>
+    </message>
+    <message>
+        <source>First Few Layers Max Speed</source>
+        <translation>最初の数レイヤーの最高速度</translation>
+    </message>
+    <message>
+        <source>Retract Speed</source>
+        <translation>リトラクト速度</translation>
+    </message>
+    <message>
+        <source>Right Retract Speed</source>
+        <translation>右リトラクト速度</translation>
+    </message>
+    <message>
+        <source>Left Retract Speed</source>
+        <translation>左リトラクト速度</translation>
+    </message>
+    <message>
+        <source>Extrude Speed</source>
+        <translation>押し出し速度</translation>
+    </message>
+    <message>
+        <source>Right Extrude Speed</source>
+        <translation>右押し出し速度</translation>
+    </message>
+    <message>
+        <source>Left Extrude Speed</source>
+        <translation>左押し出し速度</translation>
+    </message>
+    <message>
+        <source>Extra Restart Length</source>
+        <translation>再開時の追加押し出し量</translation>
+    </message>
+    <message>
+        <source>Right Extra Restart Length</source>
+        <translation>右の再開時追加量</translation>
+    </message>
+    <message>
+        <source>Left Extra Restart Length</source>
+        <translation>左の再開時追加量</translation>
+    </message>
+    <message>
+        <source>Infill Density Control</source>
+        <translation>充填密度の制御</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>密度</translation>
+    </message>
+    <message>
+        <source>Angle Between Model</source>
+        <translation>モデルとの角度</translation>
+    </message>
+    <message>
+        <source>Cooling Fan Control</source>
+        <translation>冷却ファン制御</translation>
+    </message>
+    <message>
+        <source>Right Cooling Fan Control</source>
+        <translation>右冷却ファン制御</translation>
+    </message>
+    <message>
+        <source>Left Cooling Fan Control</source>
+        <translation>左冷却ファン制御</translation>
+    </message>
+    <message>
+        <source>Cooling Fan Default Speed</source>
+        <translation>冷却ファンの既定速度</translation>
+    </message>
+    <message>
+        <source>Right Cooling Fan Default Speed</source>
+        <translation>右冷却ファンの既定速度</translation>
+    </message>
+    <message>
+        <source>Left Cooling Fan Default Speed</source>
+        <translation>左冷却ファンの既定速度</translation>
+    </message>
+    <message>
+        <source>Cooling Fan Control List</source>
+        <translation>冷却ファン制御リスト</translation>
+    </message>
+    <message>
+        <source>Right Cooling Fan Control List</source>
+        <translation>右冷却ファン制御リスト</translation>
+    </message>
+    <message>
+        <source>Left Cooling Fan Control List</source>
+        <translation>左冷却ファン制御リスト</translation>
+    </message>
+    <message>
+        <source>Back Fan Speed</source>
+        <translation>背面ファン速度</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>Ironing</source>
+        <translation>アイロニング</translation>
+    </message>
+    <message>
+        <source>Enable Ironing</source>
+        <translation>アイロニングを有効化</translation>
+    </message>
+    <message>
+        <source>Fuzzy Skin</source>
+        <translation>ファジースキン</translation>
+    </message>
+    <message>
+        <source>Enable Fuzzy Skin</source>
+        <translation>ファジースキンを有効化</translation>
+    </message>
+    <message>
+        <source>Fuzzy Skin Outside Only</source>
+        <translation>外側のみファジースキン</translation>
+    </message>
+    <message>
+        <source>Fuzzy Skin Thickness</source>
+        <translation>ファジースキンの厚さ</translation>
+    </message>
+    <message>
+        <source>Fuzzy Skin Point Dist</source>
+        <translation>ファジースキンの点間隔</translation>
+    </message>
+    <message>
+        <source>Material Shrinkage Compensation</source>
+        <translation>材料収縮の補正</translation>
+    </message>
+    <message>
+        <source>X Compensation</source>
+        <translation>X 補正</translation>
+    </message>
+    <message>
+        <source>Y Compensation</source>
+        <translation>Y 補正</translation>
+    </message>
+    <message>
+        <source>Z Compensation</source>
+        <translation>Z 補正</translation>
+    </message>
+    <message>
+        <source>Z Offset</source>
+        <translation>Z オフセット</translation>
+    </message>
+    <message>
+        <source>Pause At Layers</source>
+        <translation>指定レイヤーで一時停止</translation>
+    </message>
+    <message>
+        <source>Pause Layers</source>
+        <translation>一時停止レイヤー</translation>
+    </message>
+    <message>
+        <source>Save As New</source>
+        <translation>新規として保存</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>Enter a name for the new profile</source>
+        <translation>新しいプロファイルの名前を入力</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>プロファイル名</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Base Print Speed</source>
+        <translation>基本印刷速度</translation>
+    </message>
+    <message>
+        <source>Minimum Speed</source>
+        <translation>最低速度</translation>
+    </message>
+    <message>
+        <source>First Layer Maximum Speed</source>
+        <translation>初期レイヤー最高速度</translation>
+    </message>
+    <message>
+        <source>First Layer Maximum Travel Speed</source>
+        <translation>初期レイヤー最高移動速度</translation>
+    </message>
+    <message>
+        <source>Retraction</source>
+        <translation>リトラクト</translation>
+    </message>
+    <message>
+        <source>Retraction Length</source>
+        <translation>リトラクト距離</translation>
+    </message>
+    <message>
+        <source>Right Extruder Length</source>
+        <translation>右エクストルーダー距離</translation>
+    </message>
+    <message>
+        <source>Right Extruder Speed</source>
+        <translation>右エクストルーダー速度</translation>
+    </message>
+    <message>
+        <source>Left Extruder Length</source>
+        <translation>左エクストルーダー距離</translation>
+    </message>
+    <message>
+        <source>Left Extruder Speed</source>
+        <translation>左エクストルーダー速度</translation>
+    </message>
+    <message>
+        <source>Only Retract When Crossing Outline</source>
+        <translation>輪郭を横切るときのみリトラクト</translation>
+    </message>
+    <message>
+        <source>Perimeter</source>
+        <translation>外周</translation>
+    </message>
+    <message>
+        <source>Thickness</source>
+        <translation>厚さ</translation>
+    </message>
+    <message>
+        <source>Shell Count</source>
+        <translation>シェル数</translation>
+    </message>
+    <message>
+        <source>Start Points</source>
+        <translation>開始点</translation>
+    </message>
+    <message>
+        <source>closest to specific location</source>
+        <translation>指定位置に最も近い点</translation>
+    </message>
+    <message>
+        <source>inner recess point</source>
+        <translation>内側のくぼみ点</translation>
+    </message>
+    <message>
+        <source>use random start points</source>
+        <translation>ランダムな開始点</translation>
+    </message>
+    <message>
+        <source>Start Point Acceleration</source>
+        <translation>開始点の加速</translation>
+    </message>
+    <message>
+        <source>Enable Start Point Acceleration</source>
+        <translation>開始点の加速を有効化</translation>
+    </message>
+    <message>
+        <source>Start Point Acceleration Distance</source>
+        <translation>開始点の加速距離</translation>
+    </message>
+    <message>
+        <source>Right Extruder X</source>
+        <translation>右エクストルーダー X</translation>
+    </message>
+    <message>
+        <source>Right Extruder Y</source>
+        <translation>右エクストルーダー Y</translation>
+    </message>
+    <message>
+        <source>Left Extruder X</source>
+        <translation>左エクストルーダー X</translation>
+    </message>
+    <message>
+        <source>Left Extruder Y</source>
+        <translation>左エクストルーダー Y</translation>
+    </message>
+    <message>
+        <source>Permit optimize start points</source>
+        <translation>開始点の最適化を許可</translation>
+    </message>
+    <message>
+        <source>Exterior Speed</source>
+        <translation>外壁速度</translation>
+    </message>
+    <message>
+        <source>Exterior Maximum Speed</source>
+        <translation>外壁最高速度</translation>
+    </message>
+    <message>
+        <source>Visible Interior Speed</source>
+        <translation>見える内壁の速度</translation>
+    </message>
+    <message>
+        <source>Visible Interior Max Speed</source>
+        <translation>見える内壁の最高速度</translation>
+    </message>
+    <message>
+        <source>Invisible Interior Speed</source>
+        <translation>見えない内壁の速度</translation>
+    </message>
+    <message>
+        <source>Invisible Interior Max Speed</source>
+        <translation>見えない内壁の最高速度</translation>
+    </message>
+    <message>
+        <source>Shell Print Order</source>
+        <translation>シェルの印刷順序</translation>
+    </message>
+    <message>
+        <source>from inner to outer</source>
+        <translation>内側から外側へ</translation>
+    </message>
+    <message>
+        <source>from outer to inner</source>
+        <translation>外側から内側へ</translation>
+    </message>
+    <message>
+        <source>anti-overrush deceleration</source>
+        <translation>オーバーシュート防止減速</translation>
+    </message>
+    <message>
+        <source>Start Angle</source>
+        <translation>開始角度</translation>
+    </message>
+    <message>
+        <source>Cross Angle</source>
+        <translation>交差角度</translation>
+    </message>
+    <message>
+        <source>Overlap Perimeter</source>
+        <translation>外周の重なり</translation>
+    </message>
+    <message>
+        <source>Vase Mode</source>
+        <translation>花瓶モード</translation>
+    </message>
+    <message>
+        <source>Solid Speed</source>
+        <translation>ソリッド速度</translation>
+    </message>
+    <message>
+        <source>Sparse Speed</source>
+        <translation>スパース速度</translation>
+    </message>
+    <message>
+        <source>Maximum Solid Combine</source>
+        <translation>ソリッドの最大統合数</translation>
+    </message>
+    <message>
+        <source>Maximum Sparse Combine</source>
+        <translation>スパースの最大統合数</translation>
+    </message>
+    <message>
+        <source>Combine Area Threshold</source>
+        <translation>統合の面積しきい値</translation>
+    </message>
+    <message>
+        <source>Strength Infill</source>
+        <translation>補強インフィル</translation>
+    </message>
+    <message>
+        <source>Interval Layers</source>
+        <translation>間隔レイヤー数</translation>
+    </message>
+    <message>
+        <source>Solid Layers</source>
+        <translation>ソリッドレイヤー数</translation>
+    </message>
+    <message>
+        <source>Select Extruder</source>
+        <translation>エクストルーダーを選択</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>ベース</translation>
+    </message>
+    <message>
+        <source>Space to Model (X/Y)</source>
+        <translation>モデルとの間隔（X/Y）</translation>
+    </message>
+    <message>
+        <source>Auto Setup Z Hop</source>
+        <translation>Z ホップを自動設定</translation>
+    </message>
+    <message>
+        <source>Space to Model (Z)</source>
+        <translation>モデルとの間隔（Z）</translation>
+    </message>
+    <message>
+        <source>Above Raft Extrusion Ratio</source>
+        <translation>ラフト上の押し出し率</translation>
+    </message>
+    <message>
+        <source>Above Raft Maximum Speed</source>
+        <translation>ラフト上の最高速度</translation>
+    </message>
+    <message>
+        <source>Space to Raft (Z)</source>
+        <translation>ラフトとの間隔（Z）</translation>
+    </message>
+    <message>
+        <source>Path Shape</source>
+        <translation>パスの形状</translation>
+    </message>
+    <message>
+        <source>Polyline</source>
+        <translation>ジグザグ</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>グリッド</translation>
+    </message>
+    <message>
+        <source>Path Density</source>
+        <translation>パス密度</translation>
+    </message>
+    <message>
+        <source>Path Space</source>
+        <translation>パス間隔</translation>
+    </message>
+    <message>
+        <source>Path Angle</source>
+        <translation>パス角度</translation>
+    </message>
+    <message>
+        <source>Support Thickness</source>
+        <translation>サポートの厚さ</translation>
+    </message>
+    <message>
+        <source>Top Solid Density</source>
+        <translation>上面ソリッド密度</translation>
+    </message>
+    <message>
+        <source>Horizontal Expansion</source>
+        <translation>水平方向の拡張</translation>
+    </message>
+    <message>
+        <source>Print Outline</source>
+        <translation>輪郭を印刷</translation>
+    </message>
+    <message>
+        <source>Enable Raft</source>
+        <translation>ラフトを有効化</translation>
+    </message>
+    <message>
+        <source>Bottom Layer</source>
+        <translation>最下層</translation>
+    </message>
+    <message>
+        <source>Middle Layers</source>
+        <translation>中間層</translation>
+    </message>
+    <message>
+        <source>Top Layers</source>
+        <translation>上面層</translation>
+    </message>
+    <message>
+        <source>Additions</source>
+        <translation>追加要素</translation>
+    </message>
+    <message>
+        <source>Pre-extrusion</source>
+        <translation>プレ押し出し</translation>
+    </message>
+    <message>
+        <source>Enable Pre-extrusion</source>
+        <translation>プレ押し出しを有効化</translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation>余白</translation>
+    </message>
+    <message>
+        <source>Path Length</source>
+        <translation>パスの長さ</translation>
+    </message>
+    <message>
+        <source>Enable Wall</source>
+        <translation>ウォールを有効化</translation>
+    </message>
+    <message>
+        <source>Generate Wall inside holes</source>
+        <translation>穴の内側にもウォールを生成</translation>
+    </message>
+    <message>
+        <source>Enable Brim</source>
+        <translation>ブリムを有効化</translation>
+    </message>
+    <message>
+        <source>Brim Layers</source>
+        <translation>ブリムのレイヤー数</translation>
+    </message>
+    <message>
+        <source>Generate Brim inside holes</source>
+        <translation>穴の内側にもブリムを生成</translation>
+    </message>
+    <message>
+        <source>Cooling</source>
+        <translation>冷却</translation>
+    </message>
+    <message>
+        <source>Decelerate/Delay For Filament Cooling</source>
+        <translation>フィラメント冷却のため減速/待機</translation>
+    </message>
+    <message>
+        <source>Deceleration Area Threshold</source>
+        <translation>減速の面積しきい値</translation>
+    </message>
+    <message>
+        <source>Delay Area Threshold</source>
+        <translation>待機の面積しきい値</translation>
+    </message>
+    <message>
+        <source>Maximum Delay Time</source>
+        <translation>最大待機時間</translation>
+    </message>
+    <message>
+        <source>Back Fan Status</source>
+        <translation>背面ファンの状態</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>詳細</translation>
+    </message>
+    <message>
+        <source>Bridge</source>
+        <translation>ブリッジ</translation>
+    </message>
+    <message>
+        <source>Enable Bridge</source>
+        <translation>ブリッジを有効化</translation>
+    </message>
+    <message>
+        <source>Bridge Area Threshold</source>
+        <translation>ブリッジの面積しきい値</translation>
+    </message>
+    <message>
+        <source>Path Width</source>
+        <translation>パス幅</translation>
+    </message>
+    <message>
+        <source>Path Precision</source>
+        <translation>パス精度</translation>
+    </message>
+    <message>
+        <source>Extrusion Ratio</source>
+        <translation>押し出し率</translation>
+    </message>
+    <message>
+        <source>First Layer Extrusion Ratio</source>
+        <translation>初期レイヤー押し出し率</translation>
+    </message>
+    <message>
+        <source>Dimensional Adjustments</source>
+        <translation>寸法の調整</translation>
+    </message>
+    <message>
+        <source>Enable Adjustments</source>
+        <translation>調整を有効化</translation>
+    </message>
+    <message>
+        <source>External Compensation</source>
+        <translation>外側の補正</translation>
+    </message>
+    <message>
+        <source>Internal Compensation</source>
+        <translation>内側の補正</translation>
+    </message>
+    <message>
+        <source>Z Hop</source>
+        <translation>Z ホップ</translation>
+    </message>
+    <message>
+        <source>Z Hop Mode</source>
+        <translation>Z ホップのモード</translation>
+    </message>
+    <message>
+        <source>Always Enable</source>
+        <translation>常に有効</translation>
+    </message>
+    <message>
+        <source>Always Disable</source>
+        <translation>常に無効</translation>
+    </message>
+    <message>
+        <source>Enable When Cross Outline</source>
+        <translation>輪郭を横切るときに有効</translation>
+    </message>
+    <message>
+        <source>Z Hop Height</source>
+        <translation>Z ホップの高さ</translation>
+    </message>
+    <message>
+        <source>Z Hop Minimum Distance</source>
+        <translation>Z ホップの最小距離</translation>
+    </message>
+    <message>
+        <source>Sequential Printing</source>
+        <translation>順次印刷</translation>
+    </message>
+    <message>
+        <source>Enable Sequential Printing</source>
+        <translation>順次印刷を有効化</translation>
+    </message>
+    <message>
+        <source>Nozzle Margin X</source>
+        <translation>ノズル余白 X</translation>
+    </message>
+    <message>
+        <source>Nozzle Margin Y</source>
+        <translation>ノズル余白 Y</translation>
+    </message>
+    <message>
+        <source>Right Nozzle Margin X</source>
+        <translation>右ノズル余白 X</translation>
+    </message>
+    <message>
+        <source>Right Nozzle Margin Y</source>
+        <translation>右ノズル余白 Y</translation>
+    </message>
+    <message>
+        <source>Left Nozzle Margin X</source>
+        <translation>左ノズル余白 X</translation>
+    </message>
+    <message>
+        <source>Left Nozzle Margin Y</source>
+        <translation>左ノズル余白 Y</translation>
+    </message>
+    <message>
+        <source>Gantry Height</source>
+        <translation>ガントリーの高さ</translation>
+    </message>
+    <message>
+        <source>Machine Name</source>
+        <translation>プリンター名</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>ファームウェアのバージョン</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>シリアル番号</translation>
+    </message>
+    <message>
+        <source>Machine Size</source>
+        <translation>プリンターのサイズ</translation>
+    </message>
+    <message>
+        <source>Extruder Count</source>
+        <translation>エクストルーダー数</translation>
+    </message>
+    <message>
+        <source>Jog Controls</source>
+        <translation>ジョグ操作</translation>
+    </message>
+    <message>
+        <source>Jog Mode</source>
+        <translation>ジョグモード</translation>
+    </message>
+    <message>
+        <source>Continuous Jog</source>
+        <translation>連続ジョグ</translation>
+    </message>
+    <message>
+        <source>X Right</source>
+        <translation>X 右</translation>
+    </message>
+    <message>
+        <source>X Left</source>
+        <translation>X 左</translation>
+    </message>
+    <message>
+        <source>X/Y Speed</source>
+        <translation>X/Y 速度</translation>
+    </message>
+    <message>
+        <source>Z Speed</source>
+        <translation>Z 速度</translation>
+    </message>
+    <message>
+        <source>Limit Switch</source>
+        <translation>リミットスイッチ</translation>
+    </message>
+    <message>
+        <source>X Maximum Switch</source>
+        <translation>X 最大スイッチ</translation>
+    </message>
+    <message>
+        <source>Y Maximum Switch</source>
+        <translation>Y 最大スイッチ</translation>
+    </message>
+    <message>
+        <source>Z Maximum Switch</source>
+        <translation>Z 最大スイッチ</translation>
+    </message>
+    <message>
+        <source>Z Minimum Switch</source>
+        <translation>Z 最小スイッチ</translation>
+    </message>
+    <message>
+        <source>Filament Detect</source>
+        <translation>フィラメント検出</translation>
+    </message>
+    <message>
+        <source>Filament Status</source>
+        <translation>フィラメントの状態</translation>
+    </message>
+    <message>
+        <source>Filament Loaded</source>
+        <translation>フィラメント装填済み</translation>
+    </message>
+    <message>
+        <source>Filament Unoaded</source>
+        <translation>フィラメント未装填</translation>
+    </message>
+    <message>
+        <source>Triggered</source>
+        <translation>作動</translation>
+    </message>
+    <message>
+        <source>Not Triggered</source>
+        <translation>未作動</translation>
+    </message>
+    <message>
+        <source>Stepper Motor Controls</source>
+        <translation>ステッピングモーター操作</translation>
+    </message>
+    <message>
+        <source>Servo Controls</source>
+        <translation>サーボ操作</translation>
+    </message>
+    <message>
+        <source>Extruder Controls</source>
+        <translation>エクストルーダー操作</translation>
+    </message>
+    <message>
+        <source>Motor Speed (RPM)</source>
+        <translation>モーター回転数（RPM）</translation>
+    </message>
+    <message>
+        <source>Extrude Duration</source>
+        <translation>押し出し時間</translation>
+    </message>
+    <message>
+        <source>Motor Controls</source>
+        <translation>モーター操作</translation>
+    </message>
+    <message>
+        <source>Temperature Controls</source>
+        <translation>温度操作</translation>
+    </message>
+    <message>
+        <source>Temperature Plot</source>
+        <translation>温度グラフ</translation>
+    </message>
+    <message>
+        <source>When Extruder and Platform are both need to heat up, Extruder will NOT heat up until Platform reach the given temperature.</source>
+        <translation>エクストルーダーとプラットフォームの両方を加熱する場合、プラットフォームが設定温度に達するまでエクストルーダーは加熱されません。</translation>
+    </message>
+    <message>
+        <source>Supports Type</source>
+        <translation>サポートの種類</translation>
+    </message>
+    <message>
+        <source>Treelike</source>
+        <translation>ツリー</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>ライン</translation>
+    </message>
+    <message>
+        <source>Overhang Threshold</source>
+        <translation>オーバーハングのしきい値</translation>
+    </message>
+    <message>
+        <source>Post Diameter</source>
+        <translation>ポストの直径</translation>
+    </message>
+    <message>
+        <source>Base Diameter</source>
+        <translation>ベースの直径</translation>
+    </message>
+    <message>
+        <source>Base Height</source>
+        <translation>ベースの高さ</translation>
+    </message>
+    <message>
+        <source>Pillar Size</source>
+        <translation>ピラーのサイズ</translation>
+    </message>
+    <message>
+        <source>Touch Platform Only</source>
+        <translation>プラットフォームのみから</translation>
+    </message>
+    <message>
+        <source>Manually</source>
+        <translation>手動</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>数</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Base Size</source>
+        <translation>ベースのサイズ</translation>
+    </message>
+    <message>
+        <source>Shell Thickness</source>
+        <translation>シェルの厚さ</translation>
+    </message>
+    <message>
+        <source>Auto layout newly-imported model</source>
+        <translation>読み込んだモデルを自動配置</translation>
+    </message>
+    <message>
+        <source>Check for Updates after start up</source>
+        <translation>起動時にアップデートを確認</translation>
+    </message>
+    <message>
+        <source>Basic Mode</source>
+        <translation>基本モード</translation>
+    </message>
+    <message>
+        <source>Expert Mode</source>
+        <translation>エキスパートモード</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>いいえ</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Preferred Extruder</source>
+        <translation>優先エクストルーダー</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>形状</translation>
+    </message>
+    <message>
+        <source>Plane</source>
+        <translation>平面</translation>
+    </message>
+    <message>
+        <source>Sphere</source>
+        <translation>球</translation>
+    </message>
+    <message>
+        <source>Tube</source>
+        <translation>筒</translation>
+    </message>
+    <message>
+        <source>Canister</source>
+        <translation>容器</translation>
+    </message>
+    <message>
+        <source>Lamp</source>
+        <translation>ランプ</translation>
+    </message>
+    <message>
+        <source>Seal</source>
+        <translation>印章</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>モード</translation>
+    </message>
+    <message>
+        <source>Darker is thicker</source>
+        <translation>暗いほど厚く</translation>
+    </message>
+    <message>
+        <source>Lighter is thicker</source>
+        <translation>明るいほど厚く</translation>
+    </message>
+    <message>
+        <source>Equatorial Diameter</source>
+        <translation>赤道の直径</translation>
+    </message>
+    <message>
+        <source>Base Thickness</source>
+        <translation>ベースの厚さ</translation>
+    </message>
+    <message>
+        <source>Maximum Thickness</source>
+        <translation>最大の厚さ</translation>
+    </message>
+    <message>
+        <source>Pattern Thickness</source>
+        <translation>模様の厚さ</translation>
+    </message>
+    <message>
+        <source>Top Solid Thickness</source>
+        <translation>上面ソリッドの厚さ</translation>
+    </message>
+    <message>
+        <source>Bottom Solid Thickness</source>
+        <translation>底面ソリッドの厚さ</translation>
+    </message>
+    <message>
+        <source>Width (X)</source>
+        <translation>幅（X）</translation>
+    </message>
+    <message>
+        <source>Depth (Y)</source>
+        <translation>奥行（Y）</translation>
+    </message>
+    <message>
+        <source>Height (Z)</source>
+        <translation>高さ（Z）</translation>
+    </message>
+    <message>
+        <source>Top Diameter</source>
+        <translation>上面の直径</translation>
+    </message>
+    <message>
+        <source>Bottom Diameter</source>
+        <translation>底面の直径</translation>
+    </message>
+    <message>
+        <source>Enable Ellipsoid</source>
+        <translation>楕円体を有効化</translation>
+    </message>
+    <message>
+        <source>Bits</source>
+        <translation>ビット</translation>
+    </message>
+    <message>
+        <source>Tessor Duvire Works, all rights reserved.</source>
+        <translation>Tessor Duvire Works. 無断転載を禁じます。</translation>
+    </message>
+    <message>
+        <source>Change Logs</source>
+        <translation>変更履歴</translation>
+    </message>
+    <message>
+        <source>Filament Length</source>
+        <translation>フィラメント長</translation>
+    </message>
+    <message>
+        <source>Material Density</source>
+        <translation>材料密度</translation>
+    </message>
+    <message>
+        <source>Estimated Weight</source>
+        <translation>推定重量</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>Suggestion</source>
+        <translation>ご提案</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>不具合</translation>
+    </message>
+    <message>
+        <source>Feedback Content</source>
+        <translation>フィードバックの内容</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>添付ファイル</translation>
+    </message>
+    <message>
+        <source>Send log files</source>
+        <translation>ログファイルを送信</translation>
+    </message>
+    <message>
+        <source>Your Email</source>
+        <translation>メールアドレス</translation>
+    </message>
+    <message>
+        <source>Choose attached files</source>
+        <translation>添付ファイルを選択</translation>
+    </message>
+    <message>
+        <source>Sending feedback now...</source>
+        <translation>フィードバックを送信しています...</translation>
+    </message>
+    <message>
+        <source>Checking network connection...</source>
+        <translation>ネットワーク接続を確認しています...</translation>
+    </message>
+    <message>
+        <source>Extruder Distance</source>
+        <translation>エクストルーダー間距離</translation>
+    </message>
+    <message>
+        <source>Machine Name (32 Bytes)</source>
+        <translation>プリンター名（32 バイト）</translation>
+    </message>
+    <message>
+        <source>Please update the firmware to the latest version on the printer, otherwise the machine name modification may fail.</source>
+        <translation>プリンターのファームウェアを最新版に更新してください。更新しないとプリンター名の変更に失敗することがあります。</translation>
+    </message>
+    <message>
+        <source>Structure</source>
+        <translation>構造</translation>
+    </message>
+    <message>
+        <source>Only Current Layer</source>
+        <translation>現在のレイヤーのみ</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>レイヤー</translation>
+    </message>
+    <message>
+        <source>Steps</source>
+        <translation>ステップ</translation>
+    </message>
+    <message>
+        <source>Solid Fill</source>
+        <translation>ソリッド充填</translation>
+    </message>
+    <message>
+        <source>Inner Shell</source>
+        <translation>内側シェル</translation>
+    </message>
+    <message>
+        <source>Outer Shell</source>
+        <translation>外側シェル</translation>
+    </message>
+    <message>
+        <source>Travel</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <source>Close Preview</source>
+        <translation>プレビューを閉じる</translation>
+    </message>
+    <message>
+        <source>Slice Preview</source>
+        <translation>スライスプレビュー</translation>
+    </message>
+    <message>
+        <source>Local Save</source>
+        <translation>ローカル保存</translation>
+    </message>
+    <message>
+        <source>Save To Local</source>
+        <translation>ローカルに保存</translation>
+    </message>
+    <message>
+        <source>Send To Printer</source>
+        <translation>プリンターに送信</translation>
+    </message>
+    <message>
+        <source>Slice File Name</source>
+        <translation>スライスファイル名</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>材料</translation>
+    </message>
+    <message>
+        <source>Checking for Updates...</source>
+        <translation>アップデートを確認しています...</translation>
+    </message>
+    <message>
+        <source>Don't show this message again</source>
+        <translation>今後このメッセージを表示しない</translation>
+    </message>
+    <message>
+        <source>Gcode Filename</source>
+        <translation>G コードのファイル名</translation>
+    </message>
+    <message>
+        <source>No Models Selected, Select a Model to Edit It.</source>
+        <translation>モデルが選択されていません。編集するモデルを選択してください。</translation>
+    </message>
+    <message>
+        <source>The current connection has been disconnected. Please re-select the current connection.</source>
+        <translation>現在の接続が切断されました。現在の接続を選び直してください。</translation>
+    </message>
+    <message>
+        <source>Select Firmware</source>
+        <translation>ファームウェアを選択</translation>
+    </message>
+    <message>
+        <source>Please select the machine type first.</source>
+        <translation>先にプリンターの種類を選択してください。</translation>
+    </message>
+    <message>
+        <source>Surface to Platform</source>
+        <translation>面をプラットフォームに</translation>
+    </message>
+    <message>
+        <source>Space Between Models</source>
+        <translation>モデル間の間隔</translation>
+    </message>
+    <message>
+        <source>Uniform Scaling</source>
+        <translation>均等に拡大縮小</translation>
+    </message>
+    <message>
+        <source>Base Information</source>
+        <translation>基本情報</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>進行状況</translation>
+    </message>
+    <message>
+        <source>File Memory List</source>
+        <translation>メモリ内のファイル一覧</translation>
+    </message>
+    <message>
+        <source>The current camera is off</source>
+        <translation>カメラはオフです</translation>
+    </message>
+    <message>
+        <source>Abnormal connection of camera 
+ unable to display </source>
+        <translation>カメラの接続が異常です 
+ 表示できません </translation>
+    </message>
+    <message>
+        <source>Duplicate Count</source>
+        <translation>複製数</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>モデル</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <source>Current Print Layer</source>
+        <translation>現在の印刷レイヤー</translation>
+    </message>
+    <message>
+        <source>Something went wrong during generating supports!</source>
+        <translation>サポートの生成中に問題が発生しました！</translation>
+    </message>
+    <message>
+        <source>An error occurred while accessing the server.</source>
+        <translation>サーバーへのアクセス中にエラーが発生しました。</translation>
+    </message>
+    <message>
+        <source>Brims of models will overlap. Please make space between models bigger.</source>
+        <translation>モデルのブリムが重なります。モデルの間隔を広げてください。</translation>
+    </message>
+    <message>
+        <source>Once cleared, you cannot undo or redo the previous steps. Are you sure to clear undo stack?</source>
+        <translation>消去すると、これまでの操作を元に戻したりやり直したりできなくなります。操作履歴を消去しますか？</translation>
+    </message>
+    <message>
+        <source>Do you want to abort printing?</source>
+        <translation>印刷を中止しますか？</translation>
+    </message>
+    <message>
+        <source>Saving file task is in progress, do you want to abort it?</source>
+        <translation>ファイルの保存中です。中止しますか？</translation>
+    </message>
+    <message>
+        <source>Printing file is sending, do you want to abort?</source>
+        <translation>印刷ファイルを送信中です。中止しますか？</translation>
+    </message>
+    <message>
+        <source>Slice task is in progress, do you want to abort it?</source>
+        <translation>スライス中です。中止しますか？</translation>
+    </message>
+    <message>
+        <source>The dual extruder wiping tower cannot print correctly on the single extruder printer, do you want to delete wiping tower?</source>
+        <translation>デュアルエクストルーダー用のワイプタワーはシングルエクストルーダーのプリンターでは正しく印刷できません。ワイプタワーを削除しますか？</translation>
+    </message>
+    <message>
+        <source>The dual extruder wiping tower cannot print correctly under the Mirror or Duplicate mode, do you want to delete wiping tower?</source>
+        <translation>デュアルエクストルーダー用のワイプタワーはミラーモードや複製モードでは正しく印刷できません。ワイプタワーを削除しますか？</translation>
+    </message>
+    <message>
+        <source>Do you want to delete selected group?</source>
+        <translation>選択したグループを削除しますか？</translation>
+    </message>
+    <message>
+        <source>Tips:When deleting the group, all the machines in the group will also be deleted!</source>
+        <translation>ヒント：グループを削除すると、グループ内のプリンターもすべて削除されます！</translation>
+    </message>
+    <message>
+        <source>Warning: Running your extruder at a high temperature for a long time may damage the extruder (Over %1). Is it continuing to slice?</source>
+        <translation>警告：エクストルーダーを高温（%1 以上）で長時間使用すると、エクストルーダーが損傷するおそれがあります。スライスを続けますか？</translation>
+    </message>
+    <message>
+        <source>NOW extruder temperature is over %1 please make sure that the nozzle of printer is specific high-temperature nozzle; Otherwise it will cause damage to the 3D Printer. Is it continuing to slice?</source>
+        <translation>現在エクストルーダー温度が %1 を超えています。プリンターのノズルが高温専用ノズルであることを確認してください。そうでない場合、3D プリンターが損傷します。スライスを続けますか？</translation>
+    </message>
+    <message>
+        <source>The wiping tower number is be setted 2, but there is only one wiping tower added. Continuously slice for two extruders by using one wipper tower?</source>
+        <translation>ワイプタワーの数は 2 に設定されていますが、追加されているのは 1 つだけです。1 つのワイプタワーで 2 つのエクストルーダー用にスライスを続けますか？</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Do you want to overwrite it?</source>
+        <translation>ファイル %1 は既に存在します。上書きしますか？</translation>
+    </message>
+    <message>
+        <source>Auto Supports will delete current supports, sure to continue?</source>
+        <translation>自動サポートは現在のサポートを削除します。続けますか？</translation>
+    </message>
+    <message>
+        <source>Are you Sure to remove profile &quot;%1&quot;?</source>
+        <translation>プロファイル「%1」を削除しますか？</translation>
+    </message>
+    <message>
+        <source>If the model with treelike support is saved in %1 file, Tessor Duvire will not able to distinguish between the original model and the support after being reloaded, which will eventually influence the printing quality. Are you sure you would do that?</source>
+        <translation>ツリーサポート付きのモデルを %1 ファイルに保存すると、再読み込み後に Tessor Duvire は元のモデルとサポートを区別できなくなり、印刷品質に影響します。本当に保存しますか？</translation>
+    </message>
+    <message>
+        <source>If the model with linear supports is saved as %1 format, the part will be saved without the supports. Are you sure you would do that?</source>
+        <translation>ラインサポート付きのモデルを %1 形式で保存すると、サポートなしで保存されます。本当に保存しますか？</translation>
+    </message>
+    <message>
+        <source>Please make sure there is a &quot;sys&quot; folder in the root directory in SD card when updating the firmware.</source>
+        <translation>ファームウェアを更新するときは、SD カードのルートに「sys」フォルダーがあることを確認してください。</translation>
+    </message>
+    <message>
+        <source>Upgrading firmware might interrupt the printer's task, ensure your printer is in an idle state.</source>
+        <translation>ファームウェアの更新によりプリンターの作業が中断されることがあります。プリンターが待機状態であることを確認してください。</translation>
+    </message>
+    <message>
+        <source>Clearing motherboard might interrupt the printer's task, ensure your printer is in an idle state.</source>
+        <translation>メインボードの消去によりプリンターの作業が中断されることがあります。プリンターが待機状態であることを確認してください。</translation>
+    </message>
+    <message>
+        <source>Network error!</source>
+        <translation>ネットワークエラー！</translation>
+    </message>
+    <message>
+        <source>Connect failed!</source>
+        <translation>接続に失敗しました！</translation>
+    </message>
+    <message>
+        <source>Convert image to stl failed!</source>
+        <translation>画像を STL に変換できませんでした！</translation>
+    </message>
+    <message>
+        <source>Something went wrong during Cutting model!</source>
+        <translation>モデルのカット中に問題が発生しました！</translation>
+    </message>
+    <message>
+        <source>The extruder will collide with models when printing one at a time. Please make space between models bigger.</source>
+        <translation>1 つずつ印刷すると、エクストルーダーがモデルに衝突します。モデルの間隔を広げてください。</translation>
+    </message>
+    <message>
+        <source>A new version of the firmware has been downloaded, you can upgrade it now.</source>
+        <translation>新しいバージョンのファームウェアをダウンロードしました。今すぐ更新できます。</translation>
+    </message>
+    <message>
+        <source>Firmware has been uploaded, reboot your printer to complete the update.</source>
+        <translation>ファームウェアを転送しました。プリンターを再起動して更新を完了してください。</translation>
+    </message>
+    <message>
+        <source>Firmware has successfully uploaded to the printer. Please follow the directions on the printer's display to complete the upgrade.</source>
+        <translation>ファームウェアをプリンターに転送しました。プリンターの画面の指示に従って更新を完了してください。</translation>
+    </message>
+    <message>
+        <source>The printing file is out of the print range, the printer cannot print it. </source>
+        <translation>印刷ファイルが印刷範囲外のため、プリンターで印刷できません。 </translation>
+    </message>
+    <message>
+        <source>The gantry will collide with models when printing one at a time. Please lower the models.</source>
+        <translation>1 つずつ印刷すると、ガントリーがモデルに衝突します。モデルを低くしてください。</translation>
+    </message>
+    <message>
+        <source>A group with this name already exists.</source>
+        <translation>同じ名前のグループが既に存在します。</translation>
+    </message>
+    <message>
+        <source>Profile import failed.</source>
+        <translation>プロファイルのインポートに失敗しました。</translation>
+    </message>
+    <message>
+        <source>Profile import completed.</source>
+        <translation>プロファイルのインポートが完了しました。</translation>
+    </message>
+    <message>
+        <source>Invalid group name entered.</source>
+        <translation>無効なグループ名です。</translation>
+    </message>
+    <message>
+        <source>Invalid profile name entered.</source>
+        <translation>無効なプロファイル名です。</translation>
+    </message>
+    <message>
+        <source>The setting of current layer repeats.</source>
+        <translation>現在のレイヤーの設定が重複しています。</translation>
+    </message>
+    <message>
+        <source>The current layer data has been set.</source>
+        <translation>現在のレイヤーのデータは設定済みです。</translation>
+    </message>
+    <message>
+        <source>Load file failed</source>
+        <translation>ファイルの読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>Not support open multiple files once a time, except that file type is STL or OBJ or 3MF or SLC.</source>
+        <translation>複数のファイルを同時に開けるのは、STL、OBJ、3MF、SLC の場合だけです。</translation>
+    </message>
+    <message>
+        <source>This machine is already connected.</source>
+        <translation>このプリンターは既に接続されています。</translation>
+    </message>
+    <message>
+        <source>Machine is busy, pending...</source>
+        <translation>プリンターがビジーです。お待ちください...</translation>
+    </message>
+    <message>
+        <source>This machine has been occupied.</source>
+        <translation>このプリンターは使用中です。</translation>
+    </message>
+    <message>
+        <source>Machine name can not be blank.</source>
+        <translation>プリンター名を空にはできません。</translation>
+    </message>
+    <message>
+        <source>The max number of group is 8.</source>
+        <translation>グループは最大 8 つまでです。</translation>
+    </message>
+    <message>
+        <source>Errors has occured to the model. You can</source>
+        <translation>モデルにエラーがあります。次の操作ができます：</translation>
+    </message>
+    <message>
+        <source>This model is off the platform, do you want to put it on the platform?</source>
+        <translation>このモデルはプラットフォームの外にあります。プラットフォームに置きますか？</translation>
+    </message>
+    <message>
+        <source>X-axis print range is %1mm when printing with two extruders.</source>
+        <translation>2 つのエクストルーダーで印刷する場合、X 軸の印刷範囲は %1mm です。</translation>
+    </message>
+    <message>
+        <source>Continue to slice or not when the model is out of the print range after enabling any of these functions (Raft, Support Horizontal Expansion, Fuzzy Skin, External Compensation, Material Shrinkage Compensation, Z Compensation or Z Hop)?</source>
+        <translation>次のいずれかの機能（ラフト、サポートの水平方向の拡張、ファジースキン、外側の補正、材料収縮の補正、Z 補正、Z ホップ）を有効にした結果、モデルが印刷範囲外になりました。スライスを続けますか？</translation>
+    </message>
+    <message>
+        <source>Models are off the platform, do you want to continue slicing?</source>
+        <translation>モデルがプラットフォームの外にあります。スライスを続けますか？</translation>
+    </message>
+    <message>
+        <source>The model has been repaired.</source>
+        <translation>モデルを修復しました。</translation>
+    </message>
+    <message>
+        <source>The Wiping Tower is off the platform, do you want to continue slicing?</source>
+        <translation>ワイプタワーがプラットフォームの外にあります。スライスを続けますか？</translation>
+    </message>
+    <message>
+        <source>No available cut plane. Draw a plane with your mouse first and then use the Cut function.</source>
+        <translation>使用できるカット平面がありません。先にマウスで平面を描いてから、カット機能を使ってください。</translation>
+    </message>
+    <message>
+        <source>No firmware available.</source>
+        <translation>利用できるファームウェアがありません。</translation>
+    </message>
+    <message>
+        <source>No machine available.</source>
+        <translation>利用できるプリンターがありません。</translation>
+    </message>
+    <message>
+        <source>No machine available, please connect %1 with USB before use &quot;Update Firmware&quot; function.</source>
+        <translation>利用できるプリンターがありません。「ファームウェアを更新」を使う前に %1 を USB で接続してください。</translation>
+    </message>
+    <message>
+        <source>Printing one at a time does not support to use both extruders.</source>
+        <translation>1 つずつ印刷する場合、両方のエクストルーダーは使えません。</translation>
+    </message>
+    <message>
+        <source>Printing one at a time does not support to pause at heights.</source>
+        <translation>1 つずつ印刷する場合、指定した高さでの一時停止は使えません。</translation>
+    </message>
+    <message>
+        <source>Printing one at a time does not support Wiping Tower.</source>
+        <translation>1 つずつ印刷する場合、ワイプタワーは使えません。</translation>
+    </message>
+    <message>
+        <source>Printing one at a time does not support Wall.</source>
+        <translation>1 つずつ印刷する場合、ウォールは使えません。</translation>
+    </message>
+    <message>
+        <source>File missing or can't find any application to open the %1 file.</source>
+        <translation>ファイルが見つからないか、%1 ファイルを開くアプリケーションが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Open image failed!</source>
+        <translation>画像を開けませんでした！</translation>
+    </message>
+    <message>
+        <source>Out of memory!</source>
+        <translation>メモリが不足しています！</translation>
+    </message>
+    <message>
+        <source>Out of memory! You can have a try by clicking [Edit]--[Clear Undo-Stack] to release memory.</source>
+        <translation>メモリが不足しています！[編集]--[操作履歴を消去] をクリックしてメモリを解放してみてください。</translation>
+    </message>
+    <message>
+        <source>Pre-extrusions of models will overlap. Please make space between models bigger.</source>
+        <translation>モデルのプレ押し出しが重なります。モデルの間隔を広げてください。</translation>
+    </message>
+    <message>
+        <source>A profile with this name already exists.</source>
+        <translation>同じ名前のプロファイルが既に存在します。</translation>
+    </message>
+    <message>
+        <source>A Raft or Brim is suggested for fixing Treelike Supports onto the plate. Would you like to add a Raft or Brim?</source>
+        <translation>ツリーサポートをプレートに固定するため、ラフトまたはブリムをお勧めします。ラフトまたはブリムを追加しますか？</translation>
+    </message>
+    <message>
+        <source>A Raft or Brim is suggested for fixing Walls onto the plate. Would you like to add a Raft or Brim ?</source>
+        <translation>ウォールをプレートに固定するため、ラフトまたはブリムをお勧めします。ラフトまたはブリムを追加しますか？</translation>
+    </message>
+    <message>
+        <source>Add wall or not? Suggest that add wall to scrape oozing from idle extruder in dual extrusion printing.</source>
+        <translation>ウォールを追加しますか？ デュアル押し出し印刷では、待機中のエクストルーダーから垂れた材料を拭い取るためにウォールの追加をお勧めします。</translation>
+    </message>
+    <message>
+        <source>Dual-extrusion models will not print correctly on a single-extruder printer. Convert to print with a single extruder?</source>
+        <translation>デュアル押し出しのモデルはシングルエクストルーダーのプリンターでは正しく印刷できません。シングルエクストルーダー用に変換しますか？</translation>
+    </message>
+    <message>
+        <source>This printer cannot support dual extruder working independently, convert to print with a single extruder?</source>
+        <translation>このプリンターはデュアルエクストルーダーの独立動作に対応していません。シングルエクストルーダー用に変換しますか？</translation>
+    </message>
+    <message>
+        <source>Different types of supports cannot exist at the same time, do you want to delete existing supports then change supports type?</source>
+        <translation>種類の異なるサポートは共存できません。既存のサポートを削除してサポートの種類を変更しますか？</translation>
+    </message>
+    <message>
+        <source>Save changes to this file before closing?</source>
+        <translation>閉じる前にこのファイルへの変更を保存しますか？</translation>
+    </message>
+    <message>
+        <source>Rafts of models will overlap. Please make space between models bigger.</source>
+        <translation>モデルのラフトが重なります。モデルの間隔を広げてください。</translation>
+    </message>
+    <message>
+        <source>Failed to remove file %1. Try again with a different file name.</source>
+        <translation>ファイル %1 を削除できませんでした。別のファイル名でやり直してください。</translation>
+    </message>
+    <message>
+        <source>Something went wrong during repairing model!</source>
+        <translation>モデルの修復中に問題が発生しました！</translation>
+    </message>
+    <message>
+        <source>Error occurred when clearing motherboard!</source>
+        <translation>メインボードの消去中にエラーが発生しました！</translation>
+    </message>
+    <message>
+        <source>Clear motherboard completed.</source>
+        <translation>メインボードの消去が完了しました。</translation>
+    </message>
+    <message>
+        <source>Save file failed</source>
+        <translation>ファイルの保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>The name length of %1 reaches the 36-byte limit, please shorten the length and reload the file before printing.</source>
+        <translation>%1 の名前が 36 バイトの上限に達しています。名前を短くし、印刷前にファイルを読み込み直してください。</translation>
+    </message>
+    <message>
+        <source>The file name is over 36 bytes to send to 3D printer by USB or Wi-Fi connection. shorten the name to %1?</source>
+        <translation>USB または Wi-Fi で 3D プリンターに送るにはファイル名が 36 バイトを超えています。名前を %1 に短くしますか？</translation>
+    </message>
+    <message>
+        <source>Something went wrong during sending firmware!</source>
+        <translation>ファームウェアの送信中に問題が発生しました！</translation>
+    </message>
+    <message>
+        <source>Something went wrong during sending printing file!</source>
+        <translation>印刷ファイルの送信中に問題が発生しました！</translation>
+    </message>
+    <message>
+        <source>Something went wrong during slicing!</source>
+        <translation>スライス中に問題が発生しました！</translation>
+    </message>
+    <message>
+        <source>You are running the latest version of Tessor Duvire.</source>
+        <translation>Tessor Duvire は最新バージョンです。</translation>
+    </message>
+    <message>
+        <source>A new version of Tessor Duvire is available, would you like to download?</source>
+        <translation>Tessor Duvire の新しいバージョンがあります。ダウンロードしますか？</translation>
+    </message>
+    <message>
+        <source>The value of start layer need smaller than end layer.</source>
+        <translation>開始レイヤーは終了レイヤーより小さくしてください。</translation>
+    </message>
+    <message>
+        <source>Tessor Duvire 3.24.0 stop support Quillon Wexa, please download the latest DLP Slicing Software at www.tessor-duvire.example.</source>
+        <translation>Tessor Duvire 3.24.0 は Quillon Wexa のサポートを終了しました。www.tessor-duvire.example から最新の DLP スライスソフトウェアをダウンロードしてください。</translation>
+    </message>
+    <message>
+        <source>Supports being out of the printing range after horizontal extension, continue slicing or not?</source>
+        <translation>水平方向の拡張によりサポートが印刷範囲外になります。スライスを続けますか？</translation>
+    </message>
+    <message>
+        <source>Last task is in progress, pending...</source>
+        <translation>前のタスクを実行中です。お待ちください...</translation>
+    </message>
+    <message>
+        <source>Printer's TF card is out of space.</source>
+        <translation>プリンターの TF カードの空き容量がありません。</translation>
+    </message>
+    <message>
+        <source>The thickness of top/bottom layer is too thin to print well (%1mm/%2mm), do you want to slice?</source>
+        <translation>上面/底面レイヤーが薄すぎて、きれいに印刷できません（%1mm/%2mm）。スライスしますか？</translation>
+    </message>
+    <message>
+        <source>Update firmware task is in progress, pending...</source>
+        <translation>ファームウェアを更新中です。お待ちください...</translation>
+    </message>
+    <message>
+        <source>Unknown error!</source>
+        <translation>不明なエラーです！</translation>
+    </message>
+    <message>
+        <source>Dual-extrusion gcode can't print on a single-extruder printer.</source>
+        <translation>デュアル押し出しの G コードはシングルエクストルーダーのプリンターでは印刷できません。</translation>
+    </message>
+    <message>
+        <source>The VGA card can only support old versions of OpenGL. You are suggested updating the driver so that it can support OpenGL 2.1 or above.</source>
+        <translation>このグラフィックカードは古いバージョンの OpenGL にしか対応していません。OpenGL 2.1 以上に対応するようにドライバーを更新することをお勧めします。</translation>
+    </message>
+    <message>
+        <source>This printer cannot support dual extruder working independently, being unable to print this gcode.</source>
+        <translation>このプリンターはデュアルエクストルーダーの独立動作に対応していないため、この G コードを印刷できません。</translation>
+    </message>
+    <message>
+        <source>Modle with supports cannot support function of Surface to Platform.</source>
+        <translation>サポート付きのモデルでは「面をプラットフォームに」は使えません。</translation>
+    </message>
+    <message>
+        <source>All connections need to be disconnected first before updating the firmware. Do you want to disconnect all connections?</source>
+        <translation>ファームウェアを更新する前に、すべての接続を切断する必要があります。すべての接続を切断しますか？</translation>
+    </message>
+    <message>
+        <source>Use support in printing Vase models, may lead to printing failure because of the possible dangling internal support, continue to slice?</source>
+        <translation>花瓶モデルでサポートを使うと、内部のサポートが宙に浮いて印刷に失敗することがあります。スライスを続けますか？</translation>
+    </message>
+    <message>
+        <source>The filename is too long to show on %1 (30 bytes), shorten the name to &quot;%2&quot;?</source>
+        <translation>%1 に表示するにはファイル名が長すぎます（30 バイト）。名前を「%2」に短くしますか？</translation>
+    </message>
+    <message>
+        <source>Are you sure to stop printing?</source>
+        <translation>印刷を停止しますか？</translation>
+    </message>
+    <message>
+        <source>Feedback title can not be blank.</source>
+        <translation>フィードバックのタイトルを入力してください。</translation>
+    </message>
+    <message>
+        <source>Feedback content can not be blank.</source>
+        <translation>フィードバックの内容を入力してください。</translation>
+    </message>
+    <message>
+        <source>Feedback title is too long, can not exceed %1 byte.</source>
+        <translation>フィードバックのタイトルが長すぎます。%1 バイト以内にしてください。</translation>
+    </message>
+    <message>
+        <source>Feedback content is too long, can not exceed %1 byte.</source>
+        <translation>フィードバックの内容が長すぎます。%1 バイト以内にしてください。</translation>
+    </message>
+    <message>
+        <source>Can not attach more than %1 file.</source>
+        <translation>添付できるファイルは %1 個までです。</translation>
+    </message>
+    <message>
+        <source>Size of attached file can not exceed %1M.</source>
+        <translation>添付ファイルのサイズは %1M 以内にしてください。</translation>
+    </message>
+    <message>
+        <source>Errors occurred while sending feedback.</source>
+        <translation>フィードバックの送信中にエラーが発生しました。</translation>
+    </message>
+    <message>
+        <source>Thank you for your valuable suggestion, we will make improvements according to your suggestion.</source>
+        <translation>貴重なご意見をありがとうございます。ご提案をもとに改善に努めます。</translation>
+    </message>
+    <message>
+        <source>Are you sure to terminate sending feedback?</source>
+        <translation>フィードバックの送信を中止しますか？</translation>
+    </message>
+    <message>
+        <source>You can change the machine type via [Print]-&gt;[Machine Type] on the menu bar.</source>
+        <translation>プリンターの種類はメニューバーの [印刷]-&gt;[プリンターの種類] で変更できます。</translation>
+    </message>
+    <message>
+        <source>Double click surface to touch build platform.</source>
+        <translation>面をダブルクリックするとビルドプレートに接地します。</translation>
+    </message>
+    <message>
+        <source>The model was improved but still has errors.</source>
+        <translation>モデルは改善されましたが、まだエラーがあります。</translation>
+    </message>
+    <message>
+        <source>Start on a face that faces down, then drag towards the plate.</source>
+        <translation>下向きの面から始めて、プラットフォームに向かってドラッグしてください。</translation>
+    </message>
+    <message>
+        <source>The support would lean more than the overhang angle: end it closer below its start.</source>
+        <translation>サポートがオーバーハング角度より大きく傾きます。開始点の真下に近い位置で終えてください。</translation>
+    </message>
+    <message>
+        <source>The support would be too short: drag further down.</source>
+        <translation>サポートが短すぎます。もっと下までドラッグしてください。</translation>
+    </message>
+    <message>
+        <source>No support fits here: it would be too short for its tips or run through the model.</source>
+        <translation>ここにはサポートを置けません。先端に対して短すぎるか、モデルを貫通します。</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower on the plate, inside its edges.</source>
+        <translation>ワイプタワーはプラットフォーム上の端の内側に置いてください。</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower beside the models, not over them.</source>
+        <translation>ワイプタワーはモデルの上ではなく、横に置いてください。</translation>
+    </message>
+    <message>
+        <source>No update server is configured in this build.</source>
+        <translation>このビルドにはアップデートサーバーが設定されていません。</translation>
+    </message>
+</context>
+<context>
+    <name>motor</name>
+    <message>
+        <source>Enable</source>
+        <translation>有効</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>無効</translation>
+    </message>
+</context>
+<context>
+    <name>roll</name>
+    <message>
+        <source>Forward</source>
+        <translation>正転</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>逆転</translation>
+    </message>
+</context>
+<context>
+    <name>cut</name>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+</context>
+<context>
+    <name>raft</name>
+    <message>
+        <source>Margin</source>
+        <translation>余白</translation>
+    </message>
+</context>
+<context>
+    <name>count</name>
+    <message>
+        <source>Layers</source>
+        <translation>レイヤー数</translation>
+    </message>
+</context>
+<context>
+    <name>temp</name>
+    <message>
+        <source>Extruder Current</source>
+        <translation>エクストルーダー現在</translation>
+    </message>
+    <message>
+        <source>Extruder Target</source>
+        <translation>エクストルーダー目標</translation>
+    </message>
+    <message>
+        <source>Right Current</source>
+        <translation>右 現在</translation>
+    </message>
+    <message>
+        <source>Right Target</source>
+        <translation>右 目標</translation>
+    </message>
+    <message>
+        <source>Left Current</source>
+        <translation>左 現在</translation>
+    </message>
+    <message>
+        <source>Left Target</source>
+        <translation>左 目標</translation>
+    </message>
+    <message>
+        <source>Platform Current</source>
+        <translation>プラットフォーム現在</translation>
+    </message>
+    <message>
+        <source>Platform Target</source>
+        <translation>プラットフォーム目標</translation>
+    </message>
+</context>
+<context>
+    <name>material</name>
+    <message>
+        <source>Custom Material</source>
+        <translation>カスタム材料</translation>
+    </message>
+    <message>
+        <source>Conductive PLA</source>
+        <translation>導電性 PLA</translation>
+    </message>
+    <message>
+        <source>Flexible Filament</source>
+        <translation>フレキシブルフィラメント</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>木材</translation>
+    </message>
+</context>
+<context>
+    <name>tip</name>
+    <message>
+        <source>Extruder's temperature during printing.</source>
+        <translation>印刷中のエクストルーダーの温度です。</translation>
+    </message>
+    <message>
+        <source>Appropriate temperature of build plate can improve adhesion and help
+large models avoid warping.</source>
+        <translation>ビルドプレートを適切な温度にすると定着がよくなり、
+大きなモデルの反りを防げます。</translation>
+    </message>
+    <message>
+        <source>The setting time for maintaining heat balance before starting printing,
+when set to 0, the printer starts printing immediately when the get the
+purpose tempurature.</source>
+        <translation>印刷開始前に温度を安定させる待ち時間です。0 にすると、
+目標温度に達した時点で
+すぐに印刷を開始します。</translation>
+    </message>
+    <message>
+        <source>Set printing temperature according to different layers for better quality.</source>
+        <translation>レイヤーごとに印刷温度を設定して品質を高めます。</translation>
+    </message>
+    <message>
+        <source>Select modules needed to control temperature when added, it will get work
+during printing.</source>
+        <translation>温度を制御するモジュールを選びます。追加したモジュールは
+印刷中に有効になります。</translation>
+    </message>
+    <message>
+        <source>Include selected temperature control start layer.</source>
+        <translation>選択した温度制御の開始レイヤーを含めます。</translation>
+    </message>
+    <message>
+        <source>Include selected temperature control end layer.</source>
+        <translation>選択した温度制御の終了レイヤーを含めます。</translation>
+    </message>
+    <message>
+        <source>Thickness of each layer. The less thickness of layers, the more time
+will be used and the better model will be printed.</source>
+        <translation>各レイヤーの厚さです。レイヤーが薄いほど印刷時間は長くなり、
+モデルはきれいに仕上がります。</translation>
+    </message>
+    <message>
+        <source>When printed with thinner layers, comparative thicker bottom layer
+could improve adhesion and tolerance for non-perfect build plates.</source>
+        <translation>薄いレイヤーで印刷する場合、初期レイヤーをやや厚くすると
+定着がよくなり、プレートの凹凸も吸収できます。</translation>
+    </message>
+    <message>
+        <source>Base speed at which extruder moves during extrusion, which is the base
+value of subsequent speeds counting.</source>
+        <translation>押し出し中のエクストルーダーの基本速度で、ほかの速度は
+この値をもとに計算されます。</translation>
+    </message>
+    <message>
+        <source>Speed at which extruder moves when not extruding filament.</source>
+        <translation>フィラメントを押し出さずに移動するときの速度です。</translation>
+    </message>
+    <message>
+        <source>The minimum movement speed during extrusion.</source>
+        <translation>押し出し中の最低移動速度です。</translation>
+    </message>
+    <message>
+        <source>To limit the print speed of first layer, which will help with adhesion.
+When enabling Raft, this limit will not apply.</source>
+        <translation>初期レイヤーの印刷速度を制限し、定着をよくします。
+ラフトを有効にした場合、この制限は適用されません。</translation>
+    </message>
+    <message>
+        <source>To limit the travel speed of first layer, which will help with adhesion.
+When enabling Raft, this limit will not apply.</source>
+        <translation>初期レイヤーの移動速度を制限し、定着をよくします。
+ラフトを有効にした場合、この制限は適用されません。</translation>
+    </message>
+    <message>
+        <source>Slow down first few layers settings, improve successful rate; If you set
+the option to 3 layers, 3 0mm/s, the speed at the layer 2 to layer 4 will
+be 30mm/s The first layer is not controlled by the command; When
+setting to 0, the command would not take effect.</source>
+        <translation>最初の数レイヤーを減速して成功率を高めます。たとえば
+3 レイヤー、30mm/s に設定すると、レイヤー 2 からレイヤー 4 までは
+30mm/s で印刷されます。初期レイヤーは対象外です。
+0 にするとこの設定は無効になります。</translation>
+    </message>
+    <message>
+        <source>Length of filament to be pulled back into nozzle before extruder
+traveling or changing, which help prevent from stringing and oozing.</source>
+        <translation>移動やツール交換の前にノズルへ引き戻すフィラメントの長さです。
+糸引きや垂れを防ぎます。</translation>
+    </message>
+    <message>
+        <source>Used to reduce retraction, but stringing appears easily on top solid layer.
+Choose &quot;No&quot; to avoid the issue.</source>
+        <translation>リトラクトを減らしますが、上面ソリッドレイヤーに糸引きが出やすくなります。
+これを避けるには「いいえ」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Number of paths superimposed for building the shell, more paths make thicker shell.</source>
+        <translation>シェルを構成するパスの重ね数です。多いほどシェルが厚くなります。</translation>
+    </message>
+    <message>
+        <source>The maximum allowed overlap for perimeters inside a thin wall.</source>
+        <translation>薄い壁の内側で許容される外周同士の最大の重なりです。</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing outer-most perimeter.</source>
+        <translation>最も外側の外周を印刷する速度（基本印刷速度に対する割合）です。</translation>
+    </message>
+    <message>
+        <source>To limit the print speed of outer-most perimeter.</source>
+        <translation>最も外側の外周の印刷速度を制限します。</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing inner perimeters
+which is visible when print done.</source>
+        <translation>印刷後に見える内側の外周を印刷する速度
+（基本印刷速度に対する割合）です。</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing inner perimeters
+which is invisible when print done.</source>
+        <translation>印刷後に見えない内側の外周を印刷する速度
+（基本印刷速度に対する割合）です。</translation>
+    </message>
+    <message>
+        <source>Determines the rule of selecting layer start points.</source>
+        <translation>各レイヤーの開始点の選び方を決めます。</translation>
+    </message>
+    <message>
+        <source>All layer start points are aligned as close as possible to specified XY location.</source>
+        <translation>すべての開始点を、指定した XY 位置にできるだけ近づけてそろえます。</translation>
+    </message>
+    <message>
+        <source>Priority use &quot;inner recess point&quot; as the start point, or use
+&quot;closest to specific location&quot; as the start point.</source>
+        <translation>「内側のくぼみ点」を優先して開始点にし、なければ
+「指定位置に最も近い点」を開始点にします。</translation>
+    </message>
+    <message>
+        <source>Layer start points are randomly distributed all over the model.</source>
+        <translation>各レイヤーの開始点をモデル全体にランダムに分散させます。</translation>
+    </message>
+    <message>
+        <source>X-coordinate where all layer start points are aligned.</source>
+        <translation>すべての開始点をそろえる X 座標です。</translation>
+    </message>
+    <message>
+        <source>Y-coordinate where all layer start points are aligned.</source>
+        <translation>すべての開始点をそろえる Y 座標です。</translation>
+    </message>
+    <message>
+        <source>Allow to adjust start points location when needed, which select
+a location as start point except &quot;closest to specific location&quot;.
+Suggest to select &quot;No&quot; when printing upright reliefs.</source>
+        <translation>必要に応じて開始点の位置を調整できるようにします。「指定位置に最も近い点」
+以外の場合に、ある位置を開始点として選びます。
+直立したレリーフを印刷するときは「いいえ」をお勧めします。</translation>
+    </message>
+    <message>
+        <source>Number of solid layers on the upper surface of model.</source>
+        <translation>モデル上面のソリッドレイヤーの数です。</translation>
+    </message>
+    <message>
+        <source>Number of solid layers on the under surface of model.</source>
+        <translation>モデル底面のソリッドレイヤーの数です。</translation>
+    </message>
+    <message>
+        <source>Determines the interior solidity of the model.</source>
+        <translation>モデル内部の充填の度合いを決めます。</translation>
+    </message>
+    <message>
+        <source>Determines the infill pattern for the interior of model. Hexagon infill is with the
+highest strength while line infill is with the shortest print time. Triangle infill takes
+slightly more time than line infill, but with more cohesiveness between layers.</source>
+        <translation>モデル内部の充填パターンを決めます。六角形は最も強度が高く、
+ラインは印刷時間が最も短くなります。三角形はラインより少し時間がかかりますが、
+レイヤー間の結合が強くなります。</translation>
+    </message>
+    <message>
+        <source>
+3D Infill is a 3D spiral infill shape, generally used when infilling density is lower,
+and it is recommended to turn off combined infill function.</source>
+        <translation>
+3D インフィルは立体的ならせん状の充填で、主に充填密度が低いときに使います。
+その場合はインフィルの統合をオフにすることをお勧めします。</translation>
+    </message>
+    <message>
+        <source>The infill path direction of first layer (each triangle infill layer
+has same path direction).</source>
+        <translation>初期レイヤーのインフィルのパス方向です（三角形インフィルでは
+すべてのレイヤーが同じ方向になります）。</translation>
+    </message>
+    <message>
+        <source>The angle between two adjacent infill layers path.</source>
+        <translation>隣り合うレイヤーのインフィルパスがなす角度です。</translation>
+    </message>
+    <message>
+        <source>Percentage of extrusion width that will overlap between infill and perimeters.</source>
+        <translation>インフィルと外周が重なる幅の割合（押し出し幅に対する割合）です。</translation>
+    </message>
+    <message>
+        <source>It can be used to print the single layer model without seams. Under this circumstance,
+the number of perimeter shells is constant to be 1, the density of infill is constant to be
+0, and the number of top solid layers is default to be 0.</source>
+        <translation>継ぎ目のない単層のモデルを印刷できます。この場合、
+外周の数は 1、充填密度は
+0 に固定され、上面ソリッドレイヤーの数は既定で 0 になります。</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing top and bottom solid infill.</source>
+        <translation>上面と底面のソリッド充填を印刷する速度（基本印刷速度に対する割合）です。</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing interior infill.</source>
+        <translation>内部の充填を印刷する速度（基本印刷速度に対する割合）です。</translation>
+    </message>
+    <message>
+        <source>This option allows to combine the overlapped infill to speed up printing.
+After combined, infill will be thicker while the thickness of perimeter keeps
+unchanged. And the combined layer height of Solid Infill is suggested not
+more than 0.2mm.</source>
+        <translation>重なったインフィルを統合して印刷を速くします。
+統合するとインフィルは厚くなりますが、外周の厚さは
+変わりません。ソリッドインフィルの統合後のレイヤー高さは
+0.2mm 以下をお勧めします。</translation>
+    </message>
+    <message>
+        <source>This option allows to combine the overlapped infill to speed up printing.
+After combined, infill will be thicker while the thickness of perimeter keeps
+unchanged. And the combined layer height of Sparse Infill is suggested not
+more than 0.36mm.</source>
+        <translation>重なったインフィルを統合して印刷を速くします。
+統合するとインフィルは厚くなりますが、外周の厚さは
+変わりません。スパースインフィルの統合後のレイヤー高さは
+0.36mm 以下をお勧めします。</translation>
+    </message>
+    <message>
+        <source>When printing area of an layer is smaller than the threshold area, Tessor Duvire
+will not do the combined infilling in this layer, to increase the printing time of
+this layer and make sure filament has cooled down before printing next layer.</source>
+        <translation>レイヤーの印刷面積がしきい値より小さい場合、Tessor Duvire は
+そのレイヤーのインフィルを統合しません。そのレイヤーの印刷時間を延ばし、
+次のレイヤーの前にフィラメントを十分に冷やすためです。</translation>
+    </message>
+    <message>
+        <source>At regular intervals layer, force several solid layers to make model more
+solid. 0 means not activated.</source>
+        <translation>一定のレイヤー間隔でソリッドレイヤーを挿入し、モデルをより
+頑丈にします。0 は無効です。</translation>
+    </message>
+    <message>
+        <source>The number of solid layers force added.</source>
+        <translation>挿入するソリッドレイヤーの数です。</translation>
+    </message>
+    <message>
+        <source>Add adding infill layer control command, which is helpful for strengthening
+intensity of materials partly according to the need of model design. Infill flowrate
+control has specific setted flowrate from start layer to end layer.</source>
+        <translation>インフィルレイヤーの制御コマンドを追加し、モデルの設計に応じて
+部分的に強度を高めます。インフィルの流量は
+開始レイヤーから終了レイヤーまで設定した値になります。</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing linear supports.</source>
+        <translation>ラインサポートを印刷する速度（基本印刷速度に対する割合）です。</translation>
+    </message>
+    <message>
+        <source>Determines the minimum horizontal space between model and supports,
+which makes supports easier to be removed.</source>
+        <translation>モデルとサポートの水平方向の最小間隔です。
+サポートを外しやすくなります。</translation>
+    </message>
+    <message>
+        <source>Determines the vertical space between model and supports, which makes
+supports easier to be removed.</source>
+        <translation>モデルとサポートの垂直方向の間隔です。
+サポートを外しやすくなります。</translation>
+    </message>
+    <message>
+        <source>Determines the vertical space between Raft and supports, which makes
+supports easier to remove.</source>
+        <translation>ラフトとサポートの垂直方向の間隔です。
+サポートを外しやすくなります。</translation>
+    </message>
+    <message>
+        <source>Set path shape of linear support, polyline-shaped path is more beneficial for
+support removal while grid-shaped path support structure is more stable.</source>
+        <translation>ラインサポートのパス形状です。ジグザグは取り外しやすく、
+グリッドは構造が安定します。</translation>
+    </message>
+    <message>
+        <source>Set support path density, the larger path density makes more stable
+support, but longer printing time and more filament consumption as well.</source>
+        <translation>サポートのパス密度です。密度が高いほどサポートは安定しますが、
+印刷時間が長くなり、材料も多く使います。</translation>
+    </message>
+    <message>
+        <source>Determines the space between adjacent support paths. Smaller space give finer
+surface supported, but take more time to print and against to supports removing.</source>
+        <translation>隣り合うサポートパスの間隔です。間隔が小さいほど支えられる面はきれいになりますが、
+印刷に時間がかかり、サポートも外しにくくなります。</translation>
+    </message>
+    <message>
+        <source>The angle between support printing path and the first layer infill printing path.</source>
+        <translation>サポートの印刷パスと初期レイヤーのインフィルパスがなす角度です。</translation>
+    </message>
+    <message>
+        <source>Setting higher thickness to get the more solid support, while lower thickness
+result in easy-remove support.</source>
+        <translation>厚くするとサポートが頑丈になり、
+薄くすると外しやすくなります。</translation>
+    </message>
+    <message>
+        <source>Solid top of linear supports will improve printing quality of interface between
+model and supports, but makes supports harder to remove.</source>
+        <translation>ラインサポートの上面をソリッドにすると、モデルとサポートの境目の
+仕上がりがよくなりますが、サポートは外しにくくなります。</translation>
+    </message>
+    <message>
+        <source>Extend the supports horizontally to avoid the lack of supports at the edge of the model.</source>
+        <translation>サポートを水平方向に広げ、モデルの端でサポートが不足しないようにします。</translation>
+    </message>
+    <message>
+        <source>Print ountline of line support region or not? Print outline to aviod the problem
+of incomplete region with line support, otherwise it is better to strip support.</source>
+        <translation>ラインサポート領域の輪郭を印刷しますか？ 輪郭を印刷すると領域の欠けを防げます。
+印刷しない場合はサポートをはがしやすくなります。</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing treelike support.</source>
+        <translation>ツリーサポートを印刷する速度（基本印刷速度に対する割合）です。</translation>
+    </message>
+    <message>
+        <source>Number of paths superimposed for building treelike support shell.
+More paths will generate a thicker skin.</source>
+        <translation>ツリーサポートのシェルを構成するパスの重ね数です。
+多いほど表皮が厚くなります。</translation>
+    </message>
+    <message>
+        <source>Auto setup Z Hop parameters. Lift the extruder or lower the platform
+when the extruder is traveling, to avoid the tree support from being
+knocked down by the extruder.</source>
+        <translation>Z ホップを自動設定します。移動中にエクストルーダーを持ち上げるか
+プラットフォームを下げて、ツリーサポートが
+エクストルーダーに倒されるのを防ぎます。</translation>
+    </message>
+    <message>
+        <source>Creates a raft below the model which can help with adhesion and tolerance for non-perfect build plates.</source>
+        <translation>モデルの下にラフトを作り、定着をよくしてプレートの凹凸を吸収します。</translation>
+    </message>
+    <message>
+        <source>Raft offset from the outline of the model's first layer.</source>
+        <translation>モデルの初期レイヤーの輪郭からラフトがはみ出す幅です。</translation>
+    </message>
+    <message>
+        <source>Determines the vertical space between model and raft, which makes raft easier to be removed.</source>
+        <translation>モデルとラフトの垂直方向の間隔です。ラフトを外しやすくなります。</translation>
+    </message>
+    <message>
+        <source>Set the extrusion ratio for the first layer; the higher the extrusion ratio,
+the better the first layer and the more difficult for the raft to be removed.</source>
+        <translation>初期レイヤーの押し出し率です。高いほど初期レイヤーはきれいになりますが、
+ラフトは外しにくくなります。</translation>
+    </message>
+    <message>
+        <source>Limits the print speed of the first layer above raft to make models stick to raft better.</source>
+        <translation>ラフト上の最初のレイヤーの印刷速度を制限し、モデルをラフトによく密着させます。</translation>
+    </message>
+    <message>
+        <source>Higher bottom layer height will improve adhesion for non-perfect build plates.
+When build plate temperature is high, the thicker raft also has better insulation.</source>
+        <translation>最下層を厚くすると凹凸のあるプレートでも定着がよくなります。
+ビルドプレートが高温のときは、厚いラフトの方が断熱性も高くなります。</translation>
+    </message>
+    <message>
+        <source>Wider bottom path width makes it easier to paste raft to the build plate,
+but the wider path requires the lower printing speed.</source>
+        <translation>最下層のパス幅を広くするとラフトがビルドプレートに密着しやすくなりますが、
+印刷速度を下げる必要があります。</translation>
+    </message>
+    <message>
+        <source>The higher filling density, the more stable the raft will paste to build
+plate, the longer printing time.</source>
+        <translation>充填密度が高いほどラフトはビルドプレートに安定して密着しますが、
+印刷時間は長くなります。</translation>
+    </message>
+    <message>
+        <source>The higher layer height, the wider extrusion, the slower printing speed
+should be chosen, or extruder will not be able to extrusion in time.</source>
+        <translation>レイヤー高さが高く押し出し幅が広いほど印刷速度を下げてください。
+そうしないとエクストルーダーの押し出しが間に合いません。</translation>
+    </message>
+    <message>
+        <source>The thickness of middle raft (transition layers).</source>
+        <translation>中間ラフト（移行層）の厚さです。</translation>
+    </message>
+    <message>
+        <source>The layers of middle raft (transition layers).</source>
+        <translation>中間ラフト（移行層）のレイヤー数です。</translation>
+    </message>
+    <message>
+        <source>The lower printing speed, the easier to paste transition layer on bottom layer,
+the more printing time it will take.</source>
+        <translation>印刷速度が低いほど移行層は最下層に密着しやすくなりますが、
+印刷時間は長くなります。</translation>
+    </message>
+    <message>
+        <source>The thickness of raft top solid layers.</source>
+        <translation>ラフト上面のソリッドレイヤーの厚さです。</translation>
+    </message>
+    <message>
+        <source>The layers of top raft, when build plate temperature is higher than %1,
+it is recommended to print more layers to improve the thermal insulation.</source>
+        <translation>ラフト上面のレイヤー数です。ビルドプレート温度が %1 を超える場合は、
+断熱性を高めるためにレイヤーを増やすことをお勧めします。</translation>
+    </message>
+    <message>
+        <source>The lower speed, the better surface finish the top raft will have, the
+longer printing time.</source>
+        <translation>速度が低いほどラフト上面の仕上がりはよくなりますが、
+印刷時間は長くなります。</translation>
+    </message>
+    <message>
+        <source>Print an extra extrusion path before model printing for stable extrusion later.</source>
+        <translation>モデルを印刷する前に押し出しパスを 1 本印刷し、その後の押し出しを安定させます。</translation>
+    </message>
+    <message>
+        <source>Determines the spacing between pre-extrusion path and the outline of the model's first layer.</source>
+        <translation>プレ押し出しパスとモデルの初期レイヤーの輪郭との間隔です。</translation>
+    </message>
+    <message>
+        <source>Determines the length of pre-extrusion path.</source>
+        <translation>プレ押し出しパスの長さです。</translation>
+    </message>
+    <message>
+        <source>Speed at which the filament is pre-extruded.</source>
+        <translation>フィラメントをプレ押し出しする速度です。</translation>
+    </message>
+    <message>
+        <source>Creates a wall around the model to scrape oozing from the idle extruder.
+It's suggested to enable in dual extrusion printing.</source>
+        <translation>モデルの周りにウォールを作り、待機中のエクストルーダーから垂れた材料を拭い取ります。
+デュアル押し出し印刷では有効にすることをお勧めします。</translation>
+    </message>
+    <message>
+        <source>Number of paths superimposed for building wall. More paths will
+generate a higher strength wall but take more print time.</source>
+        <translation>ウォールを構成するパスの重ね数です。多いほどウォールの
+強度は上がりますが、印刷時間が長くなります。</translation>
+    </message>
+    <message>
+        <source>Determines the spacing between model and wall.</source>
+        <translation>モデルとウォールの間隔です。</translation>
+    </message>
+    <message>
+        <source>Speed at which the wall is printed.</source>
+        <translation>ウォールを印刷する速度です。</translation>
+    </message>
+    <message>
+        <source>Expand the outline of model's bottom layers to a Brim which helps
+anchor the edges of the model to the plate to avoid warping.</source>
+        <translation>モデル底面の輪郭を広げてブリムにし、モデルの縁をプレートに
+固定して反りを防ぎます。</translation>
+    </message>
+    <message>
+        <source>The width of Brim, the wider brim is, the more stable it will be
+the longer it will take.</source>
+        <translation>ブリムの幅です。広いほど安定しますが、
+印刷時間は長くなります。</translation>
+    </message>
+    <message>
+        <source>The more layer of Brim the better anchoring the edges of the model,
+the harder to remove.</source>
+        <translation>ブリムのレイヤーが多いほどモデルの縁はしっかり固定されますが、
+外しにくくなります。</translation>
+    </message>
+    <message>
+        <source>Speed at which the Brim is printed.</source>
+        <translation>ブリムを印刷する速度です。</translation>
+    </message>
+    <message>
+        <source>The width of extrusion path. The default value is 0.4mm which equals the diameter of nozzle.</source>
+        <translation>押し出しパスの幅です。既定値はノズル径と同じ 0.4mm です。</translation>
+    </message>
+    <message>
+        <source>Determines the extrusion path resolution when model is over-detailed. The bigger the value is,
+the lower path coordinate resolution is. However, the extrusion precision will be higher.</source>
+        <translation>モデルが細かすぎる場合の押し出しパスの解像度です。値が大きいほど
+パス座標の解像度は下がりますが、押し出しの精度は上がります。</translation>
+    </message>
+    <message>
+        <source>Extrusion multiplier for all extrusion movements.</source>
+        <translation>すべての押し出し動作に掛ける押し出し倍率です。</translation>
+    </message>
+    <message>
+        <source>Extrusion multiplier for the first layer extrusion movement.</source>
+        <translation>初期レイヤーの押し出し動作に掛ける押し出し倍率です。</translation>
+    </message>
+    <message>
+        <source>Go over the top surface one additional time, but this time extruding very
+little material. This is meant to melt the plastic on top further, creating a
+smoother surface. The pressure is the nozzle chamber is kept high so that
+the creases in the surface are filled with material.</source>
+        <translation>上面をもう一度なぞり、今度はごく少量の材料だけを押し出します。
+上面のプラスチックをさらに溶かして、
+より滑らかな表面にします。ノズル内の圧力を高く保ち、
+表面の溝を材料で埋めます。</translation>
+    </message>
+    <message>
+        <source>Randomly jitter while printing the outer wall, so that the surface has a
+rough and fuzzy look.</source>
+        <translation>外壁を印刷するときにランダムに揺らし、表面を
+ざらざらした風合いにします。</translation>
+    </message>
+    <message>
+        <source>Jitter only the parts' outlines ans not the parts' holes.</source>
+        <translation>パーツの外側の輪郭だけを揺らし、穴は揺らしません。</translation>
+    </message>
+    <message>
+        <source>The width within which to jitter, It's advised to keep this below the outer
+wall width, since the inner walls are unaltered.</source>
+        <translation>揺らす幅です。内壁は変わらないため、外壁の幅より
+小さくすることをお勧めします。</translation>
+    </message>
+    <message>
+        <source>The average distance between the random points introduced on each line segment.
+Note that the original points of the polygon are discarded, so a high smoothness
+results in a reduction of the resolution, This value must be higher than half the Fuzzy
+Skin Thickness.</source>
+        <translation>各線分に加えるランダムな点の平均間隔です。
+元のポリゴンの点は破棄されるため、滑らかさを高くすると
+解像度が下がります。この値はファジースキンの厚さの半分より
+大きくする必要があります。</translation>
+    </message>
+    <message>
+        <source>Set up the time to turn on the cooling fan.</source>
+        <translation>冷却ファンをオンにするタイミングを設定します。</translation>
+    </message>
+    <message>
+        <source>You can set different fan speed based on the different layer structure. Setting
+air flow according to different model structure, improving cooling quality.</source>
+        <translation>レイヤーの構造ごとに異なるファン速度を設定できます。モデルの構造に
+合わせて風量を変え、冷却の質を高めます。</translation>
+    </message>
+    <message>
+        <source>Set the status of cooling fan on the printer backboard.</source>
+        <translation>プリンター背面の冷却ファンの状態を設定します。</translation>
+    </message>
+    <message>
+        <source>When the print area of one layer is less than the area threshold, printer will
+slow down to ensure enough time for filament cooling.</source>
+        <translation>1 レイヤーの印刷面積がしきい値より小さい場合、プリンターは減速して
+フィラメントが冷える時間を確保します。</translation>
+    </message>
+    <message>
+        <source>When the print area of one layer is less than the area threshold, printer will
+delay printing to ensure enough time for filament cooling. Printer doesn't
+delay printing for filament cooling if the Delay Area Threshold is 0.</source>
+        <translation>1 レイヤーの印刷面積がしきい値より小さい場合、プリンターは印刷を待機して
+フィラメントが冷える時間を確保します。待機の面積しきい値が 0 の場合、
+フィラメント冷却のための待機は行いません。</translation>
+    </message>
+    <message>
+        <source>The maximum delay time for filament cooling.</source>
+        <translation>フィラメント冷却のための最大待機時間です。</translation>
+    </message>
+    <message>
+        <source>Compensation model X axis size, set positive to enlarge height
+and set negative to reduce height.</source>
+        <translation>モデルの X 軸方向のサイズを補正します。正の値で拡大、
+負の値で縮小します。</translation>
+    </message>
+    <message>
+        <source>Compensation model Y axis size, set positive to enlarge height
+and set negative to reduce height.</source>
+        <translation>モデルの Y 軸方向のサイズを補正します。正の値で拡大、
+負の値で縮小します。</translation>
+    </message>
+    <message>
+        <source>Compensation model Z axis size, set positive to enlarge height
+and set negative to reduce height.</source>
+        <translation>モデルの Z 軸方向のサイズを補正します。正の値で拡大、
+負の値で縮小します。</translation>
+    </message>
+    <message>
+        <source>Adjust extrusion paths to compensate printing error.</source>
+        <translation>押し出しパスを調整して印刷誤差を補正します。</translation>
+    </message>
+    <message>
+        <source>Adjust the model's outer diameter, set positive to enlarge dimension
+and set negative to shrink dimension.</source>
+        <translation>モデルの外径を調整します。正の値で寸法を拡大、
+負の値で縮小します。</translation>
+    </message>
+    <message>
+        <source>Adjust the model's inner diameter, set positive to enlarge dimension
+and set negative to shrink dimension.</source>
+        <translation>モデルの内径を調整します。正の値で寸法を拡大、
+負の値で縮小します。</translation>
+    </message>
+    <message>
+        <source>Speed at which the Wiping Tower is printed.</source>
+        <translation>ワイプタワーを印刷する速度です。</translation>
+    </message>
+    <message>
+        <source>Using the bottom up branch of Post to support model, it's suited to
+support the irregular surface, less filament consumption.</source>
+        <translation>下から枝分かれするポストでモデルを支えます。不規則な面を
+支えるのに適しており、材料の使用量も少なくなります。</translation>
+    </message>
+    <message>
+        <source>Using pillar to identify the support area, those area will generate
+linear supports after slice done, it's suited to support flat surface
+with large area, more filament consumption.</source>
+        <translation>ピラーでサポート領域を指定し、スライス後にその領域に
+ラインサポートを生成します。広い平面を支えるのに
+適していますが、材料の使用量は多くなります。</translation>
+    </message>
+    <message>
+        <source>The parameters used to judge whether the model surface need to generate
+the supports. The higher the value, the less the supports.</source>
+        <translation>モデルの面にサポートが必要かどうかを判定する値です。
+値が大きいほどサポートは少なくなります。</translation>
+    </message>
+    <message>
+        <source>The diameter of support post, the larger the diameter of supporting
+the stronger it will be, the more difficult to remove.</source>
+        <translation>サポートポストの直径です。大きいほど
+頑丈になりますが、外しにくくなります。</translation>
+    </message>
+    <message>
+        <source>The diameter of the bottom post, the larger the base diameter the
+easier supports stick to the built plate, the more difficult to remove.</source>
+        <translation>ポスト下端の直径です。ベースの直径が大きいほど
+サポートはプレートに密着しますが、外しにくくなります。</translation>
+    </message>
+    <message>
+        <source>The height of the support at the bottom of the bold part, the higher the
+base height, the stronger support bottom, the more difficult to remove.</source>
+        <translation>太い部分の下にあるサポートのベースの高さです。高いほど
+サポートの土台は頑丈になりますが、外しにくくなります。</translation>
+    </message>
+    <message>
+        <source>Used to identify the widen of the support area of the pillar, the smaller
+size of pillar the finer the area identification, the longer the time automatic
+ support and slice, and against to manually add or delete.</source>
+        <translation>ピラーでサポート領域を判定する大きさです。小さいほど
+判定は細かくなりますが、自動サポートとスライスに時間がかかり、
+ 手動での追加や削除もしにくくなります。</translation>
+    </message>
+    <message>
+        <source>Only create the supports contact with the build plate.</source>
+        <translation>ビルドプレートに接するサポートだけを作ります。</translation>
+    </message>
+    <message>
+        <source>After finished cutting,the new model will be in their original position,
+won't be shifted automatically anymore.</source>
+        <translation>カット後の新しいモデルは元の位置に残り、
+自動的に移動されなくなります。</translation>
+    </message>
+    <message>
+        <source>Optimized effect of tool path and shorten the span of tool path to
+improve the effect of floating printing.</source>
+        <translation>パスを最適化して渡りを短くし、
+宙に浮いた部分の印刷を改善します。</translation>
+    </message>
+    <message>
+        <source>When the floating area is less than the specified threshold area,
+bridge function is not available.</source>
+        <translation>宙に浮いた面積が指定したしきい値より小さい場合、
+ブリッジ機能は使われません。</translation>
+    </message>
+    <message>
+        <source>The ratio of the bridge print speed to the reference speed.</source>
+        <translation>基準速度に対するブリッジ印刷速度の比率です。</translation>
+    </message>
+    <message>
+        <source>Lift the extruder or lower the platform when traveling to avoid
+the extruder from bumping into the model.</source>
+        <translation>移動時にエクストルーダーを持ち上げるかプラットフォームを下げて、
+エクストルーダーがモデルにぶつからないようにします。</translation>
+    </message>
+    <message>
+        <source>The height at which the extruder is lifted or the platform is
+lowered when the extruder is traveling.</source>
+        <translation>エクストルーダーが移動するときに、エクストルーダーを持ち上げる、
+またはプラットフォームを下げる高さです。</translation>
+    </message>
+    <message>
+        <source>When the traveling distance is less than the specified value,
+the Z Hop is not performed.</source>
+        <translation>移動距離が指定した値より短い場合、
+Z ホップは行いません。</translation>
+    </message>
+    <message>
+        <source>Print one model completely and then print the next one. It can reduce the stringing
+caused by the nozzle moving back and forth between models.</source>
+        <translation>1 つのモデルを最後まで印刷してから次のモデルを印刷します。モデル間をノズルが
+行き来することによる糸引きを減らせます。</translation>
+    </message>
+    <message>
+        <source>Maximum distance from the nozzle center to the extruder border. 
+In order to avoid the collision between the extruder and models, 
+model spacing must be greater than this distance. If raft or brim
+is enabled, the model spacing needs to be additionally increased 
+by the maximum width of raft or brim.</source>
+        <translation>ノズル中心からエクストルーダーの端までの最大距離です。 
+エクストルーダーとモデルの衝突を避けるため、 
+モデルの間隔はこの距離より大きくする必要があります。ラフトやブリムを
+有効にした場合は、さらにラフトまたはブリムの 
+最大幅の分だけ間隔を広げる必要があります。</translation>
+    </message>
+    <message>
+        <source>The minimum distance from the bottom of the nozzle to the Y-axis screw. 
+In order to avoid the collision between the gantry and models, only one
+model is allowed to exceed this height.</source>
+        <translation>ノズルの下端から Y 軸のねじまでの最小距離です。 
+ガントリーとモデルの衝突を避けるため、この高さを超えられるのは
+1 つのモデルだけです。</translation>
+    </message>
+    <message>
+        <source>Model File</source>
+        <translation>モデルファイル</translation>
+    </message>
+</context>
+<context>
+    <name>quality</name>
+    <message>
+        <source>Standard</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>高精細</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>高速</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractSpinBox</name>
+    <message>
+        <source>&amp;Step up</source>
+        <translation>上(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Step &amp;down</source>
+        <translation>下(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Select All</source>
+        <translation>すべてを選択(&amp;S)</translation>
+    </message>
+</context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>What's This?</source>
+        <translation>ヒント</translation>
+    </message>
+</context>
+<context>
+    <name>QDialogButtonBox</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>OK(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>元に戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>やり直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>切り取り(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>コピー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>貼り付け(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべてを選択</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>元に戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>やり直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>切り取り(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>コピー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>貼り付け(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべてを選択</translation>
+    </message>
+</context>
+<context>
+    <name>QColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>色を選択</translation>
+    </message>
+    <message>
+        <source>Hu&amp;e:</source>
+        <translation>色相(&amp;E):</translation>
+    </message>
+    <message>
+        <source>&amp;Sat:</source>
+        <translation>彩度(&amp;S):</translation>
+    </message>
+    <message>
+        <source>&amp;Val:</source>
+        <translation>明度(&amp;V):</translation>
+    </message>
+    <message>
+        <source>&amp;Red:</source>
+        <translation>赤(&amp;R):</translation>
+    </message>
+    <message>
+        <source>&amp;Green:</source>
+        <translation>緑(&amp;G):</translation>
+    </message>
+    <message>
+        <source>Bl&amp;ue:</source>
+        <translation>青(&amp;U):</translation>
+    </message>
+    <message>
+        <source>A&amp;lpha channel:</source>
+        <translation>アルファチャネル(&amp;L):</translation>
+    </message>
+    <message>
+        <source>&amp;Basic colors</source>
+        <translation>基本カラー(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Custom colors</source>
+        <translation>カスタムカラー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Cursor at %1, %2, color: %3
+Press ESC to cancel</source>
+        <translation>カーソル位置 %1, %2、色: %3
+ESC でキャンセル</translation>
+    </message>
+    <message>
+        <source>&amp;Add to Custom Colors</source>
+        <translation>カスタムカラーに追加(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Pick Screen Color</source>
+        <translation>画面の色を取得</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>All Files (*)</source>
+        <translation>すべてのファイル(*)</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>ディレクトリ</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>開く(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 は既に存在します。
+置き換えますか?</translation>
+    </message>
+    <message>
+        <source>%1
+File not found.
+Please verify the correct file name was given.</source>
+        <translation>%1
+ファイルが見つかりません。
+正しいファイル名が入力されているかを確認してください。</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>マイコンピュータ</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>名前の変更(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>削除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Show &amp;hidden files</source>
+        <translation>隠しファイルの表示(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>親ディレクトリ</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>一覧表示</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>詳細表示</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>ファイルの種類:</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>ディレクトリ:</translation>
+    </message>
+    <message>
+        <source>%1
+Directory not found.
+Please verify the correct directory name was given.</source>
+        <translation>%1
+ディレクトリが見つかりません。
+正しいディレクトリ名が入力されているかを確認してください。</translation>
+    </message>
+    <message>
+        <source>'%1' is write protected.
+Do you want to delete it anyway?</source>
+        <translation>'%1' は書き込みが禁止されています。
+本当に削除しますか?</translation>
+    </message>
+    <message>
+        <source>Are sure you want to delete '%1'?</source>
+        <translation>「%1」を削除しますか？</translation>
+    </message>
+    <message>
+        <source>Could not delete directory.</source>
+        <translation>ディレクトリを削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>ドライブ</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>Find Directory</source>
+        <translation>ディレクトリの検索</translation>
+    </message>
+    <message>
+        <source>Show </source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>進む</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>新しいフォルダ</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder</source>
+        <translation>新しいフォルダ(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>選択(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>File &amp;name:</source>
+        <translation>ファイル名(&amp;N):</translation>
+    </message>
+    <message>
+        <source>Look in:</source>
+        <translation>アドレス:</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>新しいフォルダの作成</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)</source>
+        <translation>すべてのファイル (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>QGnomeTheme</name>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>キャンセル(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>はい(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>いいえ(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+</TS>

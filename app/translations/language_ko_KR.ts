@@ -1,0 +1,3835 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR">
+<context>
+    <name>url</name>
+    <message>
+        <source>&lt;a href=&quot;https://www.tessor-duvire.example&quot;&gt;www.tessor-duvire.example</source>
+        <translation>&lt;a href=&quot;https://www.tessor-duvire.example&quot;&gt;www.tessor-duvire.example</translation>
+    </message>
+</context>
+<context>
+    <name>unit</name>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>g</source>
+        <translation>g</translation>
+    </message>
+</context>
+<context>
+    <name>def</name>
+    <message>
+        <source>About Tessor Duvire</source>
+        <translation>Tessor Duvire 정보</translation>
+    </message>
+    <message>
+        <source>Tessor Duvire</source>
+        <translation>Tessor Duvire</translation>
+    </message>
+    <message>
+        <source>Connect All</source>
+        <translation>모두 연결</translation>
+    </message>
+    <message>
+        <source>Connect Machine</source>
+        <translation>프린터 연결</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>업데이트 확인</translation>
+    </message>
+    <message>
+        <source>Control Panel</source>
+        <translation>제어판</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>자르기</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>Weight Estimation</source>
+        <translation>무게 추정</translation>
+    </message>
+    <message>
+        <source>Convert image to stl</source>
+        <translation>이미지를 STL로 변환</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>Machine Information</source>
+        <translation>프린터 정보</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>이동</translation>
+    </message>
+    <message>
+        <source>Multi-Machine Control</source>
+        <translation>다중 프린터 제어</translation>
+    </message>
+    <message>
+        <source>On Board Preferences</source>
+        <translation>프린터 설정</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>환경 설정</translation>
+    </message>
+    <message>
+        <source>Reset Motherboard Completely</source>
+        <translation>메인보드 완전 초기화</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>회전</translation>
+    </message>
+    <message>
+        <source>Save New Profile</source>
+        <translation>새 프로필 저장</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>크기 조절</translation>
+    </message>
+    <message>
+        <source>Select a file for loading</source>
+        <translation>불러올 파일 선택</translation>
+    </message>
+    <message>
+        <source>Select type of Machine</source>
+        <translation>프린터 종류 선택</translation>
+    </message>
+    <message>
+        <source>Select a path for saving file</source>
+        <translation>파일을 저장할 위치 선택</translation>
+    </message>
+    <message>
+        <source>Select Current Connection</source>
+        <translation>현재 연결 선택</translation>
+    </message>
+    <message>
+        <source>Slice Information</source>
+        <translation>슬라이스 정보</translation>
+    </message>
+    <message>
+        <source>Supports Options</source>
+        <translation>서포트 옵션</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>피드백</translation>
+    </message>
+    <message>
+        <source>Update Firmware</source>
+        <translation>펌웨어 업데이트</translation>
+    </message>
+    <message>
+        <source>Set View</source>
+        <translation>보기 설정</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>경고</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>파일(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>편집(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>인쇄(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>보기(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>도구(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>도움말(&amp;H)</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>새 프로젝트</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>프로젝트 저장</translation>
+    </message>
+    <message>
+        <source>Load File...</source>
+        <translation>파일 불러오기...</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>다른 이름으로 저장...</translation>
+    </message>
+    <message>
+        <source>Examples</source>
+        <translation>예제</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>최근 파일</translation>
+    </message>
+    <message>
+        <source>Clear recent files</source>
+        <translation>최근 파일 지우기</translation>
+    </message>
+    <message>
+        <source>Clear recent connections</source>
+        <translation>최근 연결 지우기</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>실행 취소</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>다시 실행</translation>
+    </message>
+    <message>
+        <source>Empty Undo-Stack</source>
+        <translation>실행 취소 기록 비우기</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>모두 선택</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>복제</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Auto Layout All</source>
+        <translation>모두 자동 배치</translation>
+    </message>
+    <message>
+        <source>Align Models</source>
+        <translation>모델 정렬</translation>
+    </message>
+    <message>
+        <source>Mirror Models</source>
+        <translation>모델 대칭</translation>
+    </message>
+    <message>
+        <source>Mirror X</source>
+        <translation>X 대칭</translation>
+    </message>
+    <message>
+        <source>Mirror Y</source>
+        <translation>Y 대칭</translation>
+    </message>
+    <message>
+        <source>Mirror Z</source>
+        <translation>Z 대칭</translation>
+    </message>
+    <message>
+        <source>Repair Models</source>
+        <translation>모델 복구</translation>
+    </message>
+    <message>
+        <source>Supports</source>
+        <translation>서포트</translation>
+    </message>
+    <message>
+        <source>Wiping Tower</source>
+        <translation>와이프 타워</translation>
+    </message>
+    <message>
+        <source>Disconnect All Connection</source>
+        <translation>모든 연결 끊기</translation>
+    </message>
+    <message>
+        <source>Recent Connections</source>
+        <translation>최근 연결</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>인쇄</translation>
+    </message>
+    <message>
+        <source>Machine Type</source>
+        <translation>프린터 종류</translation>
+    </message>
+    <message>
+        <source>Nozzle Size</source>
+        <translation>노즐 크기</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>원근 투영</translation>
+    </message>
+    <message>
+        <source>Orthographic</source>
+        <translation>직교 투영</translation>
+    </message>
+    <message>
+        <source>Home View</source>
+        <translation>기본 보기</translation>
+    </message>
+    <message>
+        <source>Top View</source>
+        <translation>위쪽 보기</translation>
+    </message>
+    <message>
+        <source>Bottom View</source>
+        <translation>아래쪽 보기</translation>
+    </message>
+    <message>
+        <source>Left View</source>
+        <translation>왼쪽 보기</translation>
+    </message>
+    <message>
+        <source>Right View</source>
+        <translation>오른쪽 보기</translation>
+    </message>
+    <message>
+        <source>Front View</source>
+        <translation>앞쪽 보기</translation>
+    </message>
+    <message>
+        <source>Back View</source>
+        <translation>뒤쪽 보기</translation>
+    </message>
+    <message>
+        <source>Show Model Outline</source>
+        <translation>모델 윤곽 표시</translation>
+    </message>
+    <message>
+        <source>Show Model Slice Outline</source>
+        <translation>슬라이스 윤곽 표시</translation>
+    </message>
+    <message>
+        <source>Show Steep Overhang</source>
+        <translation>급한 오버행 표시</translation>
+    </message>
+    <message>
+        <source>Enable/Disable</source>
+        <translation>켜기/끄기</translation>
+    </message>
+    <message>
+        <source>Set Overhang Threshold</source>
+        <translation>오버행 임계값 설정</translation>
+    </message>
+    <message>
+        <source>Help Contents</source>
+        <translation>도움말 목차</translation>
+    </message>
+    <message>
+        <source>Contact Us</source>
+        <translation>문의하기</translation>
+    </message>
+    <message>
+        <source>Model Sharing</source>
+        <translation>모델 공유</translation>
+    </message>
+    <message>
+        <source>&amp;Homing</source>
+        <translation>원점 복귀(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Homing All</source>
+        <translation>모든 축 원점 복귀</translation>
+    </message>
+    <message>
+        <source>Homing X</source>
+        <translation>X 원점 복귀</translation>
+    </message>
+    <message>
+        <source>Homing Y</source>
+        <translation>Y 원점 복귀</translation>
+    </message>
+    <message>
+        <source>Homing Z</source>
+        <translation>Z 원점 복귀</translation>
+    </message>
+    <message>
+        <source>Center Selected Models</source>
+        <translation>선택한 모델 가운데로</translation>
+    </message>
+    <message>
+        <source>Delete Selected Models</source>
+        <translation>선택한 모델 삭제</translation>
+    </message>
+    <message>
+        <source>Copy Selected Models</source>
+        <translation>선택한 모델 복사</translation>
+    </message>
+    <message>
+        <source>Select All Models</source>
+        <translation>모든 모델 선택</translation>
+    </message>
+    <message>
+        <source>Choose Right Extruder To Print</source>
+        <translation>오른쪽 익스트루더로 인쇄</translation>
+    </message>
+    <message>
+        <source>Choose Left Extruder To Print</source>
+        <translation>왼쪽 익스트루더로 인쇄</translation>
+    </message>
+    <message>
+        <source>Clear Platform</source>
+        <translation>플랫폼 비우기</translation>
+    </message>
+    <message>
+        <source>Binding Models</source>
+        <translation>모델 결합</translation>
+    </message>
+    <message>
+        <source>Unbinding Models</source>
+        <translation>모델 결합 해제</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>보기</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>회전</translation>
+    </message>
+    <message>
+        <source>On Platform</source>
+        <translation>플랫폼에 놓기</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>가운데</translation>
+    </message>
+    <message>
+        <source>Maximun</source>
+        <translation>최대화</translation>
+    </message>
+    <message>
+        <source>Start Cut</source>
+        <translation>자르기 시작</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Send GCode</source>
+        <translation>G코드 보내기</translation>
+    </message>
+    <message>
+        <source>Auto Supports</source>
+        <translation>자동 서포트</translation>
+    </message>
+    <message>
+        <source>Clear Supports</source>
+        <translation>서포트 지우기</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>정지</translation>
+    </message>
+    <message>
+        <source>Center X</source>
+        <translation>X 가운데</translation>
+    </message>
+    <message>
+        <source>Center Y</source>
+        <translation>Y 가운데</translation>
+    </message>
+    <message>
+        <source>Center Z</source>
+        <translation>Z 가운데</translation>
+    </message>
+    <message>
+        <source>Make current position zero</source>
+        <translation>현재 위치를 0으로</translation>
+    </message>
+    <message>
+        <source>LED Color</source>
+        <translation>LED 색상</translation>
+    </message>
+    <message>
+        <source>Turn on</source>
+        <translation>켜기</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>끄기</translation>
+    </message>
+    <message>
+        <source>Turn on LED</source>
+        <translation>LED 켜기</translation>
+    </message>
+    <message>
+        <source>Turn off LED</source>
+        <translation>LED 끄기</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Repair model</source>
+        <translation>모델 복구</translation>
+    </message>
+    <message>
+        <source>Delete model</source>
+        <translation>모델 삭제</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>무시</translation>
+    </message>
+    <message>
+        <source>Add Brim</source>
+        <translation>브림 추가</translation>
+    </message>
+    <message>
+        <source>Save Configuration</source>
+        <translation>설정 저장</translation>
+    </message>
+    <message>
+        <source>Add Raft</source>
+        <translation>래프트 추가</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>연결 끊기</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>다시 검색</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>기본값 복원</translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation>이 버전 건너뛰기</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>제출</translation>
+    </message>
+    <message>
+        <source>Start Slicing</source>
+        <translation>슬라이스 시작</translation>
+    </message>
+    <message>
+        <source>Stop Slicing</source>
+        <translation>슬라이스 중지</translation>
+    </message>
+    <message>
+        <source>Normal Mode</source>
+        <translation>일반 모드</translation>
+    </message>
+    <message>
+        <source>Duplicate Mode</source>
+        <translation>복제 모드</translation>
+    </message>
+    <message>
+        <source>Mirror Mode</source>
+        <translation>미러 모드</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>인치</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>인치</translation>
+    </message>
+    <message>
+        <source>Keep parts in place</source>
+        <translation>부품을 제자리에 두기</translation>
+    </message>
+    <message>
+        <source>Estimated Print Time</source>
+        <translation>예상 인쇄 시간</translation>
+    </message>
+    <message>
+        <source>Estimated Material</source>
+        <translation>예상 재료량</translation>
+    </message>
+    <message>
+        <source>Estimated Material Right</source>
+        <translation>예상 재료량(오른쪽)</translation>
+    </message>
+    <message>
+        <source>Estimated Material Left</source>
+        <translation>예상 재료량(왼쪽)</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>시간</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>분</translation>
+    </message>
+    <message>
+        <source>Meters</source>
+        <translation>미터</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>사용 중</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>대기</translation>
+    </message>
+    <message>
+        <source>Preheat</source>
+        <translation>예열</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>인쇄 중</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>일시 정지됨</translation>
+    </message>
+    <message>
+        <source>Homing</source>
+        <translation>원점 복귀 중</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>일시 정지</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>계속</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>중단</translation>
+    </message>
+    <message>
+        <source>Converting image to stl...</source>
+        <translation>이미지를 STL로 변환하는 중...</translation>
+    </message>
+    <message>
+        <source>Cutting model...</source>
+        <translation>모델을 자르는 중...</translation>
+    </message>
+    <message>
+        <source>Generating support structures...</source>
+        <translation>서포트 구조를 생성하는 중...</translation>
+    </message>
+    <message>
+        <source>Loading file</source>
+        <translation>파일을 불러오는 중</translation>
+    </message>
+    <message>
+        <source>Clearing motherboard...</source>
+        <translation>메인보드를 지우는 중...</translation>
+    </message>
+    <message>
+        <source>Saving file</source>
+        <translation>파일을 저장하는 중</translation>
+    </message>
+    <message>
+        <source>Streaming printing file...</source>
+        <translation>인쇄 파일을 전송하는 중...</translation>
+    </message>
+    <message>
+        <source>Sending firmware...</source>
+        <translation>펌웨어를 전송하는 중...</translation>
+    </message>
+    <message>
+        <source>Slicing model...</source>
+        <translation>모델을 슬라이스하는 중...</translation>
+    </message>
+    <message>
+        <source>Repairing model...</source>
+        <translation>모델을 복구하는 중...</translation>
+    </message>
+    <message>
+        <source>Select Serial</source>
+        <translation>시리얼 포트 선택</translation>
+    </message>
+    <message>
+        <source>IP Address (port)</source>
+        <translation>IP 주소(포트)</translation>
+    </message>
+    <message>
+        <source>(Occupied)</source>
+        <translation>(사용 중)</translation>
+    </message>
+    <message>
+        <source>Occupied</source>
+        <translation>사용 중</translation>
+    </message>
+    <message>
+        <source>Connect Failed</source>
+        <translation>연결 실패</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP 주소</translation>
+    </message>
+    <message>
+        <source>Automatic Scan</source>
+        <translation>자동 검색</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>연결</translation>
+    </message>
+    <message>
+        <source>Machine Detail</source>
+        <translation>프린터 상세</translation>
+    </message>
+    <message>
+        <source>Please wait for get file list.</source>
+        <translation>파일 목록을 가져오는 중입니다. 잠시 기다려 주십시오.</translation>
+    </message>
+    <message>
+        <source>File not obtained.</source>
+        <translation>파일을 가져오지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>No machine connected,please connect first!</source>
+        <translation>연결된 프린터가 없습니다. 먼저 연결하십시오!</translation>
+    </message>
+    <message>
+        <source>Move To</source>
+        <translation>이동 위치</translation>
+    </message>
+    <message>
+        <source>Move To Top</source>
+        <translation>맨 위로 이동</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>그룹</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>그룹 삭제</translation>
+    </message>
+    <message>
+        <source>Rename Group</source>
+        <translation>그룹 이름 변경</translation>
+    </message>
+    <message>
+        <source>Rename Machine</source>
+        <translation>프린터 이름 변경</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>새 그룹</translation>
+    </message>
+    <message>
+        <source>Group Name</source>
+        <translation>그룹 이름</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>건너뛰기</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>실패</translation>
+    </message>
+    <message>
+        <source>Material Type</source>
+        <translation>재료 종류</translation>
+    </message>
+    <message>
+        <source>Material Right</source>
+        <translation>오른쪽 재료</translation>
+    </message>
+    <message>
+        <source>Material Left</source>
+        <translation>왼쪽 재료</translation>
+    </message>
+    <message>
+        <source>Supports Extruder</source>
+        <translation>서포트 익스트루더</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>사용</translation>
+    </message>
+    <message>
+        <source>Extruder</source>
+        <translation>익스트루더</translation>
+    </message>
+    <message>
+        <source>Right Extruder</source>
+        <translation>오른쪽 익스트루더</translation>
+    </message>
+    <message>
+        <source>Left Extruder</source>
+        <translation>왼쪽 익스트루더</translation>
+    </message>
+    <message>
+        <source>Raft</source>
+        <translation>래프트</translation>
+    </message>
+    <message>
+        <source>Wall</source>
+        <translation>월</translation>
+    </message>
+    <message>
+        <source>Brim</source>
+        <translation>브림</translation>
+    </message>
+    <message>
+        <source>Slice</source>
+        <translation>슬라이스</translation>
+    </message>
+    <message>
+        <source>Slice Profile</source>
+        <translation>슬라이스 프로필</translation>
+    </message>
+    <message>
+        <source>Layer Height Mode</source>
+        <translation>레이어 높이 모드</translation>
+    </message>
+    <message>
+        <source>Fixed Layer Height</source>
+        <translation>고정 레이어 높이</translation>
+    </message>
+    <message>
+        <source>Variable Layer Height</source>
+        <translation>가변 레이어 높이</translation>
+    </message>
+    <message>
+        <source>Layer Height</source>
+        <translation>레이어 높이</translation>
+    </message>
+    <message>
+        <source>First Layer Height</source>
+        <translation>첫 레이어 높이</translation>
+    </message>
+    <message>
+        <source>Shells</source>
+        <translation>셸</translation>
+    </message>
+    <message>
+        <source>Perimeter Shells</source>
+        <translation>외벽 수</translation>
+    </message>
+    <message>
+        <source>Top Solid Layers</source>
+        <translation>상단 솔리드 레이어</translation>
+    </message>
+    <message>
+        <source>Bottom Solid Layers</source>
+        <translation>하단 솔리드 레이어</translation>
+    </message>
+    <message>
+        <source>Infill</source>
+        <translation>내부채움</translation>
+    </message>
+    <message>
+        <source>Fill Density</source>
+        <translation>채움 밀도</translation>
+    </message>
+    <message>
+        <source>Fill Pattern</source>
+        <translation>채움 패턴</translation>
+    </message>
+    <message>
+        <source>Combine Infill</source>
+        <translation>내부채움 합치기</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>선</translation>
+    </message>
+    <message>
+        <source>Hexagon</source>
+        <translation>육각형</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>삼각형</translation>
+    </message>
+    <message>
+        <source>3D Infill</source>
+        <translation>3D 내부채움</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Print Speed</source>
+        <translation>인쇄 속도</translation>
+    </message>
+    <message>
+        <source>Travel Speed</source>
+        <translation>이동 속도</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>온도</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>플랫폼</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>기타</translation>
+    </message>
+    <message>
+        <source>Automatch</source>
+        <translation>자동</translation>
+    </message>
+    <message>
+        <source>Always On</source>
+        <translation>항상 켜기</translation>
+    </message>
+    <message>
+        <source>Always Off</source>
+        <translation>항상 끄기</translation>
+    </message>
+    <message>
+        <source>ON (when first layer printed)</source>
+        <translation>켜기(첫 레이어 인쇄 후)</translation>
+    </message>
+    <message>
+        <source>ON (while printing raft top)</source>
+        <translation>켜기(래프트 상단 인쇄 중)</translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation>프린터</translation>
+    </message>
+    <message>
+        <source>Extruder Temperature</source>
+        <translation>익스트루더 온도</translation>
+    </message>
+    <message>
+        <source>Right Extruder Temperature</source>
+        <translation>오른쪽 익스트루더 온도</translation>
+    </message>
+    <message>
+        <source>Left Extruder Temperature</source>
+        <translation>왼쪽 익스트루더 온도</translation>
+    </message>
+    <message>
+        <source>Platform Temperature</source>
+        <translation>플랫폼 온도</translation>
+    </message>
+    <message>
+        <source>Chamber Temperature</source>
+        <translation>챔버 온도</translation>
+    </message>
+    <message>
+        <source>Chamber Preheat Time</source>
+        <translation>챔버 예열 시간</translation>
+    </message>
+    <message>
+        <source>Temperature Control List</source>
+        <translation>온도 제어 목록</translation>
+    </message>
+    <message>
+        <source>Control Module</source>
+        <translation>제어 모듈</translation>
+    </message>
+    <message>
+        <source>Chamber</source>
+        <translation>챔버</translation>
+    </message>
+    <message>
+        <source>Start Layer</source>
+        <translation>시작 레이어</translation>
+    </message>
+    <message>
+        <source>End Layer</source>
+        <translation>끝 레이어</translation>
+    </message>
+    <message>
+        <source>Layer</source>
+        <translation>레이어</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>퍼센트</translation>
+    </message>
+    <message>
+        <source>Slow Down First Few Layers</source>
+        <translation>처음 몇 레이어 감속</translation>
+    </message>
+    <message>
+        <source>First Few Layers Max Speed</source>
+        <translation>처음 몇 레이어 최대 속도</translation>
+    </message>
+    <message>
+        <source>Retract Speed</source>
+        <translation>리트랙션 속도</translation>
+    </message>
+    <message>
+        <source>Right Retract Speed</source>
+        <translation>오른쪽 리트랙션 속도</translation>
+    </message>
+    <message>
+        <source>Left Retract Speed</source>
+        <translation>왼쪽 리트랙션 속도</translation>
+    </message>
+    <message>
+        <source>Extrude Speed</source>
+        <translation>압출 속도</translation>
+    </message>
+    <message>
+        <source>Right Extrude Speed</source>
+        <translation>오른쪽 압출 속도</translation>
+    </message>
+    <message>
+        <source>Left Extrude Speed</source>
+        <translation>왼쪽 압출 속도</translation>
+    </message>
+    <message>
+        <source>Extra Restart Length</source>
+        <translation>재시작 추가 압출 길이</translation>
+    </message>
+    <message>
+        <source>Right Extra Restart Length</source>
+        <translation>오른쪽 재시작 추가 길이</translation>
+    </message>
+    <message>
+        <source>Left Extra Restart Length</source>
+        <translation>왼쪽 재시작 추가 길이</translation>
+    </message>
+    <message>
+        <source>Infill Density Control</source>
+        <translation>채움 밀도 제어</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>밀도</translation>
+    </message>
+    <message>
+        <source>Angle Between Model</source>
+        <translation>모델과의 각도</translation>
+    </message>
+    <message>
+        <source>Cooling Fan Control</source>
+        <translation>냉각 팬 제어</translation>
+    </message>
+    <message>
+        <source>Right Cooling Fan Control</source>
+        <translation>오른쪽 냉각 팬 제어</translation>
+    </message>
+    <message>
+        <source>Left Cooling Fan Control</source>
+        <translation>왼쪽 냉각 팬 제어</translation>
+    </message>
+    <message>
+        <source>Cooling Fan Default Speed</source>
+        <translation>냉각 팬 기본 속도</translation>
+    </message>
+    <message>
+        <source>Right Cooling Fan Default Speed</source>
+        <translation>오른쪽 냉각 팬 기본 속도</translation>
+    </message>
+    <message>
+        <source>Left Cooling Fan Default Speed</source>
+        <translation>왼쪽 냉각 팬 기본 속도</translation>
+    </message>
+    <message>
+        <source>Cooling Fan Control List</source>
+        <translation>냉각 팬 제어 목록</translation>
+    </message>
+    <message>
+        <source>Right Cooling Fan Control List</source>
+        <translation>오른쪽 냉각 팬 제어 목록</translation>
+    </message>
+    <message>
+        <source>Left Cooling Fan Control List</source>
+        <translation>왼쪽 냉각 팬 제어 목록</translation>
+    </message>
+    <message>
+        <source>Back Fan Speed</source>
+        <translation>후면 팬 속도</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>경로</translation>
+    </message>
+    <message>
+        <source>Ironing</source>
+        <translation>다림질</translation>
+    </message>
+    <message>
+        <source>Enable Ironing</source>
+        <translation>다림질 사용</translation>
+    </message>
+    <message>
+        <source>Fuzzy Skin</source>
+        <translation>퍼지 스킨</translation>
+    </message>
+    <message>
+        <source>Enable Fuzzy Skin</source>
+        <translation>퍼지 스킨 사용</translation>
+    </message>
+    <message>
+        <source>Fuzzy Skin Outside Only</source>
+        <translation>바깥쪽만 퍼지 스킨</translation>
+    </message>
+    <message>
+        <source>Fuzzy Skin Thickness</source>
+        <translation>퍼지 스킨 두께</translation>
+    </message>
+    <message>
+        <source>Fuzzy Skin Point Dist</source>
+        <translation>퍼지 스킨 점 간격</translation>
+    </message>
+    <message>
+        <source>Material Shrinkage Compensation</source>
+        <translation>재료 수축 보정</translation>
+    </message>
+    <message>
+        <source>X Compensation</source>
+        <translation>X 보정</translation>
+    </message>
+    <message>
+        <source>Y Compensation</source>
+        <translation>Y 보정</translation>
+    </message>
+    <message>
+        <source>Z Compensation</source>
+        <translation>Z 보정</translation>
+    </message>
+    <message>
+        <source>Z Offset</source>
+        <translation>Z 오프셋</translation>
+    </message>
+    <message>
+        <source>Pause At Layers</source>
+        <translation>레이어에서 일시 정지</translation>
+    </message>
+    <message>
+        <source>Pause Layers</source>
+        <translation>일시 정지 레이어</translation>
+    </message>
+    <message>
+        <source>Save As New</source>
+        <translation>새로 저장</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>제거</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>내보내기</translation>
+    </message>
+    <message>
+        <source>Enter a name for the new profile</source>
+        <translation>새 프로필의 이름을 입력하십시오</translation>
+    </message>
+    <message>
+        <source>Profile Name</source>
+        <translation>프로필 이름</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>일반</translation>
+    </message>
+    <message>
+        <source>Base Print Speed</source>
+        <translation>기본 인쇄 속도</translation>
+    </message>
+    <message>
+        <source>Minimum Speed</source>
+        <translation>최소 속도</translation>
+    </message>
+    <message>
+        <source>First Layer Maximum Speed</source>
+        <translation>첫 레이어 최대 속도</translation>
+    </message>
+    <message>
+        <source>First Layer Maximum Travel Speed</source>
+        <translation>첫 레이어 최대 이동 속도</translation>
+    </message>
+    <message>
+        <source>Retraction</source>
+        <translation>리트랙션</translation>
+    </message>
+    <message>
+        <source>Retraction Length</source>
+        <translation>리트랙션 길이</translation>
+    </message>
+    <message>
+        <source>Right Extruder Length</source>
+        <translation>오른쪽 익스트루더 길이</translation>
+    </message>
+    <message>
+        <source>Right Extruder Speed</source>
+        <translation>오른쪽 익스트루더 속도</translation>
+    </message>
+    <message>
+        <source>Left Extruder Length</source>
+        <translation>왼쪽 익스트루더 길이</translation>
+    </message>
+    <message>
+        <source>Left Extruder Speed</source>
+        <translation>왼쪽 익스트루더 속도</translation>
+    </message>
+    <message>
+        <source>Only Retract When Crossing Outline</source>
+        <translation>윤곽을 가로지를 때만 리트랙션</translation>
+    </message>
+    <message>
+        <source>Perimeter</source>
+        <translation>외벽</translation>
+    </message>
+    <message>
+        <source>Thickness</source>
+        <translation>두께</translation>
+    </message>
+    <message>
+        <source>Shell Count</source>
+        <translation>셸 수</translation>
+    </message>
+    <message>
+        <source>Start Points</source>
+        <translation>시작점</translation>
+    </message>
+    <message>
+        <source>closest to specific location</source>
+        <translation>지정 위치에 가장 가까운 점</translation>
+    </message>
+    <message>
+        <source>inner recess point</source>
+        <translation>안쪽 오목한 점</translation>
+    </message>
+    <message>
+        <source>use random start points</source>
+        <translation>무작위 시작점</translation>
+    </message>
+    <message>
+        <source>Start Point Acceleration</source>
+        <translation>시작점 가속</translation>
+    </message>
+    <message>
+        <source>Enable Start Point Acceleration</source>
+        <translation>시작점 가속 사용</translation>
+    </message>
+    <message>
+        <source>Start Point Acceleration Distance</source>
+        <translation>시작점 가속 거리</translation>
+    </message>
+    <message>
+        <source>Right Extruder X</source>
+        <translation>오른쪽 익스트루더 X</translation>
+    </message>
+    <message>
+        <source>Right Extruder Y</source>
+        <translation>오른쪽 익스트루더 Y</translation>
+    </message>
+    <message>
+        <source>Left Extruder X</source>
+        <translation>왼쪽 익스트루더 X</translation>
+    </message>
+    <message>
+        <source>Left Extruder Y</source>
+        <translation>왼쪽 익스트루더 Y</translation>
+    </message>
+    <message>
+        <source>Permit optimize start points</source>
+        <translation>시작점 최적화 허용</translation>
+    </message>
+    <message>
+        <source>Exterior Speed</source>
+        <translation>바깥 벽 속도</translation>
+    </message>
+    <message>
+        <source>Exterior Maximum Speed</source>
+        <translation>바깥 벽 최대 속도</translation>
+    </message>
+    <message>
+        <source>Visible Interior Speed</source>
+        <translation>보이는 안쪽 벽 속도</translation>
+    </message>
+    <message>
+        <source>Visible Interior Max Speed</source>
+        <translation>보이는 안쪽 벽 최대 속도</translation>
+    </message>
+    <message>
+        <source>Invisible Interior Speed</source>
+        <translation>보이지 않는 안쪽 벽 속도</translation>
+    </message>
+    <message>
+        <source>Invisible Interior Max Speed</source>
+        <translation>보이지 않는 안쪽 벽 최대 속도</translation>
+    </message>
+    <message>
+        <source>Shell Print Order</source>
+        <translation>셸 인쇄 순서</translation>
+    </message>
+    <message>
+        <source>from inner to outer</source>
+        <translation>안쪽에서 바깥쪽으로</translation>
+    </message>
+    <message>
+        <source>from outer to inner</source>
+        <translation>바깥쪽에서 안쪽으로</translation>
+    </message>
+    <message>
+        <source>anti-overrush deceleration</source>
+        <translation>오버슈트 방지 감속</translation>
+    </message>
+    <message>
+        <source>Start Angle</source>
+        <translation>시작 각도</translation>
+    </message>
+    <message>
+        <source>Cross Angle</source>
+        <translation>교차 각도</translation>
+    </message>
+    <message>
+        <source>Overlap Perimeter</source>
+        <translation>외벽 겹침</translation>
+    </message>
+    <message>
+        <source>Vase Mode</source>
+        <translation>꽃병 모드</translation>
+    </message>
+    <message>
+        <source>Solid Speed</source>
+        <translation>솔리드 속도</translation>
+    </message>
+    <message>
+        <source>Sparse Speed</source>
+        <translation>성긴 채움 속도</translation>
+    </message>
+    <message>
+        <source>Maximum Solid Combine</source>
+        <translation>솔리드 최대 합치기</translation>
+    </message>
+    <message>
+        <source>Maximum Sparse Combine</source>
+        <translation>성긴 채움 최대 합치기</translation>
+    </message>
+    <message>
+        <source>Combine Area Threshold</source>
+        <translation>합치기 면적 임계값</translation>
+    </message>
+    <message>
+        <source>Strength Infill</source>
+        <translation>보강 내부채움</translation>
+    </message>
+    <message>
+        <source>Interval Layers</source>
+        <translation>간격 레이어 수</translation>
+    </message>
+    <message>
+        <source>Solid Layers</source>
+        <translation>솔리드 레이어 수</translation>
+    </message>
+    <message>
+        <source>Select Extruder</source>
+        <translation>익스트루더 선택</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>베이스</translation>
+    </message>
+    <message>
+        <source>Space to Model (X/Y)</source>
+        <translation>모델과의 간격(X/Y)</translation>
+    </message>
+    <message>
+        <source>Auto Setup Z Hop</source>
+        <translation>Z 홉 자동 설정</translation>
+    </message>
+    <message>
+        <source>Space to Model (Z)</source>
+        <translation>모델과의 간격(Z)</translation>
+    </message>
+    <message>
+        <source>Above Raft Extrusion Ratio</source>
+        <translation>래프트 위 압출 비율</translation>
+    </message>
+    <message>
+        <source>Above Raft Maximum Speed</source>
+        <translation>래프트 위 최대 속도</translation>
+    </message>
+    <message>
+        <source>Space to Raft (Z)</source>
+        <translation>래프트와의 간격(Z)</translation>
+    </message>
+    <message>
+        <source>Path Shape</source>
+        <translation>경로 모양</translation>
+    </message>
+    <message>
+        <source>Polyline</source>
+        <translation>지그재그</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>격자</translation>
+    </message>
+    <message>
+        <source>Path Density</source>
+        <translation>경로 밀도</translation>
+    </message>
+    <message>
+        <source>Path Space</source>
+        <translation>경로 간격</translation>
+    </message>
+    <message>
+        <source>Path Angle</source>
+        <translation>경로 각도</translation>
+    </message>
+    <message>
+        <source>Support Thickness</source>
+        <translation>서포트 두께</translation>
+    </message>
+    <message>
+        <source>Top Solid Density</source>
+        <translation>상단 솔리드 밀도</translation>
+    </message>
+    <message>
+        <source>Horizontal Expansion</source>
+        <translation>수평 확장</translation>
+    </message>
+    <message>
+        <source>Print Outline</source>
+        <translation>윤곽 인쇄</translation>
+    </message>
+    <message>
+        <source>Enable Raft</source>
+        <translation>래프트 사용</translation>
+    </message>
+    <message>
+        <source>Bottom Layer</source>
+        <translation>맨 아래 레이어</translation>
+    </message>
+    <message>
+        <source>Middle Layers</source>
+        <translation>중간 레이어</translation>
+    </message>
+    <message>
+        <source>Top Layers</source>
+        <translation>상단 레이어</translation>
+    </message>
+    <message>
+        <source>Additions</source>
+        <translation>추가 요소</translation>
+    </message>
+    <message>
+        <source>Pre-extrusion</source>
+        <translation>사전 압출</translation>
+    </message>
+    <message>
+        <source>Enable Pre-extrusion</source>
+        <translation>사전 압출 사용</translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation>여백</translation>
+    </message>
+    <message>
+        <source>Path Length</source>
+        <translation>경로 길이</translation>
+    </message>
+    <message>
+        <source>Enable Wall</source>
+        <translation>월 사용</translation>
+    </message>
+    <message>
+        <source>Generate Wall inside holes</source>
+        <translation>구멍 안쪽에도 월 생성</translation>
+    </message>
+    <message>
+        <source>Enable Brim</source>
+        <translation>브림 사용</translation>
+    </message>
+    <message>
+        <source>Brim Layers</source>
+        <translation>브림 레이어 수</translation>
+    </message>
+    <message>
+        <source>Generate Brim inside holes</source>
+        <translation>구멍 안쪽에도 브림 생성</translation>
+    </message>
+    <message>
+        <source>Cooling</source>
+        <translation>냉각</translation>
+    </message>
+    <message>
+        <source>Decelerate/Delay For Filament Cooling</source>
+        <translation>필라멘트 냉각을 위한 감속/대기</translation>
+    </message>
+    <message>
+        <source>Deceleration Area Threshold</source>
+        <translation>감속 면적 임계값</translation>
+    </message>
+    <message>
+        <source>Delay Area Threshold</source>
+        <translation>대기 면적 임계값</translation>
+    </message>
+    <message>
+        <source>Maximum Delay Time</source>
+        <translation>최대 대기 시간</translation>
+    </message>
+    <message>
+        <source>Back Fan Status</source>
+        <translation>후면 팬 상태</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>고급</translation>
+    </message>
+    <message>
+        <source>Bridge</source>
+        <translation>브리지</translation>
+    </message>
+    <message>
+        <source>Enable Bridge</source>
+        <translation>브리지 사용</translation>
+    </message>
+    <message>
+        <source>Bridge Area Threshold</source>
+        <translation>브리지 면적 임계값</translation>
+    </message>
+    <message>
+        <source>Path Width</source>
+        <translation>경로 폭</translation>
+    </message>
+    <message>
+        <source>Path Precision</source>
+        <translation>경로 정밀도</translation>
+    </message>
+    <message>
+        <source>Extrusion Ratio</source>
+        <translation>압출 비율</translation>
+    </message>
+    <message>
+        <source>First Layer Extrusion Ratio</source>
+        <translation>첫 레이어 압출 비율</translation>
+    </message>
+    <message>
+        <source>Dimensional Adjustments</source>
+        <translation>치수 조정</translation>
+    </message>
+    <message>
+        <source>Enable Adjustments</source>
+        <translation>조정 사용</translation>
+    </message>
+    <message>
+        <source>External Compensation</source>
+        <translation>외부 보정</translation>
+    </message>
+    <message>
+        <source>Internal Compensation</source>
+        <translation>내부 보정</translation>
+    </message>
+    <message>
+        <source>Z Hop</source>
+        <translation>Z 홉</translation>
+    </message>
+    <message>
+        <source>Z Hop Mode</source>
+        <translation>Z 홉 모드</translation>
+    </message>
+    <message>
+        <source>Always Enable</source>
+        <translation>항상 사용</translation>
+    </message>
+    <message>
+        <source>Always Disable</source>
+        <translation>항상 사용 안 함</translation>
+    </message>
+    <message>
+        <source>Enable When Cross Outline</source>
+        <translation>윤곽을 가로지를 때 사용</translation>
+    </message>
+    <message>
+        <source>Z Hop Height</source>
+        <translation>Z 홉 높이</translation>
+    </message>
+    <message>
+        <source>Z Hop Minimum Distance</source>
+        <translation>Z 홉 최소 거리</translation>
+    </message>
+    <message>
+        <source>Sequential Printing</source>
+        <translation>순차 인쇄</translation>
+    </message>
+    <message>
+        <source>Enable Sequential Printing</source>
+        <translation>순차 인쇄 사용</translation>
+    </message>
+    <message>
+        <source>Nozzle Margin X</source>
+        <translation>노즐 여유 X</translation>
+    </message>
+    <message>
+        <source>Nozzle Margin Y</source>
+        <translation>노즐 여유 Y</translation>
+    </message>
+    <message>
+        <source>Right Nozzle Margin X</source>
+        <translation>오른쪽 노즐 여유 X</translation>
+    </message>
+    <message>
+        <source>Right Nozzle Margin Y</source>
+        <translation>오른쪽 노즐 여유 Y</translation>
+    </message>
+    <message>
+        <source>Left Nozzle Margin X</source>
+        <translation>왼쪽 노즐 여유 X</translation>
+    </message>
+    <message>
+        <source>Left Nozzle Margin Y</source>
+        <translation>왼쪽 노즐 여유 Y</translation>
+    </message>
+    <message>
+        <source>Gantry Height</source>
+        <translation>갠트리 높이</translation>
+    </message>
+    <message>
+        <source>Machine Name</source>
+        <translation>프린터 이름</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>펌웨어 버전</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>일련번호</translation>
+    </message>
+    <message>
+        <source>Machine Size</source>
+        <translation>프린터 크기</translation>
+    </message>
+    <message>
+        <source>Extruder Count</source>
+        <translation>익스트루더 수</translation>
+    </message>
+    <message>
+        <source>Jog Controls</source>
+        <translation>수동 조작</translation>
+    </message>
+    <message>
+        <source>Jog Mode</source>
+        <translation>조작 모드</translation>
+    </message>
+    <message>
+        <source>Continuous Jog</source>
+        <translation>연속 이동</translation>
+    </message>
+    <message>
+        <source>X Right</source>
+        <translation>X 오른쪽</translation>
+    </message>
+    <message>
+        <source>X Left</source>
+        <translation>X 왼쪽</translation>
+    </message>
+    <message>
+        <source>X/Y Speed</source>
+        <translation>X/Y 속도</translation>
+    </message>
+    <message>
+        <source>Z Speed</source>
+        <translation>Z 속도</translation>
+    </message>
+    <message>
+        <source>Limit Switch</source>
+        <translation>리밋 스위치</translation>
+    </message>
+    <message>
+        <source>X Maximum Switch</source>
+        <translation>X 최대 스위치</translation>
+    </message>
+    <message>
+        <source>Y Maximum Switch</source>
+        <translation>Y 최대 스위치</translation>
+    </message>
+    <message>
+        <source>Z Maximum Switch</source>
+        <translation>Z 최대 스위치</translation>
+    </message>
+    <message>
+        <source>Z Minimum Switch</source>
+        <translation>Z 최소 스위치</translation>
+    </message>
+    <message>
+        <source>Filament Detect</source>
+        <translation>필라멘트 감지</translation>
+    </message>
+    <message>
+        <source>Filament Status</source>
+        <translation>필라멘트 상태</translation>
+    </message>
+    <message>
+        <source>Filament Loaded</source>
+        <translation>필라멘트 장착됨</translation>
+    </message>
+    <message>
+        <source>Filament Unoaded</source>
+        <translation>필라멘트 빠짐</translation>
+    </message>
+    <message>
+        <source>Triggered</source>
+        <translation>작동함</translation>
+    </message>
+    <message>
+        <source>Not Triggered</source>
+        <translation>작동 안 함</translation>
+    </message>
+    <message>
+        <source>Stepper Motor Controls</source>
+        <translation>스테핑 모터 제어</translation>
+    </message>
+    <message>
+        <source>Servo Controls</source>
+        <translation>서보 제어</translation>
+    </message>
+    <message>
+        <source>Extruder Controls</source>
+        <translation>익스트루더 제어</translation>
+    </message>
+    <message>
+        <source>Motor Speed (RPM)</source>
+        <translation>모터 속도(RPM)</translation>
+    </message>
+    <message>
+        <source>Extrude Duration</source>
+        <translation>압출 시간</translation>
+    </message>
+    <message>
+        <source>Motor Controls</source>
+        <translation>모터 제어</translation>
+    </message>
+    <message>
+        <source>Temperature Controls</source>
+        <translation>온도 제어</translation>
+    </message>
+    <message>
+        <source>Temperature Plot</source>
+        <translation>온도 그래프</translation>
+    </message>
+    <message>
+        <source>When Extruder and Platform are both need to heat up, Extruder will NOT heat up until Platform reach the given temperature.</source>
+        <translation>익스트루더와 플랫폼을 모두 가열해야 할 때, 플랫폼이 설정 온도에 도달할 때까지 익스트루더는 가열되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Supports Type</source>
+        <translation>서포트 종류</translation>
+    </message>
+    <message>
+        <source>Treelike</source>
+        <translation>트리</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>선형</translation>
+    </message>
+    <message>
+        <source>Overhang Threshold</source>
+        <translation>오버행 임계값</translation>
+    </message>
+    <message>
+        <source>Post Diameter</source>
+        <translation>기둥 지름</translation>
+    </message>
+    <message>
+        <source>Base Diameter</source>
+        <translation>받침 지름</translation>
+    </message>
+    <message>
+        <source>Base Height</source>
+        <translation>받침 높이</translation>
+    </message>
+    <message>
+        <source>Pillar Size</source>
+        <translation>필러 크기</translation>
+    </message>
+    <message>
+        <source>Touch Platform Only</source>
+        <translation>플랫폼에만 닿게</translation>
+    </message>
+    <message>
+        <source>Manually</source>
+        <translation>수동</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>개수</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>크기</translation>
+    </message>
+    <message>
+        <source>Base Size</source>
+        <translation>받침 크기</translation>
+    </message>
+    <message>
+        <source>Shell Thickness</source>
+        <translation>셸 두께</translation>
+    </message>
+    <message>
+        <source>Auto layout newly-imported model</source>
+        <translation>새로 가져온 모델 자동 배치</translation>
+    </message>
+    <message>
+        <source>Check for Updates after start up</source>
+        <translation>시작할 때 업데이트 확인</translation>
+    </message>
+    <message>
+        <source>Basic Mode</source>
+        <translation>기본 모드</translation>
+    </message>
+    <message>
+        <source>Expert Mode</source>
+        <translation>전문가 모드</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>예</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>아니요</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>중간</translation>
+    </message>
+    <message>
+        <source>Preferred Extruder</source>
+        <translation>선호 익스트루더</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>모양</translation>
+    </message>
+    <message>
+        <source>Plane</source>
+        <translation>평면</translation>
+    </message>
+    <message>
+        <source>Sphere</source>
+        <translation>구</translation>
+    </message>
+    <message>
+        <source>Tube</source>
+        <translation>튜브</translation>
+    </message>
+    <message>
+        <source>Canister</source>
+        <translation>통</translation>
+    </message>
+    <message>
+        <source>Lamp</source>
+        <translation>램프</translation>
+    </message>
+    <message>
+        <source>Seal</source>
+        <translation>도장</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>모드</translation>
+    </message>
+    <message>
+        <source>Darker is thicker</source>
+        <translation>어두울수록 두껍게</translation>
+    </message>
+    <message>
+        <source>Lighter is thicker</source>
+        <translation>밝을수록 두껍게</translation>
+    </message>
+    <message>
+        <source>Equatorial Diameter</source>
+        <translation>적도 지름</translation>
+    </message>
+    <message>
+        <source>Base Thickness</source>
+        <translation>받침 두께</translation>
+    </message>
+    <message>
+        <source>Maximum Thickness</source>
+        <translation>최대 두께</translation>
+    </message>
+    <message>
+        <source>Pattern Thickness</source>
+        <translation>무늬 두께</translation>
+    </message>
+    <message>
+        <source>Top Solid Thickness</source>
+        <translation>상단 솔리드 두께</translation>
+    </message>
+    <message>
+        <source>Bottom Solid Thickness</source>
+        <translation>하단 솔리드 두께</translation>
+    </message>
+    <message>
+        <source>Width (X)</source>
+        <translation>너비(X)</translation>
+    </message>
+    <message>
+        <source>Depth (Y)</source>
+        <translation>깊이(Y)</translation>
+    </message>
+    <message>
+        <source>Height (Z)</source>
+        <translation>높이(Z)</translation>
+    </message>
+    <message>
+        <source>Top Diameter</source>
+        <translation>윗면 지름</translation>
+    </message>
+    <message>
+        <source>Bottom Diameter</source>
+        <translation>아랫면 지름</translation>
+    </message>
+    <message>
+        <source>Enable Ellipsoid</source>
+        <translation>타원체 사용</translation>
+    </message>
+    <message>
+        <source>Bits</source>
+        <translation>비트</translation>
+    </message>
+    <message>
+        <source>Tessor Duvire Works, all rights reserved.</source>
+        <translation>Tessor Duvire Works. 모든 권리 보유.</translation>
+    </message>
+    <message>
+        <source>Change Logs</source>
+        <translation>변경 기록</translation>
+    </message>
+    <message>
+        <source>Filament Length</source>
+        <translation>필라멘트 길이</translation>
+    </message>
+    <message>
+        <source>Material Density</source>
+        <translation>재료 밀도</translation>
+    </message>
+    <message>
+        <source>Estimated Weight</source>
+        <translation>예상 무게</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>제목</translation>
+    </message>
+    <message>
+        <source>Suggestion</source>
+        <translation>제안</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>문제</translation>
+    </message>
+    <message>
+        <source>Feedback Content</source>
+        <translation>피드백 내용</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>첨부 파일</translation>
+    </message>
+    <message>
+        <source>Send log files</source>
+        <translation>로그 파일 보내기</translation>
+    </message>
+    <message>
+        <source>Your Email</source>
+        <translation>이메일 주소</translation>
+    </message>
+    <message>
+        <source>Choose attached files</source>
+        <translation>첨부할 파일 선택</translation>
+    </message>
+    <message>
+        <source>Sending feedback now...</source>
+        <translation>피드백을 보내는 중...</translation>
+    </message>
+    <message>
+        <source>Checking network connection...</source>
+        <translation>네트워크 연결을 확인하는 중...</translation>
+    </message>
+    <message>
+        <source>Extruder Distance</source>
+        <translation>익스트루더 간 거리</translation>
+    </message>
+    <message>
+        <source>Machine Name (32 Bytes)</source>
+        <translation>프린터 이름(32바이트)</translation>
+    </message>
+    <message>
+        <source>Please update the firmware to the latest version on the printer, otherwise the machine name modification may fail.</source>
+        <translation>프린터의 펌웨어를 최신 버전으로 업데이트하십시오. 그렇지 않으면 프린터 이름 변경에 실패할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Structure</source>
+        <translation>구조</translation>
+    </message>
+    <message>
+        <source>Only Current Layer</source>
+        <translation>현재 레이어만</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>레이어</translation>
+    </message>
+    <message>
+        <source>Steps</source>
+        <translation>단계</translation>
+    </message>
+    <message>
+        <source>Solid Fill</source>
+        <translation>솔리드 채움</translation>
+    </message>
+    <message>
+        <source>Inner Shell</source>
+        <translation>안쪽 셸</translation>
+    </message>
+    <message>
+        <source>Outer Shell</source>
+        <translation>바깥 셸</translation>
+    </message>
+    <message>
+        <source>Travel</source>
+        <translation>이동</translation>
+    </message>
+    <message>
+        <source>Close Preview</source>
+        <translation>미리 보기 닫기</translation>
+    </message>
+    <message>
+        <source>Slice Preview</source>
+        <translation>슬라이스 미리 보기</translation>
+    </message>
+    <message>
+        <source>Local Save</source>
+        <translation>로컬 저장</translation>
+    </message>
+    <message>
+        <source>Save To Local</source>
+        <translation>로컬에 저장</translation>
+    </message>
+    <message>
+        <source>Send To Printer</source>
+        <translation>프린터로 보내기</translation>
+    </message>
+    <message>
+        <source>Slice File Name</source>
+        <translation>슬라이스 파일 이름</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>재료</translation>
+    </message>
+    <message>
+        <source>Checking for Updates...</source>
+        <translation>업데이트를 확인하는 중...</translation>
+    </message>
+    <message>
+        <source>Don't show this message again</source>
+        <translation>이 메시지를 다시 표시하지 않음</translation>
+    </message>
+    <message>
+        <source>Gcode Filename</source>
+        <translation>G코드 파일 이름</translation>
+    </message>
+    <message>
+        <source>No Models Selected, Select a Model to Edit It.</source>
+        <translation>선택한 모델이 없습니다. 편집할 모델을 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>The current connection has been disconnected. Please re-select the current connection.</source>
+        <translation>현재 연결이 끊어졌습니다. 현재 연결을 다시 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>Select Firmware</source>
+        <translation>펌웨어 선택</translation>
+    </message>
+    <message>
+        <source>Please select the machine type first.</source>
+        <translation>먼저 프린터 종류를 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>Surface to Platform</source>
+        <translation>면을 플랫폼으로</translation>
+    </message>
+    <message>
+        <source>Space Between Models</source>
+        <translation>모델 간 간격</translation>
+    </message>
+    <message>
+        <source>Uniform Scaling</source>
+        <translation>균일 크기 조절</translation>
+    </message>
+    <message>
+        <source>Base Information</source>
+        <translation>기본 정보</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>진행</translation>
+    </message>
+    <message>
+        <source>File Memory List</source>
+        <translation>메모리 파일 목록</translation>
+    </message>
+    <message>
+        <source>The current camera is off</source>
+        <translation>카메라가 꺼져 있습니다</translation>
+    </message>
+    <message>
+        <source>Abnormal connection of camera 
+ unable to display </source>
+        <translation>카메라 연결 이상 
+ 표시할 수 없음 </translation>
+    </message>
+    <message>
+        <source>Duplicate Count</source>
+        <translation>복제 개수</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>모델</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>이름 변경</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>파일 이름</translation>
+    </message>
+    <message>
+        <source>Current Print Layer</source>
+        <translation>현재 인쇄 레이어</translation>
+    </message>
+    <message>
+        <source>Something went wrong during generating supports!</source>
+        <translation>서포트 생성 중 문제가 발생했습니다!</translation>
+    </message>
+    <message>
+        <source>An error occurred while accessing the server.</source>
+        <translation>서버에 접속하는 중 오류가 발생했습니다.</translation>
+    </message>
+    <message>
+        <source>Brims of models will overlap. Please make space between models bigger.</source>
+        <translation>모델의 브림이 겹칩니다. 모델 간 간격을 넓히십시오.</translation>
+    </message>
+    <message>
+        <source>Once cleared, you cannot undo or redo the previous steps. Are you sure to clear undo stack?</source>
+        <translation>비우면 이전 단계를 실행 취소하거나 다시 실행할 수 없습니다. 실행 취소 기록을 비우시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Do you want to abort printing?</source>
+        <translation>인쇄를 중단하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Saving file task is in progress, do you want to abort it?</source>
+        <translation>파일을 저장하는 중입니다. 중단하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Printing file is sending, do you want to abort?</source>
+        <translation>인쇄 파일을 전송하는 중입니다. 중단하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Slice task is in progress, do you want to abort it?</source>
+        <translation>슬라이스 중입니다. 중단하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The dual extruder wiping tower cannot print correctly on the single extruder printer, do you want to delete wiping tower?</source>
+        <translation>듀얼 익스트루더용 와이프 타워는 싱글 익스트루더 프린터에서 올바르게 인쇄할 수 없습니다. 와이프 타워를 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The dual extruder wiping tower cannot print correctly under the Mirror or Duplicate mode, do you want to delete wiping tower?</source>
+        <translation>듀얼 익스트루더용 와이프 타워는 미러 또는 복제 모드에서 올바르게 인쇄할 수 없습니다. 와이프 타워를 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Do you want to delete selected group?</source>
+        <translation>선택한 그룹을 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Tips:When deleting the group, all the machines in the group will also be deleted!</source>
+        <translation>팁: 그룹을 삭제하면 그룹 안의 모든 프린터도 삭제됩니다!</translation>
+    </message>
+    <message>
+        <source>Warning: Running your extruder at a high temperature for a long time may damage the extruder (Over %1). Is it continuing to slice?</source>
+        <translation>경고: 익스트루더를 높은 온도(%1 초과)로 오래 사용하면 익스트루더가 손상될 수 있습니다. 슬라이스를 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>NOW extruder temperature is over %1 please make sure that the nozzle of printer is specific high-temperature nozzle; Otherwise it will cause damage to the 3D Printer. Is it continuing to slice?</source>
+        <translation>현재 익스트루더 온도가 %1을(를) 넘습니다. 프린터의 노즐이 고온 전용 노즐인지 확인하십시오. 그렇지 않으면 3D 프린터가 손상됩니다. 슬라이스를 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The wiping tower number is be setted 2, but there is only one wiping tower added. Continuously slice for two extruders by using one wipper tower?</source>
+        <translation>와이프 타워 수가 2로 설정되어 있지만 와이프 타워가 하나만 추가되었습니다. 와이프 타워 하나로 두 익스트루더용 슬라이스를 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Do you want to overwrite it?</source>
+        <translation>파일 %1이(가) 이미 있습니다. 덮어쓰시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Auto Supports will delete current supports, sure to continue?</source>
+        <translation>자동 서포트는 현재 서포트를 삭제합니다. 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Are you Sure to remove profile &quot;%1&quot;?</source>
+        <translation>프로필 &quot;%1&quot;을(를) 제거하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>If the model with treelike support is saved in %1 file, Tessor Duvire will not able to distinguish between the original model and the support after being reloaded, which will eventually influence the printing quality. Are you sure you would do that?</source>
+        <translation>트리 서포트가 있는 모델을 %1 파일로 저장하면, 다시 불러온 뒤 Tessor Duvire가 원래 모델과 서포트를 구별할 수 없어 인쇄 품질에 영향을 줍니다. 정말 저장하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>If the model with linear supports is saved as %1 format, the part will be saved without the supports. Are you sure you would do that?</source>
+        <translation>선형 서포트가 있는 모델을 %1 형식으로 저장하면 서포트 없이 저장됩니다. 정말 저장하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Please make sure there is a &quot;sys&quot; folder in the root directory in SD card when updating the firmware.</source>
+        <translation>펌웨어를 업데이트할 때 SD 카드의 루트 디렉터리에 &quot;sys&quot; 폴더가 있는지 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>Upgrading firmware might interrupt the printer's task, ensure your printer is in an idle state.</source>
+        <translation>펌웨어 업그레이드는 프린터 작업을 중단시킬 수 있습니다. 프린터가 대기 상태인지 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>Clearing motherboard might interrupt the printer's task, ensure your printer is in an idle state.</source>
+        <translation>메인보드를 지우면 프린터 작업이 중단될 수 있습니다. 프린터가 대기 상태인지 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>Network error!</source>
+        <translation>네트워크 오류!</translation>
+    </message>
+    <message>
+        <source>Connect failed!</source>
+        <translation>연결 실패!</translation>
+    </message>
+    <message>
+        <source>Convert image to stl failed!</source>
+        <translation>이미지를 STL로 변환하지 못했습니다!</translation>
+    </message>
+    <message>
+        <source>Something went wrong during Cutting model!</source>
+        <translation>모델을 자르는 중 문제가 발생했습니다!</translation>
+    </message>
+    <message>
+        <source>The extruder will collide with models when printing one at a time. Please make space between models bigger.</source>
+        <translation>하나씩 인쇄할 때 익스트루더가 모델과 충돌합니다. 모델 간 간격을 넓히십시오.</translation>
+    </message>
+    <message>
+        <source>A new version of the firmware has been downloaded, you can upgrade it now.</source>
+        <translation>새 버전의 펌웨어를 내려받았습니다. 지금 업그레이드할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Firmware has been uploaded, reboot your printer to complete the update.</source>
+        <translation>펌웨어를 전송했습니다. 프린터를 다시 시작하여 업데이트를 완료하십시오.</translation>
+    </message>
+    <message>
+        <source>Firmware has successfully uploaded to the printer. Please follow the directions on the printer's display to complete the upgrade.</source>
+        <translation>펌웨어를 프린터에 전송했습니다. 프린터 화면의 안내에 따라 업그레이드를 완료하십시오.</translation>
+    </message>
+    <message>
+        <source>The printing file is out of the print range, the printer cannot print it. </source>
+        <translation>인쇄 파일이 인쇄 범위를 벗어나 프린터에서 인쇄할 수 없습니다. </translation>
+    </message>
+    <message>
+        <source>The gantry will collide with models when printing one at a time. Please lower the models.</source>
+        <translation>하나씩 인쇄할 때 갠트리가 모델과 충돌합니다. 모델의 높이를 낮추십시오.</translation>
+    </message>
+    <message>
+        <source>A group with this name already exists.</source>
+        <translation>같은 이름의 그룹이 이미 있습니다.</translation>
+    </message>
+    <message>
+        <source>Profile import failed.</source>
+        <translation>프로필을 가져오지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>Profile import completed.</source>
+        <translation>프로필 가져오기를 완료했습니다.</translation>
+    </message>
+    <message>
+        <source>Invalid group name entered.</source>
+        <translation>잘못된 그룹 이름입니다.</translation>
+    </message>
+    <message>
+        <source>Invalid profile name entered.</source>
+        <translation>잘못된 프로필 이름입니다.</translation>
+    </message>
+    <message>
+        <source>The setting of current layer repeats.</source>
+        <translation>현재 레이어 설정이 중복됩니다.</translation>
+    </message>
+    <message>
+        <source>The current layer data has been set.</source>
+        <translation>현재 레이어 데이터가 이미 설정되어 있습니다.</translation>
+    </message>
+    <message>
+        <source>Load file failed</source>
+        <translation>파일을 불러오지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Not support open multiple files once a time, except that file type is STL or OBJ or 3MF or SLC.</source>
+        <translation>여러 파일은 STL, OBJ, 3MF, SLC 형식일 때만 한 번에 열 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>This machine is already connected.</source>
+        <translation>이 프린터는 이미 연결되어 있습니다.</translation>
+    </message>
+    <message>
+        <source>Machine is busy, pending...</source>
+        <translation>프린터가 사용 중입니다. 대기 중...</translation>
+    </message>
+    <message>
+        <source>This machine has been occupied.</source>
+        <translation>이 프린터는 사용 중입니다.</translation>
+    </message>
+    <message>
+        <source>Machine name can not be blank.</source>
+        <translation>프린터 이름은 비워 둘 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The max number of group is 8.</source>
+        <translation>그룹은 최대 8개입니다.</translation>
+    </message>
+    <message>
+        <source>Errors has occured to the model. You can</source>
+        <translation>모델에 오류가 있습니다. 다음을 할 수 있습니다:</translation>
+    </message>
+    <message>
+        <source>This model is off the platform, do you want to put it on the platform?</source>
+        <translation>이 모델이 플랫폼 밖에 있습니다. 플랫폼 위에 놓으시겠습니까?</translation>
+    </message>
+    <message>
+        <source>X-axis print range is %1mm when printing with two extruders.</source>
+        <translation>두 익스트루더로 인쇄할 때 X축 인쇄 범위는 %1mm입니다.</translation>
+    </message>
+    <message>
+        <source>Continue to slice or not when the model is out of the print range after enabling any of these functions (Raft, Support Horizontal Expansion, Fuzzy Skin, External Compensation, Material Shrinkage Compensation, Z Compensation or Z Hop)?</source>
+        <translation>다음 기능 중 하나(래프트, 서포트 수평 확장, 퍼지 스킨, 외부 보정, 재료 수축 보정, Z 보정, Z 홉)를 켠 뒤 모델이 인쇄 범위를 벗어났습니다. 슬라이스를 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Models are off the platform, do you want to continue slicing?</source>
+        <translation>모델이 플랫폼 밖에 있습니다. 슬라이스를 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The model has been repaired.</source>
+        <translation>모델을 복구했습니다.</translation>
+    </message>
+    <message>
+        <source>The Wiping Tower is off the platform, do you want to continue slicing?</source>
+        <translation>와이프 타워가 플랫폼 밖에 있습니다. 슬라이스를 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>No available cut plane. Draw a plane with your mouse first and then use the Cut function.</source>
+        <translation>사용할 수 있는 절단면이 없습니다. 먼저 마우스로 평면을 그린 다음 자르기 기능을 사용하십시오.</translation>
+    </message>
+    <message>
+        <source>No firmware available.</source>
+        <translation>사용할 수 있는 펌웨어가 없습니다.</translation>
+    </message>
+    <message>
+        <source>No machine available.</source>
+        <translation>사용할 수 있는 프린터가 없습니다.</translation>
+    </message>
+    <message>
+        <source>No machine available, please connect %1 with USB before use &quot;Update Firmware&quot; function.</source>
+        <translation>사용할 수 있는 프린터가 없습니다. &quot;펌웨어 업데이트&quot; 기능을 사용하기 전에 %1을(를) USB로 연결하십시오.</translation>
+    </message>
+    <message>
+        <source>Printing one at a time does not support to use both extruders.</source>
+        <translation>하나씩 인쇄할 때는 두 익스트루더를 모두 사용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Printing one at a time does not support to pause at heights.</source>
+        <translation>하나씩 인쇄할 때는 지정 높이에서 일시 정지할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Printing one at a time does not support Wiping Tower.</source>
+        <translation>하나씩 인쇄할 때는 와이프 타워를 사용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Printing one at a time does not support Wall.</source>
+        <translation>하나씩 인쇄할 때는 월을 사용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>File missing or can't find any application to open the %1 file.</source>
+        <translation>파일이 없거나 %1 파일을 열 애플리케이션을 찾을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Open image failed!</source>
+        <translation>이미지를 열지 못했습니다!</translation>
+    </message>
+    <message>
+        <source>Out of memory!</source>
+        <translation>메모리가 부족합니다!</translation>
+    </message>
+    <message>
+        <source>Out of memory! You can have a try by clicking [Edit]--[Clear Undo-Stack] to release memory.</source>
+        <translation>메모리가 부족합니다! [편집]--[실행 취소 기록 비우기]를 눌러 메모리를 확보해 보십시오.</translation>
+    </message>
+    <message>
+        <source>Pre-extrusions of models will overlap. Please make space between models bigger.</source>
+        <translation>모델의 사전 압출이 겹칩니다. 모델 간 간격을 넓히십시오.</translation>
+    </message>
+    <message>
+        <source>A profile with this name already exists.</source>
+        <translation>같은 이름의 프로필이 이미 있습니다.</translation>
+    </message>
+    <message>
+        <source>A Raft or Brim is suggested for fixing Treelike Supports onto the plate. Would you like to add a Raft or Brim?</source>
+        <translation>트리 서포트를 플레이트에 고정하려면 래프트나 브림을 권장합니다. 래프트나 브림을 추가하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>A Raft or Brim is suggested for fixing Walls onto the plate. Would you like to add a Raft or Brim ?</source>
+        <translation>월을 플레이트에 고정하려면 래프트나 브림을 권장합니다. 래프트나 브림을 추가하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Add wall or not? Suggest that add wall to scrape oozing from idle extruder in dual extrusion printing.</source>
+        <translation>월을 추가하시겠습니까? 듀얼 압출 인쇄에서는 대기 중인 익스트루더에서 흘러나온 재료를 닦아 내기 위해 월을 추가하는 것이 좋습니다.</translation>
+    </message>
+    <message>
+        <source>Dual-extrusion models will not print correctly on a single-extruder printer. Convert to print with a single extruder?</source>
+        <translation>듀얼 압출 모델은 싱글 익스트루더 프린터에서 올바르게 인쇄되지 않습니다. 싱글 익스트루더로 인쇄하도록 변환하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>This printer cannot support dual extruder working independently, convert to print with a single extruder?</source>
+        <translation>이 프린터는 듀얼 익스트루더의 독립 동작을 지원하지 않습니다. 싱글 익스트루더로 인쇄하도록 변환하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Different types of supports cannot exist at the same time, do you want to delete existing supports then change supports type?</source>
+        <translation>종류가 다른 서포트는 함께 있을 수 없습니다. 기존 서포트를 삭제하고 서포트 종류를 바꾸시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Save changes to this file before closing?</source>
+        <translation>닫기 전에 이 파일의 변경 사항을 저장하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Rafts of models will overlap. Please make space between models bigger.</source>
+        <translation>모델의 래프트가 겹칩니다. 모델 간 간격을 넓히십시오.</translation>
+    </message>
+    <message>
+        <source>Failed to remove file %1. Try again with a different file name.</source>
+        <translation>파일 %1을(를) 제거하지 못했습니다. 다른 파일 이름으로 다시 시도하십시오.</translation>
+    </message>
+    <message>
+        <source>Something went wrong during repairing model!</source>
+        <translation>모델을 복구하는 중 문제가 발생했습니다!</translation>
+    </message>
+    <message>
+        <source>Error occurred when clearing motherboard!</source>
+        <translation>메인보드를 지우는 중 오류가 발생했습니다!</translation>
+    </message>
+    <message>
+        <source>Clear motherboard completed.</source>
+        <translation>메인보드 지우기를 완료했습니다.</translation>
+    </message>
+    <message>
+        <source>Save file failed</source>
+        <translation>파일을 저장하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>The name length of %1 reaches the 36-byte limit, please shorten the length and reload the file before printing.</source>
+        <translation>%1의 이름이 36바이트 제한에 도달했습니다. 인쇄하기 전에 이름을 줄이고 파일을 다시 불러오십시오.</translation>
+    </message>
+    <message>
+        <source>The file name is over 36 bytes to send to 3D printer by USB or Wi-Fi connection. shorten the name to %1?</source>
+        <translation>USB 또는 Wi-Fi로 3D 프린터에 보내기에는 파일 이름이 36바이트를 넘습니다. 이름을 %1(으)로 줄이시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Something went wrong during sending firmware!</source>
+        <translation>펌웨어를 보내는 중 문제가 발생했습니다!</translation>
+    </message>
+    <message>
+        <source>Something went wrong during sending printing file!</source>
+        <translation>인쇄 파일을 보내는 중 문제가 발생했습니다!</translation>
+    </message>
+    <message>
+        <source>Something went wrong during slicing!</source>
+        <translation>슬라이스 중 문제가 발생했습니다!</translation>
+    </message>
+    <message>
+        <source>You are running the latest version of Tessor Duvire.</source>
+        <translation>최신 버전의 Tessor Duvire를 사용하고 있습니다.</translation>
+    </message>
+    <message>
+        <source>A new version of Tessor Duvire is available, would you like to download?</source>
+        <translation>Tessor Duvire의 새 버전이 있습니다. 내려받으시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The value of start layer need smaller than end layer.</source>
+        <translation>시작 레이어는 끝 레이어보다 작아야 합니다.</translation>
+    </message>
+    <message>
+        <source>Tessor Duvire 3.24.0 stop support Quillon Wexa, please download the latest DLP Slicing Software at www.tessor-duvire.example.</source>
+        <translation>Tessor Duvire 3.24.0부터 Quillon Wexa를 지원하지 않습니다. www.tessor-duvire.example에서 최신 DLP 슬라이싱 소프트웨어를 내려받으십시오.</translation>
+    </message>
+    <message>
+        <source>Supports being out of the printing range after horizontal extension, continue slicing or not?</source>
+        <translation>수평 확장 후 서포트가 인쇄 범위를 벗어납니다. 슬라이스를 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Last task is in progress, pending...</source>
+        <translation>이전 작업이 진행 중입니다. 대기 중...</translation>
+    </message>
+    <message>
+        <source>Printer's TF card is out of space.</source>
+        <translation>프린터의 TF 카드 공간이 부족합니다.</translation>
+    </message>
+    <message>
+        <source>The thickness of top/bottom layer is too thin to print well (%1mm/%2mm), do you want to slice?</source>
+        <translation>상단/하단 레이어가 너무 얇아 잘 인쇄되지 않습니다(%1mm/%2mm). 슬라이스하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Update firmware task is in progress, pending...</source>
+        <translation>펌웨어 업데이트가 진행 중입니다. 대기 중...</translation>
+    </message>
+    <message>
+        <source>Unknown error!</source>
+        <translation>알 수 없는 오류!</translation>
+    </message>
+    <message>
+        <source>Dual-extrusion gcode can't print on a single-extruder printer.</source>
+        <translation>듀얼 압출 G코드는 싱글 익스트루더 프린터에서 인쇄할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The VGA card can only support old versions of OpenGL. You are suggested updating the driver so that it can support OpenGL 2.1 or above.</source>
+        <translation>그래픽 카드가 오래된 OpenGL 버전만 지원합니다. OpenGL 2.1 이상을 지원하도록 드라이버를 업데이트하는 것이 좋습니다.</translation>
+    </message>
+    <message>
+        <source>This printer cannot support dual extruder working independently, being unable to print this gcode.</source>
+        <translation>이 프린터는 듀얼 익스트루더의 독립 동작을 지원하지 않아 이 G코드를 인쇄할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Modle with supports cannot support function of Surface to Platform.</source>
+        <translation>서포트가 있는 모델은 &quot;면을 플랫폼으로&quot; 기능을 사용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>All connections need to be disconnected first before updating the firmware. Do you want to disconnect all connections?</source>
+        <translation>펌웨어를 업데이트하기 전에 모든 연결을 끊어야 합니다. 모든 연결을 끊으시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Use support in printing Vase models, may lead to printing failure because of the possible dangling internal support, continue to slice?</source>
+        <translation>꽃병 모델에 서포트를 사용하면 내부 서포트가 허공에 떠서 인쇄에 실패할 수 있습니다. 슬라이스를 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The filename is too long to show on %1 (30 bytes), shorten the name to &quot;%2&quot;?</source>
+        <translation>%1에 표시하기에는 파일 이름이 너무 깁니다(30바이트). 이름을 &quot;%2&quot;(으)로 줄이시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Are you sure to stop printing?</source>
+        <translation>인쇄를 정지하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Feedback title can not be blank.</source>
+        <translation>피드백 제목은 비워 둘 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Feedback content can not be blank.</source>
+        <translation>피드백 내용은 비워 둘 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Feedback title is too long, can not exceed %1 byte.</source>
+        <translation>피드백 제목이 너무 깁니다. %1바이트를 넘을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Feedback content is too long, can not exceed %1 byte.</source>
+        <translation>피드백 내용이 너무 깁니다. %1바이트를 넘을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Can not attach more than %1 file.</source>
+        <translation>파일은 %1개까지만 첨부할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Size of attached file can not exceed %1M.</source>
+        <translation>첨부 파일 크기는 %1M를 넘을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Errors occurred while sending feedback.</source>
+        <translation>피드백을 보내는 중 오류가 발생했습니다.</translation>
+    </message>
+    <message>
+        <source>Thank you for your valuable suggestion, we will make improvements according to your suggestion.</source>
+        <translation>소중한 의견에 감사드립니다. 의견을 바탕으로 개선하겠습니다.</translation>
+    </message>
+    <message>
+        <source>Are you sure to terminate sending feedback?</source>
+        <translation>피드백 보내기를 중단하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>You can change the machine type via [Print]-&gt;[Machine Type] on the menu bar.</source>
+        <translation>메뉴 막대의 [인쇄]-&gt;[프린터 종류]에서 프린터 종류를 바꿀 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Double click surface to touch build platform.</source>
+        <translation>면을 두 번 클릭하면 빌드 플랫폼에 닿게 놓입니다.</translation>
+    </message>
+    <message>
+        <source>The model was improved but still has errors.</source>
+        <translation>모델이 개선되었지만 아직 오류가 있습니다.</translation>
+    </message>
+    <message>
+        <source>Start on a face that faces down, then drag towards the plate.</source>
+        <translation>아래를 향한 면에서 시작해 플랫폼 쪽으로 드래그하세요.</translation>
+    </message>
+    <message>
+        <source>The support would lean more than the overhang angle: end it closer below its start.</source>
+        <translation>서포트가 오버행 각도보다 더 기울어집니다. 시작점 바로 아래에 더 가깝게 끝내세요.</translation>
+    </message>
+    <message>
+        <source>The support would be too short: drag further down.</source>
+        <translation>서포트가 너무 짧습니다. 더 아래로 드래그하세요.</translation>
+    </message>
+    <message>
+        <source>No support fits here: it would be too short for its tips or run through the model.</source>
+        <translation>여기에는 서포트를 놓을 수 없습니다. 끝부분에 비해 너무 짧거나 모델을 관통합니다.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower on the plate, inside its edges.</source>
+        <translation>와이프 타워를 플랫폼 위, 가장자리 안쪽에 놓으세요.</translation>
+    </message>
+    <message>
+        <source>Place the wiping tower beside the models, not over them.</source>
+        <translation>와이프 타워를 모델 위가 아니라 옆에 놓으세요.</translation>
+    </message>
+    <message>
+        <source>No update server is configured in this build.</source>
+        <translation>이 빌드에는 업데이트 서버가 설정되어 있지 않습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>motor</name>
+    <message>
+        <source>Enable</source>
+        <translation>사용</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>사용 안 함</translation>
+    </message>
+</context>
+<context>
+    <name>roll</name>
+    <message>
+        <source>Forward</source>
+        <translation>정방향</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>역방향</translation>
+    </message>
+</context>
+<context>
+    <name>cut</name>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+</context>
+<context>
+    <name>raft</name>
+    <message>
+        <source>Margin</source>
+        <translation>여백</translation>
+    </message>
+</context>
+<context>
+    <name>count</name>
+    <message>
+        <source>Layers</source>
+        <translation>레이어 수</translation>
+    </message>
+</context>
+<context>
+    <name>temp</name>
+    <message>
+        <source>Extruder Current</source>
+        <translation>익스트루더 현재</translation>
+    </message>
+    <message>
+        <source>Extruder Target</source>
+        <translation>익스트루더 목표</translation>
+    </message>
+    <message>
+        <source>Right Current</source>
+        <translation>오른쪽 현재</translation>
+    </message>
+    <message>
+        <source>Right Target</source>
+        <translation>오른쪽 목표</translation>
+    </message>
+    <message>
+        <source>Left Current</source>
+        <translation>왼쪽 현재</translation>
+    </message>
+    <message>
+        <source>Left Target</source>
+        <translation>왼쪽 목표</translation>
+    </message>
+    <message>
+        <source>Platform Current</source>
+        <translation>플랫폼 현재</translation>
+    </message>
+    <message>
+        <source>Platform Target</source>
+        <translation>플랫폼 목표</translation>
+    </message>
+</context>
+<context>
+    <name>material</name>
+    <message>
+        <source>Custom Material</source>
+        <translation>사용자 지정 재료</translation>
+    </message>
+    <message>
+        <source>Conductive PLA</source>
+        <translation>전도성 PLA</translation>
+    </message>
+    <message>
+        <source>Flexible Filament</source>
+        <translation>유연 필라멘트</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>목재</translation>
+    </message>
+</context>
+<context>
+    <name>tip</name>
+    <message>
+        <source>Extruder's temperature during printing.</source>
+        <translation>인쇄 중 익스트루더의 온도입니다.</translation>
+    </message>
+    <message>
+        <source>Appropriate temperature of build plate can improve adhesion and help
+large models avoid warping.</source>
+        <translation>빌드 플레이트 온도가 적절하면 접착력이 좋아지고
+큰 모델이 휘는 것을 막을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>The setting time for maintaining heat balance before starting printing,
+when set to 0, the printer starts printing immediately when the get the
+purpose tempurature.</source>
+        <translation>인쇄를 시작하기 전에 열 균형을 맞추는 대기 시간입니다. 0으로 설정하면
+목표 온도에 도달하는 즉시
+인쇄를 시작합니다.</translation>
+    </message>
+    <message>
+        <source>Set printing temperature according to different layers for better quality.</source>
+        <translation>레이어마다 인쇄 온도를 다르게 설정하여 품질을 높입니다.</translation>
+    </message>
+    <message>
+        <source>Select modules needed to control temperature when added, it will get work
+during printing.</source>
+        <translation>온도를 제어할 모듈을 선택합니다. 추가한 모듈은
+인쇄 중에 작동합니다.</translation>
+    </message>
+    <message>
+        <source>Include selected temperature control start layer.</source>
+        <translation>선택한 온도 제어의 시작 레이어를 포함합니다.</translation>
+    </message>
+    <message>
+        <source>Include selected temperature control end layer.</source>
+        <translation>선택한 온도 제어의 끝 레이어를 포함합니다.</translation>
+    </message>
+    <message>
+        <source>Thickness of each layer. The less thickness of layers, the more time
+will be used and the better model will be printed.</source>
+        <translation>각 레이어의 두께입니다. 레이어가 얇을수록 시간은 더 걸리고
+모델은 더 잘 인쇄됩니다.</translation>
+    </message>
+    <message>
+        <source>When printed with thinner layers, comparative thicker bottom layer
+could improve adhesion and tolerance for non-perfect build plates.</source>
+        <translation>얇은 레이어로 인쇄할 때 첫 레이어를 조금 두껍게 하면
+접착력이 좋아지고 평평하지 않은 플레이트도 보완할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Base speed at which extruder moves during extrusion, which is the base
+value of subsequent speeds counting.</source>
+        <translation>압출 중 익스트루더의 기본 속도이며, 이후 속도는
+이 값을 기준으로 계산됩니다.</translation>
+    </message>
+    <message>
+        <source>Speed at which extruder moves when not extruding filament.</source>
+        <translation>필라멘트를 압출하지 않고 이동할 때 익스트루더의 속도입니다.</translation>
+    </message>
+    <message>
+        <source>The minimum movement speed during extrusion.</source>
+        <translation>압출 중 최소 이동 속도입니다.</translation>
+    </message>
+    <message>
+        <source>To limit the print speed of first layer, which will help with adhesion.
+When enabling Raft, this limit will not apply.</source>
+        <translation>첫 레이어의 인쇄 속도를 제한하여 접착을 돕습니다.
+래프트를 사용하면 이 제한은 적용되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>To limit the travel speed of first layer, which will help with adhesion.
+When enabling Raft, this limit will not apply.</source>
+        <translation>첫 레이어의 이동 속도를 제한하여 접착을 돕습니다.
+래프트를 사용하면 이 제한은 적용되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Slow down first few layers settings, improve successful rate; If you set
+the option to 3 layers, 3 0mm/s, the speed at the layer 2 to layer 4 will
+be 30mm/s The first layer is not controlled by the command; When
+setting to 0, the command would not take effect.</source>
+        <translation>처음 몇 레이어를 감속하여 성공률을 높입니다. 예를 들어
+3레이어, 30mm/s로 설정하면 레이어 2부터 레이어 4까지
+30mm/s로 인쇄합니다. 첫 레이어는 적용되지 않습니다.
+0으로 설정하면 이 설정은 효과가 없습니다.</translation>
+    </message>
+    <message>
+        <source>Length of filament to be pulled back into nozzle before extruder
+traveling or changing, which help prevent from stringing and oozing.</source>
+        <translation>이동하거나 교체하기 전에 노즐 안으로 되돌리는 필라멘트 길이로,
+거미줄과 흘러내림을 막아 줍니다.</translation>
+    </message>
+    <message>
+        <source>Used to reduce retraction, but stringing appears easily on top solid layer.
+Choose &quot;No&quot; to avoid the issue.</source>
+        <translation>리트랙션을 줄이지만 상단 솔리드 레이어에 거미줄이 생기기 쉽습니다.
+이를 피하려면 &quot;아니요&quot;를 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>Number of paths superimposed for building the shell, more paths make thicker shell.</source>
+        <translation>셸을 만드는 경로의 겹침 수이며, 경로가 많을수록 셸이 두꺼워집니다.</translation>
+    </message>
+    <message>
+        <source>The maximum allowed overlap for perimeters inside a thin wall.</source>
+        <translation>얇은 벽 안에서 외벽끼리 허용되는 최대 겹침입니다.</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing outer-most perimeter.</source>
+        <translation>가장 바깥 외벽을 인쇄할 때의 기본 인쇄 속도 대비 비율입니다.</translation>
+    </message>
+    <message>
+        <source>To limit the print speed of outer-most perimeter.</source>
+        <translation>가장 바깥 외벽의 인쇄 속도를 제한합니다.</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing inner perimeters
+which is visible when print done.</source>
+        <translation>인쇄 후 보이는 안쪽 외벽을 인쇄할 때의
+기본 인쇄 속도 대비 비율입니다.</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing inner perimeters
+which is invisible when print done.</source>
+        <translation>인쇄 후 보이지 않는 안쪽 외벽을 인쇄할 때의
+기본 인쇄 속도 대비 비율입니다.</translation>
+    </message>
+    <message>
+        <source>Determines the rule of selecting layer start points.</source>
+        <translation>레이어 시작점을 고르는 규칙을 정합니다.</translation>
+    </message>
+    <message>
+        <source>All layer start points are aligned as close as possible to specified XY location.</source>
+        <translation>모든 레이어 시작점을 지정한 XY 위치에 최대한 가깝게 맞춥니다.</translation>
+    </message>
+    <message>
+        <source>Priority use &quot;inner recess point&quot; as the start point, or use
+&quot;closest to specific location&quot; as the start point.</source>
+        <translation>&quot;안쪽 오목한 점&quot;을 우선 시작점으로 쓰고, 없으면
+&quot;지정 위치에 가장 가까운 점&quot;을 시작점으로 씁니다.</translation>
+    </message>
+    <message>
+        <source>Layer start points are randomly distributed all over the model.</source>
+        <translation>레이어 시작점을 모델 전체에 무작위로 분산합니다.</translation>
+    </message>
+    <message>
+        <source>X-coordinate where all layer start points are aligned.</source>
+        <translation>모든 레이어 시작점을 맞출 X 좌표입니다.</translation>
+    </message>
+    <message>
+        <source>Y-coordinate where all layer start points are aligned.</source>
+        <translation>모든 레이어 시작점을 맞출 Y 좌표입니다.</translation>
+    </message>
+    <message>
+        <source>Allow to adjust start points location when needed, which select
+a location as start point except &quot;closest to specific location&quot;.
+Suggest to select &quot;No&quot; when printing upright reliefs.</source>
+        <translation>필요하면 시작점 위치를 조정할 수 있게 합니다. &quot;지정 위치에 가장 가까운 점&quot;이
+아닐 때 한 위치를 시작점으로 고릅니다.
+세워진 부조를 인쇄할 때는 &quot;아니요&quot;를 권장합니다.</translation>
+    </message>
+    <message>
+        <source>Number of solid layers on the upper surface of model.</source>
+        <translation>모델 윗면의 솔리드 레이어 수입니다.</translation>
+    </message>
+    <message>
+        <source>Number of solid layers on the under surface of model.</source>
+        <translation>모델 아랫면의 솔리드 레이어 수입니다.</translation>
+    </message>
+    <message>
+        <source>Determines the interior solidity of the model.</source>
+        <translation>모델 내부가 얼마나 채워질지 정합니다.</translation>
+    </message>
+    <message>
+        <source>Determines the infill pattern for the interior of model. Hexagon infill is with the
+highest strength while line infill is with the shortest print time. Triangle infill takes
+slightly more time than line infill, but with more cohesiveness between layers.</source>
+        <translation>모델 내부의 채움 패턴을 정합니다. 육각형은 강도가 가장 높고,
+선은 인쇄 시간이 가장 짧습니다. 삼각형은 선보다 시간이 조금 더 걸리지만
+레이어 간 결합력이 더 좋습니다.</translation>
+    </message>
+    <message>
+        <source>
+3D Infill is a 3D spiral infill shape, generally used when infilling density is lower,
+and it is recommended to turn off combined infill function.</source>
+        <translation>
+3D 내부채움은 입체 나선 모양의 채움으로, 주로 채움 밀도가 낮을 때 사용하며
+이때는 내부채움 합치기를 끄는 것이 좋습니다.</translation>
+    </message>
+    <message>
+        <source>The infill path direction of first layer (each triangle infill layer
+has same path direction).</source>
+        <translation>첫 레이어의 내부채움 경로 방향입니다(삼각형 내부채움은
+모든 레이어가 같은 방향입니다).</translation>
+    </message>
+    <message>
+        <source>The angle between two adjacent infill layers path.</source>
+        <translation>인접한 두 레이어의 내부채움 경로 사이 각도입니다.</translation>
+    </message>
+    <message>
+        <source>Percentage of extrusion width that will overlap between infill and perimeters.</source>
+        <translation>내부채움과 외벽이 겹치는 폭의 압출 폭 대비 비율입니다.</translation>
+    </message>
+    <message>
+        <source>It can be used to print the single layer model without seams. Under this circumstance,
+the number of perimeter shells is constant to be 1, the density of infill is constant to be
+0, and the number of top solid layers is default to be 0.</source>
+        <translation>이음매 없는 단일 벽 모델을 인쇄할 수 있습니다. 이 경우
+외벽 수는 1, 채움 밀도는
+0으로 고정되며 상단 솔리드 레이어 수는 기본 0입니다.</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing top and bottom solid infill.</source>
+        <translation>상단과 하단 솔리드 채움을 인쇄할 때의 기본 인쇄 속도 대비 비율입니다.</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing interior infill.</source>
+        <translation>내부 채움을 인쇄할 때의 기본 인쇄 속도 대비 비율입니다.</translation>
+    </message>
+    <message>
+        <source>This option allows to combine the overlapped infill to speed up printing.
+After combined, infill will be thicker while the thickness of perimeter keeps
+unchanged. And the combined layer height of Solid Infill is suggested not
+more than 0.2mm.</source>
+        <translation>겹치는 내부채움을 합쳐 인쇄 속도를 높입니다.
+합치면 내부채움은 두꺼워지지만 외벽 두께는
+그대로입니다. 솔리드 채움의 합친 레이어 높이는
+0.2mm 이하를 권장합니다.</translation>
+    </message>
+    <message>
+        <source>This option allows to combine the overlapped infill to speed up printing.
+After combined, infill will be thicker while the thickness of perimeter keeps
+unchanged. And the combined layer height of Sparse Infill is suggested not
+more than 0.36mm.</source>
+        <translation>겹치는 내부채움을 합쳐 인쇄 속도를 높입니다.
+합치면 내부채움은 두꺼워지지만 외벽 두께는
+그대로입니다. 성긴 채움의 합친 레이어 높이는
+0.36mm 이하를 권장합니다.</translation>
+    </message>
+    <message>
+        <source>When printing area of an layer is smaller than the threshold area, Tessor Duvire
+will not do the combined infilling in this layer, to increase the printing time of
+this layer and make sure filament has cooled down before printing next layer.</source>
+        <translation>레이어의 인쇄 면적이 임계값보다 작으면 Tessor Duvire는
+그 레이어의 내부채움을 합치지 않습니다. 그 레이어의 인쇄 시간을 늘려
+다음 레이어를 인쇄하기 전에 필라멘트가 식도록 하기 위해서입니다.</translation>
+    </message>
+    <message>
+        <source>At regular intervals layer, force several solid layers to make model more
+solid. 0 means not activated.</source>
+        <translation>일정한 레이어 간격마다 솔리드 레이어를 넣어 모델을 더
+튼튼하게 합니다. 0은 사용 안 함입니다.</translation>
+    </message>
+    <message>
+        <source>The number of solid layers force added.</source>
+        <translation>강제로 추가하는 솔리드 레이어 수입니다.</translation>
+    </message>
+    <message>
+        <source>Add adding infill layer control command, which is helpful for strengthening
+intensity of materials partly according to the need of model design. Infill flowrate
+control has specific setted flowrate from start layer to end layer.</source>
+        <translation>내부채움 레이어 제어 명령을 추가하여 모델 설계에 따라
+부분적으로 강도를 높입니다. 내부채움 유량은
+시작 레이어부터 끝 레이어까지 설정한 값이 됩니다.</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing linear supports.</source>
+        <translation>선형 서포트를 인쇄할 때의 기본 인쇄 속도 대비 비율입니다.</translation>
+    </message>
+    <message>
+        <source>Determines the minimum horizontal space between model and supports,
+which makes supports easier to be removed.</source>
+        <translation>모델과 서포트 사이의 최소 수평 간격으로,
+서포트를 더 쉽게 떼어 낼 수 있게 합니다.</translation>
+    </message>
+    <message>
+        <source>Determines the vertical space between model and supports, which makes
+supports easier to be removed.</source>
+        <translation>모델과 서포트 사이의 수직 간격으로,
+서포트를 더 쉽게 떼어 낼 수 있게 합니다.</translation>
+    </message>
+    <message>
+        <source>Determines the vertical space between Raft and supports, which makes
+supports easier to remove.</source>
+        <translation>래프트와 서포트 사이의 수직 간격으로,
+서포트를 더 쉽게 떼어 낼 수 있게 합니다.</translation>
+    </message>
+    <message>
+        <source>Set path shape of linear support, polyline-shaped path is more beneficial for
+support removal while grid-shaped path support structure is more stable.</source>
+        <translation>선형 서포트의 경로 모양입니다. 지그재그는 떼어 내기 쉽고,
+격자는 구조가 더 안정적입니다.</translation>
+    </message>
+    <message>
+        <source>Set support path density, the larger path density makes more stable
+support, but longer printing time and more filament consumption as well.</source>
+        <translation>서포트 경로 밀도입니다. 밀도가 높을수록 서포트가 안정적이지만
+인쇄 시간이 길어지고 필라멘트도 더 많이 듭니다.</translation>
+    </message>
+    <message>
+        <source>Determines the space between adjacent support paths. Smaller space give finer
+surface supported, but take more time to print and against to supports removing.</source>
+        <translation>인접한 서포트 경로 사이 간격입니다. 간격이 작을수록 받치는 면이 더 매끄럽지만
+인쇄 시간이 더 걸리고 서포트를 떼어 내기 어렵습니다.</translation>
+    </message>
+    <message>
+        <source>The angle between support printing path and the first layer infill printing path.</source>
+        <translation>서포트 인쇄 경로와 첫 레이어 내부채움 경로 사이의 각도입니다.</translation>
+    </message>
+    <message>
+        <source>Setting higher thickness to get the more solid support, while lower thickness
+result in easy-remove support.</source>
+        <translation>두껍게 하면 서포트가 더 단단해지고,
+얇게 하면 떼어 내기 쉬워집니다.</translation>
+    </message>
+    <message>
+        <source>Solid top of linear supports will improve printing quality of interface between
+model and supports, but makes supports harder to remove.</source>
+        <translation>선형 서포트의 윗면을 솔리드로 하면 모델과 서포트 경계의
+인쇄 품질이 좋아지지만 서포트를 떼어 내기 어려워집니다.</translation>
+    </message>
+    <message>
+        <source>Extend the supports horizontally to avoid the lack of supports at the edge of the model.</source>
+        <translation>서포트를 수평으로 넓혀 모델 가장자리에서 서포트가 모자라지 않게 합니다.</translation>
+    </message>
+    <message>
+        <source>Print ountline of line support region or not? Print outline to aviod the problem
+of incomplete region with line support, otherwise it is better to strip support.</source>
+        <translation>선형 서포트 영역의 윤곽을 인쇄할까요? 윤곽을 인쇄하면 영역이 불완전해지는 문제를 막고,
+인쇄하지 않으면 서포트를 벗겨 내기 쉽습니다.</translation>
+    </message>
+    <message>
+        <source>Percentage of Base Print Speed for printing treelike support.</source>
+        <translation>트리 서포트를 인쇄할 때의 기본 인쇄 속도 대비 비율입니다.</translation>
+    </message>
+    <message>
+        <source>Number of paths superimposed for building treelike support shell.
+More paths will generate a thicker skin.</source>
+        <translation>트리 서포트 셸을 만드는 경로의 겹침 수입니다.
+경로가 많을수록 표면이 두꺼워집니다.</translation>
+    </message>
+    <message>
+        <source>Auto setup Z Hop parameters. Lift the extruder or lower the platform
+when the extruder is traveling, to avoid the tree support from being
+knocked down by the extruder.</source>
+        <translation>Z 홉을 자동으로 설정합니다. 이동할 때 익스트루더를 들어 올리거나
+플랫폼을 내려 트리 서포트가
+익스트루더에 넘어지지 않게 합니다.</translation>
+    </message>
+    <message>
+        <source>Creates a raft below the model which can help with adhesion and tolerance for non-perfect build plates.</source>
+        <translation>모델 아래에 래프트를 만들어 접착력을 높이고 평평하지 않은 플레이트를 보완합니다.</translation>
+    </message>
+    <message>
+        <source>Raft offset from the outline of the model's first layer.</source>
+        <translation>모델 첫 레이어 윤곽에서 래프트가 바깥으로 나오는 폭입니다.</translation>
+    </message>
+    <message>
+        <source>Determines the vertical space between model and raft, which makes raft easier to be removed.</source>
+        <translation>모델과 래프트 사이의 수직 간격으로, 래프트를 더 쉽게 떼어 낼 수 있게 합니다.</translation>
+    </message>
+    <message>
+        <source>Set the extrusion ratio for the first layer; the higher the extrusion ratio,
+the better the first layer and the more difficult for the raft to be removed.</source>
+        <translation>첫 레이어의 압출 비율입니다. 비율이 높을수록 첫 레이어는 좋아지지만
+래프트를 떼어 내기 어려워집니다.</translation>
+    </message>
+    <message>
+        <source>Limits the print speed of the first layer above raft to make models stick to raft better.</source>
+        <translation>래프트 위 첫 레이어의 인쇄 속도를 제한하여 모델이 래프트에 잘 붙게 합니다.</translation>
+    </message>
+    <message>
+        <source>Higher bottom layer height will improve adhesion for non-perfect build plates.
+When build plate temperature is high, the thicker raft also has better insulation.</source>
+        <translation>맨 아래 레이어를 높이면 평평하지 않은 플레이트에서도 접착력이 좋아집니다.
+빌드 플레이트 온도가 높을 때는 두꺼운 래프트가 단열에도 유리합니다.</translation>
+    </message>
+    <message>
+        <source>Wider bottom path width makes it easier to paste raft to the build plate,
+but the wider path requires the lower printing speed.</source>
+        <translation>맨 아래 경로 폭이 넓을수록 래프트가 빌드 플레이트에 잘 붙지만,
+넓은 경로에는 더 낮은 인쇄 속도가 필요합니다.</translation>
+    </message>
+    <message>
+        <source>The higher filling density, the more stable the raft will paste to build
+plate, the longer printing time.</source>
+        <translation>채움 밀도가 높을수록 래프트가 빌드 플레이트에 안정적으로 붙지만
+인쇄 시간이 길어집니다.</translation>
+    </message>
+    <message>
+        <source>The higher layer height, the wider extrusion, the slower printing speed
+should be chosen, or extruder will not be able to extrusion in time.</source>
+        <translation>레이어 높이가 높고 압출 폭이 넓을수록 인쇄 속도를 낮춰야 합니다.
+그렇지 않으면 익스트루더가 제때 압출하지 못합니다.</translation>
+    </message>
+    <message>
+        <source>The thickness of middle raft (transition layers).</source>
+        <translation>중간 래프트(전이 레이어)의 두께입니다.</translation>
+    </message>
+    <message>
+        <source>The layers of middle raft (transition layers).</source>
+        <translation>중간 래프트(전이 레이어)의 레이어 수입니다.</translation>
+    </message>
+    <message>
+        <source>The lower printing speed, the easier to paste transition layer on bottom layer,
+the more printing time it will take.</source>
+        <translation>인쇄 속도가 낮을수록 전이 레이어가 맨 아래 레이어에 잘 붙지만,
+인쇄 시간은 더 걸립니다.</translation>
+    </message>
+    <message>
+        <source>The thickness of raft top solid layers.</source>
+        <translation>래프트 상단 솔리드 레이어의 두께입니다.</translation>
+    </message>
+    <message>
+        <source>The layers of top raft, when build plate temperature is higher than %1,
+it is recommended to print more layers to improve the thermal insulation.</source>
+        <translation>상단 래프트의 레이어 수입니다. 빌드 플레이트 온도가 %1보다 높으면
+단열을 위해 레이어를 더 인쇄하는 것이 좋습니다.</translation>
+    </message>
+    <message>
+        <source>The lower speed, the better surface finish the top raft will have, the
+longer printing time.</source>
+        <translation>속도가 낮을수록 상단 래프트의 표면이 매끄러워지지만
+인쇄 시간은 길어집니다.</translation>
+    </message>
+    <message>
+        <source>Print an extra extrusion path before model printing for stable extrusion later.</source>
+        <translation>모델을 인쇄하기 전에 압출 경로를 하나 더 인쇄하여 이후 압출을 안정시킵니다.</translation>
+    </message>
+    <message>
+        <source>Determines the spacing between pre-extrusion path and the outline of the model's first layer.</source>
+        <translation>사전 압출 경로와 모델 첫 레이어 윤곽 사이의 간격입니다.</translation>
+    </message>
+    <message>
+        <source>Determines the length of pre-extrusion path.</source>
+        <translation>사전 압출 경로의 길이입니다.</translation>
+    </message>
+    <message>
+        <source>Speed at which the filament is pre-extruded.</source>
+        <translation>필라멘트를 사전 압출하는 속도입니다.</translation>
+    </message>
+    <message>
+        <source>Creates a wall around the model to scrape oozing from the idle extruder.
+It's suggested to enable in dual extrusion printing.</source>
+        <translation>모델 주위에 월을 만들어 대기 중인 익스트루더에서 흘러나온 재료를 닦아 냅니다.
+듀얼 압출 인쇄에서 사용하는 것을 권장합니다.</translation>
+    </message>
+    <message>
+        <source>Number of paths superimposed for building wall. More paths will
+generate a higher strength wall but take more print time.</source>
+        <translation>월을 만드는 경로의 겹침 수입니다. 경로가 많을수록
+월이 튼튼해지지만 인쇄 시간이 더 걸립니다.</translation>
+    </message>
+    <message>
+        <source>Determines the spacing between model and wall.</source>
+        <translation>모델과 월 사이의 간격입니다.</translation>
+    </message>
+    <message>
+        <source>Speed at which the wall is printed.</source>
+        <translation>월을 인쇄하는 속도입니다.</translation>
+    </message>
+    <message>
+        <source>Expand the outline of model's bottom layers to a Brim which helps
+anchor the edges of the model to the plate to avoid warping.</source>
+        <translation>모델 아래 레이어의 윤곽을 넓혀 브림을 만들고, 모델 가장자리를
+플레이트에 고정하여 휨을 막습니다.</translation>
+    </message>
+    <message>
+        <source>The width of Brim, the wider brim is, the more stable it will be
+the longer it will take.</source>
+        <translation>브림의 폭입니다. 넓을수록 안정적이지만
+인쇄 시간은 더 걸립니다.</translation>
+    </message>
+    <message>
+        <source>The more layer of Brim the better anchoring the edges of the model,
+the harder to remove.</source>
+        <translation>브림 레이어가 많을수록 모델 가장자리가 잘 고정되지만
+떼어 내기 어려워집니다.</translation>
+    </message>
+    <message>
+        <source>Speed at which the Brim is printed.</source>
+        <translation>브림을 인쇄하는 속도입니다.</translation>
+    </message>
+    <message>
+        <source>The width of extrusion path. The default value is 0.4mm which equals the diameter of nozzle.</source>
+        <translation>압출 경로의 폭입니다. 기본값은 노즐 지름과 같은 0.4mm입니다.</translation>
+    </message>
+    <message>
+        <source>Determines the extrusion path resolution when model is over-detailed. The bigger the value is,
+the lower path coordinate resolution is. However, the extrusion precision will be higher.</source>
+        <translation>모델이 지나치게 세밀할 때의 압출 경로 해상도입니다. 값이 클수록
+경로 좌표 해상도는 낮아지지만 압출 정밀도는 높아집니다.</translation>
+    </message>
+    <message>
+        <source>Extrusion multiplier for all extrusion movements.</source>
+        <translation>모든 압출 동작에 적용하는 압출 배율입니다.</translation>
+    </message>
+    <message>
+        <source>Extrusion multiplier for the first layer extrusion movement.</source>
+        <translation>첫 레이어 압출 동작에 적용하는 압출 배율입니다.</translation>
+    </message>
+    <message>
+        <source>Go over the top surface one additional time, but this time extruding very
+little material. This is meant to melt the plastic on top further, creating a
+smoother surface. The pressure is the nozzle chamber is kept high so that
+the creases in the surface are filled with material.</source>
+        <translation>윗면을 한 번 더 지나가되, 이번에는 재료를 아주 조금만
+압출합니다. 윗면의 플라스틱을 더 녹여
+더 매끄러운 표면을 만듭니다. 노즐 안의 압력을 높게 유지하여
+표면의 홈을 재료로 메웁니다.</translation>
+    </message>
+    <message>
+        <source>Randomly jitter while printing the outer wall, so that the surface has a
+rough and fuzzy look.</source>
+        <translation>바깥 벽을 인쇄할 때 무작위로 흔들어 표면이
+거칠고 보송한 느낌이 나게 합니다.</translation>
+    </message>
+    <message>
+        <source>Jitter only the parts' outlines ans not the parts' holes.</source>
+        <translation>부품의 바깥 윤곽만 흔들고 구멍은 흔들지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The width within which to jitter, It's advised to keep this below the outer
+wall width, since the inner walls are unaltered.</source>
+        <translation>흔드는 폭입니다. 안쪽 벽은 바뀌지 않으므로 바깥 벽 폭보다
+작게 하는 것이 좋습니다.</translation>
+    </message>
+    <message>
+        <source>The average distance between the random points introduced on each line segment.
+Note that the original points of the polygon are discarded, so a high smoothness
+results in a reduction of the resolution, This value must be higher than half the Fuzzy
+Skin Thickness.</source>
+        <translation>각 선분에 넣는 무작위 점 사이의 평균 거리입니다.
+원래 다각형의 점은 버려지므로 매끄러움을 높이면
+해상도가 떨어집니다. 이 값은 퍼지 스킨 두께의 절반보다
+커야 합니다.</translation>
+    </message>
+    <message>
+        <source>Set up the time to turn on the cooling fan.</source>
+        <translation>냉각 팬을 켜는 시점을 설정합니다.</translation>
+    </message>
+    <message>
+        <source>You can set different fan speed based on the different layer structure. Setting
+air flow according to different model structure, improving cooling quality.</source>
+        <translation>레이어 구조에 따라 팬 속도를 다르게 설정할 수 있습니다. 모델 구조에 맞게
+풍량을 조절하여 냉각 품질을 높입니다.</translation>
+    </message>
+    <message>
+        <source>Set the status of cooling fan on the printer backboard.</source>
+        <translation>프린터 뒤판에 있는 냉각 팬의 상태를 설정합니다.</translation>
+    </message>
+    <message>
+        <source>When the print area of one layer is less than the area threshold, printer will
+slow down to ensure enough time for filament cooling.</source>
+        <translation>한 레이어의 인쇄 면적이 임계값보다 작으면 프린터가 감속하여
+필라멘트가 식을 시간을 충분히 줍니다.</translation>
+    </message>
+    <message>
+        <source>When the print area of one layer is less than the area threshold, printer will
+delay printing to ensure enough time for filament cooling. Printer doesn't
+delay printing for filament cooling if the Delay Area Threshold is 0.</source>
+        <translation>한 레이어의 인쇄 면적이 임계값보다 작으면 프린터가 인쇄를 잠시 멈춰
+필라멘트가 식을 시간을 충분히 줍니다. 대기 면적 임계값이 0이면
+필라멘트 냉각을 위해 대기하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The maximum delay time for filament cooling.</source>
+        <translation>필라멘트 냉각을 위한 최대 대기 시간입니다.</translation>
+    </message>
+    <message>
+        <source>Compensation model X axis size, set positive to enlarge height
+and set negative to reduce height.</source>
+        <translation>모델의 X축 크기를 보정합니다. 양수는 크게,
+음수는 작게 합니다.</translation>
+    </message>
+    <message>
+        <source>Compensation model Y axis size, set positive to enlarge height
+and set negative to reduce height.</source>
+        <translation>모델의 Y축 크기를 보정합니다. 양수는 크게,
+음수는 작게 합니다.</translation>
+    </message>
+    <message>
+        <source>Compensation model Z axis size, set positive to enlarge height
+and set negative to reduce height.</source>
+        <translation>모델의 Z축 크기를 보정합니다. 양수는 크게,
+음수는 작게 합니다.</translation>
+    </message>
+    <message>
+        <source>Adjust extrusion paths to compensate printing error.</source>
+        <translation>압출 경로를 조정하여 인쇄 오차를 보정합니다.</translation>
+    </message>
+    <message>
+        <source>Adjust the model's outer diameter, set positive to enlarge dimension
+and set negative to shrink dimension.</source>
+        <translation>모델의 바깥 지름을 조정합니다. 양수는 치수를 크게,
+음수는 작게 합니다.</translation>
+    </message>
+    <message>
+        <source>Adjust the model's inner diameter, set positive to enlarge dimension
+and set negative to shrink dimension.</source>
+        <translation>모델의 안쪽 지름을 조정합니다. 양수는 치수를 크게,
+음수는 작게 합니다.</translation>
+    </message>
+    <message>
+        <source>Speed at which the Wiping Tower is printed.</source>
+        <translation>와이프 타워를 인쇄하는 속도입니다.</translation>
+    </message>
+    <message>
+        <source>Using the bottom up branch of Post to support model, it's suited to
+support the irregular surface, less filament consumption.</source>
+        <translation>아래에서 가지처럼 뻗은 기둥으로 모델을 받칩니다. 불규칙한 면을
+받치기에 알맞고 필라멘트가 적게 듭니다.</translation>
+    </message>
+    <message>
+        <source>Using pillar to identify the support area, those area will generate
+linear supports after slice done, it's suited to support flat surface
+with large area, more filament consumption.</source>
+        <translation>필러로 서포트 영역을 지정하며, 슬라이스 후 그 영역에
+선형 서포트가 생성됩니다. 넓고 평평한 면을 받치기에
+알맞지만 필라멘트가 많이 듭니다.</translation>
+    </message>
+    <message>
+        <source>The parameters used to judge whether the model surface need to generate
+the supports. The higher the value, the less the supports.</source>
+        <translation>모델 면에 서포트가 필요한지 판단하는 값입니다.
+값이 클수록 서포트가 적어집니다.</translation>
+    </message>
+    <message>
+        <source>The diameter of support post, the larger the diameter of supporting
+the stronger it will be, the more difficult to remove.</source>
+        <translation>서포트 기둥의 지름입니다. 클수록
+단단하지만 떼어 내기 어렵습니다.</translation>
+    </message>
+    <message>
+        <source>The diameter of the bottom post, the larger the base diameter the
+easier supports stick to the built plate, the more difficult to remove.</source>
+        <translation>기둥 아래쪽의 지름입니다. 받침 지름이 클수록
+서포트가 플레이트에 잘 붙지만 떼어 내기 어렵습니다.</translation>
+    </message>
+    <message>
+        <source>The height of the support at the bottom of the bold part, the higher the
+base height, the stronger support bottom, the more difficult to remove.</source>
+        <translation>굵은 부분 아래 서포트 받침의 높이입니다. 높을수록
+서포트 바닥이 단단하지만 떼어 내기 어렵습니다.</translation>
+    </message>
+    <message>
+        <source>Used to identify the widen of the support area of the pillar, the smaller
+size of pillar the finer the area identification, the longer the time automatic
+ support and slice, and against to manually add or delete.</source>
+        <translation>필러로 서포트 영역을 판단하는 크기입니다. 작을수록
+판단이 세밀해지지만 자동 서포트와 슬라이스 시간이 길어지고
+ 수동으로 추가하거나 삭제하기 어려워집니다.</translation>
+    </message>
+    <message>
+        <source>Only create the supports contact with the build plate.</source>
+        <translation>빌드 플레이트에 닿는 서포트만 만듭니다.</translation>
+    </message>
+    <message>
+        <source>After finished cutting,the new model will be in their original position,
+won't be shifted automatically anymore.</source>
+        <translation>자르기가 끝난 뒤 새 모델은 원래 위치에 남으며
+더 이상 자동으로 옮겨지지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Optimized effect of tool path and shorten the span of tool path to
+improve the effect of floating printing.</source>
+        <translation>경로를 최적화하고 경로 길이를 줄여
+허공에 뜬 부분의 인쇄를 개선합니다.</translation>
+    </message>
+    <message>
+        <source>When the floating area is less than the specified threshold area,
+bridge function is not available.</source>
+        <translation>허공에 뜬 면적이 지정한 임계값보다 작으면
+브리지 기능을 쓰지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The ratio of the bridge print speed to the reference speed.</source>
+        <translation>기준 속도 대비 브리지 인쇄 속도의 비율입니다.</translation>
+    </message>
+    <message>
+        <source>Lift the extruder or lower the platform when traveling to avoid
+the extruder from bumping into the model.</source>
+        <translation>이동할 때 익스트루더를 들어 올리거나 플랫폼을 내려
+익스트루더가 모델에 부딪히지 않게 합니다.</translation>
+    </message>
+    <message>
+        <source>The height at which the extruder is lifted or the platform is
+lowered when the extruder is traveling.</source>
+        <translation>익스트루더가 이동할 때 익스트루더를 들어 올리거나
+플랫폼을 내리는 높이입니다.</translation>
+    </message>
+    <message>
+        <source>When the traveling distance is less than the specified value,
+the Z Hop is not performed.</source>
+        <translation>이동 거리가 지정한 값보다 짧으면
+Z 홉을 하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Print one model completely and then print the next one. It can reduce the stringing
+caused by the nozzle moving back and forth between models.</source>
+        <translation>모델 하나를 끝까지 인쇄한 뒤 다음 모델을 인쇄합니다. 노즐이 모델 사이를
+오가며 생기는 거미줄을 줄일 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Maximum distance from the nozzle center to the extruder border. 
+In order to avoid the collision between the extruder and models, 
+model spacing must be greater than this distance. If raft or brim
+is enabled, the model spacing needs to be additionally increased 
+by the maximum width of raft or brim.</source>
+        <translation>노즐 중심에서 익스트루더 가장자리까지의 최대 거리입니다. 
+익스트루더와 모델의 충돌을 피하려면 
+모델 간격이 이 거리보다 커야 합니다. 래프트나 브림을
+사용하면 모델 간격을 래프트나 브림의 
+최대 폭만큼 더 늘려야 합니다.</translation>
+    </message>
+    <message>
+        <source>The minimum distance from the bottom of the nozzle to the Y-axis screw. 
+In order to avoid the collision between the gantry and models, only one
+model is allowed to exceed this height.</source>
+        <translation>노즐 아래쪽에서 Y축 나사까지의 최소 거리입니다. 
+갠트리와 모델의 충돌을 피하려면 이 높이를 넘는 모델은
+하나만 허용됩니다.</translation>
+    </message>
+    <message>
+        <source>Model File</source>
+        <translation>모델 파일</translation>
+    </message>
+</context>
+<context>
+    <name>quality</name>
+    <message>
+        <source>Standard</source>
+        <translation>표준</translation>
+    </message>
+    <message>
+        <source>Fine</source>
+        <translation>정밀</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>빠름</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractSpinBox</name>
+    <message>
+        <source>&amp;Step up</source>
+        <translation>한 단계 위로(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Step &amp;down</source>
+        <translation>한 단계 아래로(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Select All</source>
+        <translation>모두 선택(&amp;S)</translation>
+    </message>
+</context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>What's This?</source>
+        <translation>이것에 대한 설명</translation>
+    </message>
+</context>
+<context>
+    <name>QDialogButtonBox</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>확인(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>실행 취소(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>다시 실행(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>잘라내기(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>복사(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>붙여넣기(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>모두 선택</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>실행 취소(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>다시 실행(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>잘라내기(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>복사(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>붙여넣기(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>모두 선택</translation>
+    </message>
+</context>
+<context>
+    <name>QColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation>색 선택</translation>
+    </message>
+    <message>
+        <source>Hu&amp;e:</source>
+        <translation>색상(&amp;E):</translation>
+    </message>
+    <message>
+        <source>&amp;Sat:</source>
+        <translation>채도(&amp;S):</translation>
+    </message>
+    <message>
+        <source>&amp;Val:</source>
+        <translation>휘도(&amp;V):</translation>
+    </message>
+    <message>
+        <source>&amp;Red:</source>
+        <translation>빨강(&amp;R):</translation>
+    </message>
+    <message>
+        <source>&amp;Green:</source>
+        <translation>녹색(&amp;G):</translation>
+    </message>
+    <message>
+        <source>Bl&amp;ue:</source>
+        <translation>파랑(&amp;U):</translation>
+    </message>
+    <message>
+        <source>A&amp;lpha channel:</source>
+        <translation>투명도(&amp;L):</translation>
+    </message>
+    <message>
+        <source>&amp;Basic colors</source>
+        <translation>기본 색상(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Custom colors</source>
+        <translation>사용자 정의 색상(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Cursor at %1, %2, color: %3
+Press ESC to cancel</source>
+        <translation>커서 위치 %1, %2, 색상: %3
+ESC를 눌러 취소</translation>
+    </message>
+    <message>
+        <source>&amp;Add to Custom Colors</source>
+        <translation>사용자 정의 색상에 추가(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Pick Screen Color</source>
+        <translation>화면 색 선택</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>All Files (*)</source>
+        <translation>모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>디렉터리</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>열기(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>저장(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1이(가) 이미 존재합니다.
+바꾸시겠습니까?</translation>
+    </message>
+    <message>
+        <source>%1
+File not found.
+Please verify the correct file name was given.</source>
+        <translation>%1
+파일을 찾을 수 없습니다.
+경로와 파일 이름을 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>내 컴퓨터</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>이름 바꾸기(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>삭제(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Show &amp;hidden files</source>
+        <translation>숨김 파일 표시(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>부모 디렉터리</translation>
+    </message>
+    <message>
+        <source>List View</source>
+        <translation>목록으로 보기</translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation>자세히 보기</translation>
+    </message>
+    <message>
+        <source>Files of type:</source>
+        <translation>파일 형식:</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>디렉터리:</translation>
+    </message>
+    <message>
+        <source>%1
+Directory not found.
+Please verify the correct directory name was given.</source>
+        <translation>%1
+디렉터리를 찾을 수 없습니다.
+경로와 파일 이름을 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>'%1' is write protected.
+Do you want to delete it anyway?</source>
+        <translation>'%1'이(가) 쓰기 금지되어 있습니다.
+그래도 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Are sure you want to delete '%1'?</source>
+        <translation>'%1'을(를) 삭제하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Could not delete directory.</source>
+        <translation>디렉터리를 삭제할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Recent Places</source>
+        <translation>최근 장소</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>다른 이름으로 저장</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>드라이브</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
+    <message>
+        <source>Find Directory</source>
+        <translation>디렉터리 찾기</translation>
+    </message>
+    <message>
+        <source>Show </source>
+        <translation>표시 </translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>앞으로</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>새 폴더</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder</source>
+        <translation>새 폴더(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Choose</source>
+        <translation>선택(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>File &amp;name:</source>
+        <translation>파일 이름(&amp;N):</translation>
+    </message>
+    <message>
+        <source>Look in:</source>
+        <translation>다음에서 찾기:</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>새 폴더 만들기</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)</source>
+        <translation>모든 파일 (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>QGnomeTheme</name>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>취소(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>예(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>아니요(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+</context>
+</TS>
