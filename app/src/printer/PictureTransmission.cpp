@@ -67,6 +67,9 @@ void PictureTransmission::updateVideoFrame()
     if (!Utils::readImage(frame, maxFramePixels, image)) {
         std::printf("video data error 1\n");
         std::fflush(stdout);
+        // Not shown: the next picture is awaited from its own header.
+        m_cutter.pictureShown();
+        ++m_refused;
         return;
     }
     m_label->setPixmap(QPixmap::fromImage(image.scaled(m_label->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));

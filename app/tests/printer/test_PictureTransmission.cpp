@@ -80,6 +80,7 @@ TEST(PictureTransmissionTest, APictureLargerThanACameraStreamsIsNotDecoded)
     const QByteArray bomb = camsim::withDeclaredSize(picture(2), 4000, 4000);
     c.client.onData(frameHeader(bomb.size()) + bomb + "\r\n");
     EXPECT_EQ(c.client.shownCount(), 1);
+    EXPECT_EQ(c.client.refusedCount(), 1);
     EXPECT_TRUE(nearColour(shownColour(c.label), camsim::pictureColour(1)));
     // The next picture of a sound size shows again.
     const QByteArray next = picture(3);
@@ -294,9 +295,11 @@ TEST(PictureTransmissionStreamTest, ACameraClaimingHugePicturesShowsNothing)
     ASSERT_TRUE(server.start("127.0.0.1", 0));
     Client c;
     ASSERT_TRUE(c.client.connectVideoServer("127.0.0.1", QString::number(server.port())));
-    ASSERT_TRUE(waitUntil([&] { return server.partsSent() >= 6; }, 10000));
-    pumpFor(100);
+    // Pictures arrive and are cut out, one refusal each, and none is shown.
+    ASSERT_TRUE(waitUntil([&] { return c.client.refusedCount() >= 3; }, 30000));
     EXPECT_EQ(c.client.shownCount(), 0);
+    EXPECT_LE(c.client.refusedCount(), server.partsSent());
+    EXPECT_TRUE(c.label.pixmap(Qt::ReturnByValue).isNull());
     c.client.disconnectVideoServer();
 }
 
