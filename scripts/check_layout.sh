@@ -1,38 +1,106 @@
 #!/usr/bin/env bash
 # Checks the application's layout rules and names every offending file and line:
 #  - app/src is the one include root: a project include names its folder;
-#  - managers under back/ include nothing of app/src outside back/, and no Qt
-#    Widgets or OpenGL-module header beyond the few helpers that need one.
-set -uo pipefail
-cd "$(dirname "$0")/.."
-src=app/src
-qtinc=$(dirname "$(find /usr/include -maxdepth 3 -type d -name QtWidgets -print -quit 2>/dev/null)")
-allowed=" QApplication QStyle QWidget QLabel QGLContext QComboBox QFrame QBoxLayout "
-fail=0
-while IFS=: read -r file line text; do
-  inc=$(sed -n 's/.*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"$text")
-  if [ -n "$inc" ]; then
-    # Where the include lands: beside the file (a ../ spelling) or under the root.
-    here=$(realpath -m --relative-to=. "$(dirname "$file")/$inc")
-    root=$(realpath -m --relative-to=. "$src/$inc")
-    if [ -f "$here" ] && [ "$here" != "$root" ] && [[ "$here" == $src/* ]]; then target=$here
-    elif [ -f "$root" ]; then target=$root
-    elif [[ "$inc" != */* ]]; then
-      # A bare name of a header that lives in a folder of app/src.
-      target=$(find "$src" -name "$inc" -print -quit)
-      [ -n "$target" ] && { echo "$file:$line: include lacks its folder: \"$inc\""; fail=1; }
-    else target=""  # another library's header
-    fi
-    if [[ "$file" == $src/back/* && -n "$target" && "$target" != $src/back/* ]]; then
-      echo "$file:$line: back/ includes a header outside back/: \"$inc\""; fail=1
-    fi
-  elif [[ "$file" == $src/back/* ]]; then
-    hdr=$(sed -n 's/.*#[[:space:]]*include[[:space:]]*<\(Qt[A-Za-z]*\/\)\{0,1\}\([^>]*\)>.*/\2/p' <<<"$text")
-    if [ -n "$hdr" ] && { [ -e "$qtinc/QtWidgets/$hdr" ] || [ -e "$qtinc/QtOpenGL/$hdr" ]; } &&
-       [[ "$allowed" != *" $hdr "* ]]; then
-      echo "$file:$line: back/ includes a widget or OpenGL header: <$hdr>"; fail=1
-    fi
-  fi
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' $src app/tests --include='*.h' --include='*.cpp')
-[ $fail -eq 0 ] && echo "layout: ok"
-exit $fail
+#  - an area (a folder of app/src) includes only the areas the table below lets it:
+#    the managers under back/ include nothing of app/src outside back/;
+#  - the widget-free areas (back/) include no Qt Widgets or OpenGL-module header beyond
+#    the few helpers that need one.
+# One grep over the includes and one perl pass over its lines, whatever the tree's size:
+# a process per file or per include took minutes on a loaded machine.
+# Usage: scripts/check_layout.sh [tree]   (the tree defaults to this repository)
+set -euo pipefail
+
+# ---------------------------------------------------------------------- rules --
+# The include root, and the folders whose includes are read.
+root=app/src
+scanned=(app/src app/tests)
+# Area edges, one area a line: the area, then the areas its files may include ("shell"
+# is the top level of app/src, "*" any area). An area not listed may include any area.
+edges='
+back    back
+'
+# Areas that include no Qt Widgets or OpenGL-module header but these.
+widget_free='back'
+widget_allowed='QApplication QStyle QWidget QLabel QGLContext QComboBox QFrame QBoxLayout'
+# ------------------------------------------------------------------------------
+
+cd "${1:-$(dirname "$0")/..}"
+
+# grep finds nothing (status 1) in a tree without includes: nothing to check.
+{ grep -rnE '^[[:space:]]*#[[:space:]]*include' "${scanned[@]}" --include='*.h' --include='*.cpp' || [ $? -eq 1 ]; } |
+  LAYOUT_ROOT=$root LAYOUT_EDGES=$edges LAYOUT_WIDGET_FREE=$widget_free \
+  LAYOUT_WIDGET_ALLOWED=$widget_allowed perl -e '
+use strict;
+use warnings;
+use File::Find;
+
+my $root = $ENV{LAYOUT_ROOT};
+my %edges;
+for (split /\n/, $ENV{LAYOUT_EDGES}) {
+    my ($area, @to) = split;
+    $edges{$area} = { map { $_ => 1 } @to } if defined $area;
+}
+my %widgetFree = map { $_ => 1 } split " ", $ENV{LAYOUT_WIDGET_FREE};
+my %widgetAllowed = map { $_ => 1 } split " ", $ENV{LAYOUT_WIDGET_ALLOWED};
+
+# Qt'"'"'s include folder (the one holding QtWidgets).
+my ($qt) = map { s{/QtWidgets$}{}r } grep { -d } glob("/usr/include/QtWidgets /usr/include/*/QtWidgets /usr/include/*/*/QtWidgets");
+print STDERR "layout: Qt headers not found, widget headers are not checked\n" unless $qt;
+
+# Where each bare header name of the root lives (the first one found).
+my %home;
+find({ no_chdir => 1, wanted => sub { $home{ s{.*/}{}r } //= $_ if -f } }, $root);
+
+# A path without "." and ".." parts (the files need not exist).
+sub norm {
+    my @out;
+    for (split m{/}, shift) {
+        next if $_ eq "" || $_ eq ".";
+        if ($_ eq ".." && @out && $out[-1] ne "..") { pop @out } else { push @out, $_ }
+    }
+    return join "/", @out;
+}
+# The area of a path under the root ("shell" at its top level); undef elsewhere.
+sub area {
+    my ($rest) = $_[0] =~ m{^\Q$root\E/(.+)$} or return undef;
+    return $rest =~ m{^([^/]+)/} ? $1 : "shell";
+}
+
+my $fail = 0;
+sub offend { print "$_[0]\n"; $fail = 1 }
+
+while (my $entry = <STDIN>) {
+    chomp $entry;
+    my ($file, $line, $text) = split /:/, $entry, 3;
+    my $from = area($file);
+    if ($text =~ /#\s*include\s*"([^"]*)"/) {
+        my $inc = $1;
+        # Where the include lands: beside the file (a ../ spelling) or under the root.
+        my $dir = $file =~ m{^(.*)/} ? $1 : ".";
+        my $here = norm("$dir/$inc");
+        my $under = norm("$root/$inc");
+        my $target;
+        if (-f $here && $here ne $under && $here =~ m{^\Q$root\E/}) {
+            $target = $here;
+        } elsif (-f $under) {
+            $target = $under;
+        } elsif ($inc !~ m{/} && defined $home{$inc}) {
+            offend("$file:$line: include lacks its folder: \"$inc\"");
+            $target = $home{$inc};
+        }
+        # Otherwise another library'"'"'s header.
+        next unless defined $target && defined $from && $edges{$from};
+        my $to = area($target);
+        offend("$file:$line: $from/ includes a header outside " .
+               join(", ", map { "$_/" } sort keys %{ $edges{$from} }) . ": \"$inc\"")
+            unless $edges{$from}{$to} || $edges{$from}{"*"};
+    } elsif (defined $from && $widgetFree{$from} && $qt &&
+             $text =~ m{#\s*include\s*<(?:Qt[A-Za-z]*/)?([^>]*)>}) {
+        my $hdr = $1;
+        offend("$file:$line: $from/ includes a widget or OpenGL header: <$hdr>")
+            if (-e "$qt/QtWidgets/$hdr" || -e "$qt/QtOpenGL/$hdr") && !$widgetAllowed{$hdr};
+    }
+}
+print "layout: ok\n" unless $fail;
+exit $fail;
+'

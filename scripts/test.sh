@@ -80,7 +80,7 @@ start_xserver() {
     if ! kill -0 "$xserver_pid" 2>/dev/null || [ $waited -ge 300 ]; then
       echo "the X server did not start:"; cat "$dir/log"; return 1
     fi
-    sleep 0.1
+    sleep 0.1  # pacing
     waited=$((waited + 1))
   done
   n=$(head -n 1 "$dir/display")

@@ -41,7 +41,7 @@ inline bool waitForDisplay(int seconds = 30)
             return true;
         if (std::chrono::steady_clock::now() + pause > deadline)
             break;
-        std::this_thread::sleep_for(pause);
+        std::this_thread::sleep_for(pause);  // pacing between attempts
         if (pause < std::chrono::seconds(1))
             pause *= 2;
     }

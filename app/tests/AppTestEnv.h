@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 // Runs act on the first modal widget that shows up (polling the event loop of
 // whatever exec() is running), at most once, giving up after timeoutMs. The
@@ -32,6 +36,26 @@ inline void whenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000)
     });
     timer->start(10);
 }
+
+// Records the windows shown while it lives, as they show, and closes each
+// through the event loop as a user would at once: nothing polls, so nothing is
+// missed however slow the machine is.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QList<QWidget*> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            shown << static_cast<QWidget*>(watched);
+            QMetaObject::invokeMethod(watched, "close", Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 // Writes a file whole (its folder made first); whether all of it was written.
 inline bool writeBytes(const QString& path, const QByteArray& data)

@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "TestDisplay.h"
+#include "TestFonts.h"
 
 #ifndef APP_TEST_PLATFORM
 #define APP_TEST_PLATFORM "offscreen"
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
         qputenv("TESSOR_DUVIRE_MIRRORS", "http://127.0.0.1:1/ http://127.0.0.1:1/");
     if (!qEnvironmentVariableIsSet("TESSOR_DUVIRE_SMTP"))
         qputenv("TESSOR_DUVIRE_SMTP", "127.0.0.1:1");
+
+    // The same fonts on every machine, for this program and the ones it starts.
+    testkit::useTestFonts();
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", APP_TEST_PLATFORM);

@@ -15,14 +15,25 @@
 #include "PrinterSim.h"
 
 // Runs the event loop until done() holds or ms have passed; returns done().
-inline bool waitUntil(const std::function<bool()>& done, int ms = 10000)
+inline bool waitUntil(const std::function<bool()>& done, int ms = 30000)
 {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
+        QThread::msleep(2);  // pacing
     }
+    return done();
+}
+
+// Waits until done() holds or ms have passed, leaving this thread's events
+// waiting (what they would tell is not to be heard yet); returns done().
+inline bool waitFor(const std::function<bool()>& done, int ms = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QThread::msleep(2);  // pacing
     return done();
 }
 

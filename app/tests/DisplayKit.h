@@ -13,10 +13,12 @@
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+
+#include <xcb/xcb.h>
 
 #include "ProcessKit.h"
 #include "ViewTestKit.h"
@@ -41,7 +43,7 @@ public:
             m_name = ":" + number;
             // Our own server, still running, answering: not another one of that number.
             if (!spinUntil([this] { return m_server.state() == QProcess::Running &&
-                                           !xdo({"getdisplaygeometry"}).isEmpty(); }, 5000) ||
+                                           !xdo({"getdisplaygeometry"}).isEmpty(); }, 30000) ||
                 m_server.state() != QProcess::Running) {
                 stop();
                 m_name.clear();
@@ -59,12 +61,41 @@ public:
         env.insert("DISPLAY", m_name);
         p.setProcessEnvironment(env);
         p.start("xdotool", args);
-        if (!p.waitForFinished(5000)) {
+        if (!p.waitForFinished(30000)) {
             p.kill();
             p.waitForFinished(1000);
             return QString();
         }
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    // Asks the application that owns the window to answer once it has handled
+    // every event before (the test's input among them) and drawn what followed
+    // (TESSOR_DUVIRE_TEST_SETTLE in main.cpp); whether it answered within ms.
+    bool settle(const QString& window, int ms = 30000) const
+    {
+        xcb_connection_t* c = xcb_connect(qPrintable(m_name), nullptr);
+        bool answered = false;
+        if (!xcb_connection_has_error(c)) {
+            const xcb_window_t id = window.toUInt();
+            const xcb_atom_t ask = atom(c, "_TESSOR_DUVIRE_SETTLE"), iconText = atom(c, "_NET_WM_ICON_NAME");
+            const quint32 number = ++m_settles;
+            const QByteArray answer = "settled " + QByteArray::number(number);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, ask, XCB_ATOM_CARDINAL, 32, 1, &number);
+            xcb_flush(c);
+            answered = spinUntil(
+                [&] {
+                    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                        c, xcb_get_property(c, 0, id, iconText, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+                    const bool same = reply && QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                                                          xcb_get_property_value_length(reply)) == answer;
+                    free(reply);
+                    return same;
+                },
+                ms);
+        }
+        xcb_disconnect(c);
+        return answered;
     }
 
     // The screen as the frame buffer holds it (32 bits per pixel).
@@ -92,6 +123,15 @@ public:
     }
 
 private:
+    static xcb_atom_t atom(xcb_connection_t* c, const char* name)
+    {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return a;
+    }
+
     bool start(const QString& name)
     {
         m_server.setProcessChannelMode(QProcess::SeparateChannels);
@@ -115,6 +155,7 @@ private:
     QTemporaryDir m_fb;
     QProcess m_server;
     QString m_name;
+    mutable quint32 m_settles = 0;
 };
 
 // How many of the application's windows the display shows.
@@ -145,7 +186,7 @@ inline QRect windowGeometry(const PrivateDisplay& x, const QString& id)
 
 // The first visible window whose name matches the regular expression, waited
 // for at most ms milliseconds; empty when none came.
-inline QString waitWindow(const PrivateDisplay& x, const QString& namePattern, int ms = 15000)
+inline QString waitWindow(const PrivateDisplay& x, const QString& namePattern, int ms = 60000)
 {
     QString id;
     spinUntil(
@@ -167,18 +208,24 @@ inline int changedPixels(const QImage& a, const QImage& b, const QRect& r)
     return n;
 }
 
-// A screenshot once two in a row, 150 ms apart, agree inside the rectangle.
-inline QImage settledShot(const PrivateDisplay& x, const QRect& r)
+// Waits until the application has handled everything that came before (the
+// test's input among it) and drawn what followed, asking its main window; false
+// when there is none or it did not answer within 30 s. Keys sent afterwards go
+// where that input left the focus (a menu it opened has its grab).
+inline bool waitSettled(const PrivateDisplay& x)
 {
-    QImage last = x.screen();
-    for (int i = 0; i < 40; ++i) {
-        QThread::msleep(150);
-        QImage now = x.screen();
-        if (changedPixels(last, now, r) == 0)
-            return now;
-        last = now;
-    }
-    return last;
+    const QString main = x.xdo({"search", "--onlyvisible", "--name", "^Tessor Duvire - "}).section('\n', 0, 0);
+    return !main.isEmpty() && x.settle(main);
+}
+
+// The screen once the application has handled everything that came before
+// (the test's input among it) and drawn what followed. What it does on other
+// threads (loading, slicing) is not waited for: a test waits for what that
+// shows (shot after shot until it does).
+inline QImage settledShot(const PrivateDisplay& x)
+{
+    EXPECT_TRUE(waitSettled(x)) << "the application did not settle within 30 s";
+    return x.screen();
 }
 
 // Waits (at most ms) until the screen shows something other than black at a
@@ -192,6 +239,15 @@ inline bool waitViewDrawn(const PrivateDisplay& x, QPoint at, int ms = 20000)
     }, ms);
 }
 
+// The environment of an application started on the display: xcb on it, and
+// the hook settledShot asks.
+inline void onDisplay(QProcessEnvironment& env, const PrivateDisplay& x)
+{
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", x.name());
+    env.insert("TESSOR_DUVIRE_TEST_SETTLE", "1");
+}
+
 // The application in a process of its own on the private display.
 class RunningApp {
 public:
@@ -199,8 +255,7 @@ public:
     RunningApp(const PrivateDisplay& x, const QStringList& args,
                const std::function<void(QProcessEnvironment&)>& adjust = {})
     {
-        m_run.env.insert("QT_QPA_PLATFORM", "xcb");
-        m_run.env.insert("DISPLAY", x.name());
+        onDisplay(m_run.env, x);
         // A later start: no first start's machine choice over the window.
         m_run.plantSameVersionSettings();
         if (adjust)

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -35,7 +36,7 @@ public:
     using Match = std::function<bool(QWidget*)>;
     using Act = std::function<void(QWidget*)>;
 
-    explicit ModalSteps(int timeoutMs = 20000) : m_remaining(timeoutMs / 10)
+    explicit ModalSteps(int timeoutMs = 20000) : m_timeoutMs(timeoutMs)
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this]() { poll(); });
     }
@@ -64,7 +65,11 @@ public:
                 box->close();
         });
     }
-    void start() { m_timer.start(10); }
+    void start()
+    {
+        m_deadline = QDeadlineTimer(m_timeoutMs);
+        m_timer.start(10);
+    }
 
     bool finished() const { return m_next >= m_steps.size(); }
     const QStringList& boxTexts() const { return m_boxTexts; }
@@ -77,11 +82,20 @@ private:
     };
     void poll()
     {
-        if (finished() || --m_remaining <= 0) {
+        if (finished()) {
             m_timer.stop();
             return;
         }
         QWidget* modal = QApplication::activeModalWidget();
+        if (m_deadline.hasExpired()) {
+            // A window the script does not expect (or one that never came): closed, so
+            // that the exec() under test returns and the test fails on what it checks
+            // instead of hanging until the run's time-out.
+            m_timer.stop();
+            if (modal)
+                modal->close();
+            return;
+        }
         if (!modal || !modal->isVisible() || (m_last && modal == m_last) || !m_steps[m_next].match(modal))
             return;
         m_last = modal;
@@ -99,7 +113,8 @@ private:
     QTimer m_timer;
     std::vector<Step> m_steps;
     size_t m_next = 0;
-    int m_remaining;
+    int m_timeoutMs;
+    QDeadlineTimer m_deadline;
     QPointer<QWidget> m_last;  // acted on already (null once it is gone)
     QStringList m_boxTexts;
     QStringList m_boxTitles;

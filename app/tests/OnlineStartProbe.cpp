@@ -1,6 +1,8 @@
 // The application started as main() starts it, with a user's answers to what
 // the online services show at start: "first" skips the offered version and
-// waits until the advert list is installed; "next" closes the advert shown.
+// waits until the advert list is installed; "next" closes the advert shown and
+// waits until the file TESSOR_DUVIRE_PROBE_GO names exists (the test makes it
+// once the mirror has seen what it waits for).
 // What it met is written to standard error, one "key: value" line each (the
 // standard output is the log); then the main window is closed and the
 // event loop's result is the exit code.
@@ -22,6 +24,7 @@
 #include "back/base/PathMgr.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
+#include "back/online/AdMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "online/AdDlg.h"
 #include "online/CheckUpdateDlg.h"
@@ -60,7 +63,10 @@ int main(int argc, char** argv)
 
         QElapsedTimer clock;
         clock.start();
-        qint64 quietSince = -1;  // when the phase's own work was done
+        const QString goAhead = qEnvironmentVariable("TESSOR_DUVIRE_PROBE_GO");
+        bool advertClosed = false;
+        bool draining = false;
+        bool done = false;  // the phase's own work, and what it set off
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&]() {
             QWidget* modal = QApplication::activeModalWidget();
@@ -84,24 +90,30 @@ int main(int argc, char** argv)
                     return;
                 report("advert", QStringLiteral("%1x%2").arg(advert->width()).arg(advert->height()));
                 QTimer::singleShot(0, advert->closeButton(), &QAbstractButton::click);
-                if (phase == "next")
-                    quietSince = clock.elapsed();
+                advertClosed = true;
                 return;
             }
             if (modal) {
                 // Anything else in the way is named, so that a failed run says what held it.
-                if (clock.elapsed() > 40000) {
+                if (clock.elapsed() > 60000) {
                     report("unexpected window", QString::fromLatin1(modal->metaObject()->className()));
                     if (auto* dialog = qobject_cast<QDialog*>(modal))
                         QTimer::singleShot(0, dialog, &QDialog::reject);
                 }
                 return;
             }
-            if (phase == "first" && quietSince < 0 && advertInstalled())
-                quietSince = clock.elapsed();
-            // A while for anything late to show, then the user closes.
-            const bool done = quietSince >= 0 && clock.elapsed() - quietSince > 2000;
-            if (done || clock.elapsed() > 40000) {
+            if (phase == "first" && !draining && advertInstalled()) {
+                // The list is in and the refresh thread has nothing left to do: once it
+                // has ended, what it queued here runs now. An advert shown late would
+                // come up as a modal window, which this poll (going on meanwhile) reports.
+                draining = true;
+                Singleton<AdMgr>::instance()->exit(-1);
+                QCoreApplication::sendPostedEvents();
+                done = true;
+            }
+            if (phase == "next" && advertClosed && QFileInfo::exists(goAhead))
+                done = true;
+            if (done || clock.elapsed() > 60000) {
                 report("closing", done ? "done" : "given up");
                 poll.stop();
                 window->close();

@@ -32,13 +32,13 @@
 #include "SmtpSim.h"
 
 // Runs the event loop until done() holds or ms have passed; returns done().
-inline bool spinFor(const std::function<bool()>& done, int ms = 10000)
+inline bool spinFor(const std::function<bool()>& done, int ms = 30000)
 {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
+        QThread::msleep(1);  // pacing
     }
     return done();
 }

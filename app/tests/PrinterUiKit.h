@@ -119,7 +119,7 @@ inline std::vector<std::string> awaitLines(const sim::PrinterSim& sim, size_t n,
 inline void closeAllAndWait()
 {
     registry()->closeAllConnection();
-    EXPECT_TRUE(waitUntil([] { return registry()->getConnectionCnt() == 0; }, 15000));
+    EXPECT_TRUE(waitUntil([] { return registry()->getConnectionCnt() == 0; }, 30000));
 }
 
 // In a namespace of their own: the application tests' BoxTestKit.h has

@@ -15,6 +15,8 @@
 // "<port>.args"); any other port goes to Debian's programmer. The same script
 // serves every test, so tests running at once may all install it.
 inline const char* const kProgrammer = R"(#!/bin/sh
+# The pauses pace the output as a programmer's own would (a slow machine only
+# spaces it more); "sleep 30" is a programmer that hangs until it is stopped.
 port=
 for a in "$@"; do case "$a" in -P*) port="${a#-P}";; esac; done
 case "$port" in

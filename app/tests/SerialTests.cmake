@@ -6,3 +6,11 @@ set_tests_properties(
   SupportProjectWindow.OpenedProjectShowsTreeSupportsUnderTheArms
   WorkspaceDialogsWindow.ImageOpensTheReliefDialogAndRecentFilesReopensItAfterARestart
   PROPERTIES RUN_SERIAL TRUE)
+
+# These write and remove the application's doc folder beside the test programs: one at a
+# time, or one removes the change log another has just written.
+set_tests_properties(
+  AboutDlg.ChangeLogInTheUsersLanguageWithFallback
+  AboutDlg.ChangeLogWithoutAViewerOpensAsReadOnlyText
+  OpenerTest.HelpOpensTheGuideOfTheLanguageAndSharingThePortal
+  PROPERTIES RESOURCE_LOCK app_doc_folder)

@@ -40,7 +40,7 @@ public:
         QObject::connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskStoped, &receiver,
                          [&stopped](TaskBase*) { stopped = true; });
         Singleton<TaskMgr>::instance()->abortTask();
-        ASSERT_TRUE(spinUntil([&stopped] { return stopped; }, 20000));
+        ASSERT_TRUE(spinUntil([&stopped] { return stopped; }, 30000));
     }
 
 private:

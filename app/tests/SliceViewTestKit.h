@@ -248,7 +248,7 @@ inline void whileWorkerBusy(const std::function<void()>& during)
     std::atomic<bool> release{false};
     FnTask busy(tasks, [&release](FnTask&) {
         while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // pacing until released
     });
     QObject context;
     bool stopped = false;

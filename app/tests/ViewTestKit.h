@@ -7,9 +7,12 @@
 // scene and fresh settings.
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QPoint>
@@ -45,14 +48,59 @@
 
 
 // Processes events until done() or the time is up; whether done() became true.
-inline bool spinUntil(const std::function<bool()>& done, int ms = 10000)
+// Between two looks the thread sleeps in the event loop (woken by any event):
+// a busy loop would take a core from the program or the threads it waits for.
+inline bool spinUntil(const std::function<bool()>& done, int ms = 30000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done() && timer.elapsed() < ms) {
+        QEventLoop pause;
+        QTimer::singleShot(5, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
     return done();
 }
+
+// Delivers what is queued for this thread (posted events such as layouts and
+// repaints, the calls other threads queued, due timers) until nothing is left,
+// so that what a step set off in this thread has happened.
+inline void deliverQueued()
+{
+    QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+    for (int round = 0; round < 1000; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (!events->hasPendingEvents())
+            return;
+    }
+}
+
+// Counts the tasks handed to the worker and the ends of them this thread has
+// heard of: the worker reads idle before its last signals arrive here.
+class WorkerWatch : public QObject {
+public:
+    WorkerWatch()
+    {
+        TaskMgr* tasks = Singleton<TaskMgr>::instance();
+        connect(tasks, &TaskMgr::taskHandedOver, this, [this] { ++m_handed; });
+        connect(tasks, &TaskMgr::taskStoped, this, [this] { ++m_stopped; });
+    }
+    // Waits until every task handed over since has ended and its end has been
+    // delivered, then delivers what that queued; false when the worker was
+    // still busy after ms.
+    bool settle(int ms = 30000)
+    {
+        const bool quiet = spinUntil([this] { return m_stopped >= m_handed; }, ms);
+        deliverQueued();
+        return quiet;
+    }
+
+private:
+    int m_handed = 0;
+    int m_stopped = 0;
+};
 
 // A binary STL of the faces f over the vertices v (zero normals).
 inline void writeTrianglesStl(const QString& path, const std::vector<std::array<float, 3>>& v,
@@ -282,12 +330,7 @@ protected:
         config->autoLayout = true;
         TextMgr::retranslate();
         if (!s_view) {
-            // Counted on the GUI thread: a task is settled once its stop has
-            // been delivered here, not only once the worker went idle (which it
-            // announces before the task's last signals arrive).
-            // (The application object as the context queues the worker's signals here.)
-            QObject::connect(tasks(), &TaskMgr::taskHandedOver, qApp, [] { ++s_handedOver; });
-            QObject::connect(tasks(), &TaskMgr::taskStoped, qApp, [] { ++s_stopped; });
+            s_worker = new WorkerWatch;
             s_view = new GraphicsView;
             s_view->resize(640, 480);
             s_view->show();
@@ -305,14 +348,9 @@ protected:
     }
     static GraphMgr* graph() { return Singleton<GraphMgr>::instance(); }
     static TaskMgr* tasks() { return Singleton<TaskMgr>::instance(); }
-    // Waits until the worker is idle and its queued signals have arrived.
-    static bool settle()
-    {
-        const bool idle = spinUntil([] { return !tasks()->isBusy() && s_stopped >= s_handedOver; });
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return idle;
-    }
+    // Waits until the worker's tasks have ended and what they queued here has
+    // been delivered; false when the worker was still busy after 30 s.
+    static bool settle() { return s_worker->settle(); }
 
     // A GL position (origin bottom left) of the view where a hover pick hits a
     // model, searched from the view's centre outwards in 6-pixel steps;
@@ -339,8 +377,7 @@ protected:
 
 
     static inline GraphicsView* s_view = nullptr;
-    static inline int s_handedOver = 0;
-    static inline int s_stopped = 0;
+    static inline WorkerWatch* s_worker = nullptr;  // from the first task on
     QTemporaryDir m_dir;
 };
 

@@ -78,13 +78,9 @@ protected:
     static GraphMgr* graph() { return Singleton<GraphMgr>::instance(); }
     static TaskMgr* tasks() { return Singleton<TaskMgr>::instance(); }
     static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
-    static bool settle(int ms = 20000)
-    {
-        const bool idle = spinUntil([] { return !tasks()->isBusy(); }, ms);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return idle;
-    }
+    // Every task handed to the worker ended, and what it and this thread queued
+    // delivered; false when the worker was still busy after ms.
+    bool settle(int ms = 30000) { return m_worker.settle(ms); }
     // The whole screen (the 3D view's drawing included).
     static QImage screenShot()
     {
@@ -93,6 +89,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    WorkerWatch m_worker;
     MainWindow* m_window = nullptr;
     std::shared_ptr<BoxLog> m_boxes = std::make_shared<BoxLog>();
 };

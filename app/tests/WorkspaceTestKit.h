@@ -52,17 +52,14 @@ protected:
     }
     static GraphMgr* graph() { return Singleton<GraphMgr>::instance(); }
     static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
-    // The worker idle, then a tenth of a second for the hand-overs it queued.
-    static bool settle()
-    {
-        const bool idle = spinUntil([] { return !Singleton<TaskMgr>::instance()->isBusy(); });
-        spinUntil([] { return false; }, 100);
-        return idle;
-    }
+    // Every task handed to the worker ended, and what it and this thread queued
+    // delivered; false when the worker was still busy after 30 s.
+    bool settle() { return m_worker.settle(); }
     OverlayMenu* overlay() { return m_window->overlay(); }
     GraphicsView* view() { return m_window->view(); }
 
     QTemporaryDir m_dir;
+    WorkerWatch m_worker;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -83,7 +80,7 @@ protected:
     void clickThroughView(QWidget* w)
     {
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, inView(w, w->rect().center()));
-        spinUntil([] { return false; }, 50);
+        deliverQueued();
     }
     // A mouse move over the 3D view, without moving the display's pointer
     // (other tests may share the display).
@@ -94,14 +91,16 @@ protected:
         QApplication::sendEvent(view()->viewport(), &move);
         QCoreApplication::processEvents();
     }
-    // What the screen shows of the view, once done() holds for it (or after a second).
+    // What the view shows once done() holds for it, the worker's tasks ended and
+    // their results delivered (or after 30 s).
     QImage shotWhen(const std::function<bool(const QImage&)>& done)
     {
         QImage img;
         spinUntil([&] {
+            settle();
             img = shot();
             return done(img);
-        }, 1000);
+        }, 30000);
         return img;
     }
     // The view's own frame (a grab of the display could show another test's window).

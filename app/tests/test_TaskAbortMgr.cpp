@@ -156,7 +156,7 @@ TEST_F(RunningWorkerTest, TaskThatCannotBeAskedAboutIsWaitedFor)
 {
     std::atomic<bool> ended{false};
     FnTask load(&m_worker, [&ended](FnTask&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // pacing: a load that takes a while
         ended = true;
     });
     ASSERT_TRUE(m_worker.doTask(&load));
@@ -174,7 +174,7 @@ TEST_F(RunningWorkerTest, TaskEndingWhileTheQuestionIsOpenIsNotReplacedByTheNext
     SliceFixture slice(&m_worker, "sleep 1\nexit 3\n");
     std::atomic<bool> nextEnded{false};
     FnTask next(&m_worker, [&nextEnded](FnTask&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));  // pacing: a task that takes a while
         nextEnded = true;
     });
     next.abortable = true;

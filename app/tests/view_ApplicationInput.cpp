@@ -61,11 +61,11 @@ TEST(ApplicationInputTest, MouseOrbitsPansZoomsUnpicksAndOpensTheContextMenu)
         const QImage shot = x.screen();
         return !shot.isNull() && brightness(shot, centre) > 100;
     }, 20000));
-    const QImage picked = settledShot(x, view);
+    const QImage picked = settledShot(x);
     ASSERT_FALSE(picked.isNull());
     const QPoint empty(window.left() + window.width() / 5, window.top() + window.height() * 4 / 5);
     x.xdo({"mousemove", QString::number(empty.x()), QString::number(empty.y()), "click", "1"});
-    const QImage unpicked = settledShot(x, view);
+    const QImage unpicked = settledShot(x);
     EXPECT_GT(brightness(picked, centre) - brightness(unpicked, centre), 10)
         << brightness(picked, centre) << " " << brightness(unpicked, centre);
 
@@ -85,7 +85,7 @@ TEST(ApplicationInputTest, MouseOrbitsPansZoomsUnpicksAndOpensTheContextMenu)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         s.input();
-        const QImage after = settledShot(x, view);
+        const QImage after = settledShot(x);
         EXPECT_GT(changedPixels(before, after, view), 500);
         before = after;
     }
@@ -93,9 +93,10 @@ TEST(ApplicationInputTest, MouseOrbitsPansZoomsUnpicksAndOpensTheContextMenu)
     // A right click without moving opens the menu window; Escape closes it.
     const int windows = visibleWindows(x);
     x.xdo({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
-    EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 5000));
+    EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 30000));
+    EXPECT_TRUE(waitSettled(x));  // the menu has the keyboard
     x.xdo({"key", "Escape"});
-    EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows; }, 5000));
+    EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows; }, 30000));
 }
 
 TEST(ApplicationInputTest, GcodeOnTheCommandLineOpensThePreviewUnderItsPath)
@@ -122,7 +123,7 @@ TEST(ApplicationInputTest, BrokenModelRepairedFromTheLoadQuestion)
     // The first button, "Repair model", has the focus: Return presses it.
     x.xdo({"windowfocus", "--sync", question});
     x.xdo({"key", "Return"});
-    EXPECT_FALSE(waitWindow(x, "^Information$", 10000).isEmpty());
+    EXPECT_FALSE(waitWindow(x, "^Information$").isEmpty());
     EXPECT_TRUE(x.xdo({"search", "--onlyvisible", "--name", "^Warning$"}).isEmpty());
 }
 

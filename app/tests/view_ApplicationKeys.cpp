@@ -52,13 +52,13 @@ int modelPixels(const QImage& empty, const QImage& shot, const QRect& r)
 
 // The first settled screen shot that meets the condition (the view draws a
 // big model slowly: a still screen alone does not mean it is drawn).
-QImage shotWhen(const PrivateDisplay& x, const QRect& r, const std::function<bool(const QImage&)>& done,
+QImage shotWhen(const PrivateDisplay& x, const std::function<bool(const QImage&)>& done,
                 int ms = 60000)
 {
     QImage shot;
     spinUntil(
         [&] {
-            shot = settledShot(x, r);
+            shot = settledShot(x);
             return done(shot);
         },
         ms);
@@ -91,7 +91,7 @@ TEST(ApplicationKeysTest, KeysOpenLoadDeleteUndoZoomAndTheMenus)
         return y;
     };
     // The first frames come after the window is mapped.
-    const QImage empty = shotWhen(x, window, [&](const QImage& s) { return buttonTop(s) < window.top() + 200; }, 20000);
+    const QImage empty = shotWhen(x, [&](const QImage& s) { return buttonTop(s) < window.top() + 200; }, 20000);
     {
         const int y = buttonTop(empty);
         ASSERT_LT(y, window.top() + 200) << "no slice button";
@@ -115,9 +115,10 @@ TEST(ApplicationKeysTest, KeysOpenLoadDeleteUndoZoomAndTheMenus)
     for (const char* letter : {"f", "e", "p", "v", "t", "h"}) {
         SCOPED_TRACE(letter);
         x.xdo({"key", QString("alt+") + letter});
-        EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 5000));
+        EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 30000));
+        EXPECT_TRUE(waitSettled(x));  // the menu has the keyboard
         x.xdo({"key", "Escape"});
-        EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows; }, 5000));
+        EXPECT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows; }, 30000));
     }
 
     // Ctrl+O opens the open dialog; a typed path loads. During the load the
@@ -137,7 +138,7 @@ TEST(ApplicationKeysTest, KeysOpenLoadDeleteUndoZoomAndTheMenus)
         60000);
     EXPECT_TRUE(progressSeen);
     // The model drawn, and the status bar gone with the load.
-    const QImage loaded = shotWhen(x, middle, [&](const QImage& s) {
+    const QImage loaded = shotWhen(x, [&](const QImage& s) {
         return changedPixels(empty, s, middle) > 2000 && !showsProgressBar(s, window);
     });
     EXPECT_GT(changedPixels(empty, loaded, middle), 2000);
@@ -146,13 +147,14 @@ TEST(ApplicationKeysTest, KeysOpenLoadDeleteUndoZoomAndTheMenus)
     // Ctrl+Backspace deletes the picked model; Edit > Undo brings it back.
     x.xdo({"windowfocus", "--sync", main});
     x.xdo({"key", "ctrl+BackSpace"});
-    const QImage deleted = shotWhen(x, middle, [&](const QImage& s) { return changedPixels(empty, s, middle) < 200; });
+    const QImage deleted = shotWhen(x, [&](const QImage& s) { return changedPixels(empty, s, middle) < 200; });
     EXPECT_LT(changedPixels(empty, deleted, middle), 200);
     x.xdo({"key", "alt+e"});
-    ASSERT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 5000));
+    ASSERT_TRUE(spinUntil([&x, windows] { return visibleWindows(x) == windows + 1; }, 30000));
+    ASSERT_TRUE(waitSettled(x));  // the menu has the keyboard
     x.xdo({"key", "Home", "Return"});
     // The menu closes and the model is back where it was.
-    const QImage undone = shotWhen(x, middle, [&](const QImage& s) {
+    const QImage undone = shotWhen(x, [&](const QImage& s) {
         return visibleWindows(x) == windows && changedPixels(deleted, s, middle) > 2000;
     });
     EXPECT_EQ(visibleWindows(x), windows);
@@ -164,7 +166,7 @@ TEST(ApplicationKeysTest, KeysOpenLoadDeleteUndoZoomAndTheMenus)
 
     // "=" zooms in about the window's centre.
     x.xdo({"key", "equal"});
-    const QImage zoomed = shotWhen(x, middle, [&](const QImage& s) { return changedPixels(undone, s, middle) > 2000; });
+    const QImage zoomed = shotWhen(x, [&](const QImage& s) { return changedPixels(undone, s, middle) > 2000; });
     EXPECT_GT(changedPixels(undone, zoomed, middle), 2000);
 }
 

@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <QFileOpenEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 
@@ -37,7 +38,7 @@
 #include "back/base/Utils.h"
 #include "printer/MultiCtrlProDlg.h"
 #include "ViewTestKit.h"
-#include "TestDisplay.h"
+#include "DisplayKit.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ protected:
         return p;
     }
     QTemporaryDir m_dir;
+    WorkerWatch m_worker;
     MainWindow* m_window = nullptr;
     // Whether showWindow answers the first start's machine choice.
     bool m_answerChoice = true;
@@ -126,7 +128,12 @@ TEST_F(MainWindowTest, FirstStartOffersTheMachineChoiceBeforeAdvertsAndFirmware)
     // A second show starts nothing again.
     window()->hide();
     showWindow();
-    spinUntil([] { return false; }, 200);
+    {
+        // The choice comes as a queued call, were it offered again (and is closed).
+        ShownWindows again;
+        deliverQueued();
+        EXPECT_TRUE(again.shown.isEmpty());
+    }
     EXPECT_FALSE(choice->isVisible());
     EXPECT_EQ(offered, 1);
 }
@@ -201,7 +208,7 @@ TEST_F(MainWindowTest, CloseLetsTheRunningTaskEndBeforeStoppingTheWorker)
     // handed over even after the worker has stopped.
     static std::atomic<bool> ended{false};
     static FnTask slow(Singleton<TaskMgr>::instance(), [](FnTask&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));  // pacing: a task that takes a while
         ended = true;
     });
     ASSERT_TRUE(Singleton<TaskMgr>::instance()->doTask(&slow));
@@ -292,7 +299,7 @@ TEST_F(MainWindowTest, FailedGcodeLoadStaysInModelEditing)
     EXPECT_EQ(errors.first()[1].value<TaskError>().code, 5);
     ASSERT_TRUE(spinUntil([&answers] { return !answers.boxes.isEmpty(); }));
     EXPECT_EQ(answers.boxes, QStringList{"Error|" + TextMgr::text(Tx617_LoadFileFailed) + " " + missing});
-    spinUntil([] { return false; }, 100);
+    EXPECT_TRUE(m_worker.settle());
     EXPECT_EQ(Singleton<UiStateMgr>::instance()->uiMode(), UiModeModel);
     EXPECT_EQ(window()->windowTitle(), "Tessor Duvire - untitled.kvx");
 }
@@ -303,46 +310,24 @@ TEST(ApplicationRunTest, ModelNamedOnTheCommandLineIsShownMidView)
 {
     // The program runs on a screen of its own: windows of tests running beside this one
     // could otherwise stand where it is sampled, or carry the title it waits for.
-    testkit::PrivateDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "no private X server";
-    const QString name = QString::fromStdString(display.name());
-    // Whether the program's window shows that title (its standard output reaches its log
-    // only in blocks, so the log cannot tell when).
-    auto titleShown = [&name](const QString& title) {
-        QProcess windows;
-        windows.start("xwininfo", {"-display", name, "-root", "-tree"});
-        windows.waitForFinished(5000);
-        return QString::fromUtf8(windows.readAllStandardOutput()).contains("\"" + title + "\"");
-    };
-    // The mean colour of a square around the screen's centre (the view's middle), 1.5 s
-    // after the window shows the title `ready`.
-    auto runAndSample = [&](const QStringList& args, const QString& ready) {
-        ProcessRun run;
-        run.env.insert("QT_QPA_PLATFORM", "xcb");
-        run.env.insert("DISPLAY", name);
-        run.plantSameVersionSettings();
-        QProcess process;
-        process.setProcessEnvironment(run.env);
-        process.start(TESSOR_DUVIRE_EXE, args);
-        EXPECT_TRUE(process.waitForStarted(5000));
-        // The first frames: the window, then the model once loaded and placed.
-        QElapsedTimer sinceLook;
-        sinceLook.start();
-        bool shown = false;
-        spinUntil([&] {
-            if (!shown && sinceLook.elapsed() >= 100) {  // a look costs a process
-                sinceLook.restart();
-                shown = titleShown(ready);
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "no private X server";
+    // The mean colour of a square around the screen's centre (the view's middle), once
+    // the window shows the title `ready` and has drawn what came with it.
+    auto runAndSample = [&display](const QStringList& args, const QString& ready) {
+        RunningApp app(display, args);
+        EXPECT_FALSE(waitWindow(display, "^" + QRegularExpression::escape(ready) + "$").isEmpty())
+            << ready.toStdString();
+        const QImage shot = settledShot(display);
+        int sum[3] = {0, 0, 0}, n = 0;
+        for (int y = 512 - 40; y < 512 + 40; ++y)
+            for (int x = 640 - 40; x < 640 + 40; ++x, ++n) {
+                const QRgb p = shot.isNull() ? 0 : shot.pixel(x, y);
+                sum[0] += qRed(p);
+                sum[1] += qGreen(p);
+                sum[2] += qBlue(p);
             }
-            return shown;
-        }, 15000);
-        EXPECT_TRUE(shown) << ready.toStdString();
-        spinUntil([] { return false; }, 1500);
-        double rgb[3] = {-1, -1, -1};
-        EXPECT_TRUE(display.meanColour(640 - 40, 512 - 40, 80, 80, rgb));
-        process.kill();
-        process.waitForFinished(3000);
-        return QColor(int(rgb[0]), int(rgb[1]), int(rgb[2]));
+        return QColor(sum[0] / n, sum[1] / n, sum[2] / n);
     };
     QTemporaryDir files;
     const QString stl = QDir(files.path()).filePath("cube.stl");

@@ -82,6 +82,7 @@ TEST_F(CloseTest, CloseDuringASliceStopsItOnlyAfterAYes)
     showWindow();
     QTemporaryDir engine;
     TaskSlice& slice = Singleton<SliceDlgAid>::instance()->taskSlice();
+    // An engine that runs until it is stopped.
     slice.setArgs(cubeModels(engine.path()),
                   defaultSliceProfile(engine.path(), scriptEngine(engine.path(), "sleep 30\n")), graph::GTimeParam(),
                   engine.filePath("out.gx"), nullptr, nullptr);

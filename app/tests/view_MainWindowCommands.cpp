@@ -41,7 +41,7 @@ TEST_F(WindowTest, SliceWaitsForAnIdleWorkerAndDialogsSwitchByTheirRequest)
     static std::atomic<bool> release{false};
     static FnTask busy(tasks(), [](FnTask&) {
         while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // pacing until released
     });
     ASSERT_TRUE(tasks()->doTask(&busy));
     answerBox(m_boxes, "OK");

@@ -190,7 +190,7 @@ TEST_F(OverlayTest, ProjectUpdateEnablesTheSliceButtonEvenDuringAMultiPrinterSen
     EXPECT_TRUE(send->isBusy());
     EXPECT_TRUE(m_overlay->sliceBtn()->isEnabled());
 
-    ASSERT_TRUE(waitUntil([&]() { return !send->isBusy(); }, 15000));
+    ASSERT_TRUE(waitUntil([&]() { return !send->isBusy(); }, 30000));
     EXPECT_TRUE(m_overlay->sliceBtn()->isEnabled());
     coms->closeConnection(id);
     waitUntil([&]() { return !coms->isConnected(id); });

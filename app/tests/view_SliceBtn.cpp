@@ -124,6 +124,7 @@ TEST_F(SliceBtnWindowTest, StopSlicingAsksThenStops)
     ASSERT_TRUE(spinUntil([this] { return button()->isEnabled(); }));
     QTemporaryDir engine;
     TaskSlice& slice = Singleton<SliceDlgAid>::instance()->taskSlice();
+    // An engine that runs until it is stopped.
     slice.setArgs(cubeModels(engine.path()),
                   defaultSliceProfile(engine.path(), scriptEngine(engine.path(), "sleep 30\n")), graph::GTimeParam(),
                   engine.filePath("out.gx"), nullptr, nullptr);

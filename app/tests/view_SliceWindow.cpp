@@ -12,7 +12,6 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdlib>
 #include <cstring>
@@ -116,8 +115,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home);
         env.insert("TMPDIR", m_tmp);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", m_x.name());
+        onDisplay(env, m_x);
         env.remove("LC_ALL");
         env.remove("LANGUAGE");
         env.insert("LANG", "C");
@@ -139,7 +137,7 @@ protected:
         QImage shot;
         spinUntil(
             [&] {
-                shot = settledShot(m_x, QRect(0, 0, 1280, 1024));
+                shot = settledShot(m_x);
                 return done(shot);
             },
             ms);
@@ -159,7 +157,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     const QString stl = m_root.filePath("cube.stl");
     writeBoxStl(stl, 0, 0, 0, 20, 20, 20);
     start({stl});
-    const QString mainId = waitWindow(m_x, "^Tessor Duvire - ", 30000);
+    const QString mainId = waitWindow(m_x, "^Tessor Duvire - ");
     ASSERT_FALSE(mainId.isEmpty()) << appOutput().toStdString();
     const QRect win = geometryOf(m_x, mainId);
     ASSERT_GT(win.width(), 800);
@@ -175,7 +173,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     const QString dlgId = waitWindow(m_x, "^Slice$");
     ASSERT_FALSE(dlgId.isEmpty()) << appOutput().toStdString();
     const QRect dlg = geometryOf(m_x, dlgId);
-    const QImage dlgShot = settledShot(m_x, dlg);
+    const QImage dlgShot = settledShot(m_x);
     QRect tab;
     for (int y = dlg.top(); y < dlg.top() + dlg.height() * 2 / 3 && tab.isEmpty(); ++y)
         for (const auto& run : runsOf(dlgShot, y, dlg.left(), dlg.right(), kPreviewGreen))
@@ -244,7 +242,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     const QString saveId = waitWindow(m_x, "^Select a path for saving file$");
     ASSERT_FALSE(saveId.isEmpty()) << appOutput().toStdString();
     // Typed once the dialog is drawn (and holds the keyboard), over the offered name.
-    settledShot(m_x, geometryOf(m_x, saveId));
+    settledShot(m_x);
     const QString saved = m_root.filePath("saved.gx");
     m_x.xdo({"key", "ctrl+a"});
     m_x.xdo({"type", "--delay", "5", saved});
@@ -256,7 +254,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
 
     // "Slice Preview": the G-code in the view, coloured by structure.
     click(previewBtn);
-    ASSERT_FALSE(waitWindow(m_x, "^Tessor Duvire - cube\\.gx$", 30000).isEmpty()) << appOutput().toStdString();
+    ASSERT_FALSE(waitWindow(m_x, "^Tessor Duvire - cube\\.gx$").isEmpty()) << appOutput().toStdString();
     const QRect view(win.left() + 40, topBand.bottom(), win.width() - 200, win.bottom() - topBand.bottom() - 40);
     const int before = warmPixels(modelShot, view);
     int after = 0;
@@ -264,8 +262,10 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     EXPECT_GT(after, before + 1500) << "model view " << before << ", preview " << after;
 
     // Closing (File, Quit; No when asked to save the scene) removes both files.
+    const int windows = visibleWindows(m_x);
     click(QPoint(win.left() + 20, win.top() + 9));
-    QThread::msleep(500);
+    ASSERT_TRUE(spinUntil([&] { return visibleWindows(m_x) > windows; }, 30000)) << "the File menu opens";
+    ASSERT_TRUE(waitSettled(m_x));
     m_x.xdo({"key", "Up"});
     m_x.xdo({"key", "Return"});
     QString boxId;
@@ -275,7 +275,7 @@ TEST_F(SliceWindowTest, SliceFromTheButtonPreviewSaveAndCloseAsAUserDoes)
     });
     if (!boxId.isEmpty()) {
         const QRect box = geometryOf(m_x, boxId);
-        const QImage boxShot = settledShot(m_x, box);
+        const QImage boxShot = settledShot(m_x);
         std::vector<std::pair<int, int>> buttons;
         for (int yy = box.bottom() - 5; yy > box.top() && buttons.size() != 3; --yy) {
             buttons.clear();

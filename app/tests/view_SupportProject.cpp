@@ -38,7 +38,7 @@ QImage openAndShoot(const QString& project)
     PrivateDisplay x;
     EXPECT_FALSE(x.name().isEmpty()) << "no X server";
     RunningApp app(x, {project});
-    if (waitWindow(x, "^Tessor Duvire - " + QRegularExpression::escape(project) + "$", 20000).isEmpty()) {
+    if (waitWindow(x, "^Tessor Duvire - " + QRegularExpression::escape(project) + "$").isEmpty()) {
         QStringList names;
         for (const QString& id : x.xdo({"search", "--onlyvisible", "--name", "."}).split('\n', Qt::SkipEmptyParts))
             names << x.xdo({"getwindowname", id});
@@ -49,7 +49,7 @@ QImage openAndShoot(const QString& project)
     }
     // The view's first frame, then the settled screen.
     waitViewDrawn(x, QPoint(300, 300));
-    return settledShot(x, QRect(0, 0, 1280, 1024));
+    return settledShot(x);
 }
 
 TEST(SupportProjectWindow, OpenedProjectShowsTreeSupportsUnderTheArms)

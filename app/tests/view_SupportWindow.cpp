@@ -69,24 +69,19 @@ protected:
         m_model = changedBox(m_bare, m_empty, middle);
         ASSERT_GT(m_model.width(), 100);
     }
-    // The view's frame once two frames in a row agree.
+    // The view's frame once the worker's tasks have ended and what the last step
+    // queued has been delivered.
     QImage settledShot()
     {
-        QImage last = shot();
-        spinUntil([&] {
-            const QImage next = shot();
-            const bool same = next == last;
-            last = next;
-            return same;
-        }, 2000);
-        return last;
+        EXPECT_TRUE(settle());
+        return shot();
     }
     // A point of the left arm's underside, 35 mm from the middle.
     QPoint leftArm() const { return QPoint(m_model.left() + m_model.width() / 16, m_model.center().y()); }
     void clickThroughView(QPoint at)
     {
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        spinUntil([] { return false; }, 50);
+        EXPECT_TRUE(settle());
     }
     void clickButton(QWidget* w) { WorkspaceTest::clickThroughView(w); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)

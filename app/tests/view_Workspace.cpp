@@ -46,7 +46,7 @@ TEST_F(WorkspaceTest, MovePanelOpensBesideTheMenuAndTypedXMovesTheModel)
     QTest::keyClick(view(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(view(), "40");
     QTest::keyClick(view(), Qt::Key_Return);
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(settle());
     float x = 0, y = 0, z = 0;
     graph()->getPickedModelPos(x, y, z);
     EXPECT_NEAR(x, 40.0f, 1e-3f);

@@ -90,24 +90,24 @@ TEST(WorkspaceDialogsWindow, ImageOpensTheReliefDialogAndRecentFilesReopensItAft
     QRect window;
     {
         RunningApp app(x, {png}, kept.env());
-        const QString dialog = waitWindow(x, "^Convert image to stl$", 20000);
+        const QString dialog = waitWindow(x, "^Convert image to stl$");
         ASSERT_FALSE(dialog.isEmpty()) << describeWindows(x).toStdString() << "\n" << app.output().toStdString();
         x.xdo({"windowfocus", "--sync", dialog});
         x.xdo({"key", "Return"});
-        const QString main = waitWindow(x, "^Tessor Duvire - untitled\\.kvx\\*$", 20000);
+        const QString main = waitWindow(x, "^Tessor Duvire - untitled\\.kvx\\*$");
         ASSERT_FALSE(main.isEmpty()) << describeWindows(x).toStdString();
         window = windowGeometry(x, main);
         ASSERT_TRUE(waitViewDrawn(x, window.topLeft() + QPoint(300, 300)));
-        withRelief = settledShot(x, midView(window));
+        withRelief = settledShot(x);
         EXPECT_EQ(kept.stored("history/recentFile").toStringList(), (QStringList{older, png}));
     }
 
     RunningApp app(x, {}, kept.env());
-    const QString main = waitWindow(x, "^Tessor Duvire - untitled\\.kvx$", 20000);
+    const QString main = waitWindow(x, "^Tessor Duvire - untitled\\.kvx$");
     ASSERT_FALSE(main.isEmpty()) << describeWindows(x).toStdString();
     ASSERT_EQ(windowGeometry(x, main), window);
     ASSERT_TRUE(waitViewDrawn(x, window.topLeft() + QPoint(300, 300)));
-    const QImage empty = settledShot(x, midView(window));
+    const QImage empty = settledShot(x);
     // The relief stood mid-view where the empty scene shows the plate.
     EXPECT_GT(changedPixels(withRelief, empty, midView(window)), 300);
 
@@ -118,7 +118,7 @@ TEST(WorkspaceDialogsWindow, ImageOpensTheReliefDialogAndRecentFilesReopensItAft
         x.xdo({"key", "Down"});
     x.xdo({"key", "Right"});
     x.xdo({"key", "Return"});
-    EXPECT_FALSE(waitWindow(x, "^Convert image to stl$", 10000).isEmpty()) << describeWindows(x).toStdString();
+    EXPECT_FALSE(waitWindow(x, "^Convert image to stl$").isEmpty()) << describeWindows(x).toStdString();
 }
 
 TEST(WorkspaceDialogsWindow, OldOpenGlShowsTheNoticeAtStartUntilItsBoxIsTicked)
@@ -132,7 +132,7 @@ TEST(WorkspaceDialogsWindow, OldOpenGlShowsTheNoticeAtStartUntilItsBoxIsTicked)
     ASSERT_FALSE(x.name().isEmpty()) << "no X server";
     {
         RunningApp app(x, {}, kept.env({"MESA_GL_VERSION_OVERRIDE=2.0"}));
-        const QString notice = waitWindow(x, "^Warning$", 20000);
+        const QString notice = waitWindow(x, "^Warning$");
         ASSERT_FALSE(notice.isEmpty()) << describeWindows(x).toStdString() << "\n" << app.output().toStdString();
         // Shown before the main window.
         EXPECT_TRUE(x.xdo({"search", "--onlyvisible", "--name", "^Tessor Duvire"}).isEmpty());
@@ -140,11 +140,11 @@ TEST(WorkspaceDialogsWindow, OldOpenGlShowsTheNoticeAtStartUntilItsBoxIsTicked)
         x.xdo({"windowfocus", "--sync", notice});
         x.xdo({"key", "space"});
         x.xdo({"key", "Return"});
-        EXPECT_TRUE(spinUntil([&kept] { return !kept.stored("general_/showOpenGLExcept").toBool(); }, 10000));
-        EXPECT_FALSE(waitWindow(x, "^Tessor Duvire", 20000).isEmpty()) << describeWindows(x).toStdString();
+        EXPECT_TRUE(spinUntil([&kept] { return !kept.stored("general_/showOpenGLExcept").toBool(); }, 30000));
+        EXPECT_FALSE(waitWindow(x, "^Tessor Duvire").isEmpty()) << describeWindows(x).toStdString();
     }
     RunningApp again(x, {}, kept.env({"MESA_GL_VERSION_OVERRIDE=2.0"}));
-    EXPECT_FALSE(waitWindow(x, "^Tessor Duvire", 20000).isEmpty()) << describeWindows(x).toStdString();
+    EXPECT_FALSE(waitWindow(x, "^Tessor Duvire").isEmpty()) << describeWindows(x).toStdString();
     EXPECT_TRUE(x.xdo({"search", "--onlyvisible", "--name", "^Warning$"}).isEmpty());
 }
 

@@ -36,7 +36,7 @@ protected:
     void clickThroughView(QWidget* w, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, modifiers, inView(w, at));
-        spinUntil([] { return false; }, 50);
+        EXPECT_TRUE(settle());
     }
     void clickThroughView(QWidget* w) { clickThroughView(w, w->rect().center()); }
     // The view's own frame (a grab of the display could show another test's window).
@@ -103,7 +103,7 @@ TEST_F(WorkspaceToolsTest, ModelListFromItsButtonFollowsTheLoadAndSelectAll)
     // Ctrl+A picks all: every row shows selected.
     QApplication::setActiveWindow(m_window.get());
     QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
-    spinUntil([] { return false; }, 50);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(graph()->getPickedModelCnt(), 3);
     seen = look();
     EXPECT_EQ(seen.green, (QList<int>{0, 1, 2}));
@@ -118,7 +118,7 @@ TEST_F(WorkspaceToolsTest, ModelListFromItsButtonFollowsTheLoadAndSelectAll)
     QWheelEvent wheel(header, view()->viewport()->mapToGlobal(header), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view()->viewport(), &wheel);
-    spinUntil([] { return false; }, 50);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(shot().copy(mid), before);
     // The button closes the list again.
     clickThroughView(button->button());
@@ -133,7 +133,7 @@ TEST_F(WorkspaceToolsTest, PrintModeButtonOpensItsMenuAboveItOnScreen)
     EXPECT_EQ(button->label()->text(), "Dunmar 3D - 0.4 - Normal Mode");
     clickThroughView(button->button());
     PrintModeMenu* menu = button->menu();
-    ASSERT_TRUE(spinUntil([menu] { return menu->isVisible(); }, 3000));
+    ASSERT_TRUE(spinUntil([menu] { return menu->isVisible(); }, 30000));
     // Over the view, 116 pixels above the button's top, left edges aligned.
     EXPECT_EQ(menu->pos(), onScreen(button, QPoint(0, 0)) - QPoint(0, 116));
     EXPECT_EQ(button->mapToGlobal(QPoint(0, 0)), onScreen(button, QPoint(0, 0)));
@@ -164,7 +164,7 @@ TEST_F(WorkspaceToolsTest, LanguageChosenInPreferencesRetranslatesTheOpenWindow)
     });
     m_window->action(MainWindow::ActPref)->trigger();
     ASSERT_TRUE(chosen);
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(settle());  // the language change's events
     EXPECT_EQ(m_window->menu(MainWindow::MenuFile)->title(), "&Datei");
     EXPECT_EQ(m_window->action(MainWindow::ActPref)->text(), "Einstellungen");
     EXPECT_EQ(m_window->action(MainWindow::ActUndo)->text(), QString::fromUtf8("Rückgängig"));

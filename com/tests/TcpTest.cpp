@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +16,18 @@
 #include "com/ComWifi.h"
 
 namespace {
+
+// Whether done() came to hold within 30 s, looked at every few milliseconds.
+bool waitFor(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // pacing
+    }
+    return true;
+}
 
 struct Scale {
     Scale() { com::ComWifi::set_wait_scale(0.02); }
@@ -121,8 +134,7 @@ TEST_F(Tcp, SamePrinterCheckRefusesAnotherMac)
     EXPECT_EQ(printer_->connect(1000, true, true), 13);
     EXPECT_EQ(printer_->get_com_stat(), 1);
     // The printer releases control when it sees the refused connection close.
-    for (int i = 0; i < 200 && sim_->controlled(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(waitFor([&] { return !sim_->controlled(); }));
     EXPECT_EQ(printer_->connect(1000, true, false), 0);
 }
 
@@ -198,8 +210,8 @@ TEST_F(Tcp, MachineInfoPastItsTotalTimeLimitReturns9)
     float x, y, z;
     int tools;
     EXPECT_EQ(printer_->get_machine_info(type, name, fw, sn, x, y, z, tools, mac, 300), 9);
-    // Let the slow reply finish, drop it, and the next query is read whole.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    // Once the slow reply has been written whole, drop it: the next query is read whole.
+    ASSERT_TRUE(waitFor([&] { return !sim_->answering(); }));
     printer_->com_clear_buffer(200);
     EXPECT_EQ(printer_->get_machine_info(type, name, fw, sn, x, y, z, tools, mac, 3000), 0);
     EXPECT_EQ(type, "Sim Printer");
@@ -316,11 +328,18 @@ TEST_F(Tcp, ProtocolOneResendsRefusedBlocksAndGivesUp)
     }
 }
 
+// Counts the reports; the first waits until the simulator has reset the connection, so
+// the next block meets the reset.
+struct SlowProgress {
+    const sim::PrinterSim* sim = nullptr;
+    int reports = 0;
+};
+
 void slow_progress(int, float, void* user)
 {
-    ++*static_cast<int*>(user);
-    // Long enough for a reset sent meanwhile to arrive before the next block.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto* p = static_cast<SlowProgress*>(user);
+    if (p->reports++ == 0)
+        waitFor([p] { return p->sim->ended_connections() >= 1; });
 }
 
 TEST_F(Tcp, ProtocolOneReconnectsAfterAResetAndFinishes)
@@ -333,9 +352,9 @@ TEST_F(Tcp, ProtocolOneReconnectsAfterAResetAndFinishes)
     // connection is reset right after the acknowledgement.
     sim_->add_fault("block:0", {sim::Fault::AckThenReset, "", 600});
     std::string src = make_file(3 * 4096 + 10);
-    int reports = 0;
-    EXPECT_EQ(printer_->start_print(src, "r.gx", slow_progress, &reports, "", 1000), 0);
-    EXPECT_GE(reports, 1);
+    SlowProgress progress{sim_.get()};
+    EXPECT_EQ(printer_->start_print(src, "r.gx", slow_progress, &progress, "", 1000), 0);
+    EXPECT_GE(progress.reports, 1);
     EXPECT_TRUE(sim_->files()["r.gx"] == contents(src));
     EXPECT_GE(sim_->connections(), 2); // the upload went on over a new connection
     int blocks = 0;
@@ -366,7 +385,7 @@ TEST_F(Tcp, CancelledUploadClosesTheFileAndReturns15)
         std::atomic<bool> done{false};
         std::thread canceller([&] {
             while (!done && sim_->transcript().size() < 8)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));  // pacing
             printer_->abort_start_print();
         });
         EXPECT_EQ(printer_->start_print(src, "d.gx", nullptr, nullptr, "", 3000), 15);

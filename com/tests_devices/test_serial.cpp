@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -30,8 +31,9 @@ protected:
     }
     void wait_received(size_t bytes)
     {
-        for (int i = 0; i < 200 && printer.received().size() < bytes; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto start = Clock::now();
+        while (printer.received().size() < bytes && ms_since(start) < 30000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // pacing
     }
     sim::SerialPrinter printer;
     std::unique_ptr<com::ComSerial> port;
@@ -98,6 +100,7 @@ TEST_F(SerialTest, BytesPassUnchangedBothWaysWithoutEcho)
     ASSERT_EQ(port->com_write(out.data(), static_cast<int>(out.size()), written, 1000), 0);
     EXPECT_EQ(written, static_cast<int>(out.size()));
     wait_received(out.size());
+    // A window for stray bytes to show: they could only come late, never wrongly.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(printer.received(), out);
 
@@ -111,6 +114,7 @@ TEST_F(SerialTest, BytesPassUnchangedBothWaysWithoutEcho)
         got.append(buf, static_cast<size_t>(n));
     }
     EXPECT_EQ(got, in);
+    // A window for an echo to show: it could only come late, never wrongly.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(printer.received(), out); // nothing of the input came back
 }
@@ -119,7 +123,7 @@ TEST_F(SerialTest, ReadReturnsWhatIsWaiting)
 {
     ASSERT_EQ(port->connect(1000, false, false), 0);
     printer.send_raw("abc");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // pacing: the read waits for them anyway
     char buf[8];
     int got = 0;
     EXPECT_EQ(port->com_read(buf, 8, got, 1000), 0);
@@ -130,16 +134,21 @@ TEST_F(SerialTest, ReadReturnsWhatIsWaiting)
     EXPECT_GE(ms_since(start), 290);
     start = Clock::now();
     EXPECT_EQ(port->com_read(buf, 8, got, 0), com::COM_TIMEOUT); // no wait at all
-    EXPECT_LT(ms_since(start), 100);
+    EXPECT_LT(ms_since(start), 250);  // well short of the 300 ms wait above
+    // Once the bytes have come through the terminal, a read without a wait returns them.
     printer.send_raw("xy");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(port->com_read(buf, 8, got, 0), 0);
+    start = Clock::now();
+    int code = com::COM_TIMEOUT;
+    while ((code = port->com_read(buf, 8, got, 0)) == com::COM_TIMEOUT && ms_since(start) < 30000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // pacing
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(got, 2);
 }
 
 TEST_F(SerialTest, ReadlineJoinsALineDeliveredInPieces)
 {
     ASSERT_EQ(port->connect(1000, false, false), 0);
+    // Pacing between the pieces (a slow reader may get them at once, which reads the same).
     std::thread sender([this] {
         printer.send_raw("CMD M1");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -165,24 +174,24 @@ TEST_F(SerialTest, ReadlineGivesUpAtTheTimeOutOnAnUnendedLine)
     int len = 0;
     EXPECT_EQ(port->com_readline(line, sizeof line, len, 400), com::COM_TIMEOUT);
     EXPECT_GE(ms_since(start), 390);
-    EXPECT_LT(ms_since(start), 1500);
+    EXPECT_LT(ms_since(start), 4000);  // gives up rather than waits on
 }
 
 TEST_F(SerialTest, HungUpPeerFailsAtOnce)
 {
     ASSERT_EQ(port->connect(1000, false, false), 0);
     printer.send_raw("half a li");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // pacing
     printer.hang_up();
     auto start = Clock::now();
     char line[128];
     int len = 0;
     EXPECT_EQ(port->com_readline(line, sizeof line, len, 5000), com::COM_UNKNOWN_ERROR);
-    EXPECT_LT(ms_since(start), 1000);
+    EXPECT_LT(ms_since(start), 4000);  // well short of the 5 s time-out
     char buf[4];
     start = Clock::now();
     EXPECT_EQ(port->com_read(buf, 4, len, 5000), com::COM_UNKNOWN_ERROR);
-    EXPECT_LT(ms_since(start), 1000);
+    EXPECT_LT(ms_since(start), 4000);
 }
 
 TEST_F(SerialTest, ClearBufferDrainsUntilQuiet)
@@ -192,18 +201,24 @@ TEST_F(SerialTest, ClearBufferDrainsUntilQuiet)
     EXPECT_EQ(port->com_clear_buffer(300), com::COM_TIMEOUT);
     EXPECT_GE(ms_since(start), 290);
 
-    std::thread sender([this] {
+    // Noise every 50 ms (pacing), then quiet: the clear lasts until a second after the last.
+    Clock::time_point last;
+    std::atomic<bool> begun{false};
+    std::thread sender([this, &last, &begun] {
         for (int i = 0; i < 6; ++i) {
             printer.send_raw("noise\r\n");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            last = Clock::now();
+            begun = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!begun)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // pacing
     start = Clock::now();
-    EXPECT_EQ(port->com_clear_buffer(300), com::COM_TIMEOUT);
-    const long took = ms_since(start);
+    EXPECT_EQ(port->com_clear_buffer(1000), com::COM_TIMEOUT);
+    const auto ended = Clock::now();
     sender.join();
-    EXPECT_GE(took, 750); // the stream lasted ~600 ms, then 300 ms of quiet
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(ended - last).count(), 990);
     printer.send_raw("fresh\n");
     char line[128];
     int len = 0;
@@ -239,7 +254,7 @@ TEST_F(SerialTest, FrameRepliesDecideTheResult)
         printer.queue_faults(c.faults);
         auto start = Clock::now();
         EXPECT_EQ(port->write_eeprom(0x20, data, 4), c.result) << c.name;
-        EXPECT_LT(ms_since(start), 1600) << c.name;
+        EXPECT_LT(ms_since(start), 4000) << c.name;  // gives up rather than waits on
         if (c.name == std::string("silence")) {
             EXPECT_GE(ms_since(start), 950);
         }

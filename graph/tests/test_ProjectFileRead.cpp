@@ -514,7 +514,7 @@ TEST_F(ProjectRead, FoldersAndFifosAreRefusedAtOnce)
         std::atomic<bool> done{false};
         std::thread guard([&] {
             for (int i = 0; !done; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));  // pacing
                 if (i >= 300) {
                     const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
                     if (fd >= 0)

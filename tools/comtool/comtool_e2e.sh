@@ -18,8 +18,8 @@ PID=$!
 i=0
 while [ ! -s "$WORK/port" ]; do
     i=$((i + 1))
-    [ $i -gt 100 ] && { echo "printersim did not start"; exit 1; }
-    sleep 0.05
+    [ $i -gt 600 ] && { echo "printersim did not start"; exit 1; }
+    sleep 0.05  # pacing, 30 s at most
 done
 PORT=$(cat "$WORK/port")
 fail() { echo "FAILED: $*"; exit 1; }

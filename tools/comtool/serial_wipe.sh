@@ -10,7 +10,7 @@ pid=$!
 cleanup() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$dir"; }
 trap cleanup EXIT
 i=0
-while [ ! -s "$dir/sim.out" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+while [ ! -s "$dir/sim.out" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i + 1)); done  # pacing, 30 s at most
 port=$(head -n 1 "$dir/sim.out")
 [ -n "$port" ] || { echo "simulator printed no port"; cat "$dir/sim.err"; exit 1; }
 # The EEPROM starts with data in it.

@@ -94,7 +94,7 @@ int device_sim_main(int argc, char** argv)
         printf("answering probes on %s\n", discovery.c_str());
         fflush(stdout);
         for (int tick = 0; !g_stop && tick < seconds * 20; ++tick)
-            usleep(50 * 1000);
+            usleep(50 * 1000);  // pacing through the stand-in's life
         return 0;
     }
     SerialPrinter printer;
@@ -107,7 +107,7 @@ int device_sim_main(int argc, char** argv)
     fflush(stdout);
     int frames = 0;
     for (int tick = 0; !g_stop && tick < seconds * 20; ++tick) {
-        usleep(50 * 1000);
+        usleep(50 * 1000);  // pacing through the stand-in's life
         if (printer.frames_received() != frames) {
             frames = printer.frames_received();
             dump(printer, eeprom_file);

@@ -158,7 +158,7 @@ void SerialPrinter::run()
         ssize_t got = ::read(master_, buf, sizeof buf);
         if (got <= 0) {
             // No client holds the slave: wait rather than spin.
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // pacing
             continue;
         }
         input_.append(buf, static_cast<size_t>(got));

@@ -117,7 +117,7 @@ int cannot_listen(const char* program, const ProgramOptions& options)
 
 void live(const ProgramOptions& options)
 {
-    std::this_thread::sleep_for(std::chrono::seconds(options.lifetime_s));
+    std::this_thread::sleep_for(std::chrono::seconds(options.lifetime_s));  // the stand-in's whole life, as asked
 }
 
 }  // namespace simkit

@@ -348,7 +348,7 @@ TEST_F(MeshLoaderTest, FoldersAndFifosAreRefusedAtOnce)
             std::atomic<bool> done{false};
             std::thread guard([&] {
                 for (int i = 0; !done; ++i) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // pacing
                     if (fifo && i >= 300) {  // a writer that comes and goes ends every blocked open
                         const int fd = open(file.c_str(), O_WRONLY | O_NONBLOCK);
                         if (fd >= 0)

@@ -48,6 +48,8 @@ struct Slow {
     Slow()
     {
         started = true;
+        // Pacing: the other thread most likely asks meanwhile; one that asks later
+        // finds the object finished, which holds too.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ready = true;
     }

@@ -305,7 +305,7 @@ TEST_F(Img2StlTest, OkWhileTheWorkerIsBusyKeepsTheDialogAndItsImage)
         // A task handed over while the dialog is open.
         m_blocker = std::make_unique<FnTask>(tasks(), [this](FnTask&) {
             while (!m_release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));  // pacing until released
         });
         ASSERT_TRUE(tasks()->doTask(m_blocker.get()));
         answerBox(log, "OK");
@@ -338,7 +338,7 @@ TEST_F(Img2StlTest, ImageFromTheFileFrontEndOpensTheDialogAndOkAddsTheRelief)
     });
     ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(file));
     ASSERT_TRUE(spinUntil([&opened] { return opened; }));
-    ASSERT_TRUE(spinUntil([] { return graph()->getModelCnt() == 1; }, 20000));
+    ASSERT_TRUE(spinUntil([] { return graph()->getModelCnt() == 1; }, 30000));
     // A plate of the dialog's sizes: the shorter side 32 mm.
     graph()->pickAll();
     float x = 0, y = 0, z = 0;

@@ -27,7 +27,7 @@ protected:
         ViewTest::SetUp();
         m_blocker = std::make_unique<FnTask>(tasks(), [this](FnTask&) {
             while (!m_release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));  // pacing until released
         });
     }
     void TearDown() override
@@ -493,7 +493,7 @@ TEST_F(LoadDlgMgrTest, RepairAskedForWhileTheWorkerIsBusyRunsWhenItStops)
     EXPECT_TRUE(graph()->isModelError(models[0]));
     // The blocker stops; the repair follows.
     m_release = true;
-    EXPECT_TRUE(spinUntil([&seen] { return !seen.message.isEmpty(); }, 8000));
+    EXPECT_TRUE(spinUntil([&seen] { return !seen.message.isEmpty(); }, 30000));
     EXPECT_EQ(seen.message, "The model has been repaired.");
     EXPECT_FALSE(graph()->isModelError(models[0]));
 }
@@ -527,7 +527,7 @@ TEST_F(LoadDlgMgrTest, RepairModelsRepairsTheGivenModelsUnlessBusy)
         static_cast<QMessageBox*>(box)->buttons().value(0)->click();
     });
     EXPECT_TRUE(loader()->repairModels(models));
-    EXPECT_TRUE(spinUntil([&message] { return !message.isEmpty(); }, 8000));
+    EXPECT_TRUE(spinUntil([&message] { return !message.isEmpty(); }, 30000));
     EXPECT_EQ(message, "The model has been repaired.");
     EXPECT_FALSE(graph()->isModelError(models[0]));
 }

@@ -48,7 +48,7 @@ protected:
     {
         m_blocker = std::make_unique<FnTask>(tasks(), [this](FnTask&) {
             while (!m_release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));  // pacing until released
         });
         ASSERT_TRUE(tasks()->doTask(m_blocker.get()));
     }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTestEnv.h"
+#include "BoxTestKit.h"
 #include "kit/ConfigDlg.h"
 #include "kit/FileDialogColumns.h"
 #include "back/core/ConfigMgr.h"
@@ -293,26 +294,13 @@ TEST_F(FileSaveDlgTest, FullNameOfAnExistingFileIsLeftToTheFileDialog)
 {
     touch("a.jpg");
     FileSaveDlg dlg(nullptr, "Save", m_dir.path(), "*.jpg");
-    QStringList boxes;
-    typeAndAccept("a.jpg", [&]() {
-        // The file dialog's own question; answering it must end the run.
-        whenModal([&](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            ASSERT_NE(box, nullptr);
-            boxes << box->text();
-            buttonWithText(box, "Yes")->click();
-            whenModal([&](QWidget* again) {
-                if (auto* extra = qobject_cast<QMessageBox*>(again)) {
-                    boxes << extra->text();
-                    extra->close();
-                }
-            }, 300);
-        });
-    });
+    // The file dialog's own question, answered Yes, must end the run: any box of
+    // the run shows (and is answered) before exec() returns.
+    BoxAnswerer boxes({{"", "Yes"}});
+    typeAndAccept("a.jpg");
     EXPECT_EQ(dlg.exec(), int(QDialog::Accepted));
-    QTest::qWait(350);
-    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
-    EXPECT_FALSE(boxes[0].contains("overwrite"));
+    ASSERT_EQ(boxes.boxes.size(), 1) << boxes.boxes.join('|').toStdString();
+    EXPECT_FALSE(boxes.boxes[0].contains("overwrite"));
 }
 
 TEST_F(FileSaveDlgTest, NothingSelectedGivesANullName)

@@ -323,7 +323,7 @@ TEST_F(FeedbackDlgTest, TerminatingATransferAsksFirst)
     QElapsedTimer clock;
     clock.start();
     form->submitButton()->click();
-    EXPECT_TRUE(spinFor([&script] { return script.finished(); }, 15000));
+    EXPECT_TRUE(spinFor([&script] { return script.finished(); }, 30000));
     EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_EQ(progressTitle, "Sending feedback now...");
     EXPECT_EQ(script.boxTexts(), (QStringList{"Are you sure to terminate sending feedback?",

@@ -109,7 +109,7 @@ TEST_F(FirmwareDlgTest, BusyWorkerRefusesTheDialog)
     std::atomic<bool> release{false};
     FnTask slow(tasks(), [&release](FnTask&) {
         while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // pacing until released
     });
     ASSERT_TRUE(tasks()->doTask(&slow));
     ModalSteps script;
@@ -296,7 +296,7 @@ TEST_F(FirmwareDlgTest, FlashingOverUsbEndsWithTheTextOfTheProductId)
         script.thenBox("Yes");
         script.thenBox("OK");
         EXPECT_EQ(open(dlg, script), QDialog::Accepted);
-        EXPECT_TRUE(spinUntil([&script] { return script.finished(); }, 20000));
+        EXPECT_TRUE(spinUntil([&script] { return script.finished(); }, 30000));
         EXPECT_EQ(script.boxTexts().value(1), c.text);
         EXPECT_EQ(bus.state(index).upload_bytes, 30000u);
         settle();
@@ -311,7 +311,7 @@ TEST_F(FirmwareDlgTest, TaskThatCannotStartKeepsTheDialogOpen)
     std::atomic<bool> release{false};
     FnTask slow(tasks(), [&release](FnTask&) {
         while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // pacing until released
     });
     bool stillOpen = false;
     ModalSteps script;

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <functional>
+
 #include "OnlineTestKit.h"
 #include "ProcessKit.h"
 #include "ViewTestKit.h"
@@ -29,11 +31,21 @@ struct Start {
     bool has(const QString& key) const { return !value(key).isNull(); }
 };
 
-Start runProbe(ProcessRun& run, const QString& phase)
+// Runs the probe's phase; with ready, lets it close only once ready() holds
+// (or 50 s have passed).
+Start runProbe(ProcessRun& run, const QString& phase, const std::function<bool()>& ready = {})
 {
+    const QString goAhead = run.root.filePath("go-ahead");
+    QFile::remove(goAhead);
+    QProcessEnvironment env = run.env;
+    env.insert("TESSOR_DUVIRE_PROBE_GO", goAhead);
     QProcess probe;
-    probe.setProcessEnvironment(run.env);
+    probe.setProcessEnvironment(env);
     probe.start(ONLINE_PROBE_EXE, {phase});
+    if (ready) {
+        spinFor([&] { return ready() || probe.state() == QProcess::NotRunning; }, 50000);
+        writeBytes(goAhead, QByteArray());
+    }
     Start start;
     start.ended = probe.waitForFinished(60000);
     if (!start.ended) {
@@ -108,7 +120,12 @@ TEST(OnlineStart, UpdateOfferedOnceAndAdvertShownAtTheNextStart)
     EXPECT_EQ(QImage(user + "/ad/0_banner.png").size(), QSize(320, 200));
 
     mirror.sim.clear_requests();
-    const Start next = runProbe(run, "next");
+    // The next start closes once the silent check has asked for the update and the
+    // advert list again.
+    const Start next = runProbe(run, "next", [&mirror, &infoPath] {
+        const QStringList served = mirror.requests();
+        return served.contains(infoPath) && served.contains("GET " + kBase + "adInfo1");
+    });
     ASSERT_TRUE(next.ended) << next.reports.join('\n').toStdString();
     EXPECT_EQ(next.exitCode, 0);
     EXPECT_FALSE(next.has("offer"));
@@ -118,8 +135,8 @@ TEST(OnlineStart, UpdateOfferedOnceAndAdvertShownAtTheNextStart)
     const double scale = level == 0 ? 1.0 : level == 1 ? 1.5 : 2.0;
     EXPECT_EQ(next.value("advert"), QStringLiteral("%1x%2").arg(qRound(320 * scale)).arg(qRound(200 * scale)));
     // The silent check ran again; the unchanged advert list fetched nothing more.
-    EXPECT_TRUE(spinUntil([&mirror] { return mirror.requests().contains("GET " + kBase + "adInfo1"); }, 3000));
     const QStringList again = mirror.requests();
+    EXPECT_TRUE(again.contains("GET " + kBase + "adInfo1"));
     EXPECT_TRUE(again.contains(infoPath));
     EXPECT_TRUE(again.filter(".intro").isEmpty());
     EXPECT_TRUE(again.filter("banner").isEmpty());

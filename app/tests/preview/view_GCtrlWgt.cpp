@@ -278,7 +278,9 @@ TEST_F(GCtrlWgtTest, PanelFitsItsButtonsAndResizesAfterALanguageChangeWhileHidde
     ConfigMgr* config = Singleton<ConfigMgr>::instance();
     config->language = "de_DE";
     TextMgr::retranslate();
-    QTest::qWait(50);  // the language change reaches every widget
+    // The language change reaches every widget as posted events.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(sized.count(), 0) << "no size work while hidden";
     m_panel->show();
     ASSERT_TRUE(spinUntil([&sized] { return sized.count() > 0; }));

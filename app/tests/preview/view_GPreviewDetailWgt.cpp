@@ -133,7 +133,7 @@ TEST_F(HeightLegendTest, LanguageChangeTranslatesTheTitleAndKeepsTheHeights)
     ASSERT_EQ(heights.back(), "0.1");
     Singleton<ConfigMgr>::instance()->language = "xx_XX";
     TextMgr::retranslate();
-    ASSERT_TRUE(spinUntil([this] { return m_legend->titleLabel()->text() == "XVariable Layer Height(mm)"; }, 3000));
+    ASSERT_TRUE(spinUntil([this] { return m_legend->titleLabel()->text() == "XVariable Layer Height(mm)"; }, 30000));
     EXPECT_EQ(rowTexts(), heights);
 
     ui()->setGcodeShowMode(graph::GcodeRenderMode(0));

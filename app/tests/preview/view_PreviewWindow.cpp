@@ -34,7 +34,7 @@ protected:
     // A point of an overlay widget in the view's frame.
     QPoint inFrame(QWidget* w, QPoint at) { return view()->mapFromScene(QPointF(w->mapTo(overlay(), at))); }
     // Panels resize themselves through queued calls; the overlay places them then.
-    void settleLayout() { spinUntil([] { return false; }, 300); }
+    void settleLayout() { deliverQueued(); }
 };
 
 TEST_F(PreviewWindowTest, OpenedSlicedFileShowsThePanelsAndTheLayerControlsSteerTheDrawing)
@@ -162,7 +162,7 @@ TEST_F(SlicePreviewWindowTest, SlicePreviewShowsThePanelsOverTheSlicedFile)
     clickThroughView(actions->previewBtn());
     ASSERT_TRUE(spinUntil([] { return ui()->uiMode() == UiModeGcode; }, 60000));
     ASSERT_TRUE(settle());
-    spinUntil([] { return false; }, 300);  // the panels' queued size adjustments
+    deliverQueued();  // the panels' queued size adjustments
 
     OverlayMenu* o = overlay();
     const int W = o->width(), H = o->height();

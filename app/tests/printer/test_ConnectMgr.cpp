@@ -72,7 +72,7 @@ TEST_F(ConnectMgrTest, LosingTheCurrentPrinterAsksOverTheRightParentAndClosingCh
         if (overMulti) {
             m_multiDlg.show();
             QApplication::setActiveWindow(&m_multiDlg);
-            ASSERT_TRUE(waitUntil([this] { return m_multiDlg.isActiveWindow(); }, 2000));
+            ASSERT_TRUE(waitUntil([this] { return m_multiDlg.isActiveWindow(); }, 30000));
         }
         QWidget* parent = nullptr;
         QStringList rows;
@@ -229,7 +229,7 @@ TEST_F(ConnectMgrTest, ALostConnectionIsReportedOverTheMainWindow)
     ComCmd::defTimeout = 200;
     MsgBoxRecorder boxes;
     a.sim.stop();
-    EXPECT_TRUE(waitUntil([&] { return !boxes.log.boxes.empty(); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return !boxes.log.boxes.empty(); }, 30000));
     ComCmd::defTimeout = saved;
     ASSERT_EQ(boxes.log.boxes.size(), 1u);
     EXPECT_EQ(boxes.log.boxes[0].title, "Error");

@@ -57,7 +57,7 @@ void startPrint(SimPrinter& printer)
     ASSERT_TRUE(other.waitForConnected(3000));
     other.write("~M23 long.g\r\n");
     ASSERT_TRUE(other.waitForBytesWritten(3000));
-    ASSERT_TRUE(waitUntil([&] { return printer.sim.status() == "BUILDING_FROM_SD"; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return printer.sim.status() == "BUILDING_FROM_SD"; }, 30000));
 }
 
 class CtrlPanelTest : public ::testing::Test {
@@ -309,7 +309,7 @@ TEST_F(CtrlPanelTest, BusyPrinterIsRefusedAndAPrintStartedLaterClosesThePanel)
 {
     open();
     startPrint(*m_printer);
-    EXPECT_TRUE(waitUntil([&] { return !m_panel.isVisible(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !m_panel.isVisible(); }, 30000));
     MsgBoxRecorder boxes;
     m_panel.show();
     EXPECT_FALSE(m_panel.isVisible());

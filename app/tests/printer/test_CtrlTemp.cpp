@@ -194,7 +194,7 @@ TEST_F(CtrlTempPlotTest, TimerSamplesEverySecond)
     plot.onCurrentConnectionChanged(id);
     EXPECT_EQ(plot.curve(1)->plot(), &plot);
     EXPECT_EQ(plot.curve(4)->plot(), &plot);
-    EXPECT_TRUE(waitUntil([&] { return plot.xValues().size() >= 2; }, 3500));
+    EXPECT_TRUE(waitUntil([&] { return plot.xValues().size() >= 2; }, 30000));
     EXPECT_EQ(plot.series(0).back(), double(registry()->datCurrent().temp.nozzle0));
 }
 

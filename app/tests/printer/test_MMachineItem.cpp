@@ -222,7 +222,7 @@ TEST_F(MMachineItemTest, TheFirstSendingStateTicksTheRowAndAsksItsTableToLock)
     EXPECT_EQ(row->statusLabel()->text(), "Streaming printing file...");
     // The upload's progress shows in the row.
     EXPECT_TRUE(waitUntil([&] { return row->percentLabel()->text() != "0%" && row->progressBar()->value() > 0; }));
-    EXPECT_TRUE(waitUntil([&] { return !row->sending(); }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return !row->sending(); }, 30000));
     EXPECT_EQ(started.count(), 1);
 }
 
@@ -260,7 +260,7 @@ TEST_F(MMachineItemTest, AbortDuringAnUploadCancelsItAndTheRowShowsNoFailure)
             EXPECT_EQ(boxes.texts, QStringList{"Printing file is sending, do you want to abort?"});
             EXPECT_FALSE(row->isEnabled());
         }
-        ASSERT_TRUE(waitUntil([&] { return done; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return done; }, 30000));
         EXPECT_TRUE(info.failed.contains(id));
         EXPECT_FALSE(printer.sim.files().count("0:/user/job.gx"));
         // What the table does at the end of the send, once the printer is idle again.
@@ -292,7 +292,7 @@ TEST_F(MMachineItemTest, SkipAndFailedStayFiveSecondsOnIdlePrintersOnly)
     // A printing printer shows nothing.
     printer.sim.put_file("0:/user/long.gx", std::string(2000000, 'G'));
     registry()->putCmd(id, new ComStartRemotePrint("0:/user/long.gx"));
-    ASSERT_TRUE(waitUntil([id] { return registry()->dat(id).status.state == 6; }, 8000));
+    ASSERT_TRUE(waitUntil([id] { return registry()->dat(id).status.state == 6; }, 30000));
     row->sendGcodeStatus(0);
     EXPECT_NE(row->statusLabel()->text(), "Skip");
     EXPECT_FALSE(row->showingResult());

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include "MultiCtrlKit.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
@@ -220,7 +222,7 @@ TEST_F(MTableTest, AnUploadToOneOfItsPrintersLocksTheTableUntilTheSendEnds)
     table.customListMenu(rowPoint(table, io));
     EXPECT_FALSE(table.machineMenu());
 
-    ASSERT_TRUE(waitUntil([&] { return !table.sendingHere(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !table.sendingHere(); }, 30000));
     EXPECT_EQ(tabs.last().at(0).toBool(), true);
     EXPECT_TRUE(table.connectButton()->isEnabled());
     EXPECT_TRUE(table.selectAllBox()->isEnabled());
@@ -381,19 +383,19 @@ TEST_F(MTableTest, PrintersLeavingDuringTheTablesBoxesAreSkipped)
     // Rename Machine: one preferences dialog per checked printer; the second
     // printer leaves while the first dialog is open.
     int dialogs = 0;
-    std::function<void(QWidget*)> answer = [&](QWidget* dlg) {
+    std::optional<ShownWindows> later;  // any window of the rest of the run, caught as it shows
+    whenModal([&](QWidget* dlg) {
         ++dialogs;
-        if (dialogs == 1) {
-            registry()->closeConnection(ib);
-            waitUntil([&] { return !table.getConnectionIds().contains(ib); });
-            whenModal(answer, 1500);
-        }
+        registry()->closeConnection(ib);
+        waitUntil([&] { return !table.getConnectionIds().contains(ib); });
+        later.emplace();
         dlg->close();
-    };
-    whenModal(answer);
+    });
     table.onRename();
     EXPECT_EQ(dialogs, 1);
-    pumpFor(1600);
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(later->shown.isEmpty()) << "no dialog for the printer that left";
+    later.reset();
 
     // Abort: the checked printer leaves while the question is open.
     SimAt c(22, machineCfg("c", "2.1", "C"));

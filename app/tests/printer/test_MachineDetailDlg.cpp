@@ -243,10 +243,10 @@ TEST_F(MachineDetailTest, AReloadAnsweredEmptyBringsTheKeptListBackWithItsPrinte
     printer.sim.clear_transcript();
     d.fileList()->setCurrentRow(2);
     d.printButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !d.printTabs()->isHidden(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !d.printTabs()->isHidden(); }, 30000));
     EXPECT_EQ(d.listTitleLabel()->text(), "d.gx");
     EXPECT_TRUE(d.fileList()->isHidden());
-    ASSERT_TRUE(waitUntil([&] { return d.printTabs()->isHidden(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return d.printTabs()->isHidden(); }, 30000));
     EXPECT_EQ(d.listTitleLabel()->text(), "File Memory List");
     ASSERT_TRUE(waitUntil([&] { return previewsDone(d); }));
     EXPECT_TRUE(linesOf(printer.sim, "M661").empty());
@@ -262,11 +262,11 @@ TEST_F(MachineDetailTest, APrintStartedElsewhereReloadsTheListWhenItEnds)
     MachineDetailDlg& d = open(id);
     ASSERT_TRUE(waitUntil([&] { return previewsDone(d); }));
     registry()->putCmd(id, new ComStartRemotePrint("0:/user/notes.g"));
-    ASSERT_TRUE(waitUntil([&] { return !d.printTabs()->isHidden(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !d.printTabs()->isHidden(); }, 30000));
     EXPECT_TRUE(d.printButton()->isHidden());
     EXPECT_TRUE(d.refreshButton()->isHidden());
     printer.sim.clear_transcript();
-    ASSERT_TRUE(waitUntil([&] { return d.printTabs()->isHidden(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return d.printTabs()->isHidden(); }, 30000));
     EXPECT_TRUE(waitUntil([&] { return linesOf(printer.sim, "M661").size() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return previewsDone(d) && d.fileNames() == shownNames; }));
 }

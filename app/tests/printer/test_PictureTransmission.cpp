@@ -271,7 +271,7 @@ TEST(PictureTransmissionStreamTest, SendsTheRequestOnceAndShowsTheStream)
         StreamRun run(t.mode);
         ASSERT_TRUE(run.started);
         ASSERT_TRUE(run.c.client.connectVideoServer("127.0.0.1", QString::number(run.server->port())));
-        EXPECT_TRUE(waitUntil([&] { return run.c.client.shownCount() >= 3; }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return run.c.client.shownCount() >= 3; }, 30000));
         EXPECT_EQ(run.server->requests(), std::vector<std::string>{"GET /?action=stream\r\n\r\n"});
         const QColor shown = shownColour(run.c.label);
         bool known = false;
@@ -308,10 +308,10 @@ TEST(PictureTransmissionStreamTest, FirstPartBehindTheResponseHeaderIsNotShown)
     StreamRun run(camsim::Mode::HeaderWithFirst, 4);
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.c.client.connectVideoServer("127.0.0.1", QString::number(run.server->port())));
-    ASSERT_TRUE(waitUntil([&] { return run.server->partsSent() >= 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return run.server->partsSent() >= 1; }, 30000));
     pumpFor(120);
     EXPECT_EQ(run.c.client.shownCount(), 0);
-    EXPECT_TRUE(waitUntil([&] { return run.c.client.shownCount() >= 1; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return run.c.client.shownCount() >= 1; }, 30000));
 }
 
 TEST(PictureTransmissionStreamTest, StreamsWithoutAUsableLengthShowNothing)
@@ -328,7 +328,7 @@ TEST(PictureTransmissionStreamTest, StreamsWithoutAUsableLengthShowNothing)
         StreamRun run(t.mode, 30);
         ASSERT_TRUE(run.started);
         ASSERT_TRUE(run.c.client.connectVideoServer("127.0.0.1", QString::number(run.server->port())));
-        ASSERT_TRUE(waitUntil([&] { return run.server->partsSent() >= 6; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return run.server->partsSent() >= 6; }, 30000));
         pumpFor(100);
         EXPECT_EQ(run.c.client.shownCount(), 0);
         EXPECT_LE(run.c.client.cutter().frame().size(), VideoFrameCutter::maxFrameBytes);
@@ -341,9 +341,10 @@ TEST(PictureTransmissionStreamTest, SilentServerLeavesTheLastPicture)
     StreamRun run(camsim::Mode::Stop, 20);
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.c.client.connectVideoServer("127.0.0.1", QString::number(run.server->port())));
-    ASSERT_TRUE(waitUntil([&] { return run.server->partsSent() >= 3; }, 5000));
-    pumpFor(300);
-    ASSERT_GE(run.c.client.shownCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return run.server->partsSent() >= 3; }, 30000));
+    // Each of the three pictures shows; then the silence leaves the last (a window
+    // for anything more to show).
+    ASSERT_TRUE(waitUntil([&] { return run.c.client.shownCount() >= 3; }, 30000));
     const int shown = run.c.client.shownCount();
     const QColor last = shownColour(run.c.label);
     pumpFor(300);
@@ -359,12 +360,12 @@ TEST(PictureTransmissionStreamTest, StandInProgramStreamsOnTheAddressGiven)
     camsim.start(CAMSIM_EXE, {"--address", "127.0.0.3", "--port", "0", "--lifetime", "10", "--fps", "15",
                               "--size", "64x48", "--mode", "split"});
     ASSERT_TRUE(camsim.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([&] { return camsim.canReadLine(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return camsim.canReadLine(); }, 30000));
     const QByteArray line = camsim.readLine().trimmed();
     ASSERT_TRUE(line.startsWith("port ")) << line.toStdString();
     Client c;
     ASSERT_TRUE(c.client.connectVideoServer("127.0.0.3", QString::fromLatin1(line.mid(5))));
-    EXPECT_TRUE(waitUntil([&] { return c.client.shownCount() >= 2; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return c.client.shownCount() >= 2; }, 30000));
     c.client.disconnectVideoServer();
     camsim.kill();
     camsim.waitForFinished(3000);
@@ -385,7 +386,7 @@ TEST(PictureTransmissionStreamTest, SnapshotIsAJpegOfTheLabelsSize)
     StreamRun run(camsim::Mode::OneWrite);
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.c.client.connectVideoServer("127.0.0.1", QString::number(run.server->port())));
-    ASSERT_TRUE(waitUntil([&] { return run.c.client.shownCount() >= 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return run.c.client.shownCount() >= 1; }, 30000));
     run.c.client.disconnectVideoServer();
 
     QTemporaryDir dir;

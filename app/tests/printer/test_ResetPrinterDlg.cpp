@@ -106,7 +106,7 @@ TEST_F(ResetPrinterTest, ABusyWorkerRefusesTheDialogAndTheWipe)
     std::atomic<bool> release{false};
     FnTask blocker(worker(), [&release](FnTask&) {
         while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // pacing until released
     });
     SignalLog log(*worker());
     // Busy when opened: the notice over the main window, no dialog.

@@ -149,7 +149,7 @@ TEST_F(TableSendTest, NamesUpTo36BytesAreSentAndEveryPrinterSkippedShowsSkip)
         showGx(three + ".gx");
         t->row(iown)->setSelected(true);
         clickSend();
-        ASSERT_TRUE(waitUntil([&] { return !own.sim.files().empty(); }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return !own.sim.files().empty(); }, 30000));
         EXPECT_EQ(own.sim.files().begin()->first, ("0:/user/" + three + ".gx").toStdString());
         ASSERT_TRUE(waitUntil([&] { return !t->sendingHere(); }));
     }

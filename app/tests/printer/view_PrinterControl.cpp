@@ -110,7 +110,7 @@ TEST_F(WindowTest, ConnectDriveAndInspectAPrinterFromTheMenus)
     ASSERT_TRUE(spinUntil([registry] { return registry->getCurrentConnection() != -1; }));
     // The take-over (with the printer's identity), the start sequence, then
     // the polls.
-    ASSERT_TRUE(spinUntil([&printer] { return received(printer, {"~M119"}).size() >= 2; }, 5000));
+    ASSERT_TRUE(spinUntil([&printer] { return received(printer, {"~M119"}).size() >= 2; }, 30000));
     const QStringList start = received(printer, {"~M601", "~M650", "~M115", "~M114", "~M27", "~M119", "~M105"});
     EXPECT_EQ(start.mid(0, 9), (QStringList{"~M601 S1", "~M115", "~M650", "~M115", "~M114", "~M27", "~M119",
                                             "~M105", "~M119"}));
@@ -129,13 +129,12 @@ TEST_F(WindowTest, ConnectDriveAndInspectAPrinterFromTheMenus)
     QTest::keyClicks(target, "200");
     QTest::mouseClick(panel->tempRow(0)->applyButton(), Qt::LeftButton);
     EXPECT_TRUE(spinUntil([&printer] { return received(printer, {"~M104"}) == QStringList{"~M104 S200 T0"}; }));
-    // The chart draws the heating: two grabs seconds apart differ.
-    ASSERT_TRUE(spinUntil([registry] { return registry->datCurrent().temp.nozzle0 > 30; }, 5000));
+    // The chart draws the heating: a later grab differs.
+    ASSERT_TRUE(spinUntil([registry] { return registry->datCurrent().temp.nozzle0 > 30; }, 30000));
     const QImage before = panel->plot()->grab().toImage();
-    spinUntil([] { return false; }, 2500);
-    const QImage after = panel->plot()->grab().toImage();
+    QImage after;
+    EXPECT_TRUE(spinUntil([&] { return (after = panel->plot()->grab().toImage()) != before; }, 30000));
     EXPECT_EQ(before.size(), after.size());
-    EXPECT_NE(before, after);
     panel->close();
 
     // Tools > "Machine Information": type, name and size shown.
@@ -145,7 +144,7 @@ TEST_F(WindowTest, ConnectDriveAndInspectAPrinterFromTheMenus)
         auto* info = qobject_cast<MInfoDlg*>(modal);
         if (!info)
             return;
-        spinUntil([] { return false; }, 100);
+        deliverQueued();
         const QImage shot = info->grab().toImage();
         for (int row : {0, 1, 4}) {
             QLabel* value = info->valueLabel(row);
@@ -161,7 +160,7 @@ TEST_F(WindowTest, ConnectDriveAndInspectAPrinterFromTheMenus)
 
     // Closing the window lets the printer go.
     EXPECT_TRUE(w->close());
-    EXPECT_TRUE(spinUntil([&printer] { return !printer.controlled(); }, 5000));
+    EXPECT_TRUE(spinUntil([&printer] { return !printer.controlled(); }, 30000));
     printer.stop();
 }
 

@@ -330,7 +330,7 @@ TEST_F(PrintChecksTest, SendChecksTheNameAndThePrinterAndUploadsTheFileByteForBy
     const QString name36 = QString(30, 'p') + ".gcode";
     QSignalSpy done(Singleton<MultiSendMgr>::instance(), &MultiSendMgr::sendMultiGcodeDone);
     EXPECT_EQ(answering({}, send(name36), true), QStringList());
-    ASSERT_TRUE(waitUntil([&done] { return done.count() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&done] { return done.count() == 1; }, 30000));
     const auto files = m_printers[0]->sim.files();
     const std::string stored = "0:/user/" + name36.toStdString();
     ASSERT_EQ(files.count(stored), 1u);

@@ -11,7 +11,6 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtEndian>
 
 #include <functional>
@@ -42,6 +41,34 @@ std::vector<std::pair<int, int>> columnRuns(const QImage& img, int x, int y0, in
         if (r.second - r.first >= min)
             longer.push_back(r);
     return longer;
+}
+
+// The white input boxes inside r, top to bottom: runs of at least minHeight rows
+// with more than `wide` white pixels (a row through a box is white but for its
+// text), each as the rectangle of its white pixels. Found by their colour, not
+// by columns: where the boxes stand and how far their texts reach depend on the
+// font.
+std::vector<QRect> whiteBoxes(const QImage& img, const QRect& r, int wide = 300, int minHeight = 20)
+{
+    std::vector<QRect> boxes;
+    QRect box;
+    for (int y = r.top(); y <= r.bottom() + 1; ++y) {
+        QRect row;
+        int white = 0;
+        for (int x = r.left(); y <= r.bottom() && x <= r.right(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) == 0xffffff) {
+                row |= QRect(x, y, 1, 1);
+                ++white;
+            }
+        if (white > wide) {
+            box |= row;
+            continue;
+        }
+        if (box.height() >= minHeight)
+            boxes.push_back(box);
+        box = QRect();
+    }
+    return boxes;
 }
 
 // The box around the pixels of exactly this colour inside r; empty when none.
@@ -86,8 +113,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home);
         env.insert("TMPDIR", m_tmp);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", m_x.name());
+        onDisplay(env, m_x);
         env.remove("LC_ALL");
         env.remove("LANGUAGE");
         env.insert("LANG", "C");
@@ -96,7 +122,7 @@ protected:
         m_app.start(TESSOR_DUVIRE_EXE, {m_stl});
         ASSERT_TRUE(m_app.waitForStarted(5000));
         m_pid = m_app.processId();
-        m_main = waitWindow(m_x, "^Tessor Duvire - ", 30000);
+        m_main = waitWindow(m_x, "^Tessor Duvire - ");
         ASSERT_FALSE(m_main.isEmpty()) << output().toStdString();
         m_win = windowGeometry(m_x, m_main);
     }
@@ -135,13 +161,13 @@ protected:
         QImage shot;
         spinUntil(
             [&] {
-                shot = settledShot(m_x, QRect(0, 0, 1280, 1024));
+                shot = settledShot(m_x);
                 return done(shot);
             },
             ms);
         return shot;
     }
-    QImage shot(const QRect& r) { return settledShot(m_x, r).copy(r); }
+    QImage shot(const QRect& r) { return settledShot(m_x).copy(r); }
     QString output() { return QString::fromUtf8(m_app.readAll()); }
 
     PrivateDisplay m_x;
@@ -160,7 +186,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     ASSERT_TRUE(simple.isValid()) << output().toStdString();
     ASSERT_NE(simple.height(), 600) << "the simple dialog first";
     // "Expert Mode >" at the bottom left of the simple dialog.
-    const QImage simpleShot = settledShot(m_x, simple);
+    const QImage simpleShot = settledShot(m_x);
     const QRect mode = colourBox(simpleShot, QRect(simple.left(), simple.center().y(), simple.width() / 2,
                                                    simple.height() / 2), kModeBorder);
     ASSERT_FALSE(mode.isEmpty()) << "no mode button";
@@ -175,23 +201,25 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
         return (s.pixel(p.x() - 70 + 1, p.y()) & 0xffffff) == (kGreen & 0xffffff);
     };
     const QRect pageArea(dlg.left() + 150, dlg.top() + 36, 780, 520);
-    const QImage printer = settledShot(m_x, dlg);
+    const QImage printer = settledShot(m_x);
     EXPECT_TRUE(checkedAt(printer, pageCentre(0)));
     EXPECT_FALSE(checkedAt(printer, pageCentre(7)));
     click(pageCentre(7));
-    const QImage cooling = shotUntil([&](const QImage& s) { return checkedAt(s, pageCentre(7)); }, 5000);
+    const QImage cooling = shotUntil([&](const QImage& s) { return checkedAt(s, pageCentre(7)); }, 30000);
     EXPECT_TRUE(checkedAt(cooling, pageCentre(7))) << "Cooling checked";
     EXPECT_FALSE(checkedAt(cooling, pageCentre(0))) << "Printer unchecked";
     EXPECT_GT(changedPixels(printer, cooling, pageArea), 2000) << "another page shows";
     click(pageCentre(0));
-    const QImage back = shotUntil([&](const QImage& s) { return checkedAt(s, pageCentre(0)); }, 5000);
+    const QImage back = shotUntil([&](const QImage& s) { return checkedAt(s, pageCentre(0)); }, 30000);
     EXPECT_LT(changedPixels(printer, back, pageArea), 50) << "the Printer page again";
 
-    // The Printer page's white boxes: nozzle, material, profile, then "Extruder Temperature".
-    const auto boxes = columnRuns(back, dlg.left() + 700, dlg.top() + 36, dlg.top() + 330, qRgb(255, 255, 255), 20);
+    // The Printer page's white boxes: nozzle, material, profile, then "Extruder Temperature"
+    // (the machine's box is grey: it cannot be changed).
+    const auto boxes = whiteBoxes(back, QRect(pageArea.left(), dlg.top() + 36, pageArea.width(), 295));
     ASSERT_GE(boxes.size(), 5u);
-    const QRect temp(dlg.left() + 410, boxes[3].first, 480, boxes[3].second - boxes[3].first + 1);
-    const QRect resetArea(dlg.left() + 350, temp.top(), temp.left() - 5 - (dlg.left() + 350), temp.height());
+    const QRect temp = boxes[3];
+    // The reset button comes between the label and the box.
+    const QRect resetArea(temp.left() - 60, temp.top(), 55, temp.height());
     const QImage before = back;
     EXPECT_EQ(colourBox(before, resetArea, kGreen), QRect()) << "no reset button yet";
 
@@ -203,7 +231,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
         key("Tab");
     };
     typeTemp("231");
-    QImage edited = shotUntil([&](const QImage& s) { return changedPixels(before, s, resetArea) > 20; }, 5000);
+    QImage edited = shotUntil([&](const QImage& s) { return changedPixels(before, s, resetArea) > 20; }, 30000);
     ASSERT_GT(changedPixels(before, edited, resetArea), 20) << "the reset button shows";
     EXPECT_GT(changedPixels(before, edited, temp), 10) << "the new value";
     QRect icon;
@@ -215,13 +243,13 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     key("Tab");  // the reset gives the box the focus; away again, as before
     const QImage reset = shotUntil([&](const QImage& s) {
         return changedPixels(before, s, resetArea) == 0 && changedPixels(before, s, temp) == 0;
-    }, 5000);
+    }, 30000);
     EXPECT_EQ(changedPixels(before, reset, resetArea), 0) << "the reset button went";
     EXPECT_LT(changedPixels(before, reset, temp), 5) << "the standard value is back";
 
     // Changed again and saved: "Save Configuration" is the first enabled side button.
     typeTemp("231");
-    edited = shotUntil([&](const QImage& s) { return changedPixels(before, s, resetArea) > 20; }, 5000);
+    edited = shotUntil([&](const QImage& s) { return changedPixels(before, s, resetArea) > 20; }, 30000);
     const QImage valueShown = edited.copy(temp);
     const int sideX = dlg.right() - 124;
     const auto enabled = columnRuns(edited, sideX, dlg.top() + 80, dlg.top() + 330, kButton, 15);
@@ -236,7 +264,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     };
     ASSERT_GT(buttonPixels(edited), 300) << "Save Configuration enabled by the edit";
     click(saveBtn.center());
-    const QImage saved = shotUntil([&](const QImage& s) { return buttonPixels(s) == 0; }, 5000);
+    const QImage saved = shotUntil([&](const QImage& s) { return buttonPixels(s) == 0; }, 30000);
     EXPECT_EQ(buttonPixels(saved), 0) << "Save Configuration disabled once saved";
 
     // "Basic Mode >" back to the simple dialog, "Expert Mode >" to the expert one again.
@@ -244,18 +272,20 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     ASSERT_FALSE(basic.isEmpty()) << "no mode button";
     click(basic.center());
     QRect simpleAgain;
-    spinUntil([&] { return (simpleAgain = sliceDialog(-1, 200)).isValid() && simpleAgain.height() != 600; }, 10000);
+    spinUntil([&] { return (simpleAgain = sliceDialog(-1, 200)).isValid() && simpleAgain.height() != 600; }, 30000);
     ASSERT_NE(simpleAgain.height(), 600) << "the simple dialog";
     click(mode.center() - simple.topLeft() + simpleAgain.topLeft());
     ASSERT_EQ(sliceDialog(600).height(), 600);
-    EXPECT_LT(changedPixels(valueShown, settledShot(m_x, dlg).copy(temp), QRect(QPoint(0, 0), temp.size())), 5)
+    EXPECT_LT(changedPixels(valueShown, settledShot(m_x).copy(temp), QRect(QPoint(0, 0), temp.size())), 5)
         << "the edits stay in the dialog while the program runs";
 
     // Closed, quit (File, Quit; No to saving the scene), started again with the same HOME.
     key("Escape");
-    ASSERT_TRUE(spinUntil([&] { return !sliceDialog(-1, 200).isValid(); }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return !sliceDialog(-1, 200).isValid(); }, 30000));
+    const int windows = visibleWindows(m_x);
     click(QPoint(m_win.left() + 20, m_win.top() + 9));
-    QThread::msleep(500);
+    ASSERT_TRUE(spinUntil([&] { return visibleWindows(m_x) > windows; }, 30000)) << "the File menu opens";
+    ASSERT_TRUE(waitSettled(m_x));
     key("Up");
     key("Return");
     QString boxId;
@@ -265,7 +295,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     });
     if (!boxId.isEmpty()) {
         const QRect box = windowGeometry(m_x, boxId);
-        const QImage boxShot = settledShot(m_x, box);
+        const QImage boxShot = settledShot(m_x);
         std::vector<QPoint> buttons;
         for (int y = box.bottom() - 5; y > box.top() && buttons.size() != 3; --y) {
             buttons.clear();
@@ -289,7 +319,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     clickSliceIcon();
     const QRect again = sliceDialog(-1);
     ASSERT_EQ(again.height(), 600) << "the slice button opens the expert dialog";
-    const QImage reopened = settledShot(m_x, again);
+    const QImage reopened = settledShot(m_x);
     EXPECT_LT(changedPixels(valueShown, reopened.copy(temp.translated(again.topLeft() - dlg.topLeft())),
                             QRect(QPoint(0, 0), temp.size())),
               5)

@@ -108,6 +108,7 @@ TEST_F(SliceRunTest, PreviewFileFollowsSlicesEditsAndOtherLoads)
     GxFile before;
     ASSERT_TRUE(before.read(preview));
     QDir().mkpath(path("slow"));
+    // An engine that writes two lines, then runs until it is stopped.
     engine::SliceProfile sleeping = defaultSliceProfile(path("run"), gcodeWritingEngine(path("slow"), 2, "sleep 30\n"));
     graph::ModelPtrs models;
     graph()->getModelList(models);

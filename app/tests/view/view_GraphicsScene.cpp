@@ -335,7 +335,7 @@ TEST_F(SceneInputTest, RightClickOpensTheContextMenuButARightDragDoesNot)
 {
     loadCube();
     click(Qt::RightButton, empty());
-    EXPECT_TRUE(spinUntil([] { return scene()->contextMenu().isVisible(); }, 2000));
+    EXPECT_TRUE(spinUntil([] { return scene()->contextMenu().isVisible(); }, 30000));
     scene()->contextMenu().hide();
     drag(Qt::RightButton, QPoint(200, 300), QPoint(260, 300));
     QCoreApplication::processEvents();
@@ -402,7 +402,7 @@ TEST_F(SceneInputTest, TowerToolsPreviewAddAndDeleteAndNeverPan)
     std::atomic<bool> release{false};
     FnTask blocker(tasks(), [&release](FnTask&) {
         while (!release)
-            QThread::msleep(1);
+            QThread::msleep(1);  // pacing until released
     });
     ASSERT_TRUE(tasks()->doTask(&blocker));
     click(Qt::LeftButton, spot);
@@ -542,7 +542,7 @@ public:
     void run() override
     {
         while (!release)
-            QThread::msleep(1);
+            QThread::msleep(1);  // pacing until released
     }
     std::atomic<bool> release{false};
 };
@@ -573,7 +573,7 @@ TEST_F(SceneInputTest, ModelDragsAndCutLinesWaitForARunningSlice)
         std::atomic<bool> done{false};
         FnTask other(tasks(), [&done](FnTask&) {
             while (!done)
-                QThread::msleep(1);
+                QThread::msleep(1);  // pacing until released
         });
         ASSERT_TRUE(tasks()->doTask(c.slicing ? static_cast<TaskBase*>(&slice) : &other));
         EXPECT_EQ(isSliceRunning(), c.slicing);

@@ -127,24 +127,27 @@ TEST_F(GraphicsViewTest, OutOfMemoryWhileDrawingIsReportedOnceAfterPainting)
         shown << boxText(w);
         static_cast<QMessageBox*>(w)->buttons().value(0)->click();
     };
-    whenModal(closeBox, 3000);
+    whenModal(closeBox, 30000);
     painting = true;
     scene.paintBackground();
     scene.paintBackground();  // a second failed frame before the box is up
     painting = false;
     EXPECT_EQ(scene.renders, 2);
 
-    spinUntil([&shown] { return !shown.isEmpty(); }, 4000);
-    // No second box follows.
-    whenModal(closeBox, 500);
-    spinUntil([] { return false; }, 800);
+    ASSERT_TRUE(spinUntil([&shown] { return !shown.isEmpty(); }, 30000));
+    {
+        // No second box follows: the reports are queued, and none is left.
+        ShownWindows later;
+        deliverQueued();
+        EXPECT_TRUE(later.shown.isEmpty());
+    }
     EXPECT_EQ(shown, QStringList{"Out of memory!"});
     EXPECT_FALSE(boxDuringPaint);
 
     // A later failure is reported again.
     scene.paintBackground();
-    whenModal(closeBox, 3000);
-    spinUntil([&shown] { return shown.size() == 2; }, 4000);
+    whenModal(closeBox, 30000);
+    spinUntil([&shown] { return shown.size() == 2; }, 30000);
     EXPECT_EQ(shown.size(), 2);
 }
 

@@ -138,12 +138,12 @@ TEST_F(ContextMenuTest, ShowingTheMenuAppliesTheRules)
     MainContextMenu menu;
     loadCubes(1);
     menu.popup(QPoint(100, 100));
-    ASSERT_TRUE(spinUntil([&menu] { return menu.isVisible(); }, 2000));
+    ASSERT_TRUE(spinUntil([&menu] { return menu.isVisible(); }, 30000));
     EXPECT_TRUE(menu.deleteAction()->isEnabled());
     menu.hide();
     graph()->clearPickedModel();
     menu.popup(QPoint(100, 100));
-    ASSERT_TRUE(spinUntil([&menu] { return menu.isVisible(); }, 2000));
+    ASSERT_TRUE(spinUntil([&menu] { return menu.isVisible(); }, 30000));
     EXPECT_FALSE(menu.deleteAction()->isEnabled());
     EXPECT_TRUE(menu.selectAllAction()->isEnabled());
     menu.hide();
@@ -229,7 +229,7 @@ TEST_F(ContextMenuTest, OnlySelectAllStaysEnabledWhileASliceRuns)
         void run() override
         {
             while (!release)
-                QThread::msleep(1);
+                QThread::msleep(1);  // pacing until released
         }
         std::atomic<bool> release{false};
     };

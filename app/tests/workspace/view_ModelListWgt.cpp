@@ -274,14 +274,10 @@ TEST_F(ModelListTest, ContextMenuOpensForExactlyOneRow)
     for (const auto& picked : {graph::ModelPtrs{}, models(), graph::ModelPtrs{models()[1]}}) {
         SCOPED_TRACE(picked.size());
         graph()->setModelSelected(picked);
-        QWidget* opened = nullptr;
-        QTimer::singleShot(100, [&opened]() {
-            opened = QApplication::activePopupWidget();
-            if (opened)
-                opened->close();
-        });
+        ShownWindows windows;
         emit list->customContextMenuRequested(at);
-        spinUntil([] { return false; }, 200);
+        deliverQueued();
+        QWidget* opened = windows.shown.value(0);
         EXPECT_EQ(opened, picked.size() == 1 ? static_cast<QWidget*>(m_list->contextMenu()) : nullptr);
     }
     EXPECT_EQ(m_list->renameAction()->text(), "Rename");

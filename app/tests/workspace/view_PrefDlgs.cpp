@@ -136,7 +136,7 @@ TEST_F(PrefTest, OnlyAnotherLanguageRetranslates)
             QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
         });
         dlg.exec();
-        spinUntil([] { return false; }, 50);
+        deliverQueued();  // the language change's events
         EXPECT_EQ(probe.changes, s.changes);
         EXPECT_EQ(config()->language, s.language);
         EXPECT_EQ(stored()->value("general_/language").toString(), s.language);
@@ -220,14 +220,9 @@ TEST_F(PrefTest, OpenGlNoticeReturnsAtOnceWithOpenGl21)
         SCOPED_TRACE(wanted);
         config()->showOpenGLExcept = wanted;
         OglExceptDlg dlg(nullptr);
-        bool shown = false;
-        whenModal([&shown](QWidget* w) {
-            shown = true;
-            w->close();
-        }, 300);
+        ShownWindows windows;
         EXPECT_EQ(dlg.exec(), 1);
-        spinUntil([] { return false; }, 350);
-        EXPECT_FALSE(shown);
+        EXPECT_TRUE(windows.shown.isEmpty());
         EXPECT_EQ(config()->showOpenGLExcept, wanted);
     }
     OglExceptDlg dlg(nullptr);

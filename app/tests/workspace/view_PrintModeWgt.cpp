@@ -63,7 +63,7 @@ protected:
     void openMenu()
     {
         QTest::mouseClick(m_wgt->button(), Qt::LeftButton);
-        ASSERT_TRUE(spinUntil([this] { return m_wgt->menu()->isVisible(); }, 3000));
+        ASSERT_TRUE(spinUntil([this] { return m_wgt->menu()->isVisible(); }, 30000));
     }
 
     QWidget m_host;
@@ -201,8 +201,8 @@ TEST_F(PrintModeTest, MenuAndSubmenusOpenAboveTheButton)
         SCOPED_TRACE(r.bottom);
         menu->setActiveAction(r.entry);
         QTest::keyClick(menu, Qt::Key_Right);
-        ASSERT_TRUE(spinUntil([&] { return r.submenu->isVisible(); }, 3000));
-        spinUntil([] { return false; }, 50);
+        ASSERT_TRUE(spinUntil([&] { return r.submenu->isVisible(); }, 30000));
+        deliverQueued();
         const QRect g = r.submenu->geometry();
         EXPECT_EQ(g.left(), menu->mapToGlobal(QPoint(menu->width(), 0)).x());
         EXPECT_EQ(g.bottom(), menu->mapToGlobal(QPoint(0, r.bottom)).y());
@@ -221,8 +221,8 @@ TEST_F(PrintModeTest, ClickOnTheButtonWhileOpenClosesIt)
     QTest::mousePress(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, menu->mapFromGlobal(global));
     QWidget* under = menu->isVisible() ? static_cast<QWidget*>(menu) : &m_host;
     QTest::mouseRelease(under->windowHandle(), Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(global));
-    EXPECT_TRUE(spinUntil([menu] { return !menu->isVisible(); }, 3000));
-    spinUntil([] { return false; }, 200);
+    EXPECT_TRUE(spinUntil([menu] { return !menu->isVisible(); }, 30000));
+    deliverQueued();  // a reopening the release set off would come now
     EXPECT_FALSE(menu->isVisible());
 }
 

@@ -199,7 +199,7 @@ TEST_F(SupportPanelTest, PanelWaitsForTheWorkerAndABusyWorkerGetsANotice)
     std::atomic<bool> release{false};
     FnTask blocker(tasks(), [&release](FnTask&) {
         while (!release)
-            QThread::msleep(1);
+            QThread::msleep(1);  // pacing until released
     });
     ASSERT_TRUE(tasks()->doTask(&blocker));
     ASSERT_TRUE(spinUntil([this] { return !m_dlg->isEnabled(); })) << "disabled while a task runs";

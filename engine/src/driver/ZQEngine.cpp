@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 
 #include "EditManager.h"
-#include "EngineSingleton.h"
 #include "EngineUtils.h"
 #include "GraphFactory.h"
 #include "ModelManager.h"
@@ -29,9 +28,17 @@ void printLine(const std::string& text)
     zqmesh::logText("%s\n", text.c_str());
 }
 
+// This process's temporary files, made on first use. Destroyed at exit, unlike the
+// libraries' never-deleted single instances, so the process's marker is released.
+TempFileMgr* tempFiles()
+{
+    static TempFileMgr files;
+    return &files;
+}
+
 QString tempFile(const QString& name)
 {
-    return Singleton<TempFileMgr>::getInstance()->getTempFile(name);
+    return tempFiles()->getTempFile(name);
 }
 
 // The path when the image was saved, else empty (a failed save is ignored).
@@ -192,7 +199,7 @@ int ZQEngine::slice(const QString& outFile, const Models& models, const SlicePro
 
 void ZQEngine::processTempFile()
 {
-    Singleton<TempFileMgr>::getInstance()->removeTempFiles(QStringLiteral("ZQTemp"));
+    tempFiles()->removeTempFiles(QStringLiteral("ZQTemp"));
     QString ending = QStringLiteral(".gcode");
     if (!m_printable)
         ending = QStringLiteral(".svg");
@@ -207,7 +214,7 @@ void ZQEngine::processTempFile()
 void ZQEngine::beginSlice(const Models& models, const SliceProfile& profile,
                           const QImage* thumbnail0, const QImage* thumbnail1)
 {
-    Singleton<TempFileMgr>::getInstance()->setPath(profile.tempDir);
+    tempFiles()->setPath(profile.tempDir);
     // The caller's copy is set before naming: the output ending depends on isX3g.
     m_caller.setProfile(profile);
     processTempFile();

@@ -191,9 +191,10 @@ TEST_F(CallerTest, ProgressValueOfAParsedLine)
         {"progress:0.25 \r\n", 0.25f},
     };
     for (const auto& c : cases) {
-        // The value reaches the poller through a running engine that waits after the line.
+        // The value reaches the poller through a running engine that waits after the line
+        // until it is stopped.
         profile.enginePath =
-            script("p.sh", QByteArray("printf '") + c.line + "\\n'\nexec sleep 5\n");
+            script("p.sh", QByteArray("printf '") + c.line + "\\n'\nexec sleep 30\n");
         RecordingCaller caller;
         ASSERT_EQ(caller.start(path("o.gcode"), {}, profile, support::Tree), 0);
         float p = -1;
@@ -206,7 +207,8 @@ TEST_F(CallerTest, ProgressValueOfAParsedLine)
 
 TEST_F(CallerTest, OnlyWholeLinesAreParsedAndTheLastOneAtExit)
 {
-    // The progress line arrives in two writes; the last line lacks its newline.
+    // The progress line arrives in two writes; the last line lacks its newline. The pauses
+    // pace the writes (a slow reader may get both halves at once, which must read the same).
     profile.enginePath = script("split.sh", "printf 'progress:0.25\\nprogr'\n"
                                             "sleep 0.3\n"
                                             "printf 'ess:0.5\\n'\n"
@@ -241,7 +243,7 @@ TEST_F(CallerTest, ExitCodeKillAndMissingExecutable)
         EXPECT_TRUE(caller.isNormalExit());
     }
     {
-        profile.enginePath = script("hang.sh", "exec sleep 30\n");
+        profile.enginePath = script("hang.sh", "exec sleep 30\n");  // runs until stopped
         ZQCaller caller;
         ASSERT_EQ(caller.start(path("o.gcode"), {}, profile, support::Tree), 0);
         caller.terminal();

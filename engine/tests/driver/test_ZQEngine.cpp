@@ -159,7 +159,11 @@ protected:
 
     static void record(int percent, void* self)
     {
-        static_cast<SliceRunTest*>(self)->progress.push_back(percent);
+        auto* test = static_cast<SliceRunTest*>(self);
+        test->progress.push_back(percent);
+        // Tells an engine that waits for it that this value was seen.
+        if (!test->ackDir.isEmpty())
+            QFile(test->ackDir + "/" + QString::number(percent)).open(QIODevice::WriteOnly);
     }
 
     QTemporaryDir dir;
@@ -168,6 +172,7 @@ protected:
     SliceProfile profile = DriverTest::defaultProfile();
     graph::GTimeParam timeParam;
     std::vector<int> progress;
+    QString ackDir;  // where record() marks each value it saw, when set
 };
 
 TEST_F(SliceRunTest, MergedRunWritesOneFilePerExtruderSlcModelsAndOneSupportFile)
@@ -331,10 +336,16 @@ TEST_F(SliceRunTest, ThumbnailsAreWrappedIntoTheGxFileAndTheirFilesRemoved)
 
 TEST_F(SliceRunTest, ProgressRunsFromOneToNinetyNineThenNinetyNineAndOneHundred)
 {
-    profile.enginePath = recorder("echo progress:0; sleep 0.2\n"
-                                  "echo progress:0.5; sleep 0.2\n"
-                                  "echo 'slice finished'; sleep 0.2\n"
-                                  "echo progress:1; sleep 0.2\n"
+    // Each line waits until the driver has reported the one before (at most 30 s, looking
+    // every 10 ms): however slow the machine, no value is passed over.
+    ackDir = dir.filePath("seen");
+    QDir().mkpath(ackDir);
+    profile.enginePath = recorder("seen() { i=0; while [ ! -e '" + ackDir.toUtf8() + "'/$1 ] && [ $i -lt 3000 ]; do\n"
+                                  "  sleep 0.01; i=$((i + 1)); done; }\n"
+                                  "echo progress:0; seen 1\n"
+                                  "echo progress:0.5; seen 50\n"
+                                  "echo 'slice finished'\n"
+                                  "echo progress:1; seen 99\n"
                                   "exit 0\n");
     ASSERT_EQ(slice({cubeAt(0, graph::_ET_RIGHT)}, dir.filePath("p.gcode")), 0);
     EXPECT_EQ(progress, (std::vector<int>{1, 50, 99, 99, 100}));
@@ -425,13 +436,13 @@ void stopOnFirstReport(int percent, void* data)
 
 bool processGone(qint64 pid)
 {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         QFile stat(QString("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
             return true;
         if (stat.readAll().contains(") Z "))
             return true; // killed, waiting to be reaped
-        QThread::msleep(10);
+        QThread::msleep(10);  // pacing, 30 s at most
     }
     return false;
 }
@@ -442,7 +453,7 @@ TEST_F(SliceRunTest, StopKillsTheEngineAndLeavesNoFile)
 {
     const QString pidFile = dir.filePath("engine.pid");
     profile.enginePath =
-        engineScript("hang.sh", "echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 30\n");
+        engineScript("hang.sh", "echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 30\n");  // runs until stopped
     std::unique_ptr<engine::Duvire> duvire(engine::EngineFactory().createDuvire());
     StopOnFirstReport stop{duvire.get(), {}};
     const QString output = dir.filePath("stopped.gx");
@@ -462,7 +473,7 @@ TEST_F(SliceRunTest, StopKillsTheEngineAndLeavesNoFile)
 
 TEST_F(SliceRunTest, StopRaisedBeforeTheRunBeginsIsKept)
 {
-    profile.enginePath = engineScript("hang.sh", "exec sleep 30\n");
+    profile.enginePath = engineScript("hang.sh", "exec sleep 30\n");  // runs until stopped
     engine::ZQEngine run;
     run.terminal();
     EXPECT_EQ(run.slice(dir.filePath("early.gx"), {cubeAt(0, graph::_ET_RIGHT)}, profile,

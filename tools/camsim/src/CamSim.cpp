@@ -178,6 +178,7 @@ QByteArray CamSim::partHeader(int length, int n) const
 void CamSim::serve(int fd)
 {
     const int64_t end = nowMs() + m_options.lifetimeMs;
+    // Pacing between frames, as a camera's own.
     auto pause = [this, end](int ms) {
         const int64_t until = std::min(end, nowMs() + ms);
         while (!m_stopping && nowMs() < until)

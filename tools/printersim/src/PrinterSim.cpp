@@ -106,8 +106,18 @@ bool PrinterSim::start(const std::string& address, unsigned short port)
     return true;
 }
 
+void PrinterSim::release_holds()
+{
+    {
+        std::lock_guard<std::mutex> lock(hold_mutex_);
+        released_ = true;
+    }
+    hold_cv_.notify_all();
+}
+
 void PrinterSim::stop()
 {
+    release_holds();
     if (stopping_.exchange(true))
         return;
     simkit::join_and_close(accept_thread_, threads_, listen_fd_);
@@ -235,6 +245,17 @@ int PrinterSim::connections() const
     return next_conn_ - 1;
 }
 
+int PrinterSim::ended_connections() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ended_conns_;
+}
+
+bool PrinterSim::answering() const
+{
+    return answering_ > 0;
+}
+
 bool PrinterSim::controlled() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -286,6 +307,11 @@ static void reset_close(int fd)
 // False when the connection is to end.
 bool PrinterSim::reply(Conn& conn, const std::string& code, const std::string& body, bool echo)
 {
+    struct Answering {
+        std::atomic<int>& n;
+        explicit Answering(std::atomic<int>& count) : n(count) { ++n; }
+        ~Answering() { --n; }
+    } answering{answering_};
     std::string out = echo ? "CMD " + code + " Received.\r\n" + body : body;
     Fault f;
     bool has = take_fault(code, f);
@@ -300,8 +326,13 @@ bool PrinterSim::reply(Conn& conn, const std::string& code, const std::string& b
             out = f.text + out;
             break;
         case Fault::Delay:
-            std::this_thread::sleep_for(std::chrono::milliseconds(f.ms));
+            std::this_thread::sleep_for(std::chrono::milliseconds(f.ms));  // the fault asked for
             break;
+        case Fault::Hold: {
+            std::unique_lock<std::mutex> lock(hold_mutex_);
+            hold_cv_.wait_for(lock, std::chrono::milliseconds(f.ms), [this] { return released_; });
+            break;
+        }
         case Fault::Raw:
             out = f.text;
             break;
@@ -316,7 +347,7 @@ bool PrinterSim::reply(Conn& conn, const std::string& code, const std::string& b
             for (char c : out) {
                 if (!simkit::send_all(conn.fd, &c, 1))
                     return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds(f.ms > 0 ? f.ms : 2));
+                std::this_thread::sleep_for(std::chrono::milliseconds(f.ms > 0 ? f.ms : 2));  // pacing the bytes
             }
             return true;
         default:
@@ -402,6 +433,7 @@ void PrinterSim::serve(std::shared_ptr<Conn> conn)
     if (conn->fd >= 0)
         ::close(conn->fd);
     conn->fd = -1;
+    ++ended_conns_;
 }
 
 // Consumes buffered upload bytes. False when the connection is to end.
@@ -501,7 +533,7 @@ bool PrinterSim::handle_data(Conn& conn)
             ack = f.text;
         lock.unlock();
         if (has && (f.kind == Fault::Delay || f.kind == Fault::AckThenReset))
-            std::this_thread::sleep_for(std::chrono::milliseconds(f.ms));
+            std::this_thread::sleep_for(std::chrono::milliseconds(f.ms));  // the fault asked for
         if (!(has && f.kind == Fault::Silence) && !simkit::send_all(conn.fd, ack.data(), ack.size()))
             return false;
         if (has && f.kind == Fault::AckThenReset) {

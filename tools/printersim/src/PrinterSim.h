@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -28,6 +29,7 @@ struct Fault {
         AckError,      // block answered "N<i> error"
         AckWrongIndex, // block answered with another index
         AckThenReset,  // block answered after ms, then the connection reset
+        Hold,          // answer withheld until release_holds(), or at most ms
     };
     Kind kind = Silence;
     std::string text;
@@ -89,6 +91,14 @@ public:
     // Highest number of uploads in progress at the same time.
     int max_parallel_uploads() const;
     int connections() const;
+    // Lets every withheld answer (Fault::Hold) go, and those still to come.
+    void release_holds();
+    // Connections that have ended, by either side: a test waits for the end of one
+    // the simulator closed before the client makes its next move.
+    int ended_connections() const;
+    // Whether an answer is being written: a test waits for a slow one to end
+    // rather than guessing how long it takes.
+    bool answering() const;
     // True while a client holds control (released when its connection ends).
     bool controlled() const;
 
@@ -116,6 +126,11 @@ private:
     std::vector<std::thread> threads_;
     std::vector<std::shared_ptr<Conn>> conns_;
     int next_conn_ = 1;
+    int ended_conns_ = 0;
+    std::atomic<int> answering_{0};
+    std::mutex hold_mutex_;
+    std::condition_variable hold_cv_;
+    bool released_ = false;
     int controller_ = 0;
     std::multimap<std::string, Fault> faults_;
     std::vector<Entry> transcript_;

@@ -60,13 +60,15 @@ TEST(EventsTest, SetFromAnotherThreadEndsAnUnlimitedWait)
         sawTrue = true;
         woken += dbl.waitFlse(kForever);
     });
+    // Pacing: the threads most likely wait by now; one that comes later finds the
+    // value set and does not wait, which the test accepts.
     QThread::msleep(20);
     dbl.set(true);
     once.set(true);
     // Only turn it back once a and c have seen it true, or one of them would wait for
     // true forever (under load a thread may not run at all before the value turns back).
     while (!sawTrue || !aDone)
-        QThread::msleep(1);
+        QThread::msleep(1);  // pacing
     dbl.set(false);
     a.join();
     b.join();
@@ -104,7 +106,7 @@ TEST(EventsTest, WakeWithoutTheValueDoesNotEndAWait)
         EventTestAccess::wakeTrue(once);
         EventTestAccess::wakeTrue(dbl);
         EventTestAccess::wakeFalse(dblHigh);
-        QThread::msleep(5);
+        QThread::msleep(5);  // pacing
     }
     a.join();
     b.join();
@@ -125,7 +127,7 @@ TEST(EventsTest, WorkerRunsOnlyHandedOverTasks)
     // The worker waits for the next hand-over; wake it without one.
     for (int i = 0; i < 10; ++i) {
         EventTestAccess::wakeTrue(EventTestAccess::busy(mgr));
-        QThread::msleep(5);
+        QThread::msleep(5);  // pacing
     }
     log.waitStops(2, 100);
     EXPECT_EQ(task.runs, 1);

@@ -114,7 +114,7 @@ TEST_F(TaskMgrTest, AbortReachesOnlyAnAbortableRunningTask)
     SignalLog log(m_mgr);
     FnTask slice(&m_mgr, [](FnTask& t) {
         for (int i = 0; i < 100 && !t.abortRequested; ++i)
-            QThread::msleep(2);
+            QThread::msleep(2);  // pacing: a slice that takes a while
         if (t.abortRequested)
             t.reportAborted();
     });
@@ -140,7 +140,7 @@ TEST_F(TaskMgrTest, WaitTaskBlocksUntilTheRunEnds)
 {
     std::atomic<bool> ended{false};
     FnTask slow(&m_mgr, [&](FnTask&) {
-        QThread::msleep(30);
+        QThread::msleep(30);  // pacing: a run that takes a while
         ended = true;
     });
     ASSERT_TRUE(m_mgr.doTask(&slow));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -262,6 +263,8 @@ TEST_F(TextMgrTest, ReadersSeeOneWholeTableDuringARefill)
             readerDone = true;
         });
         // A reader may block until the refill ends; it must not see half of it.
+        // Pacing: the reader most likely reads during the pause; one that comes
+        // later reads a whole table too.
         QThread::msleep(50);
         if (readerDone) {
             reader.join();
@@ -271,8 +274,10 @@ TEST_F(TextMgrTest, ReadersSeeOneWholeTableDuringARefill)
     };
     useLanguage("en_US");
     QCoreApplication::removeTranslator(&pausing);
-    for (int i = 0; i < 200 && !readerDone; ++i)
-        QThread::msleep(5);
+    QElapsedTimer clock;
+    clock.start();
+    while (!readerDone && clock.elapsed() < 30000)
+        QThread::msleep(5);  // pacing
     ASSERT_TRUE(readerDone);
     EXPECT_EQ(early, late) << early.toStdString() << " / " << late.toStdString();
 }

@@ -365,7 +365,7 @@ TEST_F(AdRefreshTest, NewListIsShownWithinOneSecondOfTheStartOnly)
         AdMgr manager(urls.get());
         manager.doProcess(&presenter);
         EXPECT_TRUE(presenter.shown.isEmpty());
-        ASSERT_TRUE(spinFor([] { return QFileInfo::exists(Utils::joinPath(adDir(), "adInfo")); }, 8000));
+        ASSERT_TRUE(spinFor([] { return QFileInfo::exists(Utils::joinPath(adDir(), "adInfo")); }, 30000));
         spinFor([&presenter] { return !presenter.shown.isEmpty(); }, 1000);
         EXPECT_EQ(presenter.shown, c.shown ? QList<int>{11} : QList<int>());
         EXPECT_TRUE(manager.exit(5000));

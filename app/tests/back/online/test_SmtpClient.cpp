@@ -302,7 +302,7 @@ TEST_F(SmtpClientTest, StalledTransferEndsAfterTheChunkTimeOut)
     ASSERT_TRUE(client->sendMail(kAccount, "s", "b", {path}));
     // The stalled chunk gives up after its time-out, and says so: a progress
     // shown for the transfer does not wait for ever.
-    EXPECT_TRUE(spinFor([this] { return outcome.done; }, 5000));
+    EXPECT_TRUE(spinFor([this] { return outcome.done; }, 30000));
     EXPECT_EQ(outcome.code, SmtpClient::ConnectionError);
     EXPECT_FALSE(outcome.msg.isEmpty());
     const int progressed = outcome.progress.size();

@@ -143,6 +143,7 @@ TEST(UrlMgr, WaitersOnOtherThreadsNeverMissTheDecision)
             }));
             w->start();
         }
+        // Pacing that varies the interleaving from round to round; every one must pass.
         if (round % 2)
             QThread::usleep(round % 7 * 10);
         urls.onTestFinished("http://m.invalid/");

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -173,9 +174,17 @@ TEST(ComCmdQueTest, PushEndsAWaitingPopEarly)
     QSharedPointer<ComCmd> got;
     QElapsedTimer clock;
     clock.start();
-    std::thread taker([&]() { got = que.popFront(20000); });
-    QThread::msleep(200);  // let the taker wait first
-    que.pushBack(QSharedPointer<ComCmd>(new TagCmd(9)), 3, true);
+    std::atomic<bool> taken{false};
+    std::thread taker([&]() {
+        got = que.popFront(20000);
+        taken = true;
+    });
+    // Pushes until the taker has returned: whenever it starts to wait, a push comes
+    // while it waits (a wait that no push ended would last the full 20 s).
+    while (!taken) {
+        que.pushBack(QSharedPointer<ComCmd>(new TagCmd(9)), 3, false);
+        QThread::msleep(5);  // pacing
+    }
     taker.join();
     ASSERT_TRUE(got);
     EXPECT_LT(clock.elapsed(), 10000);
@@ -287,7 +296,9 @@ TEST(ComCmdQueTest, WakeEndsTheCurrentOrNextWaitEmptyHanded)
         if (before) que.wake();
         std::thread taker([&]() { got = que.popFront(20000); });
         if (!before) {
-            QThread::msleep(200);  // let the taker wait first
+            // Pacing: the taker most likely waits by now; one that comes later finds the
+            // wake kept, which ends its wait the same way.
+            QThread::msleep(200);
             que.wake();
         }
         taker.join();

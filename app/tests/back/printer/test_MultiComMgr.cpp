@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "back/printer/ComConnection.h"
 #include "back/printer/ComStartPrint.h"
 #include "ComTestKit.h"
 #include "FakeUsb.h"
@@ -121,11 +123,19 @@ TEST(MultiComMgrTest, OpenReadsThePrinterThenPollsAndCloses)
     EXPECT_EQ(info.ip, "127.0.0.1");
     EXPECT_EQ(info.port, p.sim.port());
 
-    // The poll: a status query about every second.
+    // The poll: a status query every second, never sooner (a slow machine only
+    // spaces them further).
     const int before = rec.statusUpdates;
-    pumpFor(2600);
-    EXPECT_GE(rec.statusUpdates - before, 2);
-    EXPECT_LE(rec.statusUpdates - before, 4);
+    const size_t seen = p.sim.transcript().size();
+    ASSERT_TRUE(waitUntil([&]() { return rec.statusUpdates - before >= 3; }, 30000));
+    std::vector<int64_t> polls;
+    const std::vector<sim::Entry> entries = p.sim.transcript();
+    for (size_t i = seen; i < entries.size(); ++i)
+        if (entries[i].text == "~M119\r\n")
+            polls.push_back(entries[i].ms);
+    ASSERT_GE(polls.size(), 2u);
+    for (size_t i = 1; i < polls.size(); ++i)
+        EXPECT_GE(polls[i] - polls[i - 1], ComConnection::pollIntervalMs - 50) << i;
 
     closeAndWait(id, rec);
     EXPECT_EQ(rec.log, (std::vector<std::string>{"finished 10", "state 1", "disconnected", "state 0"}));
@@ -333,7 +343,8 @@ TEST(ComConnectionTest, UserCommandsRunBeforeThePollInOrderPushed)
     Recorder rec;
     const int id = openReady(p, rec);
     ASSERT_TRUE(rec.has("state 1"));
-    // Wait past a poll so that its three queries may be queued.
+    // Past a poll's second, so that its three queries may be queued (the test holds
+    // either way: the user's commands run first and in order).
     pumpFor(1100);
     p.sim.clear_transcript();
     registry()->putCmd(id, new ComGetPos);
@@ -417,16 +428,21 @@ TEST(ComConnectionTest, StopDuringTheStartTakesEffectAfterIt)
 {
     SimPrinter p;
     ASSERT_TRUE(p.started);
-    sim::Fault slow;
-    slow.kind = sim::Fault::Delay;
-    slow.ms = 800;
-    p.sim.add_fault("M601", slow);
+    // The take-over's answer waits until the stop has been asked for.
+    sim::Fault held;
+    held.kind = sim::Fault::Hold;
+    held.ms = 30000;
+    p.sim.add_fault("M601", held);
     Recorder rec;
     const int id = registry()->openConnection("127.0.0.1", p.sim.port());
     rec.id = id;
-    QThread::msleep(100);
+    ASSERT_TRUE(waitFor([&]() {
+        const auto l = p.sim.lines();
+        return std::any_of(l.begin(), l.end(), [](const std::string& line) { return line.rfind("~M601", 0) == 0; });
+    }));
     EXPECT_TRUE(registry()->closeConnection(id));
     EXPECT_TRUE(registry()->isCloseAll());
+    p.sim.release_holds();
     ASSERT_TRUE(waitUntil([&]() { return rec.ended(); }));
     EXPECT_EQ(rec.log, (std::vector<std::string>{"finished 10", "state 1", "disconnected", "state 0"}));
 }

@@ -257,11 +257,23 @@ TEST(MultiSendMgrTest, AbortOfAQueuedUploadStartsNothingAndSparesTheNextSend)
     fleet.add();
     ASSERT_TRUE(fleet.ready());
     const int a = fleet.ids[0], b = fleet.ids[1];
-    // A slow query ahead keeps a's upload in its queue.
-    fleet.sim(0).add_fault("M114", delay(1500));
+    // A query ahead, its answer held until the abort is done, keeps a's upload in its
+    // queue; the connection waits for the answer as long as it takes.
+    struct LongTimeout {
+        const int saved = ComCmd::defTimeout;
+        LongTimeout() { ComCmd::defTimeout = 60000; }
+        ~LongTimeout() { ComCmd::defTimeout = saved; }
+    } longTimeout;
+    sim::Fault hold;
+    hold.kind = sim::Fault::Hold;
+    hold.ms = 60000;
+    fleet.sim(0).add_fault("M114", hold);
     fleet.sim(1).add_fault("M28", delay(1000));
     ASSERT_TRUE(registry()->putCmd(a, new ComGetPos));
-    QThread::msleep(300);
+    ASSERT_TRUE(waitUntil([&]() {
+        const auto l = fleet.sim(0).lines();
+        return std::find(l.begin(), l.end(), "~M114\r\n") != l.end();
+    }));
     const std::string bytes = gcodeBytes(800);
     const QString file = writeFile("queued.gx", bytes);
     SendLog log;
@@ -272,6 +284,9 @@ TEST(MultiSendMgrTest, AbortOfAQueuedUploadStartsNothingAndSparesTheNextSend)
     EXPECT_EQ(log.dones, 1);
     EXPECT_EQ(log.info.failed, QSet<int>{a});
     EXPECT_EQ(log.info.succeeded, QSet<int>{b});
+    // The query answered, a's connection goes on with its queue: a window for a
+    // dropped upload to show should it start after all.
+    fleet.sim(0).release_holds();
     pumpFor(300);
     for (const auto& l : fleet.sim(0).lines()) {
         EXPECT_NE(l.rfind("~M28", 0), 0u) << l;
@@ -295,9 +310,10 @@ TEST(MultiSendMgrTest, RefusedUploadFailsAtOnceAndTheSendEnds)
     fleet.add();
     ASSERT_TRUE(fleet.ready());
     const int gone = fleet.ids[0], live = fleet.ids[1];
-    // The connection lets its printer go; the registry has not heard yet.
+    // The connection lets its printer go; the registry has not heard yet (this
+    // thread's events wait).
     registry()->closeConnection(gone);
-    QThread::msleep(500);
+    ASSERT_TRUE(waitFor([&]() { return fleet.sim(0).ended_connections() >= 1; }));
     ASSERT_TRUE(registry()->isConnected(gone));
 
     SendLog log;

@@ -153,7 +153,7 @@ TEST_F(SliceMgrTest, StoppedSliceClearsTheLastError)
     profile.enginePath = engineScript("exit 3\n");
     ASSERT_EQ(mgr.slice(models, profile, timeParam, nullptr, output, nullptr, nullptr), -1);
     ASSERT_FALSE(mgr.errorString().isEmpty());
-    profile.enginePath = engineScript("exec sleep 30\n");
+    profile.enginePath = engineScript("exec sleep 30\n");  // runs until it is stopped
     Abort abort{&mgr};
     EXPECT_EQ(mgr.slice(models, profile, timeParam, nullptr, output, &abortAtFirstReport, &abort),
               1);

@@ -151,7 +151,7 @@ TEST_F(FirmwareTaskTest, RealProgrammerWithoutAPrinterTimesOut)
     QElapsedTimer wait;
     wait.start();
     while (!QFileInfo::exists(port) && wait.elapsed() < 5000)
-        QThread::msleep(20);
+        QThread::msleep(20);  // pacing
     ASSERT_TRUE(QFileInfo::exists(port));
 
     TaskFirmware task(&m_mgr);
@@ -268,7 +268,7 @@ TEST_F(FirmwareUsbTest, UploadReportsSpeedAndOutcome)
         int index = -1;
         if (c.addPrinter)
             index = bus.add(device(2, c.full));
-        // A slow printer: the upload reports its speed every half second.
+        // A slow printer (pacing its transfers): the upload reports its speed every half second.
         bus.on_file_transfer([](int) { QThread::msleep(150); });
         TaskFirmware task(&m_mgr);
         task.setArgs(m_firmware, 2, QString());

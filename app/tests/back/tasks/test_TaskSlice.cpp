@@ -109,6 +109,7 @@ TEST_F(TaskSliceTest, SliceWithoutFirstThumbnailWritesNone)
 
 TEST_F(TaskSliceTest, StoppedSliceIsAbortedNeverErrored)
 {
+    // An engine that runs until it is stopped.
     m_profile.enginePath = scriptEngine(m_dir.path(), "sleep 30\n");
     TaskSlice task(&m_mgr);
     task.setArgs(m_models, m_profile, m_timeParam, m_dir.filePath("stopped.gx"), nullptr, nullptr);

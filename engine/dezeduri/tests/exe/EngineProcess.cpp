@@ -64,7 +64,7 @@ ProcessResult runProcess(const std::string& exe, const std::vector<std::string>&
             result.timedOut = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // pacing
     }
     close(in[1]);
     result.peakRssKb = usage.ru_maxrss;
