@@ -19,6 +19,7 @@ void StatusBar::initialize()
 {
     m_label.setStyleSheet("color: #ffffff;");
     m_label.setAlignment(Qt::AlignCenter);
+    m_label.setTextFormat(Qt::PlainText);  // task texts name the user's files
     m_frame.setFixedSize(500, 6);
     m_bar.setFixedSize(500, 6);
     m_bar.setTextVisible(false);

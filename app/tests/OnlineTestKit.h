@@ -90,6 +90,16 @@ inline httpsim::Rule status(int code)
     return r;
 }
 
+// An answer that never ends (at most cap bytes), with or without a length.
+inline httpsim::Rule endless(int64_t claimedLength = -1, int64_t cap = int64_t(256) << 20)
+{
+    httpsim::Rule r;
+    r.endless = true;
+    r.claimed_length = claimedLength;
+    r.endless_cap = cap;
+    return r;
+}
+
 // The update information of a version on a mirror, with release notes per
 // language (each file's bytes as given).
 inline void offerVersion(Mirror& mirror, const QString& ver, const QMap<QString, QByteArray>& notes,

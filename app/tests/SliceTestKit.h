@@ -13,11 +13,11 @@
 
 // One scene model of a 20 mm cube, read from an STL file in dir the way the
 // user's files are (no OpenGL needed).
-inline graph::ModelPtrs cubeModels(const QString& dir)
+inline graph::ModelPtrs cubeModels(const QString& dir, float size = 20.0f)
 {
     const QString stl = dir + "/cube.stl";
     graph::ModelPtrs models;
-    if (zqmesh::MeshLoader::saveMesh(stl.toStdString(), {{zqmesh::Simple3DObject::makeCube(20.0f), zqmesh::Matrix4()}},
+    if (zqmesh::MeshLoader::saveMesh(stl.toStdString(), {{zqmesh::Simple3DObject::makeCube(size), zqmesh::Matrix4()}},
                                      true, nullptr, nullptr) != 0)
         return models;
     graph::GraphFactory factory;

@@ -2651,6 +2651,18 @@
         <source>No update server is configured in this build.</source>
         <translation>In diesem Build ist kein Update-Server eingerichtet.</translation>
     </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Der Datenträger ist voll.</translation>
+    </message>
+    <message>
+        <source>The printer holds %1 files; the first %2 are listed.</source>
+        <translation>Der Drucker enthält %1 Dateien; die ersten %2 werden aufgeführt.</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

@@ -2651,6 +2651,18 @@
         <source>No update server is configured in this build.</source>
         <translation>Esta compilación no tiene configurado ningún servidor de actualizaciones.</translation>
     </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>El disco está lleno.</translation>
+    </message>
+    <message>
+        <source>The printer holds %1 files; the first %2 are listed.</source>
+        <translation>La impresora contiene %1 archivos; se muestran los primeros %2.</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>y %1 más</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

@@ -2651,6 +2651,18 @@
         <source>No update server is configured in this build.</source>
         <translation>Aucun serveur de mises à jour n'est configuré dans cette version.</translation>
     </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Le disque est plein.</translation>
+    </message>
+    <message>
+        <source>The printer holds %1 files; the first %2 are listed.</source>
+        <translation>L'imprimante contient %1 fichiers ; les %2 premiers sont listés.</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>et %1 de plus</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

@@ -2651,6 +2651,18 @@
         <source>No update server is configured in this build.</source>
         <translation>このビルドにはアップデートサーバーが設定されていません。</translation>
     </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>ディスクがいっぱいです。</translation>
+    </message>
+    <message>
+        <source>The printer holds %1 files; the first %2 are listed.</source>
+        <translation>プリンターには %1 個のファイルがあります。最初の %2 個を表示しています。</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>ほか %1 件</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

@@ -2651,6 +2651,18 @@
         <source>No update server is configured in this build.</source>
         <translation>이 빌드에는 업데이트 서버가 설정되어 있지 않습니다.</translation>
     </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>디스크가 가득 찼습니다.</translation>
+    </message>
+    <message>
+        <source>The printer holds %1 files; the first %2 are listed.</source>
+        <translation>프린터에 파일이 %1개 있습니다. 처음 %2개만 표시합니다.</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>외 %1개</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

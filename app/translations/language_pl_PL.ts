@@ -2651,6 +2651,18 @@
         <source>No update server is configured in this build.</source>
         <translation>W tej kompilacji nie skonfigurowano serwera aktualizacji.</translation>
     </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Dysk jest pełny.</translation>
+    </message>
+    <message>
+        <source>The printer holds %1 files; the first %2 are listed.</source>
+        <translation>Drukarka przechowuje %1 plików; wyświetlono pierwsze %2.</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>i %1 więcej</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

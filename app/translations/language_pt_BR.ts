@@ -2651,6 +2651,18 @@
         <source>No update server is configured in this build.</source>
         <translation>Nenhum servidor de atualização está configurado nesta compilação.</translation>
     </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>O disco está cheio.</translation>
+    </message>
+    <message>
+        <source>The printer holds %1 files; the first %2 are listed.</source>
+        <translation>A impressora contém %1 arquivos; os primeiros %2 são listados.</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>e mais %1</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

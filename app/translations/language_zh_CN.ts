@@ -2651,6 +2651,18 @@
         <source>No update server is configured in this build.</source>
         <translation>此版本未配置更新服务器。</translation>
     </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>磁盘已满。</translation>
+    </message>
+    <message>
+        <source>The printer holds %1 files; the first %2 are listed.</source>
+        <translation>打印机中有 %1 个文件；仅列出前 %2 个。</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>以及另外 %1 个</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

@@ -2651,6 +2651,18 @@
         <source>No update server is configured in this build.</source>
         <translation>此版本未設定更新伺服器。</translation>
     </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>磁碟已滿。</translation>
+    </message>
+    <message>
+        <source>The printer holds %1 files; the first %2 are listed.</source>
+        <translation>印表機中有 %1 個檔案；僅列出前 %2 個。</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>以及另外 %1 個</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

@@ -96,6 +96,8 @@ public:
     // groups are written as their members, slice-layer models are skipped and
     // supports follow all models. 0 success, 4 an extension not written; other
     // codes are the writer's own (non-zero is a failure) or 1 to 3 as above.
+    // Each file is written beside path and replaces it only when complete: a
+    // failure leaves an old file as it was, and errno then tells why (0 unknown).
     virtual int saveMesh(const QString& path, const std::vector<std::shared_ptr<Model>>& models,
                          bool withSupport, bool binaryStl, void (*progress)(int, void*),
                          void* userData) = 0;

@@ -1,6 +1,7 @@
 // The 3MF adapter without drawing: lib3mf's manifold test on meshes and the
 // writer's results. Reading files back builds mesh models, which needs a GL
 // context: see gl_3mfParser.cpp.
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,11 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
 #include "ManifoldCheck.h"
 #include "Simple3DObject.h"
 #include "TestModels.h"
@@ -260,6 +264,41 @@ TEST(ThreeMfParser, SaveResults)
         EXPECT_EQ(out.substr(0, std::string(c.output).size()), c.output);
         EXPECT_EQ(QFileInfo(c.path).size() > 0, c.result == 0);
     }
+}
+
+
+TEST(ThreeMfParser, ASaveThatCannotFinishLeavesTheOldFileAsItWas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Pairs pairs;
+    for (int i = 0; i < 300; ++i)
+        pairs.emplace_back(tetrahedron(), zqmesh::Matrix4::translation(zqmesh::Vector3(3.0f * float(i), 0, 0)));
+    const QString target = dir.filePath("kept.3mf");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old file");
+    old.close();
+    graph::_3mfParser parser;
+    int result = 0;
+    int error = 0;
+    testing::internal::CaptureStdout();
+    {
+        FileSizeLimit limit(2048);
+        result = parser.saveModels(pairs, target);
+        error = errno;
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(error, EFBIG);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the old file"));
+    old.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.3mf"});
+
+    EXPECT_EQ(parser.saveModels(pairs, target), 0);
+    EXPECT_GT(QFileInfo(target).size(), 2048);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.3mf"});
 }
 
 }  // namespace

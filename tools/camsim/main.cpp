@@ -20,6 +20,9 @@ int main(int argc, char** argv)
             continue;
         else if (opt == "--fps")
             options.fps = std::atoi(val.c_str());
+        else if (opt == "--declared-size" &&
+                 std::sscanf(val.c_str(), "%dx%d", &options.declaredWidth, &options.declaredHeight) == 2)
+            continue;
         else if (opt == "--size" && std::sscanf(val.c_str(), "%dx%d", &options.width, &options.height) == 2)
             continue;
         else if (opt == "--mode" && camsim::modeOf(val, options.mode))
@@ -27,7 +30,7 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: camsim [--address 127.0.0.x] [--port N] [--port-file FILE] "
-                         "[--lifetime SECONDS] [--fps N] [--size WxH] [--mode normal|split|one-write|"
+                         "[--lifetime SECONDS] [--fps N] [--size WxH] [--declared-size WxH] [--mode normal|split|one-write|"
                          "header-with-first|two-in-one|longer|no-length|negative|stop]\n");
             return 2;
         }

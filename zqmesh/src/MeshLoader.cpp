@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "MeshUtils.h"
+#include "ReplaceFile.h"
 #include "ObjParser.h"
 #include "STLParser.h"
 #include "SlcParser.h"
@@ -44,20 +45,22 @@ int MeshLoader::saveMesh(const std::string& path,
     if (path.empty() || meshes.empty()) return 0;
 
     const std::string ext = MeshUtils::getFileExt(path);
-    if (ext == "stl") {
-        STLParser parser(userData);
-        return parser.saveMesh(path, meshes, binary, progress);
+    if (ext != "stl" && ext != "obj" && ext != "zqm") {
+        logText("File(%s) Is Not STL/OBJ File!", path.c_str());
+        return -1;
     }
-    if (ext == "obj") {
-        ObjParser parser(userData);
-        return parser.saveMesh(path, meshes, progress);
-    }
-    if (ext == "zqm") {
+    return replaceWith(path, [&](const std::string& file) {
+        if (ext == "stl") {
+            STLParser parser(userData);
+            return parser.saveMesh(file, meshes, binary, progress);
+        }
+        if (ext == "obj") {
+            ObjParser parser(userData);
+            return parser.saveMesh(file, meshes, progress);
+        }
         ZQMParser parser;
-        return parser.save(path, meshes, progress, userData);
-    }
-    logText("File(%s) Is Not STL/OBJ File!", path.c_str());
-    return -1;
+        return parser.save(file, meshes, progress, userData);
+    });
 }
 
 std::shared_ptr<slc_data_t> MeshLoader::loadSlcModel(const std::string& path,
@@ -87,7 +90,9 @@ int MeshLoader::saveSlcModel(const std::shared_ptr<slc_data_t>& slcData, const s
         logText("Unsupport slc file ext (%s)\n", ext.c_str());
         return -1;
     }
-    return SlcParser::saveSlc(path, *slcData, m, progress, userData);
+    return replaceWith(path, [&](const std::string& file) {
+        return SlcParser::saveSlc(file, *slcData, m, progress, userData);
+    });
 }
 
 } // namespace zqmesh

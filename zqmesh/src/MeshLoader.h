@@ -22,13 +22,15 @@ public:
     static std::shared_ptr<Mesh> loadMesh(const std::string& path, ProgressCallback progress,
                                           void* userData);
     // 0 success (also for an empty path or list, writing nothing), -1 failure.
+    // The file is written beside path and replaces it only when complete (see
+    // ReplaceFile): a failure leaves an old file as it was, with errno saying why.
     static int saveMesh(const std::string& path,
                         const std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4>>& meshes,
                         bool binary, ProgressCallback progress, void* userData);
     // "slc" only; null on failure.
     static std::shared_ptr<slc_data_t> loadSlcModel(const std::string& path,
                                                     ProgressCallback progress, void* userData);
-    // `slcData` must not be null. 0 success, -1 failure.
+    // `slcData` must not be null. 0 success, -1 failure; written as saveMesh.
     static int saveSlcModel(const std::shared_ptr<slc_data_t>& slcData, const std::string& path,
                             const Matrix4& m, ProgressCallback progress, void* userData);
 };

@@ -105,6 +105,16 @@ private:
     char m_table[256];
 };
 
+// Whether a face's corners span an area. Computed in double from the file's own
+// floats, so only a face that is exactly flat counts as none.
+bool spansArea(const Vector3& a, const Vector3& b, const Vector3& c)
+{
+    const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
+    const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
+    const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+    return !(cx == 0.0 && cy == 0.0 && cz == 0.0);
+}
+
 // Welds a corner whose key and hash are already known.
 void weldCorner(std::vector<Vector3>& vertices, std::vector<uint32_t>& indices,
                 STLParser::WeldTable& table, const Vector3& corner, const _Vertex3& key,
@@ -461,6 +471,73 @@ unsigned int STLParser::getAsciiFacetNumber()
     return count;
 }
 
+bool STLParser::binaryHasArea(uint64_t count)
+{
+    m_fileStream.clear();
+    m_fileStream.seekg(84);
+    std::vector<unsigned char> block(std::min<uint64_t>(count, kRecordsPerBlock) * kRecordSize);
+    uint64_t done = 0;
+    while (done < count) {
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count - done, kRecordsPerBlock));
+        m_fileStream.read(reinterpret_cast<char*>(block.data()),
+                          static_cast<std::streamsize>(wanted * kRecordSize));
+        const size_t got = static_cast<size_t>(m_fileStream.gcount()) / kRecordSize;
+        for (size_t r = 0; r < got; ++r) {
+            const unsigned char* p = block.data() + r * kRecordSize + 12;
+            if (spansArea(Vector3(getFloat(p), getFloat(p + 4), getFloat(p + 8)),
+                          Vector3(getFloat(p + 12), getFloat(p + 16), getFloat(p + 20)),
+                          Vector3(getFloat(p + 24), getFloat(p + 28), getFloat(p + 32))))
+                return true;
+        }
+        done += got;
+        if (got < wanted) break;
+    }
+    return false;
+}
+
+bool STLParser::asciiHasArea()
+{
+    m_fileStream.clear();
+    m_fileStream.seekg(0);
+    const UpperCase upper;
+    LineReader reader(m_fileStream);
+    char* line;
+    size_t length;
+    LineReader::Status status;
+    Vector3 corners[3];
+    int have = 0;
+    uint64_t faces = 0;
+    bool found = false;
+    while (!found && (status = reader.next(line, length)) != LineReader::End && status != LineReader::Error) {
+        if (status == LineReader::TooLong) continue;
+        char* p = line;
+        char* const end = line + length;
+        char* words[4];
+        int n = 0;
+        while (n < 4) {
+            while (p < end && MeshUtils::isSpace(*p)) ++p;
+            if (p == end || *p == '\0') break;
+            words[n] = p;
+            while (p < end && *p != '\0' && !MeshUtils::isSpace(*p)) ++p;
+            const bool last = p == end || *p == '\0';
+            if (p < end) *p++ = '\0';
+            ++n;
+            if (last) break;
+        }
+        if (n < 4 || !upper.is(words[0], std::strlen(words[0]), "VERTEX")) continue;
+        corners[have++] = Vector3(Math::atof(words[1]), Math::atof(words[2]), Math::atof(words[3]));
+        if (have == 3) {
+            found = spansArea(corners[0], corners[1], corners[2]);
+            have = 0;
+            ++faces;
+        }
+    }
+    m_fileStream.clear();
+    m_fileStream.seekg(0);
+    if (!found && faces > 0) logText("no face of the file spans an area\n");
+    return found;
+}
+
 int STLParser::loadAsciiMesh(Mesh& mesh, ProgressCallback progress)
 {
     if (!m_fileStream.is_open()) return -1;
@@ -468,6 +545,7 @@ int STLParser::loadAsciiMesh(Mesh& mesh, ProgressCallback progress)
 
     const unsigned int facets = getAsciiFacetNumber();
     if (facets == 0) return -1;
+    if (!asciiHasArea()) return -1;
 
     std::vector<Vector3>& vertices = mesh.m_vertices;
     std::vector<uint32_t>& indices = mesh.m_indices;
@@ -562,6 +640,11 @@ int STLParser::loadBinaryMesh(Mesh& mesh, ProgressCallback progress)
         count = limit;
     }
     if (count == 0) return -1;
+    if (!binaryHasArea(count)) {
+        logText("no face of the file spans an area\n");
+        return -1;
+    }
+    m_fileStream.clear();
 
     std::vector<Vector3>& vertices = mesh.m_vertices;
     std::vector<uint32_t>& indices = mesh.m_indices;

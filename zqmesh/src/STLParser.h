@@ -83,6 +83,11 @@ public:
     unsigned int getAsciiFacetNumber();
     int loadAsciiMesh(Mesh& mesh, ProgressCallback progress);
     int loadBinaryMesh(Mesh& mesh, ProgressCallback progress);
+    // Whether any face of the open file spans an area, read in blocks and
+    // stopping at the first that does: a file of flat faces alone (zeros, say)
+    // is refused before any of it is kept, however long it is.
+    bool binaryHasArea(uint64_t count);
+    bool asciiHasArea();
     int writeAsciiMesh(const MeshList& meshes, ProgressCallback progress);
     int writeBinaryMesh(const MeshList& meshes, ProgressCallback progress);
 

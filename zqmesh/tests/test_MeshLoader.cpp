@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -17,8 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "MeshLoader.h"
 #include "MeshTestUtil.h"
+#include "MeshUtils.h"
+#include "ReplaceFile.h"
 #include "TempDirTest.h"
 #include "LogCapture.h"
 
@@ -142,6 +146,77 @@ TEST_F(MeshLoaderTest, SaveDispatchesAndLoadsBack)
         expectBox(back->m_aabb, Vector3(0, 0, -1), Vector3(12, 3, 4));
         std::filesystem::remove(file);
     }
+}
+
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(MeshLoaderTest, ASaveThatCannotFinishLeavesTheOldFileAsItWas)
+{
+    PlacedMeshes meshes;
+    for (int i = 0; i < 200; ++i)
+        meshes.emplace_back(tetrahedron(), Matrix4::translation(Vector3(3.0f * float(i), 0, 0)));
+    auto slc = std::make_shared<slc_data_t>();
+    slc->layerThickness = 0.1f;
+    for (int i = 0; i < 400; ++i)
+        slc->layers.push_back({{{0, 0}, {1, 0}, {1, 1}, {0, 0}}});
+    struct Case {
+        const char* name;
+        bool binary;
+    };
+    const Case cases[] = {{"out.stl", true}, {"out.STL", false}, {"out.obj", true}, {"out.zqm", true},
+                          {"out.slc", true}};
+    const std::string old = "the old file\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = write(c.name, old);
+        const bool isSlc = MeshUtils::getFileExt(file) == "slc";
+        const auto save = [&]() {
+            return isSlc ? MeshLoader::saveSlcModel(slc, file, Matrix4::identity, nullptr, nullptr)
+                         : MeshLoader::saveMesh(file, meshes, c.binary, nullptr, nullptr);
+        };
+        resetReplaceError();
+        int result = 0;
+        int error = 0;
+        {
+            FileSizeLimit limit(4096);
+            result = save();
+            error = errno;
+        }
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(error, EFBIG);
+        EXPECT_EQ(lastReplaceError(), EFBIG);
+        EXPECT_EQ(readAll(file), old);
+        EXPECT_EQ(namesIn(path("")), std::vector<std::string>{c.name});
+
+        // Without the limit the same save replaces the file whole.
+        EXPECT_EQ(save(), 0);
+        EXPECT_GT(readAll(file).size(), 4096u);
+        EXPECT_EQ(namesIn(path("")), std::vector<std::string>{c.name});
+        std::filesystem::remove(file);
+    }
+}
+
+TEST_F(MeshLoaderTest, AReplacedFileKeepsItsPermissionsAndItsLink)
+{
+    const std::string real = write("real.stl", "old");
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    std::filesystem::create_symlink(real, path("link.stl"));
+    ASSERT_EQ(MeshLoader::saveMesh(path("link.stl"), {{tetrahedron(), Matrix4::identity}}, true, nullptr, nullptr),
+              0);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.stl")));
+    EXPECT_EQ(readAll(real).size(), 84u + 50 * 4);
+    struct stat st;
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(namesIn(path("")), (std::vector<std::string>{"link.stl", "real.stl"}));
 }
 
 TEST_F(MeshLoaderTest, UnknownSaveExtensionPrintsWithoutLineFeed)

@@ -331,11 +331,11 @@ TEST_F(STLParserTest, AsciiLinesAreReadWordByWord)
         std::vector<Vector3> vertices;
     } cases[] = {
         {"tabs, case and extra words",
-         "solid\nfacet\n\tVERTEX 1 2 3 junk\n  Vertex\t4 5 6\nvertex 7 8 9\n",
-         {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+         "solid\nfacet\n\tVERTEX 1 2 3 junk\n  Vertex\t4 5 6\nvertex 7 8 10\n",
+         {{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}},
         {"short vertex line ignored", "solid\nfacet\nvertex 1 2\nvertex 1 2 3\nvertex 4 5 6\n"
-                                      "vertex 7 8 9\n",
-         {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+                                      "vertex 7 8 10\n",
+         {{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}},
         {"exponent stays in its word", "solid\nfacet\nvertex 1e 5 2\nvertex 0 0 0\nvertex 3 3 3\n",
          {{1, 5, 2}, {0, 0, 0}, {3, 3, 3}}},
         {"endsolid with a name goes on", "solid\nfacet\nvertex 1 0 0\nendsolid a\nsolid b\n"
@@ -349,8 +349,8 @@ TEST_F(STLParserTest, AsciiLinesAreReadWordByWord)
                                               pad1023 + "\nvertex 0 0 1",
          {{1, 0, 0}, {4, 4, 4}, {0, 0, 1}}},
         {"text ends at a zero byte", "solid\nfacet\nvertex 1 1 1\nvertex 2 2\0 2\n"
-                                     "vertex 2 2 2\nvertex 3 3 3\n"s,
-         {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}},
+                                     "vertex 2 2 2\nvertex 3 3 4\n"s,
+         {{1, 1, 1}, {2, 2, 2}, {3, 3, 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,6 +358,47 @@ TEST_F(STLParserTest, AsciiLinesAreReadWordByWord)
         ASSERT_EQ(load(mesh, write("words.stl", c.body)), 0);
         EXPECT_EQ(mesh.m_vertices, c.vertices);
         EXPECT_EQ(mesh.m_indices, (std::vector<uint32_t>{0, 1, 2}));
+    }
+}
+
+// A file whose faces all lack an area (2 GB of zeros, say) holds no surface:
+// it is refused after one streaming pass, before any of it is kept. A single
+// face with an area anywhere makes it a mesh again.
+TEST_F(STLParserTest, AFileOfFlatFacesAloneIsNoMesh)
+{
+    const Tri flat{Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(0, 0, 0)};
+    const Tri line{Vector3(1, 1, 1), Vector3(2, 2, 2), Vector3(3, 3, 3)};
+    const Tri proper = kSquareTris[0];
+    std::vector<Tri> flats(30000, flat);
+    flats[7] = line;
+    std::vector<Tri> lastProper = flats;
+    lastProper.back() = proper;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int result;
+        size_t triangles;
+    } cases[] = {
+        {"zeros behind a header", std::string(84 + 50 * 200000, '\0'), -1, 0},
+        {"flat and straight faces", binarySTL(flats), -1, 0},
+        {"one proper face at the very end", binarySTL(lastProper), 0, 30000},
+        {"text of flat faces", asciiSTL({flat, line, flat}), -1, 0},
+        {"text with one proper face", asciiSTL({flat, line, proper}), 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh mesh;
+        ProgressRecorder rec;
+        std::string output;
+        EXPECT_EQ(load(mesh, write("flat.stl", c.bytes), &output, &ProgressRecorder::record, &rec), c.result);
+        EXPECT_EQ(mesh.m_normals.size(), c.triangles);
+        if (c.result != 0) {
+            // Refused before the mesh was sized or a step reported.
+            EXPECT_EQ(mesh.m_vertices.capacity(), 0u);
+            EXPECT_EQ(mesh.m_indices.capacity(), 0u);
+            EXPECT_TRUE(rec.values.empty());
+            EXPECT_NE(output.find("no face of the file spans an area\n"), std::string::npos) << output;
+        }
     }
 }
 

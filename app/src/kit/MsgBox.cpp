@@ -8,12 +8,17 @@ namespace {
 
 int runBox(QWidget* parent, QMessageBox::Icon icon, const char* image, const QString& title,
            const QString& text, QMessageBox::StandardButtons buttons = QMessageBox::NoButton,
-           const QStringList& actions = {})
+           const QStringList& actions = {}, QPointer<QMessageBox>* shown = nullptr)
 {
     QMessageBox box(parent);
+    if (shown)
+        *shown = &box;
     box.setIcon(icon);
     box.setIconPixmap(QPixmap(image));
     box.setWindowTitle(title);
+    // Messages carry file names and what printers and servers said: text,
+    // never markup that could load a picture.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     if (buttons != QMessageBox::NoButton)
         box.setStandardButtons(buttons);
@@ -27,6 +32,11 @@ int runBox(QWidget* parent, QMessageBox::Icon icon, const char* image, const QSt
 int MsgBox::critical(QWidget* parent, const QString& title, const QString& text)
 {
     return runBox(parent, QMessageBox::Critical, ":/msg-critical", title, text);
+}
+
+int MsgBox::critical(QWidget* parent, const QString& title, const QString& text, QPointer<QMessageBox>& shown)
+{
+    return runBox(parent, QMessageBox::Critical, ":/msg-critical", title, text, QMessageBox::NoButton, {}, &shown);
 }
 
 int MsgBox::information(QWidget* parent, const QString& title, const QString& text)

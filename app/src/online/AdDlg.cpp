@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -74,7 +75,11 @@ void AdDlg::translate()
     if (!matchLanLoc(m_item, url, img))
         return;
     m_url = url;
-    m_pix.load(Utils::joinPath(Singleton<PathMgr>::instance()->adDir(), img));
+    // The declared size is read first: a picture bomb is never decoded.
+    QImage image;
+    m_pix = Utils::readImage(Utils::joinPath(Singleton<PathMgr>::instance()->adDir(), img), kMaxAdvertPixels, image)
+                ? QPixmap::fromImage(image)
+                : QPixmap();
     const UiStateMgr* ui = Singleton<UiStateMgr>::instance();
     adjustWndSize(ui->fontSize(), const_cast<int*>(ui->fontPixels()));
     m_disableChk.setText(TextMgr::text(Tx557_DonTShowThis));
@@ -140,7 +145,8 @@ void AdDlg::paintEvent(QPaintEvent*)
 void AdDlg::mousePressEvent(QMouseEvent* event)
 {
     // The close button and the check box take their own presses.
-    if (event->button() == Qt::LeftButton && !m_url.isEmpty())
+    // Only a web address goes to the system's opener (see Utils::isWebUrl).
+    if (event->button() == Qt::LeftButton && Utils::isWebUrl(QUrl(m_url)))
         QDesktopServices::openUrl(QUrl(m_url));
     QDialog::mousePressEvent(event);
 }

@@ -18,6 +18,10 @@ class AdDlg : public QDialog, public AdPresenter {
 public:
     explicit AdDlg(QWidget* parent);
 
+    // An advert fills at most a screen: a few megapixels; a larger picture is
+    // not decoded (nor shown).
+    static constexpr qint64 kMaxAdvertPixels = 4 * 1024 * 1024;
+
     using QDialog::exec;
     // Shows the advert modally and records the showing; 0, and nothing shown,
     // without a link or a loadable image.

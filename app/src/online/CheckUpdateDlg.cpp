@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "back/base/TextMgr.h"
+#include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
@@ -50,6 +51,9 @@ void UpdateInfoDlg::initialize(QString& notes)
         m_area.setFixedSize(480, 250);
     else
         m_area.setFixedSize(640, 375);
+    // The notes are text from the server: escaped, so that only the line
+    // breaks are markup and nothing in them loads a resource.
+    notes = notes.toHtmlEscaped();
     notes.replace('\n', QStringLiteral("<br/>"));
     m_notesLbl = new QLabel;
     m_notesLbl->setText(QStringLiteral("<p style='line-height:%1px'>%2</p>")
@@ -165,8 +169,11 @@ void CheckUpdateDlg::onCheckDone(bool updated, bool errored, QString ver)
     if (updated) {
         QString notes = m_thread->notes();
         UpdateInfoDlg offer(mainWnd, notes, m_silent ? ver : QString());
-        if (offer.exec() == QDialog::Accepted)
-            QDesktopServices::openUrl(QUrl(m_thread->downloadUrl()));
+        // Only a web address goes to the system's opener: a server's
+        // "file:" or other link could show or run a local file.
+        const QUrl download(m_thread->downloadUrl());
+        if (offer.exec() == QDialog::Accepted && Utils::isWebUrl(download))
+            QDesktopServices::openUrl(download);
         return;
     }
     if (m_silent)

@@ -190,7 +190,10 @@ void FirmwareDlg::onFirmwareChanged(int index)
     QFile intro(index >= 0 && index < m_firmwares.size() ? m_firmwares[index].introPath : QString());
     if (index != -1 && intro.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = intro.readAll();
-        m_intro = QString::fromUtf8(bytes.constData(), int(qstrnlen(bytes.constData(), uint(bytes.size()))));
+        // The introduction is text from the server: escaped, so that only the
+        // line breaks are markup and nothing in it loads a resource.
+        m_intro = QString::fromUtf8(bytes.constData(), int(qstrnlen(bytes.constData(), uint(bytes.size()))))
+                      .toHtmlEscaped();
         m_intro.replace('\n', QStringLiteral("<br/>"));
         const int* pixels = Singleton<UiStateMgr>::instance()->fontPixels();
         label->setText(QStringLiteral("<p style='line-height:%1px'>%2</p>").arg(pixels[0] * 3 / 2).arg(m_intro));

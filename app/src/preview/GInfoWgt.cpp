@@ -78,8 +78,11 @@ GInfoDetailWgt::GInfoDetailWgt(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    for (QLabel& label : m_labels)
+    // The values come from the G-code file.
+    for (QLabel& label : m_labels) {
         label.setStyleSheet(GStyle::labelStyle());
+        label.setTextFormat(Qt::PlainText);
+    }
     m_layout.setContentsMargins(20, 16, 20, 16);
     m_layout.setVerticalSpacing(0);
     m_layout.setHorizontalSpacing(40);
@@ -238,6 +241,7 @@ GInfoWgt::GInfoWgt(QWidget* parent) : QWidget(parent)
     for (int row = 0; row < 4; ++row) {
         m_titleLbls[row].setStyleSheet(GStyle::labelStyle());
         m_valueLbls[row].setStyleSheet(GStyle::labelStyle());
+        m_valueLbls[row].setTextFormat(Qt::PlainText);  // the file's name among them
     }
     m_valueLbls[RowLeft].setMaximumWidth(200);
     m_moreBtn.setCheckable(true);

@@ -72,6 +72,7 @@ MachineListWidget::MachineListWidget(const MachineInfo& info, int row, QWidget* 
     m_nameLbl->setStyleSheet(QStringLiteral("QLabel{color:#333333; border-left:16px;}"));
     m_nameLbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_nameLbl->setTextFormat(Qt::PlainText);
+    m_kindLbl->setTextFormat(Qt::PlainText);
     m_kindLbl->setStyleSheet(QStringLiteral("QLabel{color:#333333; border-left:40px; border-right:40px;}"));
     m_moreBtn->setFixedSize(QPixmap(info.moreIcon).size());
     m_moreBtn->setStyleSheet(

@@ -1,6 +1,7 @@
 #include "printer/ConnectMgr.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <vector>
@@ -122,8 +123,27 @@ void ConnectMgr::onConnectFinished(int id, bool succeed)
         m_disconnectAllLoop.quit();
 }
 
+QString ConnectMgr::errorsText(const QStringList& errors)
+{
+    QString text = errors.mid(0, maxListedErrors).join(QLatin1Char('\n'));
+    if (errors.size() > maxListedErrors)
+        text += QLatin1Char('\n') + TextMgr::text(Tx831_And1More).arg(errors.size() - maxListedErrors);
+    return text;
+}
+
 void ConnectMgr::onErrored(int id, QString msg)
 {
     Q_UNUSED(id);
-    MsgBox::critical(Singleton<MainWndAid>::instance()->mainWnd(), TextMgr::text(Tx13_Error), msg);
+    // Connections lost together (a network gone) name themselves in the box
+    // already open, rather than each stacking a box of its own.
+    m_errors << msg;
+    if (m_errorBox) {
+        m_errorBox->setText(errorsText(m_errors));
+        if (m_errors.size() > maxListedErrors)
+            m_errorBox->setDetailedText(m_errors.join(QLatin1Char('\n')));
+        return;
+    }
+    MsgBox::critical(Singleton<MainWndAid>::instance()->mainWnd(), TextMgr::text(Tx13_Error), errorsText(m_errors),
+                     m_errorBox);
+    m_errors.clear();
 }

@@ -3,12 +3,15 @@
 
 #include <QEventLoop>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "back/base/Singleton.h"
 
 class ConnectMachineDlg;
 class QDialog;
+class QMessageBox;
 class QWidget;
 class SetCurrentDlg;
 
@@ -41,6 +44,9 @@ public slots:
 
 private:
     void onConnectFinished(int id, bool succeed);
+    // The lost connections' messages: the first ten, then how many more.
+    static QString errorsText(const QStringList& errors);
+    static constexpr int maxListedErrors = 10;
 
     ConnectMachineDlg* m_connectDlg = nullptr;
     SetCurrentDlg* m_currentDlg = nullptr;
@@ -49,6 +55,9 @@ private:
     QEventLoop m_disconnectLoop;
     // The connection disconnect() waits for; -1 when it waits for none.
     int m_waitId = -1;
+    // One box reports every connection lost while it is open.
+    QStringList m_errors;
+    QPointer<QMessageBox> m_errorBox;
 };
 
 #endif

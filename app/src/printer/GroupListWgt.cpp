@@ -83,6 +83,7 @@ void GroupListWgt::updateGroupList()
     m_entryTarget.clear();
     for (int i = 0; i < items.size(); ++i) {
         QLabel* label = entryAt(i);
+        label->setTextFormat(Qt::PlainText);  // group names come from the groups file
         label->setText(items[i].first);
         QString radius;
         if (i == 0)

@@ -16,7 +16,9 @@ MInfoDlg::MInfoDlg(QWidget* parent)
         m_names[i] = new QLabel;
         m_values[i] = new QLabel;
     }
-    m_values[1]->setTextFormat(Qt::PlainText);
+    // Everything here is what the printer reported: text, never markup.
+    for (QLabel* value : m_values)
+        value->setTextFormat(Qt::PlainText);
     translate();
     setupLayout();
     connectEvent();

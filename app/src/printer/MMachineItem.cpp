@@ -133,6 +133,7 @@ void MMachineItem::setupStyle()
     m_icon->setScaledContents(true);
     m_nameLabel->setFixedWidth(150);
     m_nameLabel->setTextFormat(Qt::PlainText);
+    m_addressLabel->setTextFormat(Qt::PlainText);
     m_addressLabel->setFixedWidth(100);
     m_leftTemp->setFixedWidth(90);
     m_rightTemp->setFixedWidth(90);

@@ -2,18 +2,22 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
+
 #include "back/base/TextMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/PrinterVerbs.h"
 #include "back/profile/DataMgr.h"
+#include "back/base/Utils.h"
 #include "printer/FileInfoTabWidget.h"
-#include "printer/FileListWidget.h"
 #include "printer/PictureTransmission.h"
 
 namespace {
@@ -26,6 +30,16 @@ bool printActive(int state)
 const QString gxIcon = QStringLiteral(":/file-gx");
 const QString gIcon = QStringLiteral(":/file-g");
 const QString photoDisabled = QStringLiteral(":/details_photoOFF_disable");
+
+// A printer's preview is a thumbnail: a few megapixels at most.
+constexpr qint64 kMaxPreviewPixels = 4 * 1024 * 1024;
+
+// Tool tips take rich text when the text looks like it: a printer's name is
+// escaped into a paragraph, so it shows as the characters it holds.
+QString plainTip(const QString& text)
+{
+    return QStringLiteral("<p style='white-space:pre;'>") + text.toHtmlEscaped();
+}
 
 }  // namespace
 
@@ -44,6 +58,7 @@ MachineDetailDlg::MachineDetailDlg(int id, QWidget* parent)
     , m_refreshBtn(new QPushButton)
     , m_videoLabel(new QLabel)
     , m_messageLabel(new QLabel)
+    , m_listNoteLabel(new QLabel)
     , m_id(id)
     , m_transmission(new PictureTransmission(m_videoLabel))
 {
@@ -91,6 +106,14 @@ QString MachineDetailDlg::removePathForFileName(const QString& name)
     return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+QString MachineDetailDlg::printerPath(const QString& reported)
+{
+    // A drive is a digit and a colon, as in the paths the printers list.
+    if (reported.size() >= 2 && reported.at(0).isDigit() && reported.at(1) == QLatin1Char(':'))
+        return reported;
+    return QStringLiteral("0:/user/") + reported;
+}
+
 void MachineDetailDlg::setStyleSheetForBtn(QPushButton& button, const QString& normal, const QString& hover,
                                            const QString& press)
 {
@@ -127,7 +150,11 @@ void MachineDetailDlg::setStyleSheet()
     m_iconLabel->setFixedSize(QPixmap(m_iconResource).size());
     m_iconLabel->setStyleSheet(QStringLiteral("QLabel{border-image: url(%1); }").arg(m_iconResource));
 
-    m_nameLabel->setTextFormat(Qt::PlainText);
+    // What the printer reports is text, never markup.
+    for (QLabel* label : {m_nameLabel, m_addressLabel, m_listTitleLabel, m_listNoteLabel})
+        label->setTextFormat(Qt::PlainText);
+    m_listNoteLabel->setWordWrap(true);
+    m_listNoteLabel->hide();
     m_refreshBtn->setFixedSize(32, 32);
     m_refreshBtn->setStyleSheet(QStringLiteral("QPushButton{background-color:transparent; border-radius:16px;"
                                                " border-image:url(:/refresh);}"
@@ -136,6 +163,8 @@ void MachineDetailDlg::setStyleSheet()
                                                "QPushButton:disabled{border-image:url(:/refreshDisable);}"));
     m_fileList->setFrameShape(QFrame::NoFrame);
     m_fileList->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_fileList->setIconSize(QSize(40, 40));
+    m_fileList->setUniformItemSizes(true);
     m_fileList->setStyleSheet(QStringLiteral("QListWidget{outline:0px;}"
                                              "QListWidget::item:selected{background-color:#05cb91;}"));
     m_printBtn->setStyleSheet(QStringLiteral("QPushButton{background-color:#0cd89c; color:white; border:none;"
@@ -179,6 +208,7 @@ void MachineDetailDlg::setupLayout()
     left->addLayout(title);
     left->addWidget(m_messageLabel);
     left->addWidget(m_fileList);
+    left->addWidget(m_listNoteLabel);
     left->addWidget(m_printTabs);
     left->addSpacing(10);
     left->addWidget(m_printBtn);
@@ -268,8 +298,10 @@ void MachineDetailDlg::onRefreshFileList()
     m_backupNames = m_fileNames;
     m_backupIcons = m_fileIcons;
     m_backupRemote = m_remoteList;
+    m_backupNote = m_listNoteLabel->isHidden() ? QString() : m_listNoteLabel->text();
     m_fileList->clear();
     m_fileList->hide();
+    m_listNoteLabel->hide();
     m_messageLabel->setText(TextMgr::text(Tx190_PleaseWaitForGet));
     m_messageLabel->show();
     requestFileList(m_id);
@@ -297,6 +329,8 @@ void MachineDetailDlg::onGetFileListDone(int id, ComFileList ret)
             m_printBtn->setEnabled(true);
             m_fileNames += m_backupNames;
             m_fileIcons += m_backupIcons;
+            m_listNoteLabel->setText(m_backupNote);
+            m_listNoteLabel->setVisible(!m_backupNote.isEmpty());
             addItems();
         } else {
             m_messageLabel->setText(TextMgr::text(Tx191_FileNotObtained));
@@ -305,11 +339,19 @@ void MachineDetailDlg::onGetFileListDone(int id, ComFileList ret)
         }
         return;
     }
-    for (const QString& remote : *ret.files) {
-        const QString shown = removePathForFileName(remote);
+    const int reported = int(std::min<size_t>(ret.files->size(), size_t(INT_MAX)));
+    const int listed = std::min(reported, maxListedFiles);
+    const QPixmap gx(gxIcon);
+    const QPixmap g(gIcon);
+    m_fileNames.reserve(listed);
+    m_fileIcons.reserve(listed);
+    for (int i = 0; i < listed; ++i) {
+        const QString shown = removePathForFileName((*ret.files)[size_t(i)]);
         m_fileNames << shown;
-        m_fileIcons << QPixmap(isGxFile(shown) ? gxIcon : gIcon);
+        m_fileIcons << (isGxFile(shown) ? gx : g);
     }
+    m_listNoteLabel->setText(TextMgr::text(Tx830_ThePrinterHolds1).arg(reported).arg(listed));
+    m_listNoteLabel->setVisible(listed < reported);
     m_messageLabel->hide();
     m_fileList->show();
     m_printBtn->setEnabled(true);
@@ -322,12 +364,28 @@ void MachineDetailDlg::addItems()
     if (m_fileNames.isEmpty())
         return;
     m_fileList->clear();
+    // One insertion of all rows, then their pictures and tips.
+    QStringList texts;
+    texts.reserve(m_fileNames.size());
+    for (const QString& name : m_fileNames)
+        texts << (name.size() > maxShownChars ? name.left(maxShownChars) + QStringLiteral("...") : name);
+    m_fileList->addItems(texts);
     for (int i = 0; i < m_fileNames.size(); ++i) {
-        auto* item = new QListWidgetItem(m_fileList);
-        auto* widget = new FileListWidget(m_fileIcons.value(i), m_fileNames[i], this);
-        item->setSizeHint(widget->size());
-        m_fileList->setItemWidget(item, widget);
+        QListWidgetItem* item = m_fileList->item(i);
+        item->setIcon(QIcon(m_fileIcons.value(i)));
+        item->setSizeHint(QSize(0, 48));
+        const QString whole = m_remoteList && size_t(i) < m_remoteList->size() ? (*m_remoteList)[size_t(i)]
+                                                                                : m_fileNames[i];
+        if (whole != texts[i])
+            item->setToolTip(plainTip(whole));
     }
+}
+
+void MachineDetailDlg::setFileIcon(int row, const QPixmap& picture)
+{
+    m_fileIcons[row] = picture;
+    if (QListWidgetItem* item = m_fileList->item(row))
+        item->setIcon(QIcon(picture));
 }
 
 void MachineDetailDlg::updateFileIcon()
@@ -362,26 +420,26 @@ void MachineDetailDlg::onGetFileInfoDone(int id, ComFileInfo ret)
             index = request.second;
     }
     if (index >= 0 && index < m_fileIcons.size() && ret.data && !ret.data->empty()) {
+        // The declared size is read first: a picture bomb is never decoded.
         QImage image;
-        if (image.loadFromData(ret.data->data(), int(ret.data->size()))) {
-            const QPixmap picture = QPixmap::fromImage(image);
-            m_fileIcons[index] = picture;
-            if (auto* row = dynamic_cast<FileListWidget*>(m_fileList->itemWidget(m_fileList->item(index))))
-                row->setPixmap(picture);
-        }
+        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(ret.data->data()),
+                                                         int(std::min<size_t>(ret.data->size(), size_t(INT_MAX))));
+        if (Utils::readImage(bytes, kMaxPreviewPixels, image))
+            setFileIcon(index, QPixmap::fromImage(image));
     }
     updateFileIcon();
 }
 
 void MachineDetailDlg::onPrint()
 {
-    QListWidgetItem* item = m_fileList->currentItem();
-    if (!item)
+    const int row = m_fileList->currentRow();
+    if (row < 0 || row >= m_fileNames.size())
         return;
-    auto* row = dynamic_cast<FileListWidget*>(m_fileList->itemWidget(item));
-    if (!row)
-        return;
-    printer::startPrint(m_id, QStringLiteral("0:/user/") + row->getFileName());
+    // The whole name the printer reported: the shown part alone may name
+    // another file.
+    const QString reported =
+        m_remoteList && size_t(row) < m_remoteList->size() ? (*m_remoteList)[size_t(row)] : m_fileNames[row];
+    printer::startPrint(m_id, printerPath(reported));
     m_remotePrintPending = true;
 }
 
@@ -430,10 +488,9 @@ void MachineDetailDlg::onDatStatusUpdated(int id)
     m_printBtn->setVisible(!active);
     m_printTabs->setVisibling(active);
     if (active) {
-        if (QListWidgetItem* item = m_fileList->currentItem()) {
-            if (auto* row = dynamic_cast<FileListWidget*>(m_fileList->itemWidget(item)))
-                m_listTitleLabel->setText(row->getFileName());
-        }
+        const int row = m_fileList->currentRow();
+        if (row >= 0 && row < m_fileNames.size())
+            m_listTitleLabel->setText(m_fileNames[row]);
     } else {
         m_listTitleLabel->setText(TextMgr::text(Tx569_FileMemoryList));
         if (m_remotePrintPending) {

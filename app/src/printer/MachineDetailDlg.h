@@ -24,7 +24,9 @@ class QPushButton;
 // address; while it does not print, its stored files with a preview for each
 // ".gx" file and the start of a chosen one; while it prints, the print tabs;
 // at all times its light and camera. Closing only hides it; a hidden dialog
-// still follows its printer.
+// still follows its printer. The files are plain items of the list's model
+// (no widget per row), at most maxListedFiles of them, so that any count a
+// printer reports shows at once.
 class MachineDetailDlg : public QDialog {
     Q_OBJECT
 public:
@@ -40,6 +42,14 @@ public:
     static QString getMachineIcon(unsigned short number);
     static bool isGxFile(const QString& name);
     static QString removePathForFileName(const QString& name);
+    // The path Print asks the printer for: a name the printer reported with
+    // its drive ("0:/user/a/b.gx") as it is, any other in the user folder.
+    static QString printerPath(const QString& reported);
+
+    // A printer may report any number of names: the list shows this many.
+    static constexpr int maxListedFiles = 5000;
+    // Names longer than this show this many characters and "...".
+    static constexpr int maxShownChars = 20;
     static void setStyleSheetForBtn(QPushButton& button, const QString& normal, const QString& hover,
                                     const QString& press);
 
@@ -56,6 +66,8 @@ public:
     QPushButton* refreshButton() const { return m_refreshBtn; }
     QLabel* videoLabel() const { return m_videoLabel; }
     QLabel* messageLabel() const { return m_messageLabel; }
+    // Says that the list was cut; hidden otherwise.
+    QLabel* listNoteLabel() const { return m_listNoteLabel; }
     const QStringList& fileNames() const { return m_fileNames; }
     const QList<QPixmap>& fileIcons() const { return m_fileIcons; }
     QString iconResource() const { return m_iconResource; }
@@ -86,6 +98,8 @@ private:
     void lightInit();
     void setLightLook(bool on);
     void addItems();
+    // The picture of row and of its entry.
+    void setFileIcon(int row, const QPixmap& picture);
     void updateFileIcon();
     void requestFileList(int id);
 
@@ -102,6 +116,7 @@ private:
     QPushButton* m_refreshBtn;
     QLabel* m_videoLabel;
     QLabel* m_messageLabel;
+    QLabel* m_listNoteLabel;
     QStringList m_fileNames;
     QList<QPixmap> m_fileIcons;
     QStringList m_backupNames;
@@ -116,8 +131,9 @@ private:
     std::shared_ptr<std::vector<QString>> m_remoteList;
     bool m_remotePrintPending = false;
 
-    // The printer names behind the kept list, restored with it.
+    // The printer names behind the kept list, and its note, restored with it.
     std::shared_ptr<std::vector<QString>> m_backupRemote;
+    QString m_backupNote;
     // A list request is on its way; previews wait for its answer.
     bool m_listPending = false;
     // Preview requests not yet answered, oldest first: the list generation

@@ -61,10 +61,15 @@ void PictureTransmission::updateVideoFrame()
     QMutexLocker lock(&m_mutex);
     QByteArray& frame = m_cutter.frame();
     frame = frame.mid(start, end + 2 - start);
+    // The declared size is read first: a frame larger than a camera streams
+    // is never decoded (a few hundred bytes may claim gigabytes of pixels).
     QImage image;
-    if (!image.loadFromData(frame)) {
+    if (!Utils::readImage(frame, maxFramePixels, image)) {
         std::printf("video data error 1\n");
         std::fflush(stdout);
+        // Not shown: the next picture is awaited from its own header.
+        m_cutter.pictureShown();
+        ++m_refused;
         return;
     }
     m_label->setPixmap(QPixmap::fromImage(image.scaled(m_label->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));

@@ -36,8 +36,13 @@ public:
     const VideoFrameCutter& cutter() const { return m_cutter; }
     // Pictures shown since construction.
     int shownCount() const { return m_shown; }
+    // Pictures cut out of the stream but not shown (undecodable or too large).
+    int refusedCount() const { return m_refused; }
 
     static constexpr int connectTimeoutMs = 30000;
+    // The printers' cameras stream at most this size; larger pictures are
+    // not decoded.
+    static constexpr qint64 maxFramePixels = 2560 * 1440;
 
 private:
     QMutex m_mutex;
@@ -45,6 +50,7 @@ private:
     QTcpSocket m_socket;
     QLabel* m_label;
     int m_shown = 0;
+    int m_refused = 0;
 };
 
 #endif

@@ -49,6 +49,9 @@ public:
     static QString getShortName(const QFileInfo& file, int limit);
     // Copies the G-code part of a sliced file (behind its header) to target.
     static void extractGcode(const QString& source, const QString& target);
+    // Copies source from offset on to target, written beside it and renamed
+    // over it when complete; a failure says why in an error box.
+    static void copyPart(const QString& source, const QString& target, qint64 offset);
     // "slice_<pid>.<ext>" becomes "preview_<pid>.<ext>" in the same folder.
     static QString previewPathFor(const QString& outputPath);
 

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -110,65 +112,76 @@ void SliceDlgAid::exportTmpGcode()
     QString target;
     if (!getSaveName(target, isX3g, mainWnd()))
         return;
-    // The preview itself as the target: removing it first would lose it.
+    // The preview itself as the target: nothing to write.
     const QString canonicalTarget = QFileInfo(target).canonicalFilePath();
     if (!canonicalTarget.isEmpty() && canonicalTarget == QFileInfo(m_previewPath).canonicalFilePath())
         return;
-    const QString title = TextMgr::text(Tx13_Error);
-    if (QFile::exists(target) && !QFile::remove(target)) {
-        MsgBox::critical(mainWnd(), title, TextMgr::text(Tx653_FailedToRemoveFile).arg(target));
-        return;
-    }
-    if (graphMgr()->getGcodeExtList().contains(QFileInfo(target).suffix().toLower())) {
+    // Written beside the target and renamed over it when complete: a failed
+    // export leaves an existing file as it was.
+    if (graphMgr()->getGcodeExtList().contains(QFileInfo(target).suffix().toLower()))
         extractGcode(m_previewPath, target);
-        return;
-    }
-    QFile source(m_previewPath);
-    if (!source.copy(target))
-        MsgBox::critical(mainWnd(), title, source.errorString());
+    else
+        copyPart(m_previewPath, target, 0);
 }
 
 void SliceDlgAid::extractGcode(const QString& source, const QString& target)
 {
-    const QString title = TextMgr::text(Tx13_Error);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        MsgBox::critical(mainWnd(), title, in.errorString());
-        return;
-    }
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        MsgBox::critical(mainWnd(), title, out.errorString());
+        MsgBox::critical(mainWnd(), TextMgr::text(Tx13_Error), in.errorString());
         return;
     }
     constexpr qint64 kHeader = 58;
     char header[kHeader];
-    if (in.read(header, kHeader) != kHeader || !in.seek(readLe32(header + 24))) {
+    if (in.read(header, kHeader) != kHeader) {
+        MsgBox::critical(mainWnd(), TextMgr::text(Tx13_Error), in.errorString());
+        return;
+    }
+    in.close();
+    copyPart(source, target, readLe32(header + 24));
+}
+
+void SliceDlgAid::copyPart(const QString& source, const QString& target, qint64 offset)
+{
+    const QString title = TextMgr::text(Tx13_Error);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly) || !in.seek(offset)) {
         MsgBox::critical(mainWnd(), title, in.errorString());
+        return;
+    }
+    QSaveFile out(target);
+    const auto writeFailed = [&]() {
+        const int error = errno;
+        out.cancelWriting();
+        QString why = Utils::writeFailure(error, QFileInfo(target).absolutePath());
+        if (why.isEmpty())
+            why = out.errorString();
+        MsgBox::critical(mainWnd(), title, TextMgr::text(Tx657_SaveFileFailed) + " " + target + "\n" + why);
+    };
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly)) {
+        writeFailed();
         return;
     }
     constexpr qint64 kChunk = 65536;
     std::vector<char> buffer(static_cast<size_t>(kChunk));
-    qint64 remaining = in.size() - qint64(readLe32(header + 24));
+    qint64 remaining = in.size() - offset;
     while (remaining > 0) {
         const qint64 want = std::min(kChunk, remaining);
         if (in.read(buffer.data(), want) != want) {
+            out.cancelWriting();
             MsgBox::critical(mainWnd(), title, in.errorString());
             return;
         }
         if (out.write(buffer.data(), want) != want) {
-            MsgBox::critical(mainWnd(), title, out.errorString());
+            writeFailed();
             return;
         }
         remaining -= want;
     }
-    if (!out.flush()) {
-        MsgBox::critical(mainWnd(), title, out.errorString());
-        return;
-    }
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        MsgBox::critical(mainWnd(), title, out.errorString());
+    // QSaveFile's commit does not see a failure of its own last flush.
+    if (!out.flush() || !out.commit())
+        writeFailed();
 }
 
 bool SliceDlgAid::getGcodeSendName(QString& localPath, QString& remoteName, QWidget* parent)

@@ -53,17 +53,21 @@ TEST(MsgBoxTest, NoticeBoxesShowTheirIconAndOneOkButton)
         QString title, text;
         int buttons = 0;
         bool hasPixmap = false;
+        Qt::TextFormat format = Qt::AutoText;
         whenModal([&](QWidget* w) {
             auto* box = static_cast<QMessageBox*>(w);
             title = box->windowTitle();
             text = box->text();
+            format = box->textFormat();
             buttons = box->buttons().size();
             hasPixmap = !box->iconPixmap().isNull();
             box->buttons().value(0)->click();
         });
-        EXPECT_EQ(c.fn(nullptr, "Title", "Body"), int(QMessageBox::Ok));
+        EXPECT_EQ(c.fn(nullptr, "Title", "Body <img src=\"x.png\">"), int(QMessageBox::Ok));
         EXPECT_EQ(title, "Title");
-        EXPECT_EQ(text, "Body");
+        EXPECT_EQ(text, "Body <img src=\"x.png\">");
+        // Messages carry names from files, printers and servers: never markup.
+        EXPECT_EQ(format, Qt::PlainText);
         EXPECT_EQ(buttons, 1);
         EXPECT_TRUE(hasPixmap);
     }

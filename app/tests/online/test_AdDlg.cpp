@@ -2,9 +2,11 @@
 // close button and the switch-off box.
 #include "online/AdDlg.h"
 
+#include <QFile>
 #include <QImage>
 #include <QSettings>
 
+#include "ImageBombs.h"
 #include "KitTestKit.h"
 #include "ModalSteps.h"
 #include "OnlineTestKit.h"
@@ -136,7 +138,13 @@ TEST_F(AdDlgTest, AdvertWithoutImageOrLinkIsNotShown)
         {"image missing", [](AdItem& a) { a.imgs["img_en_US"] = "9_missing.png"; }},
         {"empty link", [](AdItem& a) { a.urls["url_en_US"] = QString(); }},
         {"none", [](AdItem& a) { a.urls["url_en_US"] = "none"; }},
+        // 25 megapixels in a few kilobytes: not decoded, so not shown.
+        {"image beyond an advert's size", [](AdItem& a) { a.imgs["img_en_US"] = "9_bomb.png"; }},
     };
+    QFile bomb(Utils::joinPath(Singleton<PathMgr>::instance()->adDir(), "9_bomb.png"));
+    ASSERT_TRUE(bomb.open(QIODevice::WriteOnly));
+    bomb.write(imagebombs::whitePng(5000, 5000));
+    bomb.close();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AdItem changed = item;
@@ -145,4 +153,25 @@ TEST_F(AdDlgTest, AdvertWithoutImageOrLinkIsNotShown)
         EXPECT_FALSE(dlg.isVisible());
     }
     EXPECT_TRUE(Singleton<ConfigMgr>::instance()->lastShowTimeMap.empty());
+}
+
+TEST_F(AdDlgTest, AClickOpensOnlyAWebLink)
+{
+    AdDlg dlg(nullptr);
+    for (const char* link : {"file:///etc/shadow", "FILE:///etc/passwd", "file://localhost/etc/passwd"}) {
+        SCOPED_TRACE(link);
+        item.urls["url_en_US"] = link;
+        bool shown = false;
+        ModalSteps script;
+        script.then([&dlg](QWidget* w) { return w == &dlg; }, [&](QWidget*) {
+            shown = true;
+            sendMouse(&dlg, QEvent::MouseButtonPress, QPoint(20, 20));
+            sendMouse(&dlg, QEvent::MouseButtonRelease, QPoint(20, 20));
+            dlg.reject();
+        });
+        script.start();
+        dlg.exec(item);
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_TRUE(catcher.urls.isEmpty()) << catcher.urls.value(0).toString().toStdString();
 }

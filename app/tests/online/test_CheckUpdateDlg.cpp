@@ -13,6 +13,7 @@
 #include "back/base/TextMgr.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/UiStateMgr.h"
+#include "back/online/CheckUpdateThd.h"
 #include "back/online/UrlMgr.h"
 
 namespace {
@@ -200,6 +201,32 @@ TEST_F(CheckUpdateDlgTest, SilentCheckSaysNothingWithoutUpdate)
     ASSERT_TRUE(spinFor([this] { return mirror.requests().contains("GET /appInfo1"); }));
     spinFor([] { return false; }, 500);
     EXPECT_FALSE(shown);
+}
+
+TEST_F(CheckUpdateDlgTest, AnOfferShowsItsNotesAsTextAndOpensOnlyAWebLink)
+{
+    const QString intro = "Tessor Duvire_5.4.0_en_US.intro";
+    mirror.put(intro, introBytes("<img src=\"/dev/zero\"> & more\nsecond"));
+    for (const char* link : {"file:///etc/passwd", "FILE:///etc/shadow"}) {
+        SCOPED_TRACE(link);
+        mirror.put("appInfo1", "[General]\n" + _CheckUpdateThd::versionKey().toUtf8() + "=5.4.0\n" +
+                                   _CheckUpdateThd::downloadKey().toUtf8() + "=" + link + "\nintroUrl=" +
+                                   mirror.url(intro).toUtf8() + "\n");
+        CheckUpdateDlg dlg(nullptr, urls.get());
+        ModalSteps script;
+        QString notes;
+        script.thenOf<UpdateInfoDlg>([&](UpdateInfoDlg* offer) {
+            notes = offer->notesLabel()->text();
+            offer->yesButton()->click();
+        });
+        loudCheck(dlg, script);
+        EXPECT_TRUE(spinFor([&script] { return script.finished(); }));
+        const int lineHeight = Singleton<UiStateMgr>::instance()->fontPixels()[1] * 3 / 2;
+        EXPECT_EQ(notes, QStringLiteral("<p style='line-height:%1px'>&lt;img src=&quot;/dev/zero&quot;&gt; &amp; "
+                                        "more<br/>second</p>")
+                             .arg(lineHeight));
+    }
+    EXPECT_TRUE(catcher.urls.isEmpty()) << catcher.urls.value(0).toString().toStdString();
 }
 
 TEST(UpdateInfoDlg, SkipStoresTheVersionAndOpensNothing)

@@ -159,7 +159,8 @@ TEST_F(FirmwareDlgTest, ListsFirmwareNewestFirstWithItsIntroduction)
     useMachine(9601, 14);
     const QString name = Singleton<UiStateMgr>::instance()->machine()->name;
     ship(name + "_v1_20200101", "old notes");
-    ship(name + "_v2_20210101", "new notes\nsecond line");
+    // Markup in an introduction is text: nothing of it loads.
+    ship(name + "_v2_20210101", "new <b>notes</b> & <img src=\"/dev/zero\">\nsecond line");
     FirmwareDlg dlg(nullptr);
     QStringList rows;
     QString machineRow;
@@ -183,7 +184,8 @@ TEST_F(FirmwareDlgTest, ListsFirmwareNewestFirstWithItsIntroduction)
     EXPECT_EQ(machineRow, "Short 9601");
     EXPECT_FALSE(serialShown);
     const int lineHeight = Singleton<UiStateMgr>::instance()->fontPixels()[0] * 3 / 2;
-    EXPECT_EQ(intros, (QStringList{"new notes<br/>second line", "old notes",
+    EXPECT_EQ(intros, (QStringList{"new &lt;b&gt;notes&lt;/b&gt; &amp; &lt;img src=&quot;/dev/zero&quot;&gt;<br/>second line",
+                                   "old notes",
                                    QStringLiteral("<p style='line-height:%1px'>old notes</p>").arg(lineHeight)}));
 }
 

@@ -11,6 +11,7 @@
 #include "printer/ConnectMachineDlg.h"
 #include "printer/ConnectMgr.h"
 #include "ComTestKit.h"
+#include "FileSizeLimit.h"
 #include "SliceViewTestKit.h"
 #include "TaskTestKit.h"
 #include "back/core/MainWndAid.h"
@@ -223,6 +224,39 @@ TEST_F(GCtrlWgtTest, ExportWhileATaskRunsShowsTheNotice)
         EXPECT_EQ(script.seen, QStringList{"Information|Last task is in progress, pending..."});
     });
     ASSERT_TRUE(settle());
+}
+
+// Save To Local onto an existing file while the disk takes no more: the user
+// is told why and keeps the old file; with room again the export replaces it.
+TEST_F(GCtrlWgtTest, AnExportThatCannotFinishKeepsTheOldFileAndSaysWhy)
+{
+    load({cube("a.stl")});
+    ASSERT_TRUE(slice());
+    const QString target = path("kept.gx");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old file");
+    old.close();
+    QFile preview(aid()->previewPath());
+    ASSERT_TRUE(preview.open(QIODevice::ReadOnly));
+    const QByteArray sliced = preview.readAll();
+    ASSERT_GT(sliced.size(), 4096);
+    {
+        ModalScript script({ModalScript::file(target, 0), ModalScript::box("Yes"), ModalScript::box("OK")});
+        FileSizeLimit limit(4096);
+        QTest::mouseClick(m_panel->exportBtn(), Qt::LeftButton);
+        EXPECT_TRUE(script.done()) << script.seen.join("; ").toStdString();
+        EXPECT_EQ(script.seen.value(2), "Error|Save file failed " + target + "\nFile too large");
+    }
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the old file"));
+    old.close();
+
+    ModalScript script({ModalScript::file(target, 0), ModalScript::box("Yes")});
+    QTest::mouseClick(m_panel->exportBtn(), Qt::LeftButton);
+    EXPECT_TRUE(script.done()) << script.seen.join("; ").toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(old.readAll() == sliced);
 }
 
 TEST_F(GCtrlWgtTest, PanelFitsItsButtonsAndResizesAfterALanguageChangeWhileHidden)

@@ -201,6 +201,19 @@ TEST_F(EstimatePanelTest, SlicePreviewIsNamedAfterTheScene)
     EXPECT_TRUE(shown.endsWith("mm.gcode"));
 }
 
+TEST_F(EstimatePanelTest, NamesAndValuesFromTheFileShowAsTheTextTheyHold)
+{
+    // Markup in a file's name or header is text: no picture of it loads.
+    const QString name = "<b>x<b>.gcode";
+    load({write(name, gcodeText(2, {}, ";machine_type <img src=\"/dev/zero\">\n;right_extruder_material:PLA\n"))});
+    EXPECT_EQ(m_panel->value(0)->text(), name);
+    EXPECT_EQ(m_panel->value(0)->textFormat(), Qt::PlainText);
+    GInfoDetailWgt* d = m_panel->detail();
+    EXPECT_EQ(d->value(0)->text(), "<img src=\"/dev/zero\">");
+    for (int row = 0; row < 12; ++row)
+        EXPECT_EQ(d->value(row)->textFormat(), Qt::PlainText) << row;
+}
+
 TEST_F(EstimatePanelTest, GridShowsTheSettingsTheFileWasSlicedWith)
 {
     const QByteArray header = ";machine_type Tessor Twin\n;right_extruder_material:PA\n"

@@ -162,6 +162,33 @@ TEST_F(SliceBtnWindowTest, StopSlicingAsksThenStops)
     EXPECT_EQ(ui()->uiMode(), UiModeModel);
 }
 
+// "Continue slicing" with a model off the platform: the slice fails, and the
+// box says why in the engine's words.
+TEST_F(SliceBtnWindowTest, ContinuingWithAModelOffThePlatformSaysWhyTheSliceFailed)
+{
+    showWindow();
+    ASSERT_TRUE(load({cube("far.stl")}));
+    graph::ModelPtrs models;
+    graph()->getModelList(models);
+    ASSERT_EQ(models.size(), 1u);
+    graph()->setModelSelected({models[0]});
+    graph()->movePickedModel(2000, 0, 0);
+    graph()->clearPickedModel();
+    ASSERT_TRUE(spinUntil([this] { return button()->isEnabled(); }));
+    SignalLog log(*tasks());
+    BoxAnswerer answers({{"Models are off the platform", "Yes"}, {"", "OK"}});
+    startSlicing();
+    ASSERT_TRUE(spinUntil([&log] { return log.stops >= 1; }, 60000));
+    ASSERT_TRUE(spinUntil([&answers] { return answers.boxes.size() >= 2; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answers.boxes.size(), 2) << answers.boxes.join("; ").toStdString();
+    EXPECT_EQ(answers.boxes[0], "Information|Models are off the platform, do you want to continue slicing?");
+    EXPECT_TRUE(answers.boxes[1].startsWith(
+        "Error|Something went wrong during slicing!\nmodel does not fit the platform: it overhangs +X by "))
+        << answers.boxes[1].toStdString();
+    EXPECT_EQ(button()->text(), "Start Slicing");
+}
+
 // The output cannot be written (a folder holds the name of its unfinished
 // form): the error box, then the button is ready again.
 TEST_F(SliceBtnWindowTest, FailedSliceShowsItsErrorThenStartSlicingAgain)

@@ -3,8 +3,13 @@
 #include "printer/ConnectMgr.h"
 
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
 #include <QListWidget>
 #include <QTabWidget>
+
+#include <memory>
+#include <vector>
 
 #include "PrinterUiKit.h"
 #include "back/core/ConfigMgr.h"
@@ -231,6 +236,61 @@ TEST_F(ConnectMgrTest, ALostConnectionIsReportedOverTheMainWindow)
     EXPECT_EQ(boxes.log.boxes[0].text, "IP: 127.0.0.1 - (lost) Network error!");
     EXPECT_EQ(boxes.log.boxes[0].parent, &m_main);
     EXPECT_TRUE(waitUntil([&] { return !registry()->isConnected(id); }));
+}
+
+// Twelve printers lost at once: one box names them (ten, then how many more,
+// all of them in its details) instead of twelve boxes stacked.
+TEST_F(ConnectMgrTest, PrintersLostTogetherAreReportedInOneBox)
+{
+    std::vector<std::unique_ptr<SimPrinter>> printers;
+    QStringList names;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "lost" + std::to_string(i);
+        printers.push_back(std::make_unique<SimPrinter>(ownMachine(name)));
+        ASSERT_NE(openReady(*printers.back()), -1);
+        names << QString::fromStdString(name);
+    }
+    const int saved = ComCmd::defTimeout;
+    ComCmd::defTimeout = 200;
+    // The box stays open until it has seen every printer go.
+    int seen = 0;
+    QString text, details;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+        // Losing the current printer offers the chooser: not what is tested here.
+        if (m_currentDlg.isVisible())
+            m_currentDlg.reject();
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (!box->property("counted").toBool()) {
+            box->setProperty("counted", true);
+            ++seen;
+        }
+        // A second box is the fault: every box is closed from then on.
+        if (seen == 1 && !box->text().contains("and 2 more"))
+            return;
+        if (seen == 1) {
+            text = box->text();
+            details = box->detailedText();
+        }
+        box->buttons().value(0)->click();
+    });
+    poll.start(5);
+    for (auto& printer : printers)
+        printer->sim.stop();
+    EXPECT_TRUE(waitUntil([&] { return !text.isEmpty(); }, 30000));
+    EXPECT_TRUE(waitUntil([] { return registry()->getConnectionCnt() == 0; }, 15000));
+    pumpFor(200);
+    ComCmd::defTimeout = saved;
+    EXPECT_EQ(seen, 1);
+    const QStringList lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines.last(), "and 2 more");
+    for (const QString& line : lines.mid(0, 10))
+        EXPECT_TRUE(line.startsWith("IP: 127.0.0.1 - (lost") && line.endsWith(") Network error!")) << line.toStdString();
+    for (const QString& name : names)
+        EXPECT_TRUE(details.contains("(" + name + ") Network error!")) << name.toStdString();
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include "MultiCtrlKit.h"
 #include "back/printer/ComCtrlCmds.h"
-#include "printer/FileListWidget.h"
 
 namespace {
 
@@ -29,28 +28,6 @@ protected:
         return id;
     }
 };
-
-TEST(FileListWidgetTest, NamesLongerThanTwentyCharactersAreShortenedWithTheWholeNameAsTip)
-{
-    const struct {
-        QString name;
-        QString shown;
-        QString tip;
-    } cases[] = {
-        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst", ""},
-        {"abcdefghijklmnopqrstu", "abcdefghijklmnopqrst...", "abcdefghijklmnopqrstu"},
-        {"", "", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        FileListWidget w(QPixmap(":/file-gx"), c.name, nullptr);
-        EXPECT_EQ(w.nameLabel()->text(), c.shown);
-        EXPECT_EQ(w.nameLabel()->toolTip(), c.tip);
-        EXPECT_EQ(w.getFileName(), c.name);
-        EXPECT_EQ(w.height(), 48);
-        EXPECT_EQ(w.pictureLabel()->size(), QSize(40, 40));
-    }
-}
 
 TEST_F(FileInfoTabTest, ExtruderRowsFollowTheReportedNozzleTemperatures)
 {

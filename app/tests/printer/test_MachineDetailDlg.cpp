@@ -6,9 +6,12 @@
 
 #include <QLabel>
 #include <QListWidget>
+
+#include <cstdio>
 #include <QPushButton>
 
 #include "CamSim.h"
+#include "ImageBombs.h"
 #include "MultiCtrlKit.h"
 #include "back/printer/ComFileCmds.h"
 #include "back/printer/ComCtrlCmds.h"
@@ -64,9 +67,8 @@ protected:
     // The picture a row of the list shows.
     static QPixmap rowPicture(const MachineDetailDlg& d, int row)
     {
-        auto* w = d.fileList()->itemWidget(d.fileList()->item(row));
-        auto* label = w ? w->findChild<QLabel*>() : nullptr;
-        return label ? *label->pixmap() : QPixmap();
+        QListWidgetItem* item = d.fileList()->item(row);
+        return item ? item->icon().pixmap(40, 40) : QPixmap();
     }
     std::unique_ptr<MachineDetailDlg> m_dlg;
 };
@@ -124,7 +126,7 @@ TEST_F(MachineDetailTest, AnEmptyFirstListSaysNoFileWasObtained)
     EXPECT_FALSE(d.printButton()->isEnabled());
 }
 
-TEST_F(MachineDetailTest, PrintSendsTheUserFolderAndTheShownNameOfTheSelectedRow)
+TEST_F(MachineDetailTest, PrintAsksForTheWholeNameThePrinterReported)
 {
     SimAt printer(3, machineCfg("print"));
     storeFiles(printer.sim);
@@ -138,8 +140,81 @@ TEST_F(MachineDetailTest, PrintSendsTheUserFolderAndTheShownNameOfTheSelectedRow
     d.fileList()->setCurrentRow(1);
     d.printButton()->click();
     EXPECT_TRUE(waitUntil([&] { return !linesOf(printer.sim, "M23").empty(); }));
-    // Listed under a/b, started from the user folder as shown.
-    EXPECT_EQ(linesOf(printer.sim, "M23"), std::vector<std::string>{"~M23 0:/user/c.gx\r\n"});
+    // Shown as c.gx, started under the name the printer listed.
+    EXPECT_EQ(d.fileList()->item(1)->text(), "c.gx");
+    EXPECT_EQ(linesOf(printer.sim, "M23"), std::vector<std::string>{"~M23 0:/user/a/b/c.gx\r\n"});
+    EXPECT_TRUE(waitUntil([&] { return registry()->dat(id).status.currentFile == "0:/user/a/b/c.gx"; }, 10000));
+}
+
+TEST(MachineDetailPaths, AReportedNameKeepsItsDriveAndFoldersAndABareOneGoesToTheUserFolder)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0:/user/a/b/c.gx", "0:/user/a/b/c.gx"},
+        {"1:part.gx", "1:part.gx"},
+        {"part.gx", "0:/user/part.gx"},
+        {"sub/part.gx", "0:/user/sub/part.gx"},
+        {"", "0:/user/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MachineDetailDlg::printerPath(c.first), c.second) << c.first;
+}
+
+TEST_F(MachineDetailTest, TenThousandNamesListTheFirstFiveThousandAndSaySo)
+{
+    SimAt printer(20, machineCfg("many"));
+    for (int i = 0; i < 10000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "0:/user/f%05d.g", i);
+        printer.sim.put_file(name, "G");
+    }
+    const int id = printer.open();
+    MachineDetailDlg& d = open(id);
+    ASSERT_TRUE(waitUntil([&] { return d.fileNames().size() == MachineDetailDlg::maxListedFiles; }, 30000));
+    EXPECT_EQ(d.fileList()->count(), 5000);
+    EXPECT_EQ(d.fileNames().last(), "f04999.g");
+    EXPECT_FALSE(d.listNoteLabel()->isHidden());
+    EXPECT_EQ(d.listNoteLabel()->text(), "The printer holds 10000 files; the first 5000 are listed.");
+    ASSERT_TRUE(waitUntil([&] { return previewsDone(d); }));
+    d.fileList()->setCurrentRow(4999);
+    d.printButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return !linesOf(printer.sim, "M23").empty(); }));
+    EXPECT_EQ(linesOf(printer.sim, "M23"), std::vector<std::string>{"~M23 0:/user/f04999.g\r\n"});
+}
+
+TEST_F(MachineDetailTest, NamesAndThePrintedFileShowAsTheTextTheyHold)
+{
+    SimAt printer(21, machineCfg("<img src=\"/dev/zero\">"));
+    const std::string marked = "0:/user/<b>bold<b>_and_a_long_name.g";
+    printer.sim.put_file(marked, "G");
+    const int id = printer.open();
+    MachineDetailDlg& d = open(id);
+    ASSERT_TRUE(waitUntil([&] { return d.fileList()->count() == 1; }));
+    // Items are text; a long name is shortened, with the whole name as a tip
+    // that Qt must not read as markup.
+    EXPECT_EQ(d.fileList()->item(0)->text(), "<b>bold<b>_and_a_lon...");
+    const QString tip = d.fileList()->item(0)->toolTip();
+    EXPECT_TRUE(tip.contains("0:/user/&lt;b&gt;bold&lt;b&gt;_and_a_long_name.g")) << tip.toStdString();
+    EXPECT_FALSE(tip.contains("<b>"));
+    for (QLabel* label : {d.nameLabel(), d.addressLabel(), d.listTitleLabel(), d.listNoteLabel()})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(d.nameLabel()->text(), "<img src=\"/dev/zero\">");
+}
+
+TEST_F(MachineDetailTest, APreviewLargerThanAThumbnailIsNotDecoded)
+{
+    SimAt printer(22, machineCfg("bomb"));
+    printer.sim.put_file("0:/user/a.gx", "A");
+    printer.sim.put_file("0:/user/b.gx", "B");
+    // 25 megapixels in a few kilobytes; the next preview still comes.
+    printer.sim.set_thumbnail("0:/user/a.gx", imagebombs::whitePng(5000, 5000).toStdString());
+    printer.sim.set_thumbnail("0:/user/b.gx", pngOf(blue));
+    const int id = printer.open();
+    MachineDetailDlg& d = open(id);
+    ASSERT_TRUE(waitUntil([&] { return d.fileNames().size() == 2 && previewsDone(d); }));
+    EXPECT_EQ(linesOf(printer.sim, "M662").size(), 2u);
+    EXPECT_TRUE(sameImage(d.fileIcons()[0], ":/file-gx"));
+    EXPECT_TRUE(near(centreOf(d.fileIcons()[1]), blue));
+    EXPECT_TRUE(near(centreOf(rowPicture(d, 1)), blue));
 }
 
 TEST_F(MachineDetailTest, AReloadAnsweredEmptyBringsTheKeptListBackWithItsPrinterNames)

@@ -70,6 +70,25 @@ TEST(PictureTransmissionTest, PartReadWholeIsShownScaledToTheLabel)
     EXPECT_EQ(c.client.cutter().contentLength(), 0);
 }
 
+TEST(PictureTransmissionTest, APictureLargerThanACameraStreamsIsNotDecoded)
+{
+    Client c;
+    const QByteArray first = picture(1);
+    c.client.onData(frameHeader(first.size()) + first + "\r\n");
+    ASSERT_EQ(c.client.shownCount(), 1);
+    // A picture of a few hundred bytes that claims 4000 x 4000 pixels.
+    const QByteArray bomb = camsim::withDeclaredSize(picture(2), 4000, 4000);
+    c.client.onData(frameHeader(bomb.size()) + bomb + "\r\n");
+    EXPECT_EQ(c.client.shownCount(), 1);
+    EXPECT_EQ(c.client.refusedCount(), 1);
+    EXPECT_TRUE(nearColour(shownColour(c.label), camsim::pictureColour(1)));
+    // The next picture of a sound size shows again.
+    const QByteArray next = picture(3);
+    c.client.onData(frameHeader(next.size()) + next + "\r\n");
+    EXPECT_EQ(c.client.shownCount(), 2);
+    EXPECT_TRUE(nearColour(shownColour(c.label), camsim::pictureColour(3)));
+}
+
 TEST(PictureTransmissionTest, PictureOverSeveralReadsIsShownOnceItsLengthHasArrived)
 {
     Client c;
@@ -261,6 +280,27 @@ TEST(PictureTransmissionStreamTest, SendsTheRequestOnceAndShowsTheStream)
         EXPECT_TRUE(known);
         run.c.client.disconnectVideoServer();
     }
+}
+
+TEST(PictureTransmissionStreamTest, ACameraClaimingHugePicturesShowsNothing)
+{
+    camsim::Options options;
+    options.fps = 20;
+    options.width = 160;
+    options.height = 120;
+    options.declaredWidth = 16000;
+    options.declaredHeight = 16000;
+    options.lifetimeMs = 20000;
+    camsim::CamSim server(options);
+    ASSERT_TRUE(server.start("127.0.0.1", 0));
+    Client c;
+    ASSERT_TRUE(c.client.connectVideoServer("127.0.0.1", QString::number(server.port())));
+    // Pictures arrive and are cut out, one refusal each, and none is shown.
+    ASSERT_TRUE(waitUntil([&] { return c.client.refusedCount() >= 3; }, 30000));
+    EXPECT_EQ(c.client.shownCount(), 0);
+    EXPECT_LE(c.client.refusedCount(), server.partsSent());
+    EXPECT_TRUE(c.label.pixmap(Qt::ReturnByValue).isNull());
+    c.client.disconnectVideoServer();
 }
 
 TEST(PictureTransmissionStreamTest, FirstPartBehindTheResponseHeaderIsNotShown)

@@ -232,6 +232,7 @@ TEST_F(PrinterDlgTest, MachineInformationShowsWhatThePrinterReported)
     cfg.x = 220;
     cfg.y = 220.5f;
     cfg.z = 180;
+    cfg.sn = "<img src=\"/dev/zero\">";
     current(cfg);
     QStringList values;
     QList<int> widths;
@@ -243,9 +244,11 @@ TEST_F(PrinterDlgTest, MachineInformationShowsWhatThePrinterReported)
         d->reject();
     });
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
-    EXPECT_EQ(values, (QStringList{"Tessor Dunmar 3D", "<b>bold</b>", "v2.3.1", "SIM0001",
+    EXPECT_EQ(values, (QStringList{"Tessor Dunmar 3D", "<b>bold</b>", "v2.3.1", "<img src=\"/dev/zero\">",
                                    "X 220MM, Y 220.5MM, Z 180MM", "2"}));
-    EXPECT_EQ(dlg.valueLabel(1)->textFormat(), Qt::PlainText);
+    // What the printer reported shows as the characters it holds.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(dlg.valueLabel(i)->textFormat(), Qt::PlainText) << i;
     EXPECT_EQ(dlg.nameLabel(0)->text(), "Machine Type:");
     // The names take the width of the widest.
     ASSERT_EQ(widths.size(), 6);

@@ -1,6 +1,7 @@
 // Names and bytes of the sliced file that need no scene: short names, the
 // send-name validator, the G-code part of a sliced file, the preview name, and
 // the numeric helpers of the conversion.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <limits>
 
 #include "BoxTestKit.h"
+#include "FileSizeLimit.h"
 #include "slice/FileNameValidator.h"
 #include "slice/SliceDlgAid.h"
 #include "slice/SliceDlgBase.h"
@@ -206,6 +208,70 @@ TEST(SliceNamesTest, ExtractionOfAShortOrMissingFileReportsAnError)
     ASSERT_EQ(answers.boxes.size(), 1);
     EXPECT_TRUE(answers.boxes[0].startsWith("Error|"));
     EXPECT_FALSE(QFile::exists(dir.filePath("other.g")));
+}
+
+TEST(SliceNamesTest, AnExportThatCannotFinishLeavesTheOldFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    // Small enough to stay in the file's write buffer until the end, and large
+    // enough for several chunks.
+    const auto gcodeOf = [](int lines) {
+        QByteArray gcode;
+        for (int i = 0; i < lines; ++i)
+            gcode += "G1 X" + QByteArray::number(i % 150) + " Y10 E" + QByteArray::number(i) + "\n";
+        return gcode;
+    };
+    const struct {
+        const char* name;
+        QByteArray gcode;
+        QString target;
+        bool gcodeOnly;
+    } cases[] = {
+        {"small plain G-code", gcodeOf(600), dir.filePath("out.gcode"), true},
+        {"small sliced file", gcodeOf(600), dir.filePath("out.gx"), false},
+        {"large plain G-code", gcodeOf(12000), dir.filePath("out.g"), true},
+        {"large sliced file", gcodeOf(12000), dir.filePath("big.gx"), false},
+    };
+    const QString source = dir.filePath("in.gx");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray sliced = slicedFile(58, QByteArray(), c.gcode);
+        ASSERT_GT(sliced.size(), 8192);
+        QFile in(source);
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        in.write(sliced);
+        in.close();
+        QFile old(c.target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old file");
+        old.close();
+        const auto exportIt = [&]() {
+            if (c.gcodeOnly)
+                SliceDlgAid::extractGcode(source, c.target);
+            else
+                SliceDlgAid::copyPart(source, c.target, 0);
+        };
+        QStringList boxes;
+        {
+            BoxAnswerer answers({{"", "OK"}});
+            FileSizeLimit limit(4096);
+            exportIt();
+            boxes = answers.boxes;
+        }
+        EXPECT_EQ(boxes, QStringList{"Error|Save file failed " + c.target + "\nFile too large"});
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("the old file"));
+        old.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        BoxAnswerer none({});
+        exportIt();
+        EXPECT_TRUE(none.boxes.isEmpty());
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(old.readAll() == (c.gcodeOnly ? c.gcode : sliced));
+        old.close();
+        QFile::remove(c.target);
+    }
 }
 
 TEST(SliceNamesTest, PreviewNameReplacesSliceInTheFileNameOnly)

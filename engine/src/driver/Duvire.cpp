@@ -65,6 +65,12 @@ QString DuvireImpl::getErrorString(int code)
     return errorMap.value(code);
 }
 
+QString DuvireImpl::lastFailure()
+{
+    std::lock_guard<std::mutex> lock(m_engineMutex);
+    return m_engine ? m_engine->failureText() : QString();
+}
+
 Duvire* EngineFactory::createDuvire()
 {
     try {

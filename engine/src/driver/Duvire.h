@@ -23,6 +23,8 @@ public:
     // Any thread, while a slice runs.
     virtual int stopSlice() = 0;
     virtual QString getErrorString(int code) = 0;
+    // Why the last slice failed in the engine's own words; empty when it said nothing.
+    virtual QString lastFailure() = 0;
 };
 
 // Makes a fresh engine for every run and keeps it until the next one.
@@ -40,6 +42,7 @@ public:
     int stopSlice() override;
     // Empty for 0, 1 and any code without a text.
     QString getErrorString(int code) override;
+    QString lastFailure() override;
 
     static void initErrorMap();
 

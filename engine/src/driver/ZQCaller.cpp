@@ -48,6 +48,7 @@ Caller::~Caller()
 int Caller::launch(const QStringList& arguments)
 {
     m_pending.clear();
+    m_errors.clear();
     m_process.start(m_profile.enginePath, arguments, QIODevice::ReadWrite);
     if (!m_process.waitForStarted(kStartTimeoutMs))
         return -1;
@@ -83,8 +84,28 @@ int Caller::resume()
     return 0;
 }
 
+void Caller::drainErrors()
+{
+    constexpr int kKept = 8192;
+    m_errors += m_process.readAllStandardError();
+    if (m_errors.size() > kKept)
+        m_errors = m_errors.right(kKept);
+}
+
+QString Caller::lastErrorLine() const
+{
+    const QList<QByteArray> lines = m_errors.split('\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        const QByteArray text = line->trimmed();
+        if (!text.isEmpty())
+            return QString::fromUtf8(text.left(400));
+    }
+    return QString();
+}
+
 void Caller::drainOutput()
 {
+    drainErrors();
     m_pending += m_process.readAllStandardOutput();
     int start = 0;
     for (;;) {
@@ -105,6 +126,7 @@ bool Caller::isRunning(float& progress)
         drainOutput();
         return false;
     }
+    drainErrors();
     // Only whole lines are parsed: a line split over two pipe reads would read as two
     // lines, the second without its "progress:" start.
     m_pending += m_process.readAllStandardOutput();

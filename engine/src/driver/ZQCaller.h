@@ -51,17 +51,24 @@ public:
     virtual QStringList getCommandParameter(const QString& text);
     virtual void beginParseProgress();
     virtual void parseProgress(const QByteArray& line);
+    // The last line the process wrote to its error output, where the engine
+    // says why it failed; empty when it wrote none.
+    QString lastErrorLine() const;
 
 protected:
     // Starts the process with `arguments` and waits for it to run.
     int launch(const QStringList& arguments);
     // The output the process has left unread, in lines; the last may lack its newline.
     void drainOutput();
+    // Keeps the end of the error output only: an engine that writes much
+    // there cannot grow the application.
+    void drainErrors();
 
     float m_progress = 0.0f;
     QProcess m_process;
     SliceProfile m_profile;
     QByteArray m_pending;  // output read but not yet a complete line
+    QByteArray m_errors;   // the end of the error output
 };
 
 class ZQCaller : public Caller {

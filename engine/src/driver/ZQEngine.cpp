@@ -6,7 +6,9 @@
 #include <thread>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 #include "EditManager.h"
 #include "EngineUtils.h"
@@ -109,6 +111,32 @@ void Engine::initModelManager()
     m_editManager = factory.createEditManager();
 }
 
+QString Engine::failureText() const
+{
+    return QString();
+}
+
+QString ZQEngine::failureText() const
+{
+    // Only the engine's own failure has its words; what it said on a run
+    // that failed later (the conversion, say) is about something else.
+    if (!m_engineFailed)
+        return QString();
+    QString text = m_caller.lastErrorLine();
+    // The engine names itself in front of what it says.
+    const QString self = QFileInfo(m_caller.profile().enginePath).baseName() + QStringLiteral(": ");
+    if (self.size() > 2 && text.startsWith(self))
+        text.remove(0, self.size());
+    const QString folder = m_caller.profile().tempDir;
+    if (!folder.isEmpty() && !text.isEmpty()) {
+        // "model /tmp/ZQTemp0_12.zqm does not fit" becomes "model does not fit".
+        static const QRegularExpression blanks(QStringLiteral("\\s{2,}"));
+        text.remove(QRegularExpression(QRegularExpression::escape(folder) + QStringLiteral("\\S*")));
+        text = text.replace(blanks, QStringLiteral(" ")).trimmed();
+    }
+    return text;
+}
+
 // The stop flag starts cleared here, not in slice: a stop that arrives between the engine's
 // installation and its slice must still stop the run.
 ZQEngine::ZQEngine() = default;
@@ -146,6 +174,7 @@ int ZQEngine::slice(const QString& outFile, const Models& models, const SlicePro
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (!m_caller.isNormalExit()) {
+            m_engineFailed = true;
             removeTempFile();
             return -1;
         }

@@ -49,6 +49,8 @@ public:
     virtual void setUserData(void* userData);
     virtual void setCallback(ProgressCallback callback);
     virtual void initModelManager();
+    // Why the last run failed in the engine's own words; empty when it said nothing.
+    virtual QString failureText() const;
 
 protected:
     std::atomic<bool> m_stop{false};
@@ -75,6 +77,9 @@ public:
 
     // The temporary model files of the latest run, in the order written.
     const std::vector<ZQModel>& tempModels() const { return m_models; }
+    // The engine's last error line, without the names of the temporary files
+    // it was given (they mean nothing to a user).
+    QString failureText() const override;
 
 private:
     using Models = std::vector<std::shared_ptr<graph::Model>>;
@@ -95,6 +100,7 @@ private:
     void report(int percent);
 
     bool m_printable = true;
+    bool m_engineFailed = false;  // the engine process ended in failure
     QString m_thumb0;
     QString m_thumb1;
     QString m_engineOutput;

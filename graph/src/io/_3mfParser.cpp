@@ -5,15 +5,20 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "GraphTypes.h"
 #include "ManifoldCheck.h"
 #include "MeshModel.h"
 #include "MeshUtils.h"
 #include "PackagePrune.h"
+#include "ReplaceFile.h"
 #include "base/Mesh.h"
 #include "Log.h"
 
@@ -397,17 +402,73 @@ uint32_t* _3mfParser::convertIndex(const std::shared_ptr<zqmesh::Mesh>& mesh, un
     return m_indexBuffer.data();
 }
 
+namespace {
+
+// Where lib3mf's writer puts its bytes. A failure handed back to the library
+// makes it throw again from a destructor, which ends the process: the first
+// failure is kept here, the rest of the package goes nowhere, and the save is
+// reported as failed once the library is done.
+struct FileSink {
+    int fd = -1;
+    int error = 0;
+};
+
+// The library's callback types (its export stream's write and seek), which its
+// C interface takes as untyped pointers.
+
+unsigned int sinkWrite(unsigned char* data, unsigned int bytes, void* user)
+{
+    auto* sink = static_cast<FileSink*>(user);
+    while (sink->error == 0 && bytes > 0) {
+        const ssize_t n = ::write(sink->fd, data, bytes);
+        if (n < 0) {
+            if (errno != EINTR)
+                sink->error = errno;
+            continue;
+        }
+        data += n;
+        bytes -= unsigned(n);
+    }
+    return 0;
+}
+
+unsigned int sinkSeek(unsigned long long position, void* user)
+{
+    auto* sink = static_cast<FileSink*>(user);
+    if (sink->error == 0 && ::lseek(sink->fd, off_t(position), SEEK_SET) < 0)
+        sink->error = errno;
+    return 0;
+}
+
+}  // namespace
+
 bool _3mfParser::writeModel(NMRAutoPtr& model, const QString& path)
 {
     NMRAutoPtr writer;
     if (NMR::lib3mf_model_querywriter(model.get(), "3mf", writer.out()) != LIB3MF_OK) return false;
-    const QByteArray utf8 = path.toUtf8();
-    const LIB3MFRESULT result = NMR::lib3mf_writer_writetofileutf8(writer.get(), utf8.constData());
-    if (result != LIB3MF_OK) {
-        zqmesh::logText("could not write file: %x\n", static_cast<unsigned>(result));
-        return false;
+    // Beside the target, replacing it only when complete; errno tells why not.
+    const int written = zqmesh::replaceWith(path.toUtf8().toStdString(), [&](const std::string& file) {
+        FileSink sink;
+        sink.fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (sink.fd < 0) return -1;
+        const LIB3MFRESULT result =
+            NMR::lib3mf_writer_writetocallback(writer.get(), reinterpret_cast<void*>(&sinkWrite),
+                                               reinterpret_cast<void*>(&sinkSeek), &sink);
+        if (::close(sink.fd) != 0 && sink.error == 0) sink.error = errno;
+        if (result != LIB3MF_OK && sink.error == 0) {
+            zqmesh::logText("could not write file: %x\n", static_cast<unsigned>(result));
+            errno = 0;
+            return -1;
+        }
+        errno = sink.error;
+        return sink.error == 0 ? 0 : -1;
+    });
+    if (written != 0) {
+        const int error = errno;
+        zqmesh::logText("could not write file: %s\n", std::strerror(error));
+        errno = error;
     }
-    return true;
+    return written == 0;
 }
 
 // ---- the manifold test ----

@@ -79,11 +79,30 @@ QByteArray toJpeg(const QImage& image)
     return bytes;
 }
 
+QByteArray withDeclaredSize(QByteArray jpeg, int width, int height)
+{
+    for (int i = 2; i + 9 < jpeg.size(); ++i) {
+        const uchar marker = uchar(jpeg[i + 1]);
+        if (uchar(jpeg[i]) == 0xff && (marker == 0xc0 || marker == 0xc1 || marker == 0xc2)) {
+            jpeg[i + 5] = char(height >> 8);
+            jpeg[i + 6] = char(height);
+            jpeg[i + 7] = char(width >> 8);
+            jpeg[i + 8] = char(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
 CamSim::CamSim(const Options& options)
     : m_options(options)
 {
-    for (int n = 0; n < 8; ++n)
-        m_pictures.push_back(toJpeg(drawPicture(n, options.width, options.height)));
+    for (int n = 0; n < 8; ++n) {
+        QByteArray picture = toJpeg(drawPicture(n, options.width, options.height));
+        if (options.declaredWidth > 0 && options.declaredHeight > 0)
+            picture = withDeclaredSize(picture, options.declaredWidth, options.declaredHeight);
+        m_pictures.push_back(picture);
+    }
 }
 
 CamSim::~CamSim()

@@ -42,6 +42,10 @@ struct Options {
     int stopAfter = 3;     // Stop mode: parts sent before falling silent
     int gapMs = 5;         // pause between the writes of one part
     int lifetimeMs = 60000;
+    // When set, each picture's frame header claims this size instead of its
+    // own (a decoder fills what the data lacks): a hostile camera.
+    int declaredWidth = 0;
+    int declaredHeight = 0;
 };
 
 // The distinct picture number n: a colour of its own and a bar whose place
@@ -50,6 +54,8 @@ QImage drawPicture(int n, int width, int height);
 // Its colour at the picture's centre.
 QColor pictureColour(int n);
 QByteArray toJpeg(const QImage& image);
+// jpeg with the size in its frame header replaced.
+QByteArray withDeclaredSize(QByteArray jpeg, int width, int height);
 
 class CamSim {
 public:

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -159,6 +160,39 @@ bool HttpSim::read_file(const std::string& target, std::string& data) const
     return true;
 }
 
+void HttpSim::send_endless(int fd, const Rule& rule)
+{
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+    if (rule.claimed_length >= 0)
+        head += "Content-Length: " + std::to_string(rule.claimed_length) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    if (!simkit::send_all(fd, head.data(), head.size()))
+        return;
+    const std::string unit = rule.body.empty() ? std::string("x") : rule.body;
+    std::string chunk;
+    while (chunk.size() < 65536)
+        chunk += unit;
+    int64_t sent = 0;
+    size_t at = 0;
+    // Non-blocking, so that a client that stops reading cannot hold the stop.
+    while (!stopping_ && sent < rule.endless_cap) {
+        pollfd pfd{fd, POLLOUT, 0};
+        if (::poll(&pfd, 1, 50) <= 0)
+            continue;
+        if (pfd.revents & (POLLERR | POLLHUP))
+            return;
+        const ssize_t n = ::send(fd, chunk.data() + at, chunk.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            return;
+        }
+        at = (at + size_t(n)) % chunk.size();
+        sent += n;
+        endless_sent_ += n;
+    }
+}
+
 void HttpSim::serve(int fd)
 {
     std::string head;
@@ -201,6 +235,11 @@ void HttpSim::serve(int fd)
         return;
     }
     if (rule.close) {
+        ::close(fd);
+        return;
+    }
+    if (rule.endless && method == "GET") {
+        send_endless(fd, rule);
         ::close(fd);
         return;
     }

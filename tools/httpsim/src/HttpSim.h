@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -23,6 +24,12 @@ struct Rule {
     bool empty = false;       // 200 with an empty body
     bool has_body = false;    // answer with body instead of a file
     std::string body;
+    // 200 whose body never ends: body (or "x") repeated until the client
+    // leaves, the server stops or endless_cap bytes went out. Without a
+    // length, or with claimed_length as its Content-Length.
+    bool endless = false;
+    int64_t claimed_length = -1;
+    int64_t endless_cap = int64_t(1) << 30;
 };
 
 class HttpSim {
@@ -49,6 +56,8 @@ public:
     void clear_requests();
     // Mirrors every request line into a file as well (the program's log).
     void set_log_file(const std::string& path);
+    // Body bytes the endless answers have sent so far.
+    int64_t endless_sent() const { return endless_sent_; }
 
 private:
     void accept_loop();
@@ -56,12 +65,14 @@ private:
     bool wait_or_stop(int ms);
     bool find_rule(const std::string& target, Rule& rule) const;
     bool read_file(const std::string& target, std::string& data) const;
+    void send_endless(int fd, const Rule& rule);
 
     std::string root_;
     std::string address_;
     unsigned short port_ = 0;
     int listen_fd_ = -1;
     std::atomic<bool> stopping_{false};
+    std::atomic<int64_t> endless_sent_{0};
     std::thread accept_thread_;
     std::vector<std::thread> threads_;
     mutable std::mutex mutex_;

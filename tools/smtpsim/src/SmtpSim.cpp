@@ -139,13 +139,47 @@ void SmtpSim::update(size_t index, const std::function<void(Session&)>& change)
     changed_.notify_all();
 }
 
+void SmtpSim::send_endless(int fd)
+{
+    const std::string unit = config_.endless_line ? std::string("x") : std::string("250-smtpsim says more\r\n");
+    std::string chunk;
+    while (chunk.size() < 16384)
+        chunk += unit;
+    int64_t sent = 0;
+    size_t at = 0;
+    // Non-blocking, so that a client that stops reading cannot hold the stop.
+    while (!stopping_ && sent < config_.endless_cap) {
+        pollfd pfd{fd, POLLOUT, 0};
+        if (::poll(&pfd, 1, 50) <= 0)
+            continue;
+        if (pfd.revents & (POLLERR | POLLHUP))
+            return;
+        const ssize_t n = ::send(fd, chunk.data() + at, chunk.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            return;
+        }
+        at = (at + size_t(n)) % chunk.size();
+        sent += n;
+        endless_sent_ += n;
+    }
+}
+
 void SmtpSim::serve(int fd, size_t index)
 {
     const Config& cfg = config_;
     auto refused = [&cfg](Step step) { return cfg.refuse_step == int(step); };
     auto refusal = [&cfg]() { return std::to_string(cfg.refuse_code) + " 5.7.1 Refused\r\n"; };
 
-    bool open = write_all(fd, refused(Greeting) ? refusal() : std::string("220 smtpsim ESMTP ready\r\n"));
+    if (cfg.endless_step == Greeting) {
+        send_endless(fd);
+        ::close(fd);
+        update(index, [](Session& s) { s.ended = true; });
+        return;
+    }
+    bool open = cfg.silent_step == Greeting ||
+                write_all(fd, refused(Greeting) ? refusal() : std::string("220 smtpsim ESMTP ready\r\n"));
     enum { Commands, AuthUser, AuthPassword, InData, Stalled } mode = Commands;
     bool authenticated = false;
     std::string in;         // unread command bytes
@@ -181,7 +215,12 @@ void SmtpSim::serve(int fd, size_t index)
             return;
         }
         if (starts_with_ci(line, "EHLO") || starts_with_ci(line, "HELO")) {
-            if (refused(Ehlo)) {
+            if (cfg.endless_step == Ehlo) {
+                send_endless(fd);
+                open = false;
+            } else if (cfg.silent_step == Ehlo) {
+                // no answer
+            } else if (refused(Ehlo)) {
                 reply(refusal());
             } else if (cfg.ehlo_last_late) {
                 reply("250-smtpsim\r\n250-AUTH LOGIN\r\n250-8BITMIME\r\n");

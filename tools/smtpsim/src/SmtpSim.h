@@ -38,6 +38,14 @@ struct Config {
     int data_reply_late_ms = 0;         // the 354 written that much later
     int64_t drop_after = -1;            // close the connection after that many DATA bytes
     bool keep_data = true;              // false: count DATA bytes only (large mails)
+    // A hostile server: the Greeting or Ehlo step answered without end, by
+    // "250-" lines (or, with endless_line, one line that never ends) until
+    // the client leaves, the stop or endless_cap bytes; silent_step a step
+    // never answered.
+    int endless_step = -1;
+    bool endless_line = false;
+    int64_t endless_cap = int64_t(256) << 20;
+    int silent_step = -1;
 };
 
 struct Session {
@@ -62,6 +70,8 @@ public:
     unsigned short port() const { return port_; }
 
     std::vector<Session> sessions() const;
+    // Bytes the endless answers have sent so far.
+    int64_t endless_sent() const { return endless_sent_; }
     // Waits until count sessions have ended, at most ms; whether they had.
     bool wait_ended(size_t count, int ms) const;
 
@@ -72,12 +82,14 @@ private:
     void serve(int fd, size_t index);
     bool wait_or_stop(int ms);
     void update(size_t index, const std::function<void(Session&)>& change);
+    void send_endless(int fd);
 
     Config config_;
     std::string address_;
     unsigned short port_ = 0;
     int listen_fd_ = -1;
     std::atomic<bool> stopping_{false};
+    std::atomic<int64_t> endless_sent_{0};
     std::thread accept_thread_;
     std::vector<std::thread> threads_;
     mutable std::mutex mutex_;

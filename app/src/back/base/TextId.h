@@ -833,7 +833,10 @@ enum TextId : int {
     Tx826_PlaceTheWipingTower = 826,
     Tx827_PlaceTheWipingTower = 827,
     Tx828_NoUpdateServerIs = 828,
-    TextIdCount = 829
+    Tx829_TheDiskIsFull = 829,
+    Tx830_ThePrinterHolds1 = 830,
+    Tx831_And1More = 831,
+    TextIdCount = 832
 };
 
 #endif

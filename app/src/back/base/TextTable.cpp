@@ -837,6 +837,9 @@ const TextSource kTextSources[TextIdCount] = {
     {"def", QT_TRANSLATE_NOOP("def", "Place the wiping tower on the plate, inside its edges."), nullptr},
     {"def", QT_TRANSLATE_NOOP("def", "Place the wiping tower beside the models, not over them."), nullptr},
     {"def", QT_TRANSLATE_NOOP("def", "No update server is configured in this build."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "The disk is full."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "The printer holds %1 files; the first %2 are listed."), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "and %1 more"), nullptr},
 };
 
 // Texts translated at run time under contexts of their own: material and

@@ -1,15 +1,24 @@
 #include "back/base/Utils.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QStorageInfo>
+#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
+
+#include "back/base/TextMgr.h"
 
 QString Utils::toQtFilter(const QStringList& exts)
 {
@@ -248,4 +257,48 @@ QLayout* Utils::newCenterWgtsLayout(QWidget* w, QBoxLayout::Direction dir)
     layout->setAlignment(Qt::AlignCenter);
     layout->addWidget(w);
     return layout;
+}
+
+QString Utils::writeFailure(int error, const QString& folder)
+{
+    const QStorageInfo storage(folder);
+    if (error == ENOSPC || error == EDQUOT || (storage.isValid() && storage.bytesAvailable() == 0))
+        return TextMgr::text(Tx829_TheDiskIsFull);
+    return error != 0 ? qt_error_string(error) : QString();
+}
+
+bool Utils::isWebUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+namespace {
+
+bool readLimited(QIODevice* device, qint64 maxPixels, QImage& image)
+{
+    QImageReader reader(device);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > maxPixels)
+        return false;
+    QImage read;
+    if (!reader.read(&read) || read.size() != size)
+        return false;
+    image = read;
+    return true;
+}
+
+}  // namespace
+
+bool Utils::readImage(const QByteArray& data, qint64 maxPixels, QImage& image)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    return buffer.open(QIODevice::ReadOnly) && readLimited(&buffer, maxPixels, image);
+}
+
+bool Utils::readImage(const QString& path, qint64 maxPixels, QImage& image)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && readLimited(&file, maxPixels, image);
 }

@@ -8,6 +8,9 @@
 #include <QVector>
 
 class QComboBox;
+class QIODevice;
+class QImage;
+class QUrl;
 class QLabel;
 class QLayout;
 class QWidget;
@@ -45,6 +48,18 @@ public:
 
     // Dotted versions compared part by part as numbers; 1.2.0 is newer than 1.2.
     static bool isNewVersion(const QString& a, const QString& b);
+
+    // Why writing a file into folder failed, for a message line: "The disk is
+    // full." for a full disk (by the error or by the folder's free space), the
+    // system's text of any other error (an errno value), empty when none is known.
+    static QString writeFailure(int error, const QString& folder);
+    // Decodes a picture only when the size its header declares holds at most
+    // maxPixels pixels: a small file may declare a picture of gigabytes.
+    static bool readImage(const QByteArray& data, qint64 maxPixels, QImage& image);
+    static bool readImage(const QString& path, qint64 maxPixels, QImage& image);
+    // Only web addresses (http, https) are handed to the system's opener:
+    // anything else from a server or a file could run or show a local file.
+    static bool isWebUrl(const QUrl& url);
     // Fixed decimals without trailing fraction zeros: 1.50 -> 1.5, 10.00 -> 10.
     static QString toString(float value, int decimals);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QLocale>
 #include <QScreen>
 #include <QStyle>
@@ -13,6 +14,7 @@
 #include <variant>
 
 #include "back/profile/DataMgr.h"
+#include "back/base/IniGuard.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
 
@@ -238,16 +240,39 @@ void writeCfgFields(QSettings& s, const CfgField<R> (&fields)[N], const R& recor
         std::visit([&](auto member) { s.setValue(f.key, QVariant::fromValue(record.*member)); }, f.member);
 }
 
+// The file the store opens: path with its damaged coded values defused. When
+// path cannot be rewritten, a defused copy in the temporary folder, so that the
+// start goes on (the settings of that run are then not kept).
+QString openable(const QString& path)
+{
+    if (IniGuard::defuseFile(path))
+        return path;
+    QFile file(path);
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll();
+    IniGuard::defuse(text);
+    const QString copy = Utils::joinPath(Singleton<PathMgr>::instance()->tempDir(),
+                                         QStringLiteral("config_%1").arg(QCoreApplication::applicationPid()));
+    QFile out(copy);
+    const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size() &&
+                         out.flush();
+    out.close();
+    if (!written)
+        QFile::remove(copy);  // all defaults rather than a part of the file
+    return copy;
+}
+
 }  // namespace
 
 ConfigMgr::ConfigMgr()
-    : m_settings(Utils::joinPath(Singleton<PathMgr>::instance()->userDir(), "config"),
+    : m_settings(openable(Utils::joinPath(Singleton<PathMgr>::instance()->userDir(), "config")),
                  QSettings::IniFormat)
 {
     open();
 }
 
-ConfigMgr::ConfigMgr(const QString& file) : m_settings(file, QSettings::IniFormat)
+ConfigMgr::ConfigMgr(const QString& file) : m_settings(openable(file), QSettings::IniFormat)
 {
     open();
 }
@@ -303,6 +328,9 @@ void ConfigMgr::initAd()
     disabledList.clear();
     for (const QVariant& id : m_settings.value("disabledList").toList())
         disabledList << id.toInt();
+    // The advert dialog never keeps more; the newest are last.
+    while (disabledList.size() > maxDisabledAds)
+        disabledList.removeFirst();
     m_settings.endGroup();
 }
 
@@ -320,6 +348,12 @@ void ConfigMgr::checkValid()
     QRect available;
     int titleBar = 0;
     screenMetrics(available, titleBar);
+    // A window larger than all screens together was never the user's: its
+    // backing store alone could exhaust the memory.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->virtualSize() : available.size();
+    if (windowRect.width() > desktop.width() || windowRect.height() > desktop.height())
+        windowRect = defaultWindowRect();
     // Only the left and top edges move back on screen; a rectangle that then
     // has no area (it lay wholly left of or above the screen) is replaced.
     windowRect.setLeft(std::max(0, std::min(windowRect.left(), available.width() - 64)));

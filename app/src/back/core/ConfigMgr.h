@@ -188,6 +188,8 @@ public:
     std::map<int, float> nozzleSizes;
 
     // "ad"
+    // The switched-off adverts kept, oldest dropped first.
+    static constexpr int maxDisabledAds = 15;
     std::map<int, QDateTime> lastShowTimeMap;
     QList<int> disabledList;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ReplaceFile.h"
 #include "back/core/ConfigMgr.h"
 #include "back/profile/DataMgr.h"
 #include "EditManager.h"
@@ -183,12 +184,16 @@ int GraphMgr::handOverCut(int ret, const graph::ModelPtrs& replaced, const graph
     return 0;
 }
 
-bool GraphMgr::saveModel(const QString& path, Progress callback, void* user)
+bool GraphMgr::saveModel(const QString& path, Progress callback, void* user, int* error)
 {
     const graph::ModelPtrs models = m_model->getExtruderTypeMesh(graph::_ET_NONE);
     // Line supports are not written with the meshes; tree and pillar supports are.
     const bool withSupport = m_edit->getCurrentSupportType() != support::Line;
-    return m_model->saveMesh(path, models, withSupport, true, callback, user) == 0;
+    zqmesh::resetReplaceError();
+    const bool saved = m_model->saveMesh(path, models, withSupport, true, callback, user) == 0;
+    if (error)
+        *error = saved ? 0 : zqmesh::lastReplaceError();
+    return saved;
 }
 
 bool GraphMgr::saveProj(const QString& path, const QImage& thumbnail, Progress callback, void* user)

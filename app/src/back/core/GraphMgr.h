@@ -79,7 +79,9 @@ public:
                        Progress callback, void* user);
 
     // Worker side; true on success.
-    bool saveModel(const QString& path, Progress callback, void* user);
+    // On failure the old file stays as it was; error (optional) gets the errno
+    // that says why (0 when none is known).
+    bool saveModel(const QString& path, Progress callback, void* user, int* error = nullptr);
     bool saveProj(const QString& path, const QImage& thumbnail, Progress callback, void* user);
     bool saveProj(const QImage& thumbnail, Progress callback, void* user);
 

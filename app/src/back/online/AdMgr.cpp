@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "back/base/IniGuard.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const int kMaxDisabled = 15;
 const qint64 kRefreshMs = 3600000;
 const qint64 kShowWindowMs = 1000;
 
@@ -38,7 +38,8 @@ bool snapshot(const QString& path, QTemporaryFile& copy)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !copy.open())
         return false;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
+    IniGuard::defuse(bytes);
     const bool copied = copy.write(bytes) == bytes.size() && copy.flush();
     copy.close();
     return copied;
@@ -201,7 +202,7 @@ void AdMgr::setDisabled(int id, bool disabled)
     QList<int>& list = Singleton<ConfigMgr>::instance()->disabledList;
     if (disabled) {
         list.append(id);
-        if (list.size() > kMaxDisabled)
+        if (list.size() > ConfigMgr::maxDisabledAds)
             list.removeFirst();
     } else {
         list.removeOne(id);
@@ -226,7 +227,7 @@ bool AdMgr::refresh()
     const QString url = m_urls ? m_urls->waitUrl(UrlAdInfo) : UrlMgr::getAndWait(UrlAdInfo);
     // A download of its own name (see snapshot()), in the temporary folder.
     QTemporaryFile listFile(Utils::joinPath(Singleton<PathMgr>::instance()->tempDir(), "adInfo.XXXXXX"));
-    if (!downloadFile(listFile, url))
+    if (!downloadFile(listFile, url, HttpGet::maxInfoBytes) || !IniGuard::defuseFile(listFile.fileName()))
         return false;
     QSettings list(listFile.fileName(), QSettings::IniFormat);
     if (!list.value("version").toString().startsWith(QStringLiteral("2.")))
@@ -239,10 +240,10 @@ bool AdMgr::refresh()
     return downloadImgs(names, images, list) && copyFiles(names, images, listFile);
 }
 
-bool AdMgr::downloadFile(QFile& file, const QString& url)
+bool AdMgr::downloadFile(QFile& file, const QString& url, qint64 maxBytes)
 {
     QByteArray body;
-    if (!HttpGet::get(url, body))
+    if (!HttpGet::get(url, body, maxBytes))
         return false;
     if (file.isOpen())
         file.close();
@@ -273,7 +274,7 @@ bool AdMgr::downloadImgs(QStringList& names, std::list<QTemporaryFile>& files, Q
             names << local;
             info.setValue(key, local);
             files.emplace_back();
-            if (!downloadFile(files.back(), url)) {
+            if (!downloadFile(files.back(), url, HttpGet::maxImageBytes)) {
                 info.endGroup();
                 return false;
             }

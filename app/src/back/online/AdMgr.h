@@ -84,7 +84,7 @@ public:
     static void setDisabled(int id, bool disabled);
 
     // GETs url into file (truncated first); false on a failed or empty reply.
-    static bool downloadFile(QFile& file, const QString& url);
+    static bool downloadFile(QFile& file, const QString& url, qint64 maxBytes);
     // Downloads the images of the list into new temporary files, one per image
     // entry, and rewrites each image entry to its local name "<k>_<file name>".
     static bool downloadImgs(QStringList& names, std::list<QTemporaryFile>& files, QSettings& info);

@@ -7,6 +7,7 @@
 
 #include <climits>
 
+#include "back/base/IniGuard.h"
 #include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
 #include "back/online/HttpGet.h"
@@ -95,7 +96,7 @@ void _CheckUpdateThd::run()
         }
         QString ver;
         QByteArray body;
-        if (!HttpGet::get(url, body))
+        if (!HttpGet::get(url, body, HttpGet::maxInfoBytes))
             emit checkDone(false, true, ver);
         else if (readData(body, ver))
             emit checkDone(!downloadUrl().isEmpty(), false, ver);
@@ -108,8 +109,11 @@ void _CheckUpdateThd::run()
 
 bool _CheckUpdateThd::readData(const QByteArray& data, QString& ver)
 {
+    // Coded values that Qt's reader would decode on trust become plain text.
+    QByteArray text = data;
+    IniGuard::defuse(text);
     QTemporaryFile file;
-    if (!file.open() || file.write(data) != data.size())
+    if (!file.open() || file.write(text) != text.size())
         return false;
     file.close();
     QSettings info(file.fileName(), QSettings::IniFormat);
@@ -159,7 +163,7 @@ bool _CheckUpdateThd::readIntro(const QStringList& urls, const QString& verPrefi
         return false;
     const QString url = urls[found];
     QByteArray body;
-    if (!HttpGet::get(url, body) || !body.startsWith(m_marker))
+    if (!HttpGet::get(url, body, HttpGet::maxInfoBytes) || !body.startsWith(m_marker))
         return false;
     QByteArray text = body.mid(m_marker.size());
     const int zero = text.indexOf('\0');

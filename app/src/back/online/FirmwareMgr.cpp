@@ -13,6 +13,7 @@
 #include <climits>
 #include <exception>
 
+#include "back/base/IniGuard.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
@@ -205,7 +206,7 @@ void FirmwareMgr::doCheck(int machineId, int pid)
     m_lastCheck[pid] = now;
     const QString url = m_urls ? m_urls->waitUrl(UrlFirmwareInfo) : UrlMgr::getAndWait(UrlFirmwareInfo);
     QByteArray data;
-    if (!downloadFile(url, data))
+    if (!downloadFile(url, data, HttpGet::maxInfoBytes))
         return;
     QList<_FirmwareDownInfo> entries;
     try {
@@ -217,9 +218,9 @@ void FirmwareMgr::doCheck(int machineId, int pid)
         emit firmwareDownloaded();
 }
 
-bool FirmwareMgr::downloadFile(const QString& url, QByteArray& data)
+bool FirmwareMgr::downloadFile(const QString& url, QByteArray& data, qint64 maxBytes)
 {
-    return HttpGet::get(url, data);
+    return HttpGet::get(url, data, maxBytes);
 }
 
 QString FirmwareMgr::getMachineType(int machineId, int pid)
@@ -239,8 +240,10 @@ void FirmwareMgr::getDownloadInfo(const QByteArray& data, const QString& machine
     for (const FirmwareInfo& info : own)
         stored.addStoredFirmware(QFileInfo(info.firmwarePath).fileName());
 
+    QByteArray text = data;
+    IniGuard::defuse(text);
     QTemporaryFile file;
-    if (!file.open() || file.write(data) != data.size())
+    if (!file.open() || file.write(text) != text.size())
         return;
     file.close();
     QSettings settings(file.fileName(), QSettings::IniFormat);
@@ -288,7 +291,7 @@ bool FirmwareMgr::downloadFirmware(const QList<_FirmwareDownInfo>& list)
         for (const QString& url : entry.introUrl) {
             QByteArray data;
             const QString introName = HttpGet::localFileName(url);
-            if (introName.isEmpty() || !downloadFile(url, data) || !data.startsWith(m_introMagic) ||
+            if (introName.isEmpty() || !downloadFile(url, data, HttpGet::maxInfoBytes) || !data.startsWith(m_introMagic) ||
                 !saveFile(data, Utils::joinPath(folder, introName), true)) {
                 intros = false;
                 break;
@@ -297,7 +300,7 @@ bool FirmwareMgr::downloadFirmware(const QList<_FirmwareDownInfo>& list)
         if (!intros)
             continue;
         QByteArray data;
-        if (!downloadFile(entry.firmwareUrl, data))
+        if (!downloadFile(entry.firmwareUrl, data, HttpGet::maxFirmwareBytes))
             continue;
         const QString digest = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
         if (digest == entry.sha1.toLower() && saveFile(data, target, false))

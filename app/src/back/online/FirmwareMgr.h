@@ -97,7 +97,7 @@ public:
     // device detection followed by the check.
     void pollOnce();
     void doCheck(int machineId, int pid);
-    bool downloadFile(const QString& url, QByteArray& data);
+    bool downloadFile(const QString& url, QByteArray& data, qint64 maxBytes);
     void getDownloadInfo(const QByteArray& data, const QString& machineType, QList<_FirmwareDownInfo>& list);
     bool downloadFirmware(const QList<_FirmwareDownInfo>& list);
     bool saveFile(const QByteArray& data, const QString& path, bool dropIntroMagic);

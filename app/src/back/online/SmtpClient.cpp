@@ -11,6 +11,13 @@
 namespace {
 
 const char* const kMailBoundary = "#EA540C9998614F799F2D086C8B937BF9";
+// A reply line holds at most 512 bytes by the mail standard, and a reply a
+// few lines (the server's extensions): far beyond either, the server is
+// broken or hostile, and the exchange ends.
+const int kMaxReplyLine = 4096;
+const int kMaxReplyLines = 1000;
+// Of a line written to the log.
+const int kLoggedChars = 200;
 const int kBlockBytes = 57;       // 76 characters of Base64
 const int kBlocksPerChunk = 256;
 
@@ -46,6 +53,8 @@ SmtpClient::SmtpClient(const QString& account, const QString& password, const QS
     connect(&m_socket, &QTcpSocket::disconnected, this, [this]() { endData(); });
     m_chunkTimer.setSingleShot(true);
     connect(&m_chunkTimer, &QTimer::timeout, this, &SmtpClient::onDataTimeout);
+    m_replyTimer.setSingleShot(true);
+    connect(&m_replyTimer, &QTimer::timeout, this, &SmtpClient::onReplyTimeout);
 }
 
 qint64 SmtpClient::estimateSize(const QString& account, const QString& to, const QString& subject,
@@ -84,6 +93,7 @@ QByteArray SmtpClient::toDataText(const QByteArray& text)
 bool SmtpClient::connectHost()
 {
     m_input.clear();
+    m_continuations = 0;
     m_finished = false;
     endData();
     m_socket.abort();
@@ -95,7 +105,11 @@ bool SmtpClient::connectHost()
         return false;
     }
     m_socket.connectToHost(m_host, quint16(m_port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    return m_socket.waitForConnected(m_timeout);
+    if (!m_socket.waitForConnected(m_timeout))
+        return false;
+    // The greeting is awaited as every reply is: within the time-out.
+    m_replyTimer.start(m_timeout);
+    return true;
 }
 
 bool SmtpClient::sendMail(const QString& to, const QString& subject, const QString& body, QStringList files)
@@ -130,10 +144,28 @@ void SmtpClient::stopSend()
 
 void SmtpClient::finish(Errno code, const QString& msg)
 {
+    m_replyTimer.stop();
     if (m_finished)
         return;
     m_finished = true;
     emit done(code, msg);
+}
+
+void SmtpClient::failReply(const char* why)
+{
+    std::printf("SmtpClient: %s\n", why);
+    std::fflush(stdout);
+    endData();
+    m_file.close();
+    m_socket.abort();
+    m_input.clear();
+    finish(ConnectionError, QString::fromLatin1(why));
+}
+
+void SmtpClient::onReplyTimeout()
+{
+    if (!m_finished)
+        failReply("Socket operation timed out");
 }
 
 void SmtpClient::onSocketError()
@@ -151,12 +183,17 @@ void SmtpClient::send(const QByteArray& command)
 {
     m_socket.write(command);
     m_socket.flush();
+    m_replyTimer.start(m_timeout);
 }
 
 void SmtpClient::onReadyRead()
 {
     m_input += m_socket.readAll();
     readReplies();
+    // What is left is an unfinished line (or, while the message goes out,
+    // all the server said meanwhile): it may not grow without bound.
+    if (!m_finished && m_input.size() > kMaxReplyLine)
+        failReply("Reply too long");
 }
 
 void SmtpClient::readReplies()
@@ -167,20 +204,31 @@ void SmtpClient::readReplies()
     while (!m_finished && !m_sending && (end = m_input.indexOf('\n')) >= 0) {
         QByteArray line = m_input.left(end + 1);
         m_input.remove(0, end + 1);
-        std::printf("%s", line.constData());
-        std::fflush(stdout);
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         // A reply split over several writes is acted on only once its last
-        // line is complete.
-        if (isContinuation(line))
+        // line is complete; the log gets the last line and the count of the
+        // others, not the others (a server may send them without end).
+        if (isContinuation(line)) {
+            if (++m_continuations > kMaxReplyLines) {
+                failReply("Reply too long");
+                return;
+            }
             continue;
+        }
+        std::printf("%s", line.left(kLoggedChars).constData());
+        if (m_continuations > 0)
+            std::printf(" (after %d more lines)", m_continuations);
+        std::printf("\n");
+        std::fflush(stdout);
+        m_continuations = 0;
         onReply(line.left(3));
     }
 }
 
 void SmtpClient::onReply(const QByteArray& code)
 {
+    m_replyTimer.stop();
     static const char* const expected[] = {"220", "220", "250", "334", "334", "235", "250", "250", "354", "250"};
     if (m_state == 10) {
         m_socket.close();
@@ -259,6 +307,8 @@ void SmtpClient::writeData()
             // Complete, or an attachment failed (reported already).
             endData();
             m_writing = false;
+            if (!m_finished)
+                m_replyTimer.start(m_timeout);
             readReplies();
             return;
         }

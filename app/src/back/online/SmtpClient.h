@@ -10,7 +10,8 @@
 #include <QTimer>
 
 // Sends one mail with attachments over plain SMTP with AUTH LOGIN, driven by
-// the socket's signals on the GUI thread; the message is streamed in chunks,
+// the socket's signals on the GUI thread; every reply is awaited within the
+// time-out and bounded in length; the message is streamed in chunks,
 // the next one taken when the socket has passed the last one on, so a file is
 // never held whole. Nothing waits in a loop of its own: whatever window is
 // open meanwhile, stopSend() ends the transfer at once. One client serves
@@ -25,8 +26,8 @@ public:
         FileError = 2,        // an attachment could not be read
     };
 
-    // account: the login and sender address; timeoutMs bounds the connection
-    // and every chunk written.
+    // account: the login and sender address; timeoutMs bounds the connection,
+    // every reply and every chunk written.
     SmtpClient(const QString& account, const QString& password, const QString& host, int port,
                int timeoutMs, QObject* parent = nullptr);
 
@@ -61,6 +62,9 @@ private:
     void writeData();
     void endData();
     void onDataTimeout();
+    void onReplyTimeout();
+    // Ends the exchange as a connection error, with why in the log.
+    void failReply(const char* why);
     void readReplies();
     QByteArray getNextData();
     bool readFileBlock(QByteArray& chunk);
@@ -87,6 +91,8 @@ private:
     int m_lastPercent = 0;
     QByteArray m_input;  // received bytes not yet read as complete lines
     QTimer m_chunkTimer;  // the time-out of the chunk being passed on
+    QTimer m_replyTimer;  // the time-out of the reply awaited
+    int m_continuations = 0;  // lines of the reply being read
     QFile m_file;
     QTcpSocket m_socket;
 };

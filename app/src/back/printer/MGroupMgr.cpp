@@ -1,5 +1,6 @@
 #include "back/printer/MGroupMgr.h"
 
+#include "back/base/IniGuard.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
 
@@ -24,9 +25,19 @@ private:
 const QString MGroupMgr::group2 = QStringLiteral("[Group2]");
 const QString MGroupMgr::group3 = QStringLiteral("[Group3]");
 
-MGroupMgr::MGroupMgr()
-    : m_settings(Utils::joinPath(Singleton<PathMgr>::instance()->userDir(), QStringLiteral("machine_group")),
-                 QSettings::IniFormat)
+namespace {
+
+// The groups file with its damaged coded values defused first (see IniGuard);
+// when it cannot be rewritten, no file: no groups rather than no start.
+QString groupsFile()
+{
+    const QString path = Utils::joinPath(Singleton<PathMgr>::instance()->userDir(), QStringLiteral("machine_group"));
+    return IniGuard::defuseFile(path) ? path : QString();
+}
+
+}  // namespace
+
+MGroupMgr::MGroupMgr() : m_settings(groupsFile(), QSettings::IniFormat)
 {
 }
 

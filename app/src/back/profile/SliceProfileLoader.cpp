@@ -6,6 +6,8 @@
 #include <QJsonParseError>
 #include <QSettings>
 
+#include "back/base/IniGuard.h"
+
 namespace {
 
 QVariant jsonText(const QVariant& list)
@@ -180,6 +182,9 @@ bool SliceProfileLoader::loadCustomProfile(const QString& path, SliceProfile& pr
                                            int& machineId, float& nozzleSize,
                                            float* filamentSizes, QString& profileName)
 {
+    // A file from elsewhere: one that Qt's reader could not open safely is no profile.
+    if (!IniGuard::isSoundFile(path))
+        return false;
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return false;
@@ -202,6 +207,9 @@ bool SliceProfileLoader::saveCustomProfile(const QString& path, const SliceProfi
                                            const float* filamentSizes,
                                            const QString& profileName)
 {
+    // The settings object reads the file it replaces first.
+    if (!IniGuard::defuseFile(path))
+        return false;
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return false;

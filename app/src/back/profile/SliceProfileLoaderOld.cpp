@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "back/base/IniGuard.h"
+
 namespace {
 
 // Keys that kept the record's name.
@@ -149,6 +151,8 @@ bool SliceProfileLoaderOld::loadProfile(const QString& path, SliceProfile& p, in
                                         float& nozzleSize, float* filamentSizes,
                                         QString& profileName)
 {
+    if (!IniGuard::isSoundFile(path))
+        return false;
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return false;

@@ -4,6 +4,7 @@
 
 #include "back/core/GraphMgr.h"
 #include "back/base/TextMgr.h"
+#include "back/base/Utils.h"
 
 namespace {
 
@@ -101,9 +102,13 @@ void TaskSaveFile::updateCall(int percent, void* task)
     emit self->updated(TaskStatus{percent, TextMgr::text(Tx175_SavingFile) + " " + self->m_fileName});
 }
 
-void TaskSaveFile::reportFailure(const QString& name)
+void TaskSaveFile::reportFailure(const QString& name, int error)
 {
-    emit errored(TaskError{7, TextMgr::text(Tx657_SaveFileFailed) + " " + name});
+    QString message = TextMgr::text(Tx657_SaveFileFailed) + " " + name;
+    const QString why = Utils::writeFailure(error, QFileInfo(name).absolutePath());
+    if (!why.isEmpty())
+        message += "\n" + why;
+    emit errored(TaskError{7, message});
 }
 
 void TaskSaveFile::run()
@@ -112,22 +117,23 @@ void TaskSaveFile::run()
     GraphMgr* graph = Singleton<GraphMgr>::instance();
     if (!m_saveToFile) {
         if (!graph->saveProj(m_thumbnail, updateCall, this))
-            reportFailure(graph->getProjectName());
+            reportFailure(graph->getProjectName(), 0);
         else
             emit projectSaved(graph->getProjectName());
         return;
     }
     const QString suffix = lowerSuffix(m_fileName);
     if (graph->getModelExtList().contains(suffix)) {
-        if (!graph->saveModel(m_fileName, updateCall, this))
-            reportFailure(m_fileName);
+        int error = 0;
+        if (!graph->saveModel(m_fileName, updateCall, this, &error))
+            reportFailure(m_fileName, error);
     } else if (graph->getProjExtList().contains(suffix)) {
         if (!graph->saveProj(m_fileName, m_thumbnail, updateCall, this))
-            reportFailure(m_fileName);
+            reportFailure(m_fileName, 0);
         else
             emit projectSaved(m_fileName);
     } else {
         // Writing nothing must not look like a save.
-        reportFailure(m_fileName);
+        reportFailure(m_fileName, 0);
     }
 }

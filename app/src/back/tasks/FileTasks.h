@@ -67,7 +67,9 @@ signals:
     void projectSaved(const QString& file);
 
 private:
-    void reportFailure(const QString& name);
+    // "Save file failed" and the name, then why when error (the errno of a
+    // failed mesh write) or the folder's free space tells.
+    void reportFailure(const QString& name, int error);
 
     QString m_fileName;
     QImage m_thumbnail;

@@ -27,11 +27,13 @@ int SliceMgr::slice(std::vector<std::shared_ptr<graph::Model>>& models,
 {
     if (!m_slicer) {
         m_lastError = QStringLiteral("Unknown Fail");
+        m_engineReason.clear();
         return kNoSlicer;
     }
     const int result = m_slicer->slice(outFile, models, profile, timeParam, thumbnail0,
                                        thumbnail1, progress, userData);
     m_lastError = unsigned(result) > 1u ? m_slicer->getErrorString(result) : QString();
+    m_engineReason = unsigned(result) > 1u ? m_slicer->lastFailure() : QString();
     return result;
 }
 
@@ -52,4 +54,9 @@ void SliceMgr::abortSlice()
 QString SliceMgr::errorString() const
 {
     return m_lastError;
+}
+
+QString SliceMgr::engineReason() const
+{
+    return m_engineReason;
 }

@@ -42,11 +42,15 @@ public:
     // Any thread while a slice runs; nothing before the first slice.
     void abortSlice();
     QString errorString() const;
+    // Why the last slice failed in the engine's own words (a model off the
+    // platform, say); empty when it said nothing or did not fail.
+    QString engineReason() const;
 
 private:
     engine::EngineFactory* m_factory;
     engine::Duvire* m_slicer; // null when it could not be made: every slice then fails
     QString m_lastError;
+    QString m_engineReason;
 };
 
 #endif

@@ -43,6 +43,16 @@ void TaskSlice::updateCall(int percent, void* task)
     emit self->updated(TaskStatus{percent, TextMgr::text(Tx178_SlicingModel)});
 }
 
+QString TaskSlice::failureMessage()
+{
+    // The engine's own reason, when it gave one (a model off the platform).
+    QString message = TextMgr::text(Tx662_SomethingWentWrongDuring);
+    const QString reason = Singleton<SliceMgr>::instance()->engineReason();
+    if (!reason.isEmpty())
+        message += "\n" + reason;
+    return message;
+}
+
 void TaskSlice::run()
 {
     if (m_abortRequested) {
@@ -57,7 +67,7 @@ void TaskSlice::run()
     if (result == 1)
         emit aborted();
     else if (result != 0)
-        emit errored(TaskError{8, TextMgr::text(Tx662_SomethingWentWrongDuring)});
+        emit errored(TaskError{8, failureMessage()});
     // An idle task keeps no model alive.
     graph::ModelPtrs().swap(m_models);
 }

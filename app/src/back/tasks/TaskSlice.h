@@ -36,6 +36,9 @@ public:
     static void updateCall(int percent, void* task);
 
 private:
+    // "Something went wrong during slicing!", and the engine's reason below.
+    static QString failureMessage();
+
     graph::ModelPtrs m_models;
     engine::SliceProfile m_profile;
     graph::GTimeParam m_timeParam;

@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -234,3 +237,41 @@ TEST(UtilsTest, LayoutHelpersHoldTheirWidgetsInOrder)
 }
 
 }  // namespace
+
+TEST(UtilsTest, AFailedWriteSaysWhyAndAFullDiskSaysSo)
+{
+    const QString folder = QDir::tempPath();
+    const struct {
+        int error;
+        QString text;
+    } cases[] = {
+        {ENOSPC, "The disk is full."},
+        {EDQUOT, "The disk is full."},
+        {EFBIG, "File too large"},
+        {EACCES, "Permission denied"},
+        {0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utils::writeFailure(c.error, folder), c.text) << c.error;
+}
+
+TEST(UtilsTest, OnlyWebAddressesAreForTheSystemsOpener)
+{
+    const struct {
+        const char* url;
+        bool web;
+    } cases[] = {
+        {"http://example.com/download", true},
+        {"HTTPS://example.com/a?b=c", true},
+        {"file:///etc/passwd", false},
+        {"file://host/etc/shadow", false},
+        {"/etc/passwd", false},
+        {"ftp://example.com/x", false},
+        {"javascript:alert(1)", false},
+        {"mailto:someone@example.com", false},
+        {"http:///no-host", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utils::isWebUrl(QUrl(c.url)), c.web) << c.url;
+}

@@ -186,6 +186,7 @@ TEST_F(ConfigMgrTest, WindowRectangleIsPulledBackOnScreen)
          QRect(QPoint(10, t), QPoint(309, 199))},
         {"wholly left", QRect(-800, t + 5, 300, 200), ConfigMgr::defaultWindowRect()},
         {"wholly above", QRect(10, -700, 300, 200), ConfigMgr::defaultWindowRect()},
+        {"larger than every screen", QRect(10, t + 5, 100000, 100000), ConfigMgr::defaultWindowRect()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +199,88 @@ TEST_F(ConfigMgrTest, WindowRectangleIsPulledBackOnScreen)
         EXPECT_EQ(config.windowRect, c.expected);
         EXPECT_TRUE(config.windowRect.isValid());
     }
+}
+
+// The bytes of a coded settings value as Qt's INI text holds them, every byte
+// escaped.
+QByteArray codedText(const char* prefix, const QByteArray& payload)
+{
+    QByteArray text = prefix;
+    for (char c : payload)
+        text += "\\x" + QByteArray::number(uchar(c), 16);
+    return text + ")";
+}
+
+QByteArray configWord(quint32 v)
+{
+    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, 4);
+}
+
+TEST_F(ConfigMgrTest, ADamagedListFallsBackToItsDefaultAndTheRestIsKept)
+{
+    QByteArray nested;
+    for (int i = 0; i < 100000; ++i)
+        nested += configWord(9) + configWord(1);
+    struct Case {
+        const char* name;
+        QByteArray value;
+    } const cases[] = {
+        {"a list claiming 2^31-1 entries", codedText("@Variant(", configWord(9) + configWord(0x7fffffff))},
+        {"a list claiming 2^28 entries", codedText("@Variant(", configWord(9) + configWord(0x10000000))},
+        {"a text list claiming 2^31-1 entries", codedText("@Variant(", configWord(11) + configWord(0x7fffffff))},
+        {"lists nested 100000 deep", codedText("@Variant(", nested)},
+        {"a date-time value holding a list of 2^28", codedText("@DateTime(", configWord(9) + '\0' + configWord(0x10000000))},
+    };
+    const QDateTime shown(QDate(2024, 5, 6), QTime(7, 8, 9));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file());
+        write([&](QSettings& s) {
+            s.setValue("version", "5.3.1");
+            s.setValue("general_/overhangThresh", 40.0f);
+            s.setValue("history/machineId", 212);
+            s.setValue("ad/lastShowTimeMap", QVariantMap{{"7", shown}});
+            s.setValue("ad/disabledList", QVariantList{3});
+        });
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        const int line = text.indexOf("disabledList=");
+        ASSERT_GE(line, 0);
+        text = text.left(line) + "disabledList=" + c.value + text.mid(text.indexOf('\n', line));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+
+        ConfigMgr config(file());
+        EXPECT_FALSE(config.versionChanged());
+        EXPECT_TRUE(config.disabledList.isEmpty());
+        EXPECT_EQ(config.lastShowTimeMap, (std::map<int, QDateTime>{{7, shown}}));
+        EXPECT_EQ(config.overhangThresh, 40.0f);
+        // The next write of the group replaces the defused value.
+        config.disabledList = {5};
+        config.writeAd();
+        QSettings s(file(), QSettings::IniFormat);
+        EXPECT_EQ(s.value("ad/disabledList").toList(), QVariantList{5});
+    }
+}
+
+TEST_F(ConfigMgrTest, OnlyTheNewestSwitchedOffAdvertsAreKept)
+{
+    QVariantList stored;
+    for (int id = 1; id <= 40; ++id)
+        stored << id;
+    write([&](QSettings& s) {
+        s.setValue("version", "5.3.1");
+        s.setValue("ad/disabledList", stored);
+    });
+    ConfigMgr config(file());
+    QList<int> newest;
+    for (int id = 26; id <= 40; ++id)
+        newest << id;
+    EXPECT_EQ(config.disabledList, newest);
 }
 
 TEST_F(ConfigMgrTest, DefaultWindowIsCentredAndSixteenPixelsNarrower)

@@ -156,6 +156,22 @@ TEST_F(CheckUpdateThdTest, UnusableInformationIsAnError)
              offer("5.4.0", {{"en_US", kMarker + "x"}});
              mirror.rule("/appInfo1", status(500));
          }},
+        {"information that never ends", [this]() {
+             mirror.sim.clear_rules();
+             offer("5.4.0", {{"en_US", kMarker + "x"}});
+             mirror.rule("/appInfo1", endless(-1, int64_t(64) << 20));
+         }},
+        {"notes that never end", [this]() {
+             mirror.sim.clear_rules();
+             offer("5.4.0", {{"en_US", kMarker + "x"}});
+             mirror.rule("/Tessor%20Duvire_5.4.0_en_US.intro", endless(-1, int64_t(64) << 20));
+         }},
+        {"a version of a list claiming 2^31-1 entries", [this]() {
+             mirror.sim.clear_rules();
+             mirror.put("appInfo1", "[General]\n" + _CheckUpdateThd::versionKey().toUtf8() +
+                                        "=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\n" +
+                                        _CheckUpdateThd::downloadKey().toUtf8() + "=http://d.invalid/x\nintroUrl=x\n");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

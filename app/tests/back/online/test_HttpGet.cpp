@@ -30,7 +30,7 @@ TEST(HttpGet, StalledServerEndsAsNetworkErrorWhenTheBoundExpires)
     QElapsedTimer clock;
     clock.start();
     QByteArray body = "untouched";
-    EXPECT_FALSE(HttpGet::get(mirror.url("stalled"), body));
+    EXPECT_FALSE(HttpGet::get(mirror.url("stalled"), body, HttpGet::maxInfoBytes));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(body, "untouched");
 }
@@ -44,13 +44,33 @@ TEST(HttpGet, ReplyBodyAndErrors)
     dropped.close = true;
     mirror.rule("/dropped", dropped);
     QByteArray body;
-    EXPECT_TRUE(HttpGet::get(mirror.url("file"), body));
+    EXPECT_TRUE(HttpGet::get(mirror.url("file"), body, HttpGet::maxInfoBytes));
     EXPECT_EQ(body, "contents");
     for (const char* name : {"missing", "broken", "dropped"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(HttpGet::get(mirror.url(name), body));
+        EXPECT_FALSE(HttpGet::get(mirror.url(name), body, HttpGet::maxInfoBytes));
     }
-    EXPECT_FALSE(HttpGet::get("error", body));
+    EXPECT_FALSE(HttpGet::get("error", body, HttpGet::maxInfoBytes));
+}
+
+TEST(HttpGet, AnAnswerLongerThanTheBoundEndsAsAnErrorAndKeepsNothing)
+{
+    Mirror mirror;
+    ASSERT_TRUE(mirror.put("exact", QByteArray(1000, 'e')));
+    ASSERT_TRUE(mirror.put("over", QByteArray(1001, 'o')));
+    mirror.rule("/endless", endless());
+    mirror.rule("/claims", endless(int64_t(10) << 30));
+    QByteArray body = "untouched";
+    EXPECT_TRUE(HttpGet::get(mirror.url("exact"), body, 1000));
+    EXPECT_EQ(body, QByteArray(1000, 'e'));
+    body = "untouched";
+    for (const char* name : {"over", "endless", "claims"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(HttpGet::get(mirror.url(name), body, 1000));
+        EXPECT_EQ(body, "untouched");
+    }
+    // The endless answers were left long before their end.
+    EXPECT_LT(mirror.sim.endless_sent(), int64_t(64) << 20);
 }
 
 TEST(HttpGet, LocalNamesStayInsideTheirFolder)

@@ -340,3 +340,45 @@ TEST_F(SmtpClientTest, StopEndsAStalledTransferAtOnce)
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(outcome.done && outcome.code == SmtpClient::Success);
 }
+
+// A server that never answers, answers without end or in a line without end:
+// the exchange ends as a connection error within the time-out, the client's
+// memory and its log stay small.
+TEST_F(SmtpClientTest, RepliesAreBoundedInTimeAndLength)
+{
+    struct Case {
+        const char* name;
+        smtpsim::Config cfg;
+        const char* msg;
+    };
+    smtpsim::Config silent;
+    silent.silent_step = smtpsim::Ehlo;
+    smtpsim::Config silentGreeting;
+    silentGreeting.silent_step = smtpsim::Greeting;
+    smtpsim::Config endlessLines;
+    endlessLines.endless_step = smtpsim::Ehlo;
+    smtpsim::Config endlessLine;
+    endlessLine.endless_step = smtpsim::Greeting;
+    endlessLine.endless_line = true;
+    const Case cases[] = {
+        {"no greeting", silentGreeting, "Socket operation timed out"},
+        {"no answer to EHLO", silent, "Socket operation timed out"},
+        {"endless 250- lines", endlessLines, "Reply too long"},
+        {"a line without end", endlessLine, "Reply too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(c.cfg, 800);
+        testing::internal::CaptureStdout();
+        const Outcome o = mail("s", "b", {});
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(o.done);
+        EXPECT_EQ(o.code, SmtpClient::ConnectionError);
+        EXPECT_EQ(o.msg, c.msg);
+        EXPECT_LT(log.size(), 2000u) << log.substr(0, 300);
+        // The client left long before the server's cap of 256 MB.
+        EXPECT_LT(server->endless_sent(), int64_t(32) << 20);
+        client.reset();
+        server.reset();
+    }
+}

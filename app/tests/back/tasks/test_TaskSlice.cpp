@@ -146,6 +146,43 @@ TEST_F(TaskSliceTest, StopBeforeTheEngineStartsStopsTheSlice)
     EXPECT_EQ(log.lines.mid(log.lines.size() - 2), (QStringList{"finished", "stoped"}));
 }
 
+// Continue slicing with a model larger than the platform: the failure says
+// why, in the engine's words, without the names of its temporary files.
+TEST_F(TaskSliceTest, AFailedSliceSaysTheEnginesReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a model off the platform",
+         [this]() { m_models = cubeModels(m_dir.path(), 1000.0f); },
+         "does not fit the platform: it overhangs"},
+        {"an engine that says why on its error output",
+         [this]() {
+             m_profile.enginePath = scriptEngine(m_dir.path(), "echo \"early words\" >&2\n"
+                                                               "echo \"model $2 was refused\" >&2\nexit 3\n");
+         },
+         "model was refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        TaskSlice task(&m_mgr);
+        task.setArgs(m_models, m_profile, m_timeParam, m_dir.filePath("off.gx"), nullptr, nullptr);
+        SignalLog log(m_mgr);
+        ASSERT_TRUE(m_mgr.doTask(&task));
+        ASSERT_TRUE(log.waitStops(1, 60000));
+        const QStringList errors = log.lines.filter("errored");
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith("errored 8 Something went wrong during slicing!\n")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(c.reason)) << errors[0].toStdString();
+        EXPECT_FALSE(errors[0].contains(m_profile.tempDir)) << errors[0].toStdString();
+        EXPECT_FALSE(QFile::exists(m_dir.filePath("off.gx")));
+    }
+}
+
 TEST_F(TaskSliceTest, FailedSliceIsCodeEight)
 {
     m_profile.enginePath = m_dir.filePath("missing-engine");

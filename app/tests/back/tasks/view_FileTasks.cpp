@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "back/tasks/FileTasks.h"
+#include "FileSizeLimit.h"
 #include "TaskTestKit.h"
 #include "ViewTestKit.h"
 
@@ -167,6 +169,41 @@ TEST_F(FileTaskTest, SavedStlReadsBackWithTheSameFacets)
     const auto written = stlFacets(target);
     EXPECT_EQ(written.size(), 12u);
     EXPECT_EQ(written, stlFacets(source));
+}
+
+TEST_F(FileTaskTest, ASaveThatCannotFinishKeepsTheOldFileAndSaysWhy)
+{
+    const QString source = path("in.stl");
+    writeBoxStl(source, 0, 0, 0, 20, 10, 5);
+    TaskLoadFile load;
+    load.setArgs({source}, graph::GTimeParam(), false);
+    run(&load);
+    ASSERT_EQ(graph()->getModelCnt(), 1);
+
+    for (const char* name : {"out.stl", "out.obj", "out.3mf"}) {
+        SCOPED_TRACE(name);
+        const QString target = path(name);
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old file");
+        old.close();
+        TaskSaveFile save;
+        QImage none;
+        save.setFileName(none, target, true);
+        QStringList lines;
+        {
+            FileSizeLimit limit(200);
+            lines = run(&save);
+        }
+        EXPECT_EQ(lines.filter(QRegularExpression("^errored")),
+                  QStringList{"errored 7 Save file failed " + target + "\nFile too large"});
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("the old file"));
+        old.close();
+        // Nothing is left beside it.
+        EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")),
+                  QStringList());
+    }
 }
 
 TEST_F(FileTaskTest, SaveToAnUnknownExtensionFailsWithCodeSeven)
