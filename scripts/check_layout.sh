@@ -2,7 +2,10 @@
 # Checks the application's layout rules and names every offending file and line:
 #  - app/src is the one include root: a project include names its folder;
 #  - an area (a folder of app/src) includes only the areas the table below lets it:
-#    the managers under back/ include nothing of app/src outside back/;
+#    the managers under back/ include nothing of app/src outside back/, kit/ nothing but
+#    back/, and no area but the shell includes the shell;
+#  - an area that names entry headers is included by the other areas (the shell aside)
+#    through them alone;
 #  - the widget-free areas (back/) include no Qt Widgets or OpenGL-module header beyond
 #    the few helpers that need one.
 # One grep over the includes and one perl pass over its lines, whatever the tree's size:
@@ -17,7 +20,23 @@ scanned=(app/src app/tests)
 # Area edges, one area a line: the area, then the areas its files may include ("shell"
 # is the top level of app/src, "*" any area). An area not listed may include any area.
 edges='
-back    back
+shell      *
+back       back
+kit        back
+files      back kit
+online     back kit printer
+preview    back kit printer slice
+printer    back kit files slice
+sidemenu   back kit printer
+slice      back kit files
+view       back kit files sidemenu
+workspace  back kit files
+'
+# Entry headers, one area a line: the area, then the only headers of it that the other
+# areas but the shell may include.
+entries='
+printer   ConnectMgr.h
+sidemenu  CutDlgAid.h
 '
 # Areas that include no Qt Widgets or OpenGL-module header but these.
 widget_free='back'
@@ -28,7 +47,7 @@ cd "${1:-$(dirname "$0")/..}"
 
 # grep finds nothing (status 1) in a tree without includes: nothing to check.
 { grep -rnE '^[[:space:]]*#[[:space:]]*include' "${scanned[@]}" --include='*.h' --include='*.cpp' || [ $? -eq 1 ]; } |
-  LAYOUT_ROOT=$root LAYOUT_EDGES=$edges LAYOUT_WIDGET_FREE=$widget_free \
+  LAYOUT_ROOT=$root LAYOUT_EDGES=$edges LAYOUT_ENTRIES=$entries LAYOUT_WIDGET_FREE=$widget_free \
   LAYOUT_WIDGET_ALLOWED=$widget_allowed perl -e '
 use strict;
 use warnings;
@@ -39,6 +58,11 @@ my %edges;
 for (split /\n/, $ENV{LAYOUT_EDGES}) {
     my ($area, @to) = split;
     $edges{$area} = { map { $_ => 1 } @to } if defined $area;
+}
+my %entries;
+for (split /\n/, $ENV{LAYOUT_ENTRIES}) {
+    my ($area, @hdrs) = split;
+    $entries{$area} = { map { $_ => 1 } @hdrs } if defined $area;
 }
 my %widgetFree = map { $_ => 1 } split " ", $ENV{LAYOUT_WIDGET_FREE};
 my %widgetAllowed = map { $_ => 1 } split " ", $ENV{LAYOUT_WIDGET_ALLOWED};
@@ -89,11 +113,16 @@ while (my $entry = <STDIN>) {
             $target = $home{$inc};
         }
         # Otherwise another library'"'"'s header.
-        next unless defined $target && defined $from && $edges{$from};
+        next unless defined $target && defined $from;
         my $to = area($target);
-        offend("$file:$line: $from/ includes a header outside " .
-               join(", ", map { "$_/" } sort keys %{ $edges{$from} }) . ": \"$inc\"")
-            unless $edges{$from}{$to} || $edges{$from}{"*"};
+        next if $to eq $from;
+        if ($edges{$from} && !$edges{$from}{$to} && !$edges{$from}{"*"}) {
+            offend("$file:$line: $from/ includes a header outside " .
+                   join(", ", map { "$_/" } sort keys %{ $edges{$from} }) . ": \"$inc\"");
+        } elsif ($from ne "shell" && $entries{$to} && !$entries{$to}{ $target =~ s{.*/}{}r }) {
+            offend("$file:$line: $from/ includes a header of $to/ that is not one of its entry headers (" .
+                   join(", ", sort keys %{ $entries{$to} }) . "): \"$inc\"");
+        }
     } elsif (defined $from && $widgetFree{$from} && $qt &&
              $text =~ m{#\s*include\s*<(?:Qt[A-Za-z]*/)?([^>]*)>}) {
         my $hdr = $1;

@@ -18,7 +18,7 @@
 #include "printer/MInfoDlg.h"
 #include "printer/MSelectDlg.h"
 #include "printer/SetCurrentDlg.h"
-#include "TaskAbortMgr.h"
+#include "kit/TaskAbortMgr.h"
 #include "UiStateAid.h"
 #include "slice/SliceDlgAid.h"
 #include "slice/SliceDlgExpert.h"

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "SliceBtn.h"
+#include "preview/SliceBtn.h"
 #include "StatusBar.h"
 #include "preview/GCtrlWgt.h"
 #include "preview/GInfoWgt.h"

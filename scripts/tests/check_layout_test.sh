@@ -6,18 +6,25 @@ check="$(cd "$(dirname "$0")/.." && pwd)/check_layout.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# A shell, a view and a manager, and a test beside them; every include as the rules want:
-# folders named, a header beside its file, another library's header, a test kit's header,
-# and the widget headers back/ may use.
+# A shell, a view, a kit widget, a printer area with its entry header, a dialog that uses
+# it, a manager, and a test beside them; every include as the rules want: folders named, a
+# header beside its file, another library's header, a test kit's header, the widget
+# headers back/ may use, only allowed areas, and the shell reaching past an entry header.
 good_tree() { # dir
   local t=$1
-  mkdir -p "$t/app/src/back/base" "$t/app/src/view" "$t/app/tests/view"
-  printf '#include "view/View.h"\n' >"$t/app/src/MainWindow.h"
+  mkdir -p "$t/app/src/back/base" "$t/app/src/view" "$t/app/src/kit" "$t/app/src/printer" \
+    "$t/app/src/online" "$t/app/tests/view"
+  printf '#include "view/View.h"\n#include "printer/CtrlDlg.h"\n' >"$t/app/src/MainWindow.h"
+  printf '#pragma once\n#include <QWidget>\n#include "back/base/Utils.h"\n' >"$t/app/src/kit/Btn.h"
+  printf '#pragma once\n#include "kit/Btn.h"\n' >"$t/app/src/printer/ConnectMgr.h"
+  printf '#pragma once\n#include "ConnectMgr.h"\n' >"$t/app/src/printer/CtrlDlg.h"
+  printf '#include "printer/ConnectMgr.h"\n#include "kit/Btn.h"\n' >"$t/app/src/online/Dlg.cpp"
   printf '#pragma once\n#include <QString>\n' >"$t/app/src/back/base/Utils.h"
   printf '#include "back/base/Utils.h"\n#include "Utils.h"\n#include <QWidget>\n#include <QtWidgets/QApplication>\n#include "zqmesh/Mesh.h"\n' \
     >"$t/app/src/back/base/Utils.cpp"
   printf '#pragma once\n#include <QWidget>\n' >"$t/app/src/view/View.h"
-  printf '#include "View.h"\n#include "back/base/Utils.h"\n#include <QPushButton>\n' >"$t/app/src/view/View.cpp"
+  printf '#include "View.h"\n#include "back/base/Utils.h"\n#include "kit/Btn.h"\n#include <QPushButton>\n' \
+    >"$t/app/src/view/View.cpp"
   printf '#include "view/View.h"\n#include "ViewTestKit.h"\n#include "MainWindow.h"\n' >"$t/app/tests/view/test_View.cpp"
   printf '#pragma once\n' >"$t/app/tests/ViewTestKit.h"
 }
@@ -39,6 +46,10 @@ cases=(
   'app/src/back/base/Utils.cpp|#include "view/View.h"|back/ includes a header outside back/: "view/View.h"'
   'app/src/back/base/Utils.cpp|#include "../../view/View.h"|back/ includes a header outside back/: "../../view/View.h"'
   'app/src/back/base/Utils.cpp|  #  include "MainWindow.h"|back/ includes a header outside back/: "MainWindow.h"'
+  'app/src/kit/Btn.h|#include "view/View.h"|kit/ includes a header outside back/: "view/View.h"'
+  'app/src/view/View.cpp|#include "MainWindow.h"|view/ includes a header outside back/, files/, kit/, sidemenu/: "MainWindow.h"'
+  'app/src/view/View.cpp|#include "printer/ConnectMgr.h"|view/ includes a header outside back/, files/, kit/, sidemenu/: "printer/ConnectMgr.h"'
+  'app/src/online/Dlg.cpp|#include "printer/CtrlDlg.h"|online/ includes a header of printer/ that is not one of its entry headers (ConnectMgr.h): "printer/CtrlDlg.h"'
   'app/src/back/base/Utils.h|#include <QPushButton>|back/ includes a widget or OpenGL header: <QPushButton>'
   'app/src/back/base/Utils.cpp|#include <QtOpenGL/QGLWidget>|back/ includes a widget or OpenGL header: <QGLWidget>'
 )

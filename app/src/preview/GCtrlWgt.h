@@ -1,9 +1,9 @@
 #ifndef APP_PREVIEW_GCTRLWGT_H
 #define APP_PREVIEW_GCTRLWGT_H
 
-#include "SliceBtn.h"
+#include "preview/SliceBtn.h"
 #include "kit/OverlayIconBtn.h"
-#include "preview/GBaseWgt.h"
+#include "kit/GBaseWgt.h"
 
 class TaskBase;
 

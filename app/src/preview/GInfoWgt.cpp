@@ -16,9 +16,9 @@
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
 #include "back/tasks/FileTasks.h"
-#include "preview/GBaseWgt.h"
-#include "preview/GStyle.h"
-#include "preview/GcodeHeaderText.h"
+#include "kit/GBaseWgt.h"
+#include "kit/GStyle.h"
+#include "back/base/GcodeHeaderText.h"
 
 namespace {
 

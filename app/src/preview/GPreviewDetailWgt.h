@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "GraphTypes.h"
-#include "preview/GBaseWgt.h"
+#include "kit/GBaseWgt.h"
 
 class TaskBase;
 

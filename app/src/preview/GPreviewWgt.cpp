@@ -12,7 +12,7 @@
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "back/tasks/FileTasks.h"
-#include "preview/GStyle.h"
+#include "kit/GStyle.h"
 
 namespace {
 

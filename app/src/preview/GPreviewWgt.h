@@ -6,8 +6,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include "preview/GBaseWgt.h"
-#include "preview/GComboBox.h"
+#include "kit/GBaseWgt.h"
+#include "kit/GComboBox.h"
 
 class TaskBase;
 

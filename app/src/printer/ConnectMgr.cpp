@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "TaskAbortMgr.h"
+#include "kit/TaskAbortMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/printer/MultiComMgr.h"

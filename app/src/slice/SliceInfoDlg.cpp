@@ -7,7 +7,7 @@
 #include "back/base/Utils.h"
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
-#include "preview/GcodeHeaderText.h"
+#include "back/base/GcodeHeaderText.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "files/LoadDlgMgr.h"
 #include "kit/InputEditDlg.h"
 #include "kit/MsgBox.h"
-#include "preview/GStyle.h"
+#include "kit/GStyle.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "kit/ToolTipLbl.h"
-#include "preview/GBaseWgt.h"
+#include "kit/GBaseWgt.h"
 
 namespace graph {
 class Model;

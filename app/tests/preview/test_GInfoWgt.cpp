@@ -7,7 +7,7 @@
 #include "back/base/TextMgr.h"
 #include "back/core/ConfigMgr.h"
 #include "preview/GInfoWgt.h"
-#include "preview/GcodeHeaderText.h"
+#include "back/base/GcodeHeaderText.h"
 
 namespace {
 

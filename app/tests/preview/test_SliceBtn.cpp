@@ -1,5 +1,5 @@
 // The slice button on its own: its two states follow the worker's slices only.
-#include "SliceBtn.h"
+#include "preview/SliceBtn.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,5 +1,5 @@
-#ifndef APP_PREVIEW_GSTYLE_H
-#define APP_PREVIEW_GSTYLE_H
+#ifndef APP_KIT_GSTYLE_H
+#define APP_KIT_GSTYLE_H
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "TaskAbortMgr.h"
+#include "kit/TaskAbortMgr.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,5 +1,5 @@
-#ifndef APP_PREVIEW_GBASEWGT_H
-#define APP_PREVIEW_GBASEWGT_H
+#ifndef APP_KIT_GBASEWGT_H
+#define APP_KIT_GBASEWGT_H
 
 #include <QColor>
 #include <QWidget>

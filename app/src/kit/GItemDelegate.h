@@ -1,5 +1,5 @@
-#ifndef APP_PREVIEW_GITEMDELEGATE_H
-#define APP_PREVIEW_GITEMDELEGATE_H
+#ifndef APP_KIT_GITEMDELEGATE_H
+#define APP_KIT_GITEMDELEGATE_H
 
 #include <QStyledItemDelegate>
 

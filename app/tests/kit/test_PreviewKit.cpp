@@ -15,10 +15,10 @@
 #include <QAbstractItemView>
 #include <QStandardItemModel>
 
-#include "preview/GBaseWgt.h"
-#include "preview/GComboBox.h"
-#include "preview/GItemDelegate.h"
-#include "preview/GStyle.h"
+#include "kit/GBaseWgt.h"
+#include "kit/GComboBox.h"
+#include "kit/GItemDelegate.h"
+#include "kit/GStyle.h"
 
 namespace {
 

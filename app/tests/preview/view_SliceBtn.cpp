@@ -9,7 +9,7 @@
 
 #include "OverlayMenu.h"
 #include "SliceTestKit.h"
-#include "SliceBtn.h"
+#include "preview/SliceBtn.h"
 #include "StatusBar.h"
 #include "TaskTestKit.h"
 #include "WindowTestKit.h"

@@ -1,5 +1,5 @@
-#ifndef APP_PREVIEW_GCOMBOBOX_H
-#define APP_PREVIEW_GCOMBOBOX_H
+#ifndef APP_KIT_GCOMBOBOX_H
+#define APP_KIT_GCOMBOBOX_H
 
 #include <QComboBox>
 

@@ -1,4 +1,4 @@
-#include "preview/GStyle.h"
+#include "kit/GStyle.h"
 
 QString GStyle::comboBoxStyle()
 {

@@ -1,4 +1,4 @@
-#include "preview/GcodeHeaderText.h"
+#include "back/base/GcodeHeaderText.h"
 
 #include "back/base/TextMgr.h"
 

@@ -1,4 +1,4 @@
-#include "preview/GItemDelegate.h"
+#include "kit/GItemDelegate.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,11 +1,11 @@
-#include "SliceBtn.h"
+#include "preview/SliceBtn.h"
 
 #include <QEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "TaskAbortMgr.h"
+#include "kit/TaskAbortMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/tasks/SliceRun.h"

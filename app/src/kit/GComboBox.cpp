@@ -1,10 +1,10 @@
-#include "preview/GComboBox.h"
+#include "kit/GComboBox.h"
 
 #include <QEvent>
 #include <QFrame>
 
-#include "preview/GItemDelegate.h"
-#include "preview/GStyle.h"
+#include "kit/GItemDelegate.h"
+#include "kit/GStyle.h"
 
 GComboBox::GComboBox() : QComboBox(nullptr)
 {

@@ -1,6 +1,6 @@
 // The task abort manager on a worker of the test's own: which running task is
 // asked about, refused or waited for, and what a Yes stops.
-#include "TaskAbortMgr.h"
+#include "kit/TaskAbortMgr.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "preview/GBaseWgt.h"
+#include "kit/GBaseWgt.h"
 
 #include <QMouseEvent>
 #include <QPainter>
