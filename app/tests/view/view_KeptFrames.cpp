@@ -48,7 +48,6 @@ protected:
     static QImage frame()
     {
         s_view->viewport()->repaint();
-        QCoreApplication::processEvents();
         return s_view->glWidget()->grabFrameBuffer();
     }
     static int samples()
@@ -86,7 +85,16 @@ TEST_F(KeptFramesTest, GcodeLayerStepsInTheMultisampledViewMatchAFullDrawing)
     const Step steps[] = {{"first frame", 30, false}, {"up", 31, true},       {"up", 32, true},
                           {"jump up", 45, true},      {"down", 44, true},     {"down", 43, true},
                           {"far down", 5, false},     {"up from there", 6, true}};
-    auto show = [](int layer) {
+    // Updates still queued are painted before the change, never between it and the
+    // frame: the frame grabbed, and the layer cache's record of it, are then those of
+    // the first paint after the change, whenever the queue would have had its turn.
+    // forget: a change of colouring and back, which forgets every kept picture.
+    auto show = [](int layer, bool forget = false) {
+        QCoreApplication::processEvents();
+        if (forget) {
+            graph()->setGcodeRenderMode(graph::_GRM_SPEED);
+            graph()->setGcodeRenderMode(graph::_GRM_STRUCTURE);
+        }
         graph()->setGcodeCurLayer(layer);
         graph()->setGcodeCurrentLayerPath(1000);
         return frame();
@@ -94,24 +102,18 @@ TEST_F(KeptFramesTest, GcodeLayerStepsInTheMultisampledViewMatchAFullDrawing)
     std::vector<QImage> stepped;
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << step.what << " to " << step.layer);
-        if (&step == steps) {
-            // A repaint of its own since the load may have kept pictures already.
-            graph()->setGcodeRenderMode(graph::_GRM_SPEED);
-            graph()->setGcodeRenderMode(graph::_GRM_STRUCTURE);
-        }
-        stepped.push_back(show(step.layer));
+        // The first frame forgets what the load may have kept already.
+        stepped.push_back(show(step.layer, &step == steps));
         EXPECT_EQ(step.layer - 1, cache.lastDrawn());
         EXPECT_EQ(step.fromPicture, cache.lastStart() > 0);
         if (step.fromPicture) {
             EXPECT_LE(cache.lastDrawn() - cache.lastStart(), 13) << "drawn from too far below";
         }
     }
-    // The same layers drawn whole: a change of colouring and back forgets every picture.
+    // The same layers drawn whole, every kept picture forgotten first.
     for (size_t i = 0; i < stepped.size(); ++i) {
         SCOPED_TRACE(testing::Message() << steps[i].what << " to " << steps[i].layer);
-        graph()->setGcodeRenderMode(graph::_GRM_SPEED);
-        graph()->setGcodeRenderMode(graph::_GRM_STRUCTURE);
-        const QImage whole = show(steps[i].layer);
+        const QImage whole = show(steps[i].layer, true);
         EXPECT_EQ(0, cache.lastStart());
         ASSERT_EQ(whole.size(), stepped[i].size());
         int differing = 0;
