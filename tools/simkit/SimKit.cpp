@@ -78,6 +78,32 @@ bool send_all(int fd, const char* data, size_t size)
     return true;
 }
 
+void send_endless(int fd, const std::string& unit, size_t chunk_size, int64_t cap, const std::atomic<bool>& stopping,
+                  std::atomic<int64_t>& sent)
+{
+    std::string chunk;
+    while (chunk.size() < chunk_size)
+        chunk += unit;
+    int64_t mine = 0;
+    size_t at = 0;
+    while (!stopping && mine < cap) {
+        pollfd pfd{fd, POLLOUT, 0};
+        if (::poll(&pfd, 1, 50) <= 0)
+            continue;
+        if (pfd.revents & (POLLERR | POLLHUP))
+            return;
+        const ssize_t n = ::send(fd, chunk.data() + at, chunk.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            return;
+        }
+        at = (at + size_t(n)) % chunk.size();
+        mine += n;
+        sent += n;
+    }
+}
+
 bool take_option(const std::string& opt, const std::string& val, ProgramOptions& options)
 {
     if (opt == "--address")

@@ -3,7 +3,9 @@
 // (common options, port reporting, lifetime).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,12 @@ void join_and_close(std::thread& accept_thread, std::vector<std::thread>& thread
 
 // Sends all size bytes; false once the peer is gone.
 bool send_all(int fd, const char* data, size_t size);
+
+// Sends unit over and over until cap bytes are sent, the peer is gone or stopping is
+// set; sent counts every byte as it goes. Non-blocking, so that a client that stops
+// reading cannot hold the stop.
+void send_endless(int fd, const std::string& unit, size_t chunk_size, int64_t cap, const std::atomic<bool>& stopping,
+                  std::atomic<int64_t>& sent);
 
 // The options every stand-in program takes.
 struct ProgramOptions {

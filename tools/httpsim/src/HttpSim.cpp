@@ -169,28 +169,7 @@ void HttpSim::send_endless(int fd, const Rule& rule)
     if (!simkit::send_all(fd, head.data(), head.size()))
         return;
     const std::string unit = rule.body.empty() ? std::string("x") : rule.body;
-    std::string chunk;
-    while (chunk.size() < 65536)
-        chunk += unit;
-    int64_t sent = 0;
-    size_t at = 0;
-    // Non-blocking, so that a client that stops reading cannot hold the stop.
-    while (!stopping_ && sent < rule.endless_cap) {
-        pollfd pfd{fd, POLLOUT, 0};
-        if (::poll(&pfd, 1, 50) <= 0)
-            continue;
-        if (pfd.revents & (POLLERR | POLLHUP))
-            return;
-        const ssize_t n = ::send(fd, chunk.data() + at, chunk.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
-                continue;
-            return;
-        }
-        at = (at + size_t(n)) % chunk.size();
-        sent += n;
-        endless_sent_ += n;
-    }
+    simkit::send_endless(fd, unit, 65536, rule.endless_cap, stopping_, endless_sent_);
 }
 
 void HttpSim::serve(int fd)

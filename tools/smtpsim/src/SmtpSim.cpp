@@ -142,28 +142,7 @@ void SmtpSim::update(size_t index, const std::function<void(Session&)>& change)
 void SmtpSim::send_endless(int fd)
 {
     const std::string unit = config_.endless_line ? std::string("x") : std::string("250-smtpsim says more\r\n");
-    std::string chunk;
-    while (chunk.size() < 16384)
-        chunk += unit;
-    int64_t sent = 0;
-    size_t at = 0;
-    // Non-blocking, so that a client that stops reading cannot hold the stop.
-    while (!stopping_ && sent < config_.endless_cap) {
-        pollfd pfd{fd, POLLOUT, 0};
-        if (::poll(&pfd, 1, 50) <= 0)
-            continue;
-        if (pfd.revents & (POLLERR | POLLHUP))
-            return;
-        const ssize_t n = ::send(fd, chunk.data() + at, chunk.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
-                continue;
-            return;
-        }
-        at = (at + size_t(n)) % chunk.size();
-        sent += n;
-        endless_sent_ += n;
-    }
+    simkit::send_endless(fd, unit, 16384, config_.endless_cap, stopping_, endless_sent_);
 }
 
 void SmtpSim::serve(int fd, size_t index)
