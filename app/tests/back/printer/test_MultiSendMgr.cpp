@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -279,14 +280,16 @@ TEST(MultiSendMgrTest, AbortOfAQueuedUploadStartsNothingAndSparesTheNextSend)
     SendLog log;
     ASSERT_TRUE(sends()->sendMultiGcode({a, b}, file, "queued.gx"));
     fleet.sim(0).clear_transcript();
+    // The query is answered once the abort is under way: the call waits for every
+    // send to end, and a's ends when its connection comes to the dropped upload.
+    QTimer::singleShot(0, [&fleet] { fleet.sim(0).release_holds(); });
     sends()->abortMultiSend(a);
     // The call waited for b too.
     EXPECT_EQ(log.dones, 1);
     EXPECT_EQ(log.info.failed, QSet<int>{a});
     EXPECT_EQ(log.info.succeeded, QSet<int>{b});
-    // The query answered, a's connection goes on with its queue: a window for a
-    // dropped upload to show should it start after all.
-    fleet.sim(0).release_holds();
+    // a's connection goes on with its queue: a window for a dropped upload to show
+    // should it start after all.
     pumpFor(300);
     for (const auto& l : fleet.sim(0).lines()) {
         EXPECT_NE(l.rfind("~M28", 0), 0u) << l;
