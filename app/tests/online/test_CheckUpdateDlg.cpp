@@ -131,14 +131,17 @@ TEST_F(CheckUpdateDlgTest, WithoutAServerTheCheckSaysSoAndTheStartStaysSilent)
     config()->autoCheckUpdate = true;
     UrlMgr none(QStringList{QString(), QString()});
     bool shown = false;
-    ModalSteps quiet(1500);
-    quiet.then([](QWidget*) { return true; }, [&shown](QWidget* w) {
+    // Watches the start-up check only: gone before the asked-for check, whose box
+    // it would take as well.
+    auto quiet = std::make_unique<ModalSteps>(1500);
+    quiet->then([](QWidget*) { return true; }, [&shown](QWidget* w) {
         shown = true;
         w->close();
     });
-    quiet.start();
+    quiet->start();
     CheckUpdateDlg dlg(nullptr, &none);
     spinFor([] { return false; }, 500);
+    quiet.reset();
     EXPECT_FALSE(shown) << "the start-up check says nothing";
     ModalSteps script(5000);
     script.thenBox("OK");
