@@ -84,22 +84,23 @@ public:
     WorkerWatch()
     {
         TaskMgr* tasks = Singleton<TaskMgr>::instance();
-        connect(tasks, &TaskMgr::taskHandedOver, this, [this] { ++m_handed; });
-        connect(tasks, &TaskMgr::taskStoped, this, [this] { ++m_stopped; });
+        connect(tasks, &TaskMgr::taskHandedOver, this, [this](TaskBase* task) { m_running.insert(task); });
+        // Only the end of a task handed over counts: a test may emit a stale end of
+        // another, which must not stand for the end of one still running.
+        connect(tasks, &TaskMgr::taskStoped, this, [this](TaskBase* task) { m_running.erase(task); });
     }
     // Waits until every task handed over since has ended and its end has been
     // delivered, then delivers what that queued; false when the worker was
     // still busy after ms.
     bool settle(int ms = 30000)
     {
-        const bool quiet = spinUntil([this] { return m_stopped >= m_handed; }, ms);
+        const bool quiet = spinUntil([this] { return m_running.empty(); }, ms);
         deliverQueued();
         return quiet;
     }
 
 private:
-    int m_handed = 0;
-    int m_stopped = 0;
+    std::set<TaskBase*> m_running;
 };
 
 // A binary STL of the faces f over the vertices v (zero normals).
