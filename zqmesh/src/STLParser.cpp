@@ -115,6 +115,20 @@ bool spansArea(const Vector3& a, const Vector3& b, const Vector3& c)
     return !(cx == 0.0 && cy == 0.0 && cz == 0.0);
 }
 
+// Whether a face of the welded mesh spans an area; a mesh without faces is left to
+// the readers' own verdict.
+bool keptMeshHasArea(const Mesh& mesh)
+{
+    const std::vector<uint32_t>& f = mesh.m_indices;
+    const std::vector<Vector3>& v = mesh.m_vertices;
+    if (f.size() < 3) return true;
+    for (size_t i = 0; i + 2 < f.size(); i += 3)
+        if (f[i] < v.size() && f[i + 1] < v.size() && f[i + 2] < v.size() &&
+            spansArea(v[f[i]], v[f[i + 1]], v[f[i + 2]]))
+            return true;
+    return false;
+}
+
 // Welds a corner whose key and hash are already known.
 void weldCorner(std::vector<Vector3>& vertices, std::vector<uint32_t>& indices,
                 STLParser::WeldTable& table, const Vector3& corner, const _Vertex3& key,
@@ -379,6 +393,14 @@ int STLParser::loadMesh(Mesh& mesh, const std::string& path, ProgressCallback pr
     // Numbers that are no coordinates (NaN, infinite, or beyond any build volume, as in
     // random bytes read as floats) never reach a scene.
     if (result == 0 && !MeshUtils::validPoints(mesh.m_vertices, path)) {
+        mesh.clear();
+        result = -1;
+    }
+    // Corners that weld into one can leave every face flat although the file's own
+    // floats were not (a difference of 1e-38): what is kept must be a mesh too, or it
+    // would save as a file this reader refuses.
+    if (result == 0 && !keptMeshHasArea(mesh)) {
+        logText("no face of the file spans an area\n");
         mesh.clear();
         result = -1;
     }

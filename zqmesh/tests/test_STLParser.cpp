@@ -402,6 +402,22 @@ TEST_F(STLParserTest, AFileOfFlatFacesAloneIsNoMesh)
     }
 }
 
+// A face whose area lies only in a difference the welding of corners removes is flat
+// once kept: refused as well, so that nothing loads that saves as a file this reader
+// refuses.
+TEST_F(STLParserTest, FacesFlatOnceTheirCornersAreWeldedAreNoMesh)
+{
+    const Tri welded{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1.17549435e-38f, 0)};
+    Mesh mesh;
+    std::string output;
+    EXPECT_EQ(load(mesh, write("welded.stl", binarySTL({welded})), &output, nullptr, nullptr), -1);
+    EXPECT_TRUE(mesh.m_indices.empty());
+    EXPECT_NE(output.find("no face of the file spans an area\n"), std::string::npos) << output;
+    // Beside a proper face it loads.
+    EXPECT_EQ(load(mesh, write("welded2.stl", binarySTL({welded, kSquareTris[0]})), &output, nullptr, nullptr), 0);
+    EXPECT_EQ(mesh.m_normals.size(), 2u);
+}
+
 TEST_F(STLParserTest, AsciiWithoutFacetsOrCornersFails)
 {
     const char* bodies[] = {
