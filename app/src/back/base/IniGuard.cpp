@@ -83,10 +83,10 @@ private:
             return skip(4 + 4 + 1);
         if (!skip(8 + 4) || left() < 1)
             return false;
-        const unsigned spec = *m_p++;
-        if (spec == 2)  // an offset from UTC follows
+        const unsigned zone = *m_p++;
+        if (zone == 2)  // an offset from UTC follows
             return skip(4);
-        return spec < 2;  // a time zone's own record is not read
+        return zone < 2;  // a time zone's own record is not read
     }
     bool value(quint32 type, int depth)
     {
