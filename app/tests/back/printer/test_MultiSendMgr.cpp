@@ -56,6 +56,8 @@ struct Fleet {
         printers.push_back(std::make_unique<SimPrinter>(cfg));
         ids.push_back(registry()->openConnection("127.0.0.1", printers.back()->sim.port()));
     }
+    // Nine connections coming up under ThreadSanitizer on a busy machine took over
+    // 30 s: the bound only ends a fleet that would never be ready.
     bool ready()
     {
         return waitUntil([&]() {
@@ -64,7 +66,7 @@ struct Fleet {
             return std::all_of(ids.begin(), ids.end(), [&](int id) {
                 return std::find(r.begin(), r.end(), id) != r.end();
             });
-        });
+        }, 120000);
     }
     ~Fleet()
     {
