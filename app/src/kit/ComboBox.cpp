@@ -3,8 +3,6 @@
 #include <QAbstractItemView>
 #include <QFrame>
 #include <QLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QSpacerItem>
 
 ComboBox::ComboBox()
@@ -50,21 +48,4 @@ void ComboBox::showPopup()
         return;
     container->move(mapToGlobal(QPoint(0, height() + 3)));
     container->resize(width(), container->height());
-}
-
-void ItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const QRect r = option.rect;
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    path.addRoundedRect(r, 4, 4);
-    if (index.row() != 0)
-        path.addRect(r.left(), r.top(), r.width(), 4);
-    if (index.row() + 1 != index.model()->rowCount(index.parent()))
-        path.addRect(r.left(), r.bottom() - 3, r.width(), 4);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(path.simplified(), (option.state & QStyle::State_Selected) ? QColor("#eceef4") : Qt::white);
-    painter->restore();
-    QStyledItemDelegate::paint(painter, option, index);
 }

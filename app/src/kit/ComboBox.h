@@ -2,7 +2,8 @@
 #define APP_KIT_COMBOBOX_H
 
 #include <QComboBox>
-#include <QStyledItemDelegate>
+
+#include "kit/GItemDelegate.h"
 
 // The styled drop-down list of the dialogs: rounded frame, own arrow images,
 // a popup list three pixels below the box and as wide as it.
@@ -16,12 +17,10 @@ public:
 
 // Paints a popup row on a white (or, under the mouse, grey-blue) ground whose
 // outer corners are rounded on the first and last rows only.
-class ItemDelegate : public QStyledItemDelegate
+class ItemDelegate : public GItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    explicit ItemDelegate(QObject* parent = nullptr) : GItemDelegate(parent, Qt::white, QColor("#eceef4")) {}
 };
 
 #endif

@@ -16,8 +16,7 @@ void GItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         path.addRect(r.left(), r.bottom() - 3, r.width(), 4);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    const QColor fill = option.state.testFlag(QStyle::State_Selected) ? QColor(12, 217, 140) : QColor(35, 39, 50);
-    painter->fillPath(path.simplified(), fill);
+    painter->fillPath(path.simplified(), option.state.testFlag(QStyle::State_Selected) ? m_selectedFill : m_fill);
     painter->restore();
     QStyledItemDelegate::paint(painter, option, index);
 }
