@@ -63,7 +63,6 @@ MainWindow::MainWindow()
     , m_prefDlg(new PrefDlg(this))
     , m_connectDlg(new ConnectMachineDlg(this))
     , m_sliceDlgSimple(new SliceDlgSimple(this))
-    , m_sliceDlgExpert(new SliceDlgExpert(this))
     , m_multiCtrlDlg(new MultiCtrlProDlg)
     , m_ctrlPanelDlg(new CtrlPanelDlg)
     , m_firmwareDlg(new FirmwareDlg(this))
@@ -147,7 +146,6 @@ void MainWindow::connectEvent()
     connect(m_aid, &MainWndAid::execOnBoardPref, this, &MainWindow::onExecOnBoardPred);
     connect(m_aid, &MainWndAid::execSlice, this, &MainWindow::onExecSlice);
     connect(m_sliceDlgSimple, &SliceDlgSimple::setExpertMode, this, &MainWindow::onSetSliceMode);
-    connect(m_sliceDlgExpert, &SliceDlgExpert::setSimpleMode, this, &MainWindow::onSetSliceMode);
     connect(Singleton<FirmwareMgr>::instance(), &FirmwareMgr::machineDetectFinished, this,
             &MainWindow::onMachineDetectFinished);
     GraphMgr* graph = Singleton<GraphMgr>::instance();
