@@ -1,5 +1,7 @@
 #include "GcodeConsume.h"
 
+#include <algorithm>
+
 #include "TimeConsume.h"
 
 namespace graph {
@@ -11,6 +13,16 @@ public:
         : m_rightPlanner(param)
         , m_leftPlanner(param)
     {
+    }
+
+    // Room for the blocks of a path given whole, up to what the planners hold at most.
+    void reserve(const std::vector<G1Command>& commands)
+    {
+        size_t right = 0;
+        for (const G1Command& c : commands) right += c.extruder == _ET_RIGHT ? 1 : 0;
+        const size_t most = TimeConsume::kSettleAfter + 1;
+        m_rightPlanner.reserveBlock(int(std::min(right, most)));
+        m_leftPlanner.reserveBlock(int(std::min(commands.size() - right, most)));
     }
 
     void add(const G1Command& c, double& lastLeftExtrusion, double& lastRightExtrusion)
@@ -93,6 +105,7 @@ void GcodeConsume::addLayer(const LayerCommand& layer)
     for (const PathCommand& path : layer.paths) {
         if (path.commands.empty()) continue;
         PathPlan plan(m_param);
+        plan.reserve(path.commands);
         for (const G1Command& c : path.commands) plan.add(c, m_lastLeft, m_lastRight);
         closePath(plan);
     }
@@ -126,6 +139,7 @@ void GcodeConsume::calculateConsume(const std::vector<G1Command>& commands, floa
                                     double& lastRightExtrusion)
 {
     PathPlan plan(m_param);
+    plan.reserve(commands);
     for (const G1Command& c : commands) plan.add(c, lastLeftExtrusion, lastRightExtrusion);
     plan.close(seconds, left, right);
 }
