@@ -112,8 +112,8 @@ private:
     bool m_printable = true;
     bool m_engineFailed = false;  // the engine process ended in failure
     bool m_thumbnailsSaved = false;
-    // The thumbnails' names while not saved, then the saved files (empty for
-    // a picture the file does not carry).
+    // The names kept for the thumbnails' files; m_thumb0 and m_thumb1 name
+    // the files saved (empty until then, and for a picture not carried).
     QString m_thumbName0;
     QString m_thumbName1;
     QString m_thumb0;
