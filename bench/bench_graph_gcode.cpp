@@ -238,24 +238,33 @@ void BM_GcodePlannedEstimate(benchmark::State& state)
 }
 BENCHMARK(BM_GcodePlannedEstimate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The whole load as the window asks for it (reader, layers, planned estimate) of
+// our marked file (0) and of another program's file of the same size (1).
 void BM_GcodeModelManagerLoad(benchmark::State& state)
 {
     PrintFiles& f = files();
     if (!f.ready) return state.SkipWithError("cannot write the G-code file");
+    const bool lifted = state.range(0) == 1;
+    state.SetLabel(lifted ? "lifted, no markers" : "marked");
     const double baseline = baselineSeconds();
     graph::ModelManagerImpl manager;
+    double peak = 0.0;
     for (auto _ : state) {
+        const long before = procStatus("VmRSS:");
+        resetPeak();
         graph::GcodeId id;
-        if (manager.loadGcode(id, QString::fromStdString(f.marked), machineParam(), QString(),
+        if (manager.loadGcode(id, QString::fromStdString(lifted ? f.lifted : f.marked), machineParam(), QString(),
                               nullptr, nullptr) != 0)
             return state.SkipWithError("load failed");
+        peak = std::max(peak, double(procStatus("VmHWM:") - before));
         delete id.model;
     }
+    state.counters["peak_MB"] = peak / kMB;
     state.counters["x_baseline"] =
         benchmark::Counter(baseline * double(state.iterations()),
                            benchmark::Counter::Flags(benchmark::Counter::kIsRate | benchmark::Counter::kInvert));
 }
-BENCHMARK(BM_GcodeModelManagerLoad)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GcodeModelManagerLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Frames of the marked file's preview, looking down at an angle onto the part.
 struct PreviewFrames {

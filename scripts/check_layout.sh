@@ -38,9 +38,10 @@ entries='
 printer   ConnectMgr.h
 sidemenu  CutDlgAid.h
 '
-# Areas that include no Qt Widgets or OpenGL-module header but these.
+# Areas that include no Qt Widgets or OpenGL-module header but these: the settings
+# store checks the stored window place against the style's title-bar height.
 widget_free='back'
-widget_allowed='QApplication QStyle QWidget QLabel QGLContext QComboBox QFrame QBoxLayout'
+widget_allowed='QApplication QStyle'
 # ------------------------------------------------------------------------------
 
 cd "${1:-$(dirname "$0")/..}"

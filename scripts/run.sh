@@ -26,7 +26,9 @@ state=$( { sha256sum "$root/scripts/install-deps.sh"
                 \( -name CMakeLists.txt -o -name '*.cmake' \) -printf '%T@ %p\n' | sort; } | sha256sum)
 if [ ! -f "$build/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$state" ]; then
   "$root/scripts/install-deps.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  # Each target's files compiled in batches, as scripts/test.sh builds this folder:
+  # a first build takes about a third of the time.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLON_UNITY=ON
   echo "$state" > "$stamp"
 fi
 

@@ -19,13 +19,13 @@
 #include "printer/MSelectDlg.h"
 #include "printer/SetCurrentDlg.h"
 #include "kit/TaskAbortMgr.h"
+#include "kit/WidgetUtils.h"
 #include "UiStateAid.h"
 #include "slice/SliceDlgAid.h"
 #include "slice/SliceDlgExpert.h"
 #include "slice/SliceDlgSimple.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/MainWndAid.h"
@@ -63,7 +63,6 @@ MainWindow::MainWindow()
     , m_prefDlg(new PrefDlg(this))
     , m_connectDlg(new ConnectMachineDlg(this))
     , m_sliceDlgSimple(new SliceDlgSimple(this))
-    , m_sliceDlgExpert(new SliceDlgExpert(this))
     , m_multiCtrlDlg(new MultiCtrlProDlg)
     , m_ctrlPanelDlg(new CtrlPanelDlg)
     , m_firmwareDlg(new FirmwareDlg(this))
@@ -100,7 +99,7 @@ MainWindow::MainWindow()
     onPickedModelChanged();
     onProjStateUpdated();
     loadConfig();
-    Utils::removeMacFocusRectRecursively(this);
+    WidgetUtils::removeMacFocusRectRecursively(this);
 }
 
 MainWindow::~MainWindow()
@@ -147,7 +146,6 @@ void MainWindow::connectEvent()
     connect(m_aid, &MainWndAid::execOnBoardPref, this, &MainWindow::onExecOnBoardPred);
     connect(m_aid, &MainWndAid::execSlice, this, &MainWindow::onExecSlice);
     connect(m_sliceDlgSimple, &SliceDlgSimple::setExpertMode, this, &MainWindow::onSetSliceMode);
-    connect(m_sliceDlgExpert, &SliceDlgExpert::setSimpleMode, this, &MainWindow::onSetSliceMode);
     connect(Singleton<FirmwareMgr>::instance(), &FirmwareMgr::machineDetectFinished, this,
             &MainWindow::onMachineDetectFinished);
     GraphMgr* graph = Singleton<GraphMgr>::instance();

@@ -89,7 +89,8 @@ public:
     CtrlPanelDlg* ctrlPanelDlg() const { return m_ctrlPanelDlg; }
     FirmwareDlg* firmwareDlg() const { return m_firmwareDlg; }
     SliceDlgSimple* sliceDlgSimple() const { return m_sliceDlgSimple; }
-    SliceDlgExpert* sliceDlgExpert() const { return m_sliceDlgExpert; }
+    // Made when first asked for: its hundreds of rows cost a third of the window's start.
+    SliceDlgExpert* sliceDlgExpert();
     BoardPrefDlg* boardPrefDlg() const { return m_boardPrefDlg; }
     RecentFileMenu* recentFileMenu() const { return m_recentFileMenu; }
     RecentIPPortMenu* recentIpPortMenu() const { return m_recentIpPortMenu; }
@@ -176,7 +177,7 @@ private:
     PrefDlg* m_prefDlg;
     ConnectMachineDlg* m_connectDlg;
     SliceDlgSimple* m_sliceDlgSimple;
-    SliceDlgExpert* m_sliceDlgExpert;
+    SliceDlgExpert* m_sliceDlgExpert = nullptr;
     MultiCtrlProDlg* m_multiCtrlDlg;
     CtrlPanelDlg* m_ctrlPanelDlg;
     FirmwareDlg* m_firmwareDlg;

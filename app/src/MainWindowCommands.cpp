@@ -42,9 +42,18 @@ void MainWindow::onExecSlice()
         return;
     }
     if (Singleton<ConfigMgr>::instance()->expertSliceMode)
-        m_sliceDlgExpert->exec();
+        sliceDlgExpert()->exec();
     else
         m_sliceDlgSimple->exec();
+}
+
+SliceDlgExpert* MainWindow::sliceDlgExpert()
+{
+    if (!m_sliceDlgExpert) {
+        m_sliceDlgExpert = new SliceDlgExpert(this);
+        connect(m_sliceDlgExpert, &SliceDlgExpert::setSimpleMode, this, &MainWindow::onSetSliceMode);
+    }
+    return m_sliceDlgExpert;
 }
 
 void MainWindow::onSetSliceMode()
@@ -54,10 +63,10 @@ void MainWindow::onSetSliceMode()
     if (sender() == m_sliceDlgSimple) {
         config->expertSliceMode = true;
         m_sliceDlgSimple->accept();
-        QMetaObject::invokeMethod(m_sliceDlgExpert, "exec", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(sliceDlgExpert(), "exec", Qt::QueuedConnection);
     } else {
         config->expertSliceMode = false;
-        m_sliceDlgExpert->accept();
+        sliceDlgExpert()->accept();
         QMetaObject::invokeMethod(m_sliceDlgSimple, "exec", Qt::QueuedConnection);
     }
 }
