@@ -228,6 +228,7 @@ thread_suites=(
   Commands Exchange FileList LineSplitting Log Queries Simulator Tcp Thumbnail      # TCP printers
   SerialTest UsbTest                                                               # devices
   SupportThreads                                                                   # support generator
+  SliceRunTest                                                                     # slicing beside the window's pictures
 )
 # At -O0: the threaded tests wait rather than compute.
 begin_phase "ThreadSanitizer build (build-tsan/, clang)"
