@@ -7,8 +7,8 @@
 
 #include "BindModel.h"
 #include "Model.h"
+#include "ModelFunc.h"
 #include "PrimeTower.h"
-#include "PublicFunc.h"
 #include "Scene.h"
 #include "Singleton.h"
 #include "Support.h"
@@ -211,7 +211,7 @@ void DataCache::resetModelNameCache(const std::vector<std::shared_ptr<Model>>& m
     std::map<std::string, int> cache;
     for (const std::shared_ptr<Model>& model : models) {
         raiseEntry(cache, model->name(), model->sequence());
-        if (PublicFunc::isBindModel(model)) {
+        if (ModelFunc::isBindModel(model)) {
             const std::shared_ptr<BindModel> group = std::static_pointer_cast<BindModel>(model);
             for (const std::shared_ptr<Model>& member : group->models())
                 raiseEntry(cache, member->name(), member->sequence());

@@ -85,6 +85,8 @@ public:
     FrameMode frameMode() const { return m_frameMode; }
     float frameSpace() const { return m_frameSpace; }
     void setFrameSpace(float space);
+    // Build-frame width and depth usable by one copy of the print.
+    zqmesh::Vector2 copyFrameSize() const;
     void setCachedFrameMode(FrameMode mode) { m_cachedFrameMode = mode; }
     FrameMode cachedFrameMode() const { return m_cachedFrameMode; }
     void updateFrameMatrix();
