@@ -53,6 +53,14 @@ void unpick(const std::shared_ptr<Model>& model)
         picks->setHoverObject(nullptr);
 }
 
+SceneHost* processScene()
+{
+    return Singleton<Scene>::instance();
+}
+
+// Objects below the scene that hold no link to one read the process's scene.
+[[maybe_unused]] const bool g_processSceneNamed = SceneHost::setProcessProvider(&processScene);
+
 }  // namespace
 
 Scene::Scene(Camera* camera) : m_projection(), m_camera(camera)

@@ -9,6 +9,7 @@
 
 #include "FramePicture.h"
 #include "GraphTypes.h"
+#include "SceneHost.h"
 #include "VisualTriangle.h"
 #include "base/AABB.h"
 #include "base/Matrix4.h"
@@ -37,13 +38,13 @@ class Support;
 // The fields are public: the services, commands and scene objects read and
 // write several of them directly (render mode, history flag, clip height,
 // preview support, frame, gizmo and cut plane pointers).
-class Scene {
+class Scene : public SceneHost {
 public:
     // The singleton constructs the scene without a camera; initialize() makes one.
     // The scene owns the camera, frame, light and G-code model handed to it
     // here and in the setters below.
     explicit Scene(Camera* camera = nullptr);
-    ~Scene();
+    ~Scene() override;
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -77,9 +78,9 @@ public:
     bool isPrimeTowerOutofFrame() const;
 
     // State.
-    void setDirty(bool dirty);
+    void setDirty(bool dirty) override;
     bool isDirty() const;
-    void needRerender(const UpdateType& type);
+    void needRerender(const UpdateType& type) override;
     void setRenderMode(const RenderMode& mode, bool historyPerMode);
     void setFrameMode(FrameMode mode);
     FrameMode frameMode() const { return m_frameMode; }
@@ -102,7 +103,11 @@ public:
     void enableFacetHighligh(bool on);
     void showPickedFacet(bool on);
     void setDragFlag(bool on) { m_drag = on; }
-    bool isDrag() const { return m_drag; }
+    bool isDrag() const override { return m_drag; }
+    RenderMode renderMode() const override { return m_renderMode; }
+    HighlightType highlightType() const override { return m_highlightType; }
+    bool isVisualSliceShown() const override { return m_showVisualSlice; }
+    ProjectionMode projectionMode() const override { return m_projectionMode; }
 
     // Drawing; the view's OpenGL context must be current.
     void render();
@@ -155,7 +160,7 @@ public:
     void mouseScale(float factor, float x, float y);
     void setScale(float factor, const zqmesh::Vector3& centre);
     bool canScale(const zqmesh::Matrix4& scaleMatrix) const;
-    float scaleFactor() const;
+    float scaleFactor() const override;
     zqmesh::Matrix4 getHomeviewMatrixForImage(bool withSupports) const;
     QImage getModelImage(int width, int height, bool withSupports, float zoom, bool transparent);
 
