@@ -44,12 +44,14 @@ sidemenu  CutDlgAid.h
 # lists every folder), so a bare name is looked up in the folders.
 layered=graph/src
 # Layers, one folder a line: the folder, then the folders its files may include. A folder
-# not listed may include any folder; scene/, edit/ and gizmo/ use each other.
+# not listed (edit/, gizmo/, service/) may include any folder; the scene, the gizmo it
+# draws and the edit commands still use each other.
 layers='
 render
 model      render
 gcode      render
 io         render model gcode
+scene      render model gcode gizmo
 '
 # Areas that include no Qt Widgets or OpenGL-module header but these.
 widget_free='back'

@@ -14,7 +14,8 @@ trap 'rm -rf "$scratch"' EXIT
 # it, and another library's header that shares a bare name with one of its own is no edge.
 good_tree() { # dir
   local t=$1
-  mkdir -p "$t/graph/src/render" "$t/graph/src/model" "$t/graph/src/scene"
+  mkdir -p "$t/graph/src/render" "$t/graph/src/model" "$t/graph/src/scene" "$t/graph/src/edit"
+  printf '#pragma once\n#include "Scene.h"\n' >"$t/graph/src/edit/Command.h"
   printf '#pragma once\n#include "base/Singleton.h"\n' >"$t/graph/src/render/Singleton.h"
   printf '#pragma once\n#include "Singleton.h"\n#include <GL/gl.h>\n' >"$t/graph/src/render/Shader.h"
   printf '#include "Model.h"\n#include "Shader.h"\n#include "base/Scene.h"\n' >"$t/graph/src/model/Model.cpp"
@@ -63,6 +64,7 @@ cases=(
   'graph/src/model/Model.cpp|#include "Scene.h"|model/ is below scene/: "Scene.h"'
   'graph/src/model/Model.h|  # include "Scene.h"|model/ is below scene/: "Scene.h"'
   'graph/src/render/Shader.h|#include "Model.h"|render/ is below model/: "Model.h"'
+  'graph/src/scene/Scene.h|#include "Command.h"|scene/ is below edit/: "Command.h"'
 )
 n=0
 for c in "${cases[@]}"; do
