@@ -71,21 +71,21 @@ namespace {
 
 // Constant-initialised, so a provider named by another file's static
 // initialiser is never lost to the order of initialisation.
-ModelNameCache* (*g_provider)() = nullptr;
+ModelNameCache* (*g_namesProvider)() = nullptr;
 
 }  // namespace
 
 ModelNameCache& ModelNameCache::process()
 {
-    if (g_provider)
-        return *g_provider();
+    if (g_namesProvider)
+        return *g_namesProvider();
     static ModelNameCache own;
     return own;
 }
 
 bool ModelNameCache::setProcessProvider(ModelNameCache* (*provider)())
 {
-    g_provider = provider;
+    g_namesProvider = provider;
     return true;
 }
 

@@ -6,7 +6,7 @@ namespace {
 
 // Constant-initialised, so a provider named by another file's static
 // initialiser is never lost to the order of initialisation.
-SceneHost* (*g_provider)() = nullptr;
+SceneHost* (*g_sceneProvider)() = nullptr;
 
 // What a scene just made answers; notices go nowhere.
 class RestingHost final : public SceneHost {
@@ -27,15 +27,15 @@ SceneHost::~SceneHost() = default;
 
 SceneHost& SceneHost::process()
 {
-    if (g_provider)
-        return *g_provider();
+    if (g_sceneProvider)
+        return *g_sceneProvider();
     static RestingHost resting;
     return resting;
 }
 
 bool SceneHost::setProcessProvider(SceneHost* (*provider)())
 {
-    g_provider = provider;
+    g_sceneProvider = provider;
     return true;
 }
 

@@ -33,7 +33,8 @@ class Support;
 // The one 3D scene of the process, reached through Singleton<Scene>. It holds
 // the top-level models, the G-code preview model, the prime towers, camera,
 // light and build frame, the view state and the render mode, and draws one
-// frame with the fixed-function pipeline.
+// frame with the fixed-function pipeline. The objects it holds see it only as
+// their SceneHost.
 //
 // The fields are public: the services, commands and scene objects read and
 // write several of them directly (render mode, history flag, clip height,
