@@ -53,9 +53,10 @@ gcode      render
 io         render model gcode
 scene      render model gcode gizmo
 '
-# Areas that include no Qt Widgets or OpenGL-module header but these.
+# Areas that include no Qt Widgets or OpenGL-module header but these: the settings
+# store checks the stored window place against the style's title-bar height.
 widget_free='back'
-widget_allowed='QApplication QStyle QWidget QLabel QGLContext QComboBox QFrame QBoxLayout'
+widget_allowed='QApplication QStyle'
 # ------------------------------------------------------------------------------
 
 cd "${1:-$(dirname "$0")/..}"

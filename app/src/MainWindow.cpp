@@ -19,13 +19,13 @@
 #include "printer/MSelectDlg.h"
 #include "printer/SetCurrentDlg.h"
 #include "kit/TaskAbortMgr.h"
+#include "kit/WidgetUtils.h"
 #include "UiStateAid.h"
 #include "slice/SliceDlgAid.h"
 #include "slice/SliceDlgExpert.h"
 #include "slice/SliceDlgSimple.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/MainWndAid.h"
@@ -99,7 +99,7 @@ MainWindow::MainWindow()
     onPickedModelChanged();
     onProjStateUpdated();
     loadConfig();
-    Utils::removeMacFocusRectRecursively(this);
+    WidgetUtils::removeMacFocusRectRecursively(this);
 }
 
 MainWindow::~MainWindow()

@@ -4,11 +4,11 @@
 #include <QFileInfo>
 
 #include "back/base/TaskMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "back/printer/MultiSendMgr.h"
 #include "back/tasks/FileTasks.h"
+#include "kit/WidgetUtils.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ OverlayMenu::OverlayMenu()
     initialize();
     connectEvent();
     onUiModeChanged(uiMode());
-    Utils::removeMacFocusRectRecursively(this);
+    WidgetUtils::removeMacFocusRectRecursively(this);
 }
 
 int OverlayMenu::uiMode() const

@@ -27,6 +27,11 @@ void onShowMsg(QtMsgType, const QMessageLogContext&, const QString& text)
     std::fflush(stdout);
 }
 
+void useStoredLanguage()
+{
+    ConfigMgr::useLanguage(Singleton<ConfigMgr>::instance()->language);
+}
+
 void onLibraryLog(void*, const char* text)
 {
     QString line = QString::fromUtf8(text);

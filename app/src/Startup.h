@@ -23,6 +23,9 @@ bool reopenPrintf();
 // Printer connection logs of earlier runs in the temporary folder: those older than a
 // week go, and the rest are kept to the printer library's total.
 void clearOldPrinterLogs();
+// Hands the stored language to the text table: called before the first text is
+// shown, so the window opens in it.
+void useStoredLanguage();
 // Runs body; an exception escaping it is shown by onException, and the result
 // is then 1, so that a failed start never looks like a clean exit.
 int runGuarded(const std::function<int()>& body);

@@ -20,7 +20,7 @@
 #include "MainWindow.h"
 #include "Startup.h"
 #include "back/base/TaskMgr.h"
-#include "back/base/TextMgr.h"
+#include "kit/TooltipEventFilter.h"
 #include "workspace/PrefDlg.h"
 
 namespace {
@@ -182,6 +182,7 @@ int main(int argc, char** argv)
     armTestClose();
     TestSettle::arm();
     return runGuarded([&app]() {
+        useStoredLanguage();
         // Lives until the process ends.
         app.installEventFilter(new TooltipEventFilter);
         app.initialize();

@@ -327,9 +327,8 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ConfigMgr* config = Singleton<ConfigMgr>::instance();
-        config->language = "en_US";
+        ConfigMgr::useLanguage("en_US");
         config->autoLayout = true;
-        TextMgr::retranslate();
         if (!s_view) {
             s_worker = new WorkerWatch;
             s_view = new GraphicsView;

@@ -32,8 +32,7 @@ protected:
         // Before the settings store is first used, so it keeps their settings.
         DataMgr::addTestMachines();
         ConfigMgr* config = Singleton<ConfigMgr>::instance();
-        config->language = "en_US";
-        TextMgr::retranslate();
+        ConfigMgr::useLanguage("en_US");
         config->windowRect = QRect(40, 50, 1210, 820);
     }
     void TearDown() override

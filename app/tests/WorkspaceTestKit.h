@@ -27,8 +27,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ConfigMgr* config = Singleton<ConfigMgr>::instance();
-        config->language = "en_US";
-        TextMgr::retranslate();
+        ConfigMgr::useLanguage("en_US");
         config->windowRect = QRect(30, 30, 1210, 820);
         m_window = std::make_unique<MainWindow>();
         std::shared_ptr<bool> answered;

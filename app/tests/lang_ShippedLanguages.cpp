@@ -25,6 +25,7 @@
 
 #include "Application.h"
 #include "MainWindow.h"
+#include "Startup.h"
 #include "UrlCatcher.h"
 #include "ViewTestKit.h"
 #include "back/base/PathMgr.h"
@@ -171,7 +172,9 @@ class ShippedWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // As main() does: the style sheet with the application's fonts.
+        // As main() does: the texts in the stored language, the style sheet with
+        // the application's fonts.
+        useStoredLanguage();
         Application::initialize();
     }
     void TearDown() override
@@ -346,8 +349,7 @@ TEST_F(ShippedWindow, ExamplesMenuListsTheExampleModelsAndOpensEachWhole)
 
 TEST_F(ShippedWindow, ChoosingALanguageInPreferencesRetranslatesEveryOpenWindowAtOnce)
 {
-    Singleton<ConfigMgr>::instance()->language = "en_US";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("en_US");
     MainWindow* window = showWindow();
     // A second window open beside the main one.
     window->action(MainWindow::ActMultiCtrl)->trigger();

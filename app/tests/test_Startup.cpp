@@ -92,6 +92,9 @@ TEST(StartupTest, ExecutableStartsWithAFreshLogFoldersAndSettings)
     EXPECT_EQ(lines[1], "version 5.3.1, 64 bits");
     EXPECT_TRUE(lines.contains("test close: Tessor Duvire - untitled.kvx")) << lines.join('|').toStdString();
     EXPECT_FALSE(lines.contains("old run line"));
+    // The first window shown, the printer choice of a first start, is already in the
+    // stored language (the system's closest, pt_BR).
+    EXPECT_TRUE(lines.contains("test close: Selecione o tipo de impressora")) << lines.join('|').toStdString();
 
     for (const char* dir : {"", "/ad", "/slice_profile", "/firmware2.00"})
         EXPECT_TRUE(QFileInfo(run.userDir() + dir).isDir()) << dir;
@@ -142,7 +145,9 @@ TEST(StartupTest, StartWithoutItsDataShowsTheErrorAndFails)
     ASSERT_TRUE(run.run(bare + "/TessorDuvire"));
     EXPECT_TRUE(run.exitedNormally);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.out.contains("test close: error: ")) << run.out.toStdString();
+    // The text table needs no settings: the box has its title even though the
+    // settings (which read the data) could not be made.
+    EXPECT_TRUE(run.out.contains("test close: Error: ")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("profile.dat")) << run.out.toStdString();
 }
 

@@ -49,8 +49,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ConfigMgr* config = Singleton<ConfigMgr>::instance();
-        config->language = "en_US";
-        TextMgr::retranslate();
+        ConfigMgr::useLanguage("en_US");
         config->windowRect = QRect(40, 50, 1210, 820);
     }
     void TearDown() override

@@ -149,8 +149,7 @@ TEST_F(WindowTest, LanguageChangeRenamesAndKeepsTheHelpActionsHidden)
 {
     MainWindow* w = window();
     w->action(MainWindow::ActHelp)->setVisible(true);
-    Singleton<ConfigMgr>::instance()->language = "de_DE";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("de_DE");
     QCoreApplication::processEvents();
     EXPECT_EQ(w->menu(MainWindow::MenuFile)->title(), "&Datei");
     EXPECT_EQ(w->action(MainWindow::ActUndo)->text(), QString::fromUtf8("R\xc3\xbc""ckg\xc3\xa4ngig"));

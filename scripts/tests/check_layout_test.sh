@@ -29,7 +29,7 @@ good_tree() { # dir
   printf '#pragma once\n#include "ConnectMgr.h"\n' >"$t/app/src/printer/CtrlDlg.h"
   printf '#include "printer/ConnectMgr.h"\n#include "kit/Btn.h"\n' >"$t/app/src/online/Dlg.cpp"
   printf '#pragma once\n#include <QString>\n' >"$t/app/src/back/base/Utils.h"
-  printf '#include "back/base/Utils.h"\n#include "Utils.h"\n#include <QWidget>\n#include <QtWidgets/QApplication>\n#include "zqmesh/Mesh.h"\n' \
+  printf '#include "back/base/Utils.h"\n#include "Utils.h"\n#include <QStyle>\n#include <QtWidgets/QApplication>\n#include "zqmesh/Mesh.h"\n' \
     >"$t/app/src/back/base/Utils.cpp"
   printf '#pragma once\n#include <QWidget>\n' >"$t/app/src/view/View.h"
   printf '#include "View.h"\n#include "back/base/Utils.h"\n#include "kit/Btn.h"\n#include <QPushButton>\n' \
@@ -65,6 +65,7 @@ cases=(
   'graph/src/model/Model.h|  # include "Scene.h"|model/ is below scene/: "Scene.h"'
   'graph/src/render/Shader.h|#include "Model.h"|render/ is below model/: "Model.h"'
   'graph/src/scene/Scene.h|#include "Command.h"|scene/ is below edit/: "Command.h"'
+  'app/src/back/base/Utils.cpp|#include <QWidget>|back/ includes a widget or OpenGL header: <QWidget>'
 )
 n=0
 for c in "${cases[@]}"; do

@@ -7,12 +7,12 @@
 
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
 #include "files/LoadDlgMgr.h"
 #include "kit/MsgBox.h"
+#include "kit/WidgetUtils.h"
 
 TaskLoadAnaglyph Img2StlDlg::s_loadAnaglyphTask;
 
@@ -140,7 +140,7 @@ void Img2StlDlg::setupLayout()
                                  &m_width,          &m_depth,           &m_height,           &m_topDiameter,
                                  &m_bottomDiameter, &m_ellipsoidCmb};
     for (int row = 0; row < RowCount; ++row)
-        layout->addLayout(Utils::newWgtsLayout(&m_labels[row], fields[row], QBoxLayout::LeftToRight));
+        layout->addLayout(WidgetUtils::newWgtsLayout(&m_labels[row], fields[row], QBoxLayout::LeftToRight));
 }
 
 void Img2StlDlg::connectEvent()
@@ -178,7 +178,7 @@ void Img2StlDlg::changeEvent(QEvent* event)
 void Img2StlDlg::showEvent(QShowEvent* event)
 {
     if (m_alignNeeded) {
-        Utils::alignWgts(&m_labels[0], &m_labels[1], &m_labels[2], &m_labels[3], &m_labels[4], &m_labels[5],
+        WidgetUtils::alignWgts(&m_labels[0], &m_labels[1], &m_labels[2], &m_labels[3], &m_labels[4], &m_labels[5],
                          &m_labels[6], &m_labels[7], &m_labels[8], &m_labels[9], &m_labels[10], &m_labels[11],
                          &m_labels[12], &m_labels[13], static_cast<QLabel*>(nullptr));
         ConfigDlg::adjustSize();
@@ -204,15 +204,15 @@ void Img2StlDlg::onImageSelected(const QString& fileName)
     m_path = fileName;
     const CfgImg2Stl& cfg = settings();
     m_loading = true;
-    Utils::setCmbCurrentData(m_shapeCmb, cfg.shape);
+    WidgetUtils::setCmbCurrentData(m_shapeCmb, cfg.shape);
     m_loading = false;
-    Utils::setCmbCurrentData(m_modeCmb, cfg.darkBulge);
+    WidgetUtils::setCmbCurrentData(m_modeCmb, cfg.darkBulge);
     m_baseThickness.setValue(cfg.baseThickness);
     m_maxThickness.setValue(cfg.maxThickness);
     m_patternThickness.setValue(cfg.patternThickness);
     m_bottomThickness.setValue(cfg.bottomThickness);
     m_topThickness.setValue(cfg.topThickness);
-    Utils::setCmbCurrentData(m_ellipsoidCmb, cfg.enableEllipsoid);
+    WidgetUtils::setCmbCurrentData(m_ellipsoidCmb, cfg.enableEllipsoid);
     applyShapeDefaults();
     exec();
 }

@@ -15,6 +15,7 @@
 #include "back/core/ConfigMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "kit/MsgBox.h"
+#include "kit/WidgetUtils.h"
 
 AboutDlg::AboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -42,7 +43,7 @@ void AboutDlg::translate()
 
 void AboutDlg::setupLayout()
 {
-    QBoxLayout* frame = Utils::makeFrame(this, QBoxLayout::LeftToRight);
+    QBoxLayout* frame = WidgetUtils::makeFrame(this, QBoxLayout::LeftToRight);
     frame->addWidget(&m_logo);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(6, 0, 0, 0);

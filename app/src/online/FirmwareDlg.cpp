@@ -12,7 +12,6 @@
 
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
 #include "back/printer/ComUtils.h"
@@ -20,6 +19,7 @@
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
 #include "kit/ScrollViewport.h"
+#include "kit/WidgetUtils.h"
 #include "printer/ConnectMgr.h"
 
 TaskFirmware FirmwareDlg::s_firmwareTask;
@@ -55,8 +55,8 @@ void FirmwareDlg::translate()
 void FirmwareDlg::setupLayout()
 {
     auto* layout = new QVBoxLayout(&m_frame);
-    layout->addLayout(Utils::newWgtsLayout(&m_machineLbl, &m_machineCmb, QBoxLayout::LeftToRight));
-    layout->addLayout(Utils::newWgtsLayout(&m_firmwareLbl, &m_firmwareCmb, QBoxLayout::LeftToRight));
+    layout->addLayout(WidgetUtils::newWgtsLayout(&m_machineLbl, &m_machineCmb, QBoxLayout::LeftToRight));
+    layout->addLayout(WidgetUtils::newWgtsLayout(&m_firmwareLbl, &m_firmwareCmb, QBoxLayout::LeftToRight));
     auto* serial = new QHBoxLayout;
     serial->addWidget(&m_serialLbl);
     serial->addWidget(&m_serialCmb);
@@ -106,7 +106,7 @@ void FirmwareDlg::onFontSizeChanged(int size, int* pixels)
 void FirmwareDlg::showEvent(QShowEvent* event)
 {
     if (m_realign) {
-        Utils::alignWgts(&m_machineLbl, &m_firmwareLbl, &m_serialLbl, nullptr);
+        WidgetUtils::alignWgts(&m_machineLbl, &m_firmwareLbl, &m_serialLbl, nullptr);
         ConfigDlg::adjustSize();
         m_realign = false;
     }

@@ -17,13 +17,13 @@
 #include <cstring>
 
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/printer/ComUtils.h"
 #include "back/printer/MultiComMgr.h"
 #include "kit/Ip4Edit.h"
 #include "kit/MsgBox.h"
+#include "kit/WidgetUtils.h"
 #include "printer/FileInfoTabWidget.h"
 #include "printer/MachineDetailDlg.h"
 
@@ -101,7 +101,7 @@ ConnectResDlg::ConnectResDlg(QWidget* parent)
     setWindowTitle(TextMgr::text(Tx8_ConnectAll));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tree);
-    layout->addLayout(Utils::newCenterWgtsLayout(m_okBtn, QBoxLayout::LeftToRight));
+    layout->addLayout(WidgetUtils::newCenterWgtsLayout(m_okBtn, QBoxLayout::LeftToRight));
     connect(m_okBtn, &QPushButton::clicked, this, &QDialog::accept);
     const int level = Singleton<ConfigMgr>::instance()->fontSize;
     m_tree->setMinimumWidth(level == 0 ? 320 : level == 1 ? 480 : 640);

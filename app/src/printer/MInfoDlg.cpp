@@ -4,9 +4,9 @@
 #include <QLabel>
 
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/UiStateMgr.h"
 #include "back/printer/MultiComMgr.h"
+#include "kit/WidgetUtils.h"
 #include "printer/ConnectMgr.h"
 
 MInfoDlg::MInfoDlg(QWidget* parent)
@@ -34,9 +34,9 @@ void MInfoDlg::translate()
 
 void MInfoDlg::setupLayout()
 {
-    QBoxLayout* frame = Utils::makeFrame(this, QBoxLayout::TopToBottom);
+    QBoxLayout* frame = WidgetUtils::makeFrame(this, QBoxLayout::TopToBottom);
     for (int i = 0; i < 6; ++i)
-        frame->addLayout(Utils::newWgtsLayout(m_names[i], m_values[i], QBoxLayout::LeftToRight));
+        frame->addLayout(WidgetUtils::newWgtsLayout(m_names[i], m_values[i], QBoxLayout::LeftToRight));
 }
 
 void MInfoDlg::connectEvent()
@@ -91,7 +91,7 @@ void MInfoDlg::changeEvent(QEvent* event)
 void MInfoDlg::showEvent(QShowEvent* event)
 {
     if (m_needAlign) {
-        Utils::alignWgts(m_names[0], m_names[1], m_names[2], m_names[3], m_names[4], m_names[5], nullptr);
+        WidgetUtils::alignWgts(m_names[0], m_names[1], m_names[2], m_names[3], m_names[4], m_names[5], nullptr);
         if (QWidget* frame = m_names[0]->parentWidget())
             frame->adjustSize();
         adjustSize();

@@ -10,12 +10,12 @@
 
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
 #include "back/printer/ComUtils.h"
 #include "kit/ComboBox.h"
 #include "kit/MsgBox.h"
+#include "kit/WidgetUtils.h"
 
 TaskResetPrinter ResetPrinterDlg::s_taskResetPrinter;
 
@@ -45,7 +45,7 @@ void ResetPrinterDlg::translate()
 
 void ResetPrinterDlg::setupLayout()
 {
-    QBoxLayout* frame = Utils::makeFrame(this, QBoxLayout::TopToBottom);
+    QBoxLayout* frame = WidgetUtils::makeFrame(this, QBoxLayout::TopToBottom);
     auto* ports = new QHBoxLayout;
     ports->addWidget(m_serialLabel);
     ports->addWidget(m_serialBox, 1);
@@ -78,7 +78,7 @@ void ResetPrinterDlg::changeEvent(QEvent* event)
 
 void ResetPrinterDlg::showEvent(QShowEvent* event)
 {
-    Utils::alignWgts(m_serialLabel, m_emptyLabel, nullptr);
+    WidgetUtils::alignWgts(m_serialLabel, m_emptyLabel, nullptr);
     QDialog::showEvent(event);
 }
 

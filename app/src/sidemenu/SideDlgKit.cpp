@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "back/base/Utils.h"
+#include "kit/WidgetUtils.h"
 
 void layOutLabelField(QWidget* content, QWidget* label, QWidget* field, QWidget* ok)
 {
@@ -16,5 +16,5 @@ void layOutLabelField(QWidget* content, QWidget* label, QWidget* field, QWidget*
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(32);
     layout->addLayout(row);
-    layout->addLayout(Utils::newCenterWgtsLayout(ok, QBoxLayout::LeftToRight));
+    layout->addLayout(WidgetUtils::newCenterWgtsLayout(ok, QBoxLayout::LeftToRight));
 }

@@ -8,7 +8,6 @@
 
 #include "EngineSliceProfile.h"
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/MainWndAid.h"
 #include "back/core/UiStateMgr.h"
@@ -16,6 +15,7 @@
 #include "back/profile/DataMgr.h"
 #include "kit/MsgBox.h"
 #include "kit/StyleSheetMgr.h"
+#include "kit/WidgetUtils.h"
 #include "slice/SliceDlgAid.h"
 #include "slice/SliceStateDlgAid.h"
 
@@ -186,7 +186,7 @@ void SliceDlgBase::setMaterialFilamentSizeValid(int side)
     const int other = 1 - side;
     const int material = itemInt(m_materialCmb[side]);
     if (material == -2) {
-        Utils::setCmbCurrentData(m_materialCmb[other], QVariant(-2));
+        WidgetUtils::setCmbCurrentData(m_materialCmb[other], QVariant(-2));
         return;
     }
     const float diameter = itemFloat(m_filamentCmb[side]);
@@ -205,8 +205,8 @@ void SliceDlgBase::setMaterialFilamentSizeValid(int side)
     for (const auto& pair : pairs)
         if (pair.first == otherMaterial && pair.second == otherDiameter)
             return;
-    Utils::setCmbCurrentData(m_materialCmb[other], QVariant(pairs.front().first));
-    Utils::setCmbCurrentData(m_filamentCmb[other], QVariant(pairs.front().second));
+    WidgetUtils::setCmbCurrentData(m_materialCmb[other], QVariant(pairs.front().first));
+    WidgetUtils::setCmbCurrentData(m_filamentCmb[other], QVariant(pairs.front().second));
 }
 
 void SliceDlgBase::getCurrentDatNameProfiles(std::vector<std::pair<const QString*, const SliceProfile*>>& list)

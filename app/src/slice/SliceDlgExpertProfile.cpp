@@ -21,6 +21,7 @@
 #include "back/profile/SliceProfileLoaderOld.h"
 #include "kit/FileSaveDlg.h"
 #include "kit/MsgBox.h"
+#include "kit/WidgetUtils.h"
 #include "slice/SliceDlgExpert.h"
 #include "slice/SliceDlgExpertRows.h"
 
@@ -145,10 +146,10 @@ void SliceDlgExpert::loadProfile(const SliceProfile& profile)
             if (auto* box = qobject_cast<QCheckBox*>(widget))
                 box->setChecked(profile.*(field->b));
             else
-                Utils::setCmbCurrentData(*static_cast<QComboBox*>(widget), QVariant(profile.*(field->b)));
+                WidgetUtils::setCmbCurrentData(*static_cast<QComboBox*>(widget), QVariant(profile.*(field->b)));
             break;
         case SliceProfile::Enum:
-            Utils::setCmbCurrentData(*static_cast<QComboBox*>(widget), QVariant(profile.*(field->e)));
+            WidgetUtils::setCmbCurrentData(*static_cast<QComboBox*>(widget), QVariant(profile.*(field->e)));
             break;
         case SliceProfile::RangeList: static_cast<DuvirEangeCfgWgt*>(widget)->setCfg(profile.*(field->r)); break;
         case SliceProfile::PairList: m_layerLHeights.setCfg(profile.*(field->p)); break;
@@ -244,12 +245,12 @@ void SliceDlgExpert::saveConfig()
 void SliceDlgExpert::loadConfig()
 {
     const CfgSliceExpert& cfg = ConfigMgr::cfgSliceExpert(uiState()->machineId(), uiState()->nozzleSize());
-    Utils::setCmbCurrentData(m_nozzleCmb, QVariant(uiState()->nozzleSize()));
-    Utils::setCmbCurrentData(m_materialCmb[0], QVariant(cfg.material0));
-    Utils::setCmbCurrentData(m_materialCmb[1], QVariant(cfg.material1));
-    Utils::setCmbCurrentData(m_filamentCmb[0], QVariant(cfg.filamentSize0));
-    Utils::setCmbCurrentData(m_filamentCmb[1], QVariant(cfg.filamentSize1));
-    Utils::setCmbCurrentData(m_qualityCmb, QVariant(cfg.qualityName));
+    WidgetUtils::setCmbCurrentData(m_nozzleCmb, QVariant(uiState()->nozzleSize()));
+    WidgetUtils::setCmbCurrentData(m_materialCmb[0], QVariant(cfg.material0));
+    WidgetUtils::setCmbCurrentData(m_materialCmb[1], QVariant(cfg.material1));
+    WidgetUtils::setCmbCurrentData(m_filamentCmb[0], QVariant(cfg.filamentSize0));
+    WidgetUtils::setCmbCurrentData(m_filamentCmb[1], QVariant(cfg.filamentSize1));
+    WidgetUtils::setCmbCurrentData(m_qualityCmb, QVariant(cfg.qualityName));
     m_saveBtn.setEnabled(false);
 }
 
@@ -278,8 +279,8 @@ void SliceDlgExpert::onSaveAsNew()
     const float diameters[2] = {currentDiameter(0), currentDiameter(1)};
     CustomProfileMgr::saveNewProfile(machineId, nozzle, diameters, name, profile);
     updateSolutionRelated();
-    Utils::setCmbCurrentData(m_materialCmb[0], QVariant(-2));
-    Utils::setCmbCurrentData(m_qualityCmb, QVariant(name));
+    WidgetUtils::setCmbCurrentData(m_materialCmb[0], QVariant(-2));
+    WidgetUtils::setCmbCurrentData(m_qualityCmb, QVariant(name));
 }
 
 void SliceDlgExpert::onRemove()
@@ -290,7 +291,7 @@ void SliceDlgExpert::onRemove()
         return;
     CustomProfileMgr::removeProfile(uiState()->machineId(), uiState()->nozzleSize(), name);
     updateSolutionRelated();
-    Utils::setCmbCurrentData(m_materialCmb[0], QVariant(-2));
+    WidgetUtils::setCmbCurrentData(m_materialCmb[0], QVariant(-2));
 }
 
 void SliceDlgExpert::onImport()
@@ -323,8 +324,8 @@ void SliceDlgExpert::onImport()
     CustomProfileMgr::saveNewProfile(machineId, nozzle, diameters, candidate, profile);
     if (machineId == uiState()->machineId()) {
         updateSolutionRelated();
-        Utils::setCmbCurrentData(m_materialCmb[0], QVariant(-2));
-        Utils::setCmbCurrentData(m_qualityCmb, QVariant(candidate));
+        WidgetUtils::setCmbCurrentData(m_materialCmb[0], QVariant(-2));
+        WidgetUtils::setCmbCurrentData(m_qualityCmb, QVariant(candidate));
     }
     const QString lines[4] = {
         TextMgr::text(Tx612_ProfileImportCompleted),

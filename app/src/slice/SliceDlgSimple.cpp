@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
+#include "kit/WidgetUtils.h"
 #include "slice/SliceStateDlgAid.h"
 
 namespace {
@@ -217,12 +217,12 @@ void SliceDlgSimple::onSlice()
 void SliceDlgSimple::loadConfig()
 {
     const CfgSliceSimple& cfg = ConfigMgr::cfgSliceSimple(uiState()->machineId(), uiState()->nozzleSize());
-    Utils::setCmbCurrentData(m_nozzleCmb, QVariant(uiState()->nozzleSize()));
-    Utils::setCmbCurrentData(m_materialCmb[0], QVariant(cfg.material0));
-    Utils::setCmbCurrentData(m_materialCmb[1], QVariant(cfg.material1));
-    Utils::setCmbCurrentData(m_filamentCmb[0], QVariant(cfg.filamentSize0));
-    Utils::setCmbCurrentData(m_filamentCmb[1], QVariant(cfg.filamentSize1));
-    Utils::setCmbCurrentData(m_supportCmb, QVariant(cfg.supportExtruder));
+    WidgetUtils::setCmbCurrentData(m_nozzleCmb, QVariant(uiState()->nozzleSize()));
+    WidgetUtils::setCmbCurrentData(m_materialCmb[0], QVariant(cfg.material0));
+    WidgetUtils::setCmbCurrentData(m_materialCmb[1], QVariant(cfg.material1));
+    WidgetUtils::setCmbCurrentData(m_filamentCmb[0], QVariant(cfg.filamentSize0));
+    WidgetUtils::setCmbCurrentData(m_filamentCmb[1], QVariant(cfg.filamentSize1));
+    WidgetUtils::setCmbCurrentData(m_supportCmb, QVariant(cfg.supportExtruder));
     QTabBar* bar = m_qualityTab.tabBar();
     for (int i = 0; i < m_qualityTab.count(); ++i) {
         if (bar->tabData(i).toString() == cfg.qualityName) {

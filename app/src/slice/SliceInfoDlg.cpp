@@ -4,10 +4,10 @@
 #include <QGridLayout>
 
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
 #include "back/base/GcodeHeaderText.h"
+#include "kit/WidgetUtils.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void SliceInfoDlg::setupLayout()
         grid->addWidget(caption(row), row, 0);
         grid->addWidget(value(row), row, 1);
     }
-    Utils::makeFrame(this, QBoxLayout::Direction(0))->addLayout(grid);
+    WidgetUtils::makeFrame(this, QBoxLayout::Direction(0))->addLayout(grid);
 }
 
 void SliceInfoDlg::connectEvent()

@@ -16,7 +16,8 @@ GraphicsView::GraphicsView()
 {
     m_glWidget = new QGLWidget(QGLFormat(QGL::DoubleBuffer | QGL::DepthBuffer | QGL::SampleBuffers));
     // Before any scene object exists: the worker's context shares with this one.
-    Singleton<TaskMgr>::instance()->init(m_glWidget->context());
+    const QGLContext* context = m_glWidget->context();
+    Singleton<TaskMgr>::instance()->init(context ? context->contextHandle() : nullptr);
     m_glWidget->makeCurrent();
     setViewport(m_glWidget);
     m_scene = new GraphicsScene;

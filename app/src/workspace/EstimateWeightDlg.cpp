@@ -4,9 +4,9 @@
 #include <QEvent>
 
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
+#include "kit/WidgetUtils.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void EstimateWeightDlg::translate()
 
 void EstimateWeightDlg::setupLayout()
 {
-    QBoxLayout* frame = Utils::makeFrame(this, QBoxLayout::LeftToRight);
+    QBoxLayout* frame = WidgetUtils::makeFrame(this, QBoxLayout::LeftToRight);
     m_grid = new QGridLayout;
     const std::pair<QLabel*, QWidget*> rows[] = {{&m_lengthLbl, &m_lengthCmb},
                                                   {&m_materialLbl, &m_materialCmb},
@@ -135,7 +135,7 @@ void EstimateWeightDlg::onLengthChanged()
     if (m_lengthCmb.count() > 0) {
         const int material = m_lengthCmb.currentData().toList().value(0).toInt();
         if (material != -1)
-            Utils::setCmbCurrentData(m_materialCmb, material);
+            WidgetUtils::setCmbCurrentData(m_materialCmb, material);
     }
     onRecaclulate();
 }

@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "back/base/Singleton.h"
-#include "back/base/Utils.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
+#include "kit/WidgetUtils.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ void HideHeightWgt::setupLayout()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
-    layout->addLayout(Utils::newCenterWgtsLayout(m_maxLabel, QBoxLayout::LeftToRight));
-    layout->addLayout(Utils::newCenterWgtsLayout(m_slider, QBoxLayout::LeftToRight));
-    layout->addLayout(Utils::newCenterWgtsLayout(m_heightEdit, QBoxLayout::LeftToRight));
+    layout->addLayout(WidgetUtils::newCenterWgtsLayout(m_maxLabel, QBoxLayout::LeftToRight));
+    layout->addLayout(WidgetUtils::newCenterWgtsLayout(m_slider, QBoxLayout::LeftToRight));
+    layout->addLayout(WidgetUtils::newCenterWgtsLayout(m_heightEdit, QBoxLayout::LeftToRight));
 }
 
 void HideHeightWgt::connectEvent()

@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "back/base/TextMgr.h"
-#include "back/base/Utils.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
+#include "kit/WidgetUtils.h"
 
 namespace {
 
@@ -100,10 +100,10 @@ void PrefDlg::connectEvent()
 int PrefDlg::exec()
 {
     ConfigMgr* cfg = config();
-    Utils::setCmbCurrentData(m_languageCmb, cfg->language);
-    Utils::setCmbCurrentData(m_autoLayoutCmb, cfg->autoLayout);
-    Utils::setCmbCurrentData(m_extruderCmb, cfg->defExtruder);
-    Utils::setCmbCurrentData(m_updateCmb, cfg->autoCheckUpdate);
+    WidgetUtils::setCmbCurrentData(m_languageCmb, cfg->language);
+    WidgetUtils::setCmbCurrentData(m_autoLayoutCmb, cfg->autoLayout);
+    WidgetUtils::setCmbCurrentData(m_extruderCmb, cfg->defExtruder);
+    WidgetUtils::setCmbCurrentData(m_updateCmb, cfg->autoCheckUpdate);
     const DatMachine* machine = Singleton<UiStateMgr>::instance()->machine();
     const bool twoExtruders = machine && machine->dualExtruder;
     m_extruderLbl.setVisible(twoExtruders);
@@ -115,10 +115,8 @@ void PrefDlg::onOk()
 {
     ConfigMgr* cfg = config();
     const QString language = m_languageCmb.currentData().toString();
-    if (language != cfg->language) {
-        cfg->language = language;
-        TextMgr::retranslate();
-    }
+    if (language != cfg->language)
+        ConfigMgr::useLanguage(language);
     cfg->autoLayout = m_autoLayoutCmb.currentData().toBool();
     cfg->defExtruder = m_extruderCmb.currentData().toInt();
     cfg->autoCheckUpdate = m_updateCmb.currentData().toBool();
@@ -141,7 +139,7 @@ OverhangPrefDlg::OverhangPrefDlg(QWidget* parent) : ConfigDlg(parent)
     m_angleSpin.setRange(20, 75);
     m_angleSpin.setSingleStep(5);
     auto* layout = new QVBoxLayout(&m_frame);
-    layout->addLayout(Utils::newWgtsLayout(&m_angleLbl, &m_angleSpin, QBoxLayout::LeftToRight));
+    layout->addLayout(WidgetUtils::newWgtsLayout(&m_angleLbl, &m_angleSpin, QBoxLayout::LeftToRight));
     translate();
     m_saveBtn.hide();
     connect(Singleton<UiStateMgr>::instance(), &UiStateMgr::fontSizeChanged, this,

@@ -130,8 +130,7 @@ public:
 
 TEST(ConfigDlgTest, ButtonsSitRightOfTheFrameAndFollowTheLanguage)
 {
-    Singleton<ConfigMgr>::instance()->language = "en_US";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("en_US");
     SampleConfigDlg dlg;
     EXPECT_EQ(dlg.ok().text(), "OK");
     EXPECT_EQ(dlg.cancel().text(), "Cancel");
@@ -146,15 +145,13 @@ TEST(ConfigDlgTest, ButtonsSitRightOfTheFrameAndFollowTheLanguage)
     EXPECT_EQ(row->itemAt(2)->widget(), &dlg.cancel());
     EXPECT_EQ(row->itemAt(3)->widget(), &dlg.save());
 
-    Singleton<ConfigMgr>::instance()->language = "de_DE";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("de_DE");
     QCoreApplication::processEvents();  // the language-change events
     EXPECT_EQ(dlg.ok().text(), "Gut");
     EXPECT_EQ(dlg.cancel().text(), "Abbrechen");
     EXPECT_EQ(dlg.save().text(), "Einstellungen speichern");
 
-    Singleton<ConfigMgr>::instance()->language = "en_US";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("en_US");
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.ok().text(), "OK");
 }
@@ -226,8 +223,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        Singleton<ConfigMgr>::instance()->language = "en_US";
-        TextMgr::retranslate();
+        ConfigMgr::useLanguage("en_US");
     }
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
     void touch(const QString& name) const

@@ -16,8 +16,7 @@
 
 TEST(AboutDlg, ShowsNameVersionAndWordSize)
 {
-    Singleton<ConfigMgr>::instance()->language = "en_US";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("en_US");
     AboutDlg about(nullptr);
     EXPECT_EQ(about.versionLabel()->text(), "5.3.1, 64 Bits");
     EXPECT_EQ(about.windowTitle(), "About Tessor Duvire");
@@ -91,8 +90,7 @@ TEST(AboutDlg, ChangeLogWithoutAViewerOpensAsReadOnlyText)
     QDir(doc).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(doc));
     writeBytes(QDir(doc).filePath("TessorDuvire-ChangeLogs-en_US.txt"), "5.3.1\n- Wiping towers \xc3\xa0 one extruder\n");
-    Singleton<ConfigMgr>::instance()->language = "en_US";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("en_US");
     // No program on the search path opens the file.
     QTemporaryDir empty;
     const QByteArray path = qgetenv("PATH");

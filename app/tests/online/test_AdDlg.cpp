@@ -24,10 +24,9 @@ protected:
     void SetUp() override
     {
         ConfigMgr* config = Singleton<ConfigMgr>::instance();
-        config->language = "en_US";
+        ConfigMgr::useLanguage("en_US");
         config->lastShowTimeMap.clear();
         config->disabledList.clear();
-        TextMgr::retranslate();
         QImage image(320, 200, QImage::Format_RGB32);
         image.fill(QColor(10, 120, 200));
         ASSERT_TRUE(image.save(Utils::joinPath(Singleton<PathMgr>::instance()->adDir(), "0_ad.png")));

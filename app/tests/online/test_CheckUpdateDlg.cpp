@@ -24,10 +24,9 @@ protected:
     {
         ASSERT_TRUE(mirror.started);
         mirror.put("hello", "hi");
-        config()->language = "en_US";
+        ConfigMgr::useLanguage("en_US");
         config()->imaginaryVer = "5.3.1";
         config()->autoCheckUpdate = false;
-        TextMgr::retranslate();
         urls = std::make_unique<UrlMgr>(QStringList{QString(), mirror.base()});
     }
     static ConfigMgr* config() { return Singleton<ConfigMgr>::instance(); }

@@ -60,8 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(files.isValid());
-        Singleton<ConfigMgr>::instance()->language = "en_US";
-        TextMgr::retranslate();
+        ConfigMgr::useLanguage("en_US");
         qputenv("TESSOR_DUVIRE_FEEDBACK_ACCOUNT", QByteArray(kFeedbackAccount) + " " + kFeedbackPassword);
     }
     void TearDown() override

@@ -15,8 +15,7 @@ class EstimateTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Singleton<ConfigMgr>::instance()->language = "en_US";
-        TextMgr::retranslate();
+        ConfigMgr::useLanguage("en_US");
     }
 };
 

@@ -36,8 +36,7 @@ class LegendTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Singleton<ConfigMgr>::instance()->language = "en_US";
-        TextMgr::retranslate();
+        ConfigMgr::useLanguage("en_US");
     }
     // Rows shown (to the panel) and their texts and swatch colours.
     static int shownRows(GPreviewDetailWgt& legend)

@@ -275,9 +275,7 @@ TEST_F(GCtrlWgtTest, PanelFitsItsButtonsAndResizesAfterALanguageChangeWhileHidde
 
     m_panel->hide();
     sized.clear();
-    ConfigMgr* config = Singleton<ConfigMgr>::instance();
-    config->language = "de_DE";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("de_DE");
     // The language change reaches every widget as posted events.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
@@ -285,8 +283,7 @@ TEST_F(GCtrlWgtTest, PanelFitsItsButtonsAndResizesAfterALanguageChangeWhileHidde
     m_panel->show();
     ASSERT_TRUE(spinUntil([&sized] { return sized.count() > 0; }));
     EXPECT_EQ(m_panel->width(), sum());
-    config->language = "en_US";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("en_US");
     QCoreApplication::processEvents();
     ASSERT_TRUE(spinUntil([this, wide] { return m_panel->width() == wide; }));
 }

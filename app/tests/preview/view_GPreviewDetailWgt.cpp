@@ -30,8 +30,7 @@ protected:
     void TearDown() override
     {
         m_host.reset();
-        Singleton<ConfigMgr>::instance()->language = "en_US";
-        TextMgr::retranslate();
+        ConfigMgr::useLanguage("en_US");
     }
     static UiStateMgr* ui() { return Singleton<UiStateMgr>::instance(); }
     static graph::ColorManager* scene() { return graph::Singleton<graph::ColorManager>::instance(); }
@@ -131,8 +130,7 @@ TEST_F(HeightLegendTest, LanguageChangeTranslatesTheTitleAndKeepsTheHeights)
     const QStringList heights = rowTexts();
     ASSERT_EQ(heights.front(), "0.4");
     ASSERT_EQ(heights.back(), "0.1");
-    Singleton<ConfigMgr>::instance()->language = "xx_XX";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("xx_XX");
     ASSERT_TRUE(spinUntil([this] { return m_legend->titleLabel()->text() == "XVariable Layer Height(mm)"; }, 30000));
     EXPECT_EQ(rowTexts(), heights);
 

@@ -25,8 +25,7 @@ protected:
     void TearDown() override { useLanguage("en_US"); }
     static void useLanguage(const char* code)
     {
-        Singleton<ConfigMgr>::instance()->language = code;
-        TextMgr::retranslate();
+        ConfigMgr::useLanguage(code);
     }
     // A header as a slice of the system writes it.
     static graph::GcodeCommentValue fullHeader()

@@ -12,7 +12,7 @@
 
 #include "SliceViewTestKit.h"
 #include "back/base/PathMgr.h"
-#include "back/base/Utils.h"
+#include "kit/WidgetUtils.h"
 #include "slice/SliceDlgBase.h"
 
 namespace {
@@ -631,7 +631,7 @@ TEST_F(SliceConvertViewTest, MaterialsExtrudersAndTowersReachTheEngine)
     placeModel(1, 30, 0);
     modelOn(1, graph::_ET_LEFT);
     auto dlg = dialog();
-    Utils::setCmbCurrentData(dlg->materialCmb(1), QVariant(8));
+    WidgetUtils::setCmbCurrentData(dlg->materialCmb(1), QVariant(8));
     E e;
     ASSERT_TRUE(dlg->getBaseProfile(e));
     dlg->getMaterialProfile(e);

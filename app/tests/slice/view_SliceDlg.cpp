@@ -236,17 +236,14 @@ TEST_F(SliceDlgTest, LanguageChangeKeepsTheTabAndTranslatesTitlesAndPages)
 {
     SliceDlgSimple& d = dlg();
     d.qualityTab().setCurrentIndex(2);
-    ConfigMgr* config = Singleton<ConfigMgr>::instance();
-    config->language = "de_DE";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("de_DE");
     QCoreApplication::processEvents();
     EXPECT_EQ(d.qualityTab().currentIndex(), 2);
     EXPECT_EQ(tabTitles(d.qualityTab()), (QStringList{"Fein", "Standard", "Entwurf"}));
     EXPECT_TRUE(d.pageLbl(2).text().startsWith("<p style='line-height:24px'>Schichthöhe : "));
     EXPECT_EQ(d.materialCmb(0).itemText(1), "PETG (Glykol)");
     EXPECT_EQ(d.qualityTab().tabBar()->tabData(0).toString(), "Fine") << "the data stays untranslated";
-    config->language = "en_US";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("en_US");
     QCoreApplication::processEvents();
     EXPECT_EQ(tabTitles(d.qualityTab()), (QStringList{"Fine", "Standard", "Draft"}));
 }

@@ -22,8 +22,7 @@ protected:
     }
     void TearDown() override
     {
-        Singleton<ConfigMgr>::instance()->language = "en_US";
-        TextMgr::retranslate();
+        ConfigMgr::useLanguage("en_US");
     }
     // Loads cubes side by side; the last load's model is picked.
     void loadCubes(int n)
@@ -66,8 +65,7 @@ TEST_F(ContextMenuTest, TenActionsInMenuOrderWithSeparators)
                                   "Select All Models", "Choose Right Extruder To Print",
                                   "Choose Left Extruder To Print", "-", "Clear Platform", "-", "Binding Models",
                                   "Unbinding Models", "Align Models"}));
-    Singleton<ConfigMgr>::instance()->language = "de_DE";
-    TextMgr::retranslate();
+    ConfigMgr::useLanguage("de_DE");
     QCoreApplication::processEvents();
     EXPECT_EQ(menu.centerAction()->text(), "Gewählte Modelle zentrieren");
 }

@@ -1,6 +1,5 @@
 #include "back/base/TaskMgr.h"
 
-#include <QGLContext>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
@@ -19,7 +18,7 @@ TaskMgr::~TaskMgr()
     delete m_surface;
 }
 
-void TaskMgr::init(const QGLContext* shareContext)
+void TaskMgr::init(QOpenGLContext* share)
 {
     m_stop = false;
     qRegisterMetaType<TaskError>("TaskError");
@@ -27,7 +26,6 @@ void TaskMgr::init(const QGLContext* shareContext)
     // Task signals then reach the slots directly, on the worker thread.
     moveToThread(this);
 
-    QOpenGLContext* share = shareContext ? shareContext->contextHandle() : nullptr;
     if (share) {
         // A surface of the worker's own: the view's window stays the view's.
         m_surface = new QOffscreenSurface;

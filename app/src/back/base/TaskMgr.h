@@ -10,7 +10,6 @@
 #include "back/base/Singleton.h"
 #include "back/base/TaskBase.h"
 
-class QGLContext;
 class QOffscreenSurface;
 class QOpenGLContext;
 
@@ -29,10 +28,10 @@ public:
     // application's own, which lives until the process ends).
     ~TaskMgr() override;
 
-    // Once, from the view: a worker context sharing with shareContext (null or a
-    // failed creation: tasks run without a current context), then starts the
-    // thread and waits until the context is current.
-    void init(const QGLContext* shareContext);
+    // Once, from the view: a worker context sharing with share, the view's (null
+    // or a failed creation: tasks run without a current context), then starts
+    // the thread and waits until the context is current.
+    void init(QOpenGLContext* share);
     // False, and nothing else, while busy or after exit().
     bool doTask(TaskBase* task);
     bool isBusy() const { return m_busy.get(); }

@@ -1,16 +1,11 @@
 #include "back/base/TextMgr.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QTextDocument>
 #include <QTranslator>
-#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "back/core/ConfigMgr.h"
-#include "back/profile/DataMgr.h"
 #include "back/base/PathMgr.h"
 #include "back/base/TextTable.h"
 #include "back/base/Utils.h"
@@ -28,17 +23,19 @@ void TextMgr::loadQm()
     delete m_translator;
     m_translator = translator;
 
-    const QString code = Singleton<ConfigMgr>::instance()->language;
+    QString code;
+    bool languageNoColon = false;
+    {
+        QReadLocker locker(&m_lock);
+        code = m_code;
+        languageNoColon = m_languageNoColon;
+    }
     const QString file = Utils::joinPath(Singleton<PathMgr>::instance()->dataDir(),
                                          QStringLiteral("language_%1.qm").arg(code));
     bool noColon = false;
     if (m_translator->load(file)) {
         QCoreApplication::installTranslator(m_translator);
-        try {
-            noColon = DataMgr::language(code).noColon;
-        } catch (...) {
-            noColon = false;  // a catalogue for a code the table lacks
-        }
+        noColon = languageNoColon;
     } else {
         delete m_translator;
         m_translator = nullptr;
@@ -86,6 +83,24 @@ void TextMgr::retranslate()
     self->setupText();
 }
 
+void TextMgr::setLanguage(const QString& code, bool noColon)
+{
+    TextMgr* self = Singleton<TextMgr>::instance();
+    {
+        QWriteLocker locker(&self->m_lock);
+        self->m_code = code;
+        self->m_languageNoColon = noColon;
+    }
+    retranslate();
+}
+
+QString TextMgr::language()
+{
+    const TextMgr* self = Singleton<TextMgr>::instance();
+    QReadLocker locker(&self->m_lock);
+    return self->m_code;
+}
+
 QString TextMgr::entry(TextId id) const
 {
     QReadLocker locker(&m_lock);
@@ -115,7 +130,7 @@ bool TextMgr::isPlainTipLanguage(const QString& code)
 QString TextMgr::getRichIf(TextId id)
 {
     const QString tip = text(id);
-    if (isPlainTipLanguage(Singleton<ConfigMgr>::instance()->language))
+    if (isPlainTipLanguage(language()))
         return tip;
     return QStringLiteral("<FONT>") + tip + QStringLiteral("</FONT>");
 }
@@ -141,21 +156,6 @@ QString tryText(const std::function<QString()>& lookup, const char* fallback)
     } catch (...) {
         return fallback ? QString::fromLatin1(fallback) : QString();
     }
-}
-
-bool TooltipEventFilter::eventFilter(QObject* obj, QEvent* event)
-{
-    if (event->type() == QEvent::ToolTipChange
-        && !TextMgr::isPlainTipLanguage(Singleton<ConfigMgr>::instance()->language)) {
-        if (auto* widget = qobject_cast<QWidget*>(obj)) {
-            const QString tip = widget->toolTip();
-            // Setting the tip raises another change event, which finds rich text.
-            if (!tip.isEmpty() && !Qt::mightBeRichText(tip))
-                widget->setToolTip(QStringLiteral("<FONT COLOR=black>") + tip
-                                   + QStringLiteral("</FONT>"));
-        }
-    }
-    return QObject::eventFilter(obj, event);
 }
 
 void TextMgr::showExtraTs()

@@ -1,7 +1,6 @@
 #ifndef APP_TEXTMGR_H
 #define APP_TEXTMGR_H
 
-#include <QObject>
 #include <QReadWriteLock>
 #include <QString>
 
@@ -14,14 +13,24 @@
 class QTranslator;
 
 // The table of every user-interface text, filled through the translation
-// catalogue "language_<code>.qm" of the current language in the data folder
-// (English sources when there is none) and refilled on a language change.
+// catalogue "language_<code>.qm" of the language it is given, in the data folder
+// (English sources when there is none), and refilled when given another. Whoever
+// changes the language (start-up, the preferences) hands it over, so the table
+// reads no settings of its own.
 // The worker thread reads texts too, so the table is read and replaced under a
 // lock: a reader sees one whole table, old or new, never a mix.
 class TextMgr {
 public:
-    // Reached through Singleton<TextMgr>::instance().
+    // Reached through Singleton<TextMgr>::instance(); English ("en_US") until
+    // given a language.
     TextMgr();
+
+    // Makes code (the %1 of "language_%1.qm") the language and refills the table.
+    // noColon: the language's labels take no ":" (kept only when its catalogue
+    // is found; the English sources take one).
+    static void setLanguage(const QString& code, bool noColon);
+    // The code given last; any thread.
+    static QString language();
 
     // (Re)creates the translator and loads the current language's catalogue.
     void loadQm();
@@ -29,8 +38,6 @@ public:
     void setupText();
     // Stops the program when an entry is left null.
     void assertCheck() const;
-    // Reloads the current language's catalogue and refills the table.
-    static void retranslate();
 
     // The text of id; any thread.
     static QString text(TextId id);
@@ -47,11 +54,15 @@ public:
     void showExtraTs();
 
 private:
+    // Reloads the current language's catalogue and refills the table.
+    static void retranslate();
     QString entry(TextId id) const;
 
     QTranslator* m_translator = nullptr;
     std::array<QString, TextIdCount> m_textTbl;
-    bool m_noColon = false;
+    QString m_code = QStringLiteral("en_US");
+    bool m_languageNoColon = false;  // as given
+    bool m_noColon = false;          // as applied: only with the catalogue loaded
     mutable QReadWriteLock m_lock;
 };
 
@@ -65,12 +76,5 @@ QString tryTs(TextId id, const char* fallback);
 // What lookup returns, or the fallback (ASCII; null gives a null string) when
 // it throws anything.
 QString tryText(const std::function<QString()>& lookup, const char* fallback);
-
-// Wraps plain tool tips in rich text so that they wrap, in languages other than
-// English and Chinese. Installed on the application; never stops an event.
-class TooltipEventFilter : public QObject {
-public:
-    bool eventFilter(QObject* obj, QEvent* event) override;
-};
 
 #endif

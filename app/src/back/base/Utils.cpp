@@ -1,18 +1,13 @@
 #include "back/base/Utils.h"
 
 #include <QBuffer>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QFrame>
 #include <QImage>
 #include <QImageReader>
-#include <QLabel>
 #include <QStorageInfo>
 #include <QUrl>
-#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
@@ -180,83 +175,6 @@ QString Utils::toString(float value, int decimals)
         --end;
     text.truncate(end);
     return text;
-}
-
-void Utils::setCmbCurrentData(QComboBox& cmb, const QVariant& data)
-{
-    for (int i = 0; i < cmb.count(); ++i) {
-        if (cmb.itemData(i, Qt::UserRole) == data) {
-            cmb.setCurrentIndex(i);
-            return;
-        }
-    }
-}
-
-void Utils::removeMacFocusRectRecursively(QWidget* w)
-{
-    const QList<QWidget*> children = w->findChildren<QWidget*>();
-    for (QWidget* child : children)
-        child->setAttribute(Qt::WA_MacShowFocusRect, false);
-    w->setAttribute(Qt::WA_MacShowFocusRect, false);
-}
-
-void Utils::alignWgts(QLabel* first, ...)
-{
-    QVector<QLabel*> labels{first};
-    va_list args;
-    va_start(args, first);
-    while (QLabel* next = va_arg(args, QLabel*))
-        labels << next;
-    va_end(args);
-
-    int width = 0;
-    for (QLabel* label : labels)
-        width = std::max(width, QFontMetrics(label->font()).boundingRect(label->text()).width() + 4);
-    for (QLabel* label : labels)
-        label->setFixedWidth(width);
-}
-
-QBoxLayout* Utils::makeFrame(QWidget* w, QBoxLayout::Direction dir)
-{
-    auto* frame = new QFrame;
-    frame->setFrameShape(QFrame::Box);
-    frame->setFrameStyle(QFrame::StyledPanel);
-    auto* outer = new QBoxLayout(dir, w);
-    outer->addWidget(frame);
-    return new QBoxLayout(dir, frame);
-}
-
-QLayout* Utils::newWgtsLayout(QWidget* a, QWidget* b, QBoxLayout::Direction dir)
-{
-    auto* layout = new QBoxLayout(dir);
-    layout->addWidget(a);
-    layout->addWidget(b);
-    return layout;
-}
-
-QBoxLayout* Utils::newWgtsLayout(QWidget* a, int spacing, QWidget* b, QBoxLayout::Direction dir)
-{
-    auto* layout = new QBoxLayout(dir);
-    layout->addWidget(a);
-    layout->addSpacing(spacing);
-    layout->addWidget(b);
-    return layout;
-}
-
-QBoxLayout* Utils::newLblWgtsLayout(const QString& text, QWidget* w, QBoxLayout::Direction dir)
-{
-    auto* layout = new QBoxLayout(dir);
-    layout->addWidget(new QLabel(text));
-    layout->addWidget(w);
-    return layout;
-}
-
-QLayout* Utils::newCenterWgtsLayout(QWidget* w, QBoxLayout::Direction dir)
-{
-    auto* layout = new QBoxLayout(dir);
-    layout->setAlignment(Qt::AlignCenter);
-    layout->addWidget(w);
-    return layout;
 }
 
 QString Utils::writeFailure(int error, const QString& folder)

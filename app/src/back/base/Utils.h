@@ -1,22 +1,16 @@
 #ifndef APP_UTILS_H
 #define APP_UTILS_H
 
-#include <QBoxLayout>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <QVector>
 
-class QComboBox;
 class QIODevice;
 class QImage;
 class QUrl;
-class QLabel;
-class QLayout;
-class QWidget;
 
-// Static helpers shared by the whole application; no state. The non-widget
-// functions are reentrant and are called from worker threads too.
+// Static helpers shared by the whole application; no state, no widgets (those
+// are kit/WidgetUtils). Reentrant: worker threads call them too.
 class Utils {
 public:
     // "*.stl *.obj" for {stl, obj}; empty text for an empty list.
@@ -62,20 +56,6 @@ public:
     static bool isWebUrl(const QUrl& url);
     // Fixed decimals without trailing fraction zeros: 1.50 -> 1.5, 10.00 -> 10.
     static QString toString(float value, int decimals);
-
-    // Selects the first item whose Qt::UserRole data equals data; else no change.
-    static void setCmbCurrentData(QComboBox& cmb, const QVariant& data);
-    static void removeMacFocusRectRecursively(QWidget* w);
-    // Gives every label of the null-terminated list the widest text width + 4.
-    static void alignWgts(QLabel* first, ...);
-    // A framed box filling w; returns the layout inside the frame.
-    static QBoxLayout* makeFrame(QWidget* w, QBoxLayout::Direction dir);
-    static QLayout* newWgtsLayout(QWidget* a, QWidget* b, QBoxLayout::Direction dir);
-    static QBoxLayout* newWgtsLayout(QWidget* a, int spacing, QWidget* b,
-                                     QBoxLayout::Direction dir);
-    static QBoxLayout* newLblWgtsLayout(const QString& text, QWidget* w,
-                                        QBoxLayout::Direction dir);
-    static QLayout* newCenterWgtsLayout(QWidget* w, QBoxLayout::Direction dir);
 };
 
 #endif

@@ -16,6 +16,7 @@
 #include "back/profile/DataMgr.h"
 #include "back/base/IniGuard.h"
 #include "back/base/PathMgr.h"
+#include "back/base/TextMgr.h"
 #include "back/base/Utils.h"
 
 const char* const ConfigMgr::kVersion = "5.3.1";
@@ -418,6 +419,18 @@ void ConfigMgr::writeAd()
     m_settings.setValue("disabledList", disabled);
     m_settings.endGroup();
     m_settings.sync();
+}
+
+void ConfigMgr::useLanguage(const QString& code)
+{
+    Singleton<ConfigMgr>::instance()->language = code;
+    bool noColon = false;
+    try {
+        noColon = DataMgr::language(code).noColon;
+    } catch (...) {
+        noColon = false;  // a code the table lacks (a catalogue of a test, say)
+    }
+    TextMgr::setLanguage(code, noColon);
 }
 
 QString ConfigMgr::defaultLanguage()

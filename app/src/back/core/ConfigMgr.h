@@ -145,6 +145,9 @@ public:
     // significant digits (0.4, 0.35).
     static QString machineNozzleSuffix(int machineId, float nozzleSize);
 
+    // Makes code the language: stored in "language" (written by syncGeneral) and
+    // handed, with its table row's colon rule, to the text table, which refills.
+    static void useLanguage(const QString& code);
     // The code of the language table closest to the system locale.
     static QString defaultLanguage();
     static QString defaultLanguage(const QString& localeName);

@@ -23,7 +23,7 @@ TEST(TaskMgrGlTest, TextureMadeInATaskIsUsableInTheViewContext)
     ASSERT_TRUE(view.isValid());
 
     TaskMgr mgr;
-    mgr.init(view.context());
+    mgr.init(view.context()->contextHandle());
     ASSERT_NE(mgr.workerContext(), nullptr);
     EXPECT_TRUE(QOpenGLContext::areSharing(mgr.workerContext(), view.context()->contextHandle()));
 

@@ -21,6 +21,7 @@
 #include "back/core/ConfigMgr.h"
 #include "back/profile/DataMgr.h"
 #include "back/base/TextTable.h"
+#include "kit/TooltipEventFilter.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ const char* const kInfill2 =
 // Switches the language for one test and back to English afterwards.
 class TextMgrTest : public ::testing::Test {
 protected:
-    static void useLanguage(const char* code)
-    {
-        Singleton<ConfigMgr>::instance()->language = code;
-        TextMgr::retranslate();
-    }
+    static void useLanguage(const char* code) { TextMgr::setLanguage(code, false); }
     void TearDown() override { useLanguage("en_US"); }
 };
 
@@ -157,16 +154,36 @@ TEST_F(TextMgrTest, LanguageWithoutCatalogueFallsBackToEnglishAndDropsTheTransla
 
 TEST_F(TextMgrTest, ColonFollowsTheLanguageTable)
 {
-    useLanguage("en_US");
+    ConfigMgr::useLanguage("en_US");
     EXPECT_EQ(TextMgr::getAppendColon(TextId(12)), "Cut:");
     EXPECT_EQ(TextMgr::text(TextId(12)), "Cut");  // the entry itself is unchanged
-    useLanguage("de_DE");
+    ConfigMgr::useLanguage("de_DE");
     EXPECT_EQ(TextMgr::getAppendColon(TextId(12)), "Schneiden:");
 
-    // A language whose row asks for no colon, with a catalogue of its own.
+    // A language whose row asks for no colon, with a catalogue of its own: the
+    // settings hand the row's rule to the table along with the code.
     DataMgr::addLanguageForTest(DatLanguage{"xx_XX", "Test", true});
-    useLanguage("xx_XX");
+    ConfigMgr::useLanguage("xx_XX");
+    EXPECT_EQ(Singleton<ConfigMgr>::instance()->language, "xx_XX");
+    EXPECT_EQ(TextMgr::language(), "xx_XX");
     EXPECT_EQ(TextMgr::getAppendColon(TextId(12)), "XCut");
+    ConfigMgr::useLanguage("yy_YY");  // in no table row, no catalogue
+    EXPECT_EQ(TextMgr::getAppendColon(TextId(12)), "Cut:");
+    Singleton<ConfigMgr>::instance()->language = "en_US";
+
+    // The table takes the rule it is given, and only with the catalogue found:
+    // the English sources take the colon.
+    struct Case {
+        const char* code;
+        bool noColon;
+        const char* label;
+    };
+    const Case cases[] = {{"xx_XX", false, "XCut:"}, {"xx_XX", true, "XCut"}, {"yy_YY", true, "Cut:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.noColon ? " without colon" : " with colon"));
+        TextMgr::setLanguage(c.code, c.noColon);
+        EXPECT_EQ(TextMgr::getAppendColon(TextId(12)), c.label);
+    }
     // Every language of the built-in table takes the colon.
     for (const DatLanguage& language : Singleton<DataMgr>::instance()->m_languages) {
         if (language.code != "xx_XX") {
@@ -187,7 +204,7 @@ TEST_F(TextMgrTest, ToolTipsWrapOutsideEnglishAndChinese)
                           {"de_DE", true},  {"ja_JP", true},  {"ko_KR", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        Singleton<ConfigMgr>::instance()->language = c.code;  // no reload needed
+        useLanguage(c.code);
         const QString tip = TextMgr::text(TextId(820));
         EXPECT_EQ(TextMgr::getRichIf(TextId(820)), c.wraps ? "<FONT>" + tip + "</FONT>" : tip);
 

@@ -1,13 +1,9 @@
 #include "back/base/Utils.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -180,60 +176,6 @@ TEST(UtilsTest, FloatTextDropsTrailingFractionZeros)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Utils::toString(c.value, c.decimals), QString(c.text));
     }
-}
-
-TEST(UtilsTest, ComboSelectionFollowsUserDataOrStays)
-{
-    QComboBox cmb;
-    cmb.addItem("a", 1);
-    cmb.addItem("b", 2);
-    cmb.addItem("c", 2);
-    Utils::setCmbCurrentData(cmb, 2);
-    EXPECT_EQ(cmb.currentIndex(), 1);
-    Utils::setCmbCurrentData(cmb, 7);
-    EXPECT_EQ(cmb.currentIndex(), 1);
-    Utils::setCmbCurrentData(cmb, 1);
-    EXPECT_EQ(cmb.currentIndex(), 0);
-}
-
-TEST(UtilsTest, AlignedLabelsTakeTheWidestTextWidth)
-{
-    QLabel shortLbl("a");
-    QLabel longLbl("a much longer label text");
-    Utils::alignWgts(&shortLbl, &longLbl, static_cast<QLabel*>(nullptr));
-    const int expected =
-        QFontMetrics(longLbl.font()).boundingRect(longLbl.text()).width() + 4;
-    EXPECT_EQ(shortLbl.minimumWidth(), expected);
-    EXPECT_EQ(shortLbl.maximumWidth(), expected);
-    EXPECT_EQ(longLbl.maximumWidth(), expected);
-}
-
-TEST(UtilsTest, LayoutHelpersHoldTheirWidgetsInOrder)
-{
-    QWidget host;
-    auto* a = new QLabel("a");
-    auto* b = new QLabel("b");
-    QBoxLayout* inner = Utils::makeFrame(&host, QBoxLayout::TopToBottom);
-    auto* frame = qobject_cast<QFrame*>(inner->parentWidget());
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->frameStyle(), int(QFrame::StyledPanel));
-    EXPECT_EQ(host.layout()->itemAt(0)->widget(), frame);
-
-    QBoxLayout* spaced = Utils::newWgtsLayout(a, 7, b, QBoxLayout::LeftToRight);
-    inner->addLayout(spaced);
-    ASSERT_EQ(spaced->count(), 3);
-    EXPECT_EQ(spaced->itemAt(0)->widget(), a);
-    EXPECT_EQ(spaced->itemAt(1)->spacerItem()->sizeHint().width(), 7);
-    EXPECT_EQ(spaced->itemAt(2)->widget(), b);
-
-    QBoxLayout* labelled = Utils::newLblWgtsLayout("Size", new QLabel("x"), QBoxLayout::LeftToRight);
-    inner->addLayout(labelled);
-    EXPECT_EQ(qobject_cast<QLabel*>(labelled->itemAt(0)->widget())->text(), "Size");
-
-    QLayout* centred = Utils::newCenterWgtsLayout(new QLabel("c"), QBoxLayout::LeftToRight);
-    inner->addLayout(centred);
-    EXPECT_EQ(centred->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(centred->parent(), inner);
 }
 
 }  // namespace
