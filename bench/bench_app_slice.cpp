@@ -2,10 +2,10 @@
 // under Xvfb with QT_QPA_PLATFORM=xcb, or offscreen): the simple dialog's
 // construction plus a machine change against a bare dialog of the same
 // widgets; the base file with the conversion against reading the base file;
-// SliceDlgAid::doSlice of a 1M-triangle scene up to the hand-over beside its
-// thumbnail alone; "Slice" of a 20 mm cube and of a 1M-triangle sphere to
+// SliceDlgAid::doSlice of a 1M-triangle scene (the hand-over, then its
+// thumbnail drawn while the worker runs) beside its thumbnail alone; "Slice" of a 20 mm cube and of a 1M-triangle sphere to
 // sliceProcFinished against the engine executable's own run on the same model
-// and configuration; the
+// and configuration, apart and in turn in one loop; the
 // extraction of the G-code of a 200 MB sliced file against QFile::copy, with
 // the growth of the peak resident memory.
 #include <QApplication>
@@ -202,10 +202,11 @@ const std::string& bigStl()
     return path;
 }
 
-// Each iteration renders the thumbnail alone, then runs doSlice up to the
-// hand-over (which renders the same thumbnail): both timed under the same
-// conditions, with the worker's run of the slice (an engine that ends at
-// once) between iterations, untimed.
+// Each iteration renders the thumbnail alone, then runs doSlice (which hands
+// the slice over and renders the same thumbnail while the worker exports the
+// model and starts the engine): both timed under the same conditions, with
+// the rest of the worker's run (an engine that ends at once) between
+// iterations, untimed.
 void BM_DoSliceHandOverBesideThumbnail1M(benchmark::State& state)
 {
     if (!sceneOf(bigStl())) {
@@ -308,6 +309,38 @@ BENCHMARK(BM_SliceButtonToFinished)->Arg(1)->Unit(benchmark::kMillisecond)->UseR
 
 // The engine executable alone on the same model with the configuration the
 // dialog's standard profile converts to, as the driver runs it.
+struct EngineAloneRun {
+    QString program;
+    QStringList args;
+
+    EngineAloneRun(SliceDlgSimple& dlg, int index)
+    {
+        SliceProfile profile;
+        dlg.getProfile(profile);
+        engine::SliceProfile e;
+        dlg.getBaseProfile(e);
+        dlg.getMaterialProfile(e);
+        dlg.convertProfile(profile, e);
+        const std::string config = scratch().file("engine.cfg");
+        dezeduri::ConfigParser().save(std::make_shared<dezeduri::DiskFile>(config), e.config);
+        const std::string model = slicedModelFile(index, "zqm");
+        program = e.enginePath;
+        args = QStringList{"-G", QString::fromStdString(scratch().file("engine.gcode")), "--config",
+                           QString::fromStdString(config), "--model",
+                           QString::fromStdString("file:" + model +
+                                                  "*extruder:0*type:model*format:zqm*sequence:0"
+                                                  "*preExtrudeLen0:120*preExtrudeLen1:120"),
+                           "--machineType", e.machineType, "--materialR", e.materialR};
+    }
+
+    bool run() const
+    {
+        QProcess engine;
+        engine.start(program, args);
+        return engine.waitForFinished(int(kLongMs)) && engine.exitCode() == 0;
+    }
+};
+
 void BM_EngineAlone(benchmark::State& state)
 {
     const int index = int(state.range(0));
@@ -318,25 +351,9 @@ void BM_EngineAlone(benchmark::State& state)
     }
     Singleton<UiStateMgr>::instance()->setMachineId(212, nullptr);
     SliceDlgSimple dlg(nullptr);
-    SliceProfile profile;
-    dlg.getProfile(profile);
-    engine::SliceProfile e;
-    dlg.getBaseProfile(e);
-    dlg.getMaterialProfile(e);
-    dlg.convertProfile(profile, e);
-    const std::string config = scratch().file("engine.cfg");
-    dezeduri::ConfigParser().save(std::make_shared<dezeduri::DiskFile>(config), e.config);
-    const std::string model = slicedModelFile(index, "zqm");
-    const QStringList args{"-G", QString::fromStdString(scratch().file("engine.gcode")), "--config",
-                           QString::fromStdString(config), "--model",
-                           QString::fromStdString("file:" + model +
-                                                  "*extruder:0*type:model*format:zqm*sequence:0"
-                                                  "*preExtrudeLen0:120*preExtrudeLen1:120"),
-                           "--machineType", e.machineType, "--materialR", e.materialR};
+    const EngineAloneRun engine(dlg, index);
     for (auto _ : state) {
-        QProcess engine;
-        engine.start(e.enginePath, args);
-        if (!engine.waitForFinished(kLongMs) || engine.exitCode() != 0) {
+        if (!engine.run()) {
             state.SkipWithError("the engine failed");
             break;
         }
@@ -344,6 +361,49 @@ void BM_EngineAlone(benchmark::State& state)
 }
 BENCHMARK(BM_EngineAlone)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineAlone)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// "Slice" to sliceProcFinished and the engine alone, in turn in each
+// iteration, so that both meet the same load: the ratio is the figure to
+// read on a shared machine.
+void BM_SliceButtonBesideEngineAlone(benchmark::State& state)
+{
+    const int index = int(state.range(0));
+    state.SetLabel(kSlicedModels[index].name);
+    if (!sceneOf(slicedModelFile(index, "stl"))) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    Singleton<UiStateMgr>::instance()->setMachineId(212, nullptr);
+    SliceDlgSimple dlg(nullptr);
+    const EngineAloneRun engine(dlg, index);
+    SliceDlgAid* aid = Singleton<SliceDlgAid>::instance();
+    QEventLoop loop;
+    QObject::connect(aid, &SliceDlgAid::sliceProcFinished, &loop, &QEventLoop::quit);
+    QObject::connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskErrored, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    double windowMs = 0, engineMs = 0;
+    for (auto _ : state) {
+        timer.start();
+        dlg.sliceBtn().click();
+        loop.exec();
+        windowMs += double(timer.nsecsElapsed()) / 1e6;
+        if (!aid->tmpGcodeValid()) {
+            state.SkipWithError("the slice failed");
+            break;
+        }
+        timer.start();
+        if (!engine.run()) {
+            state.SkipWithError("the engine failed");
+            break;
+        }
+        engineMs += double(timer.nsecsElapsed()) / 1e6;
+    }
+    const double n = double(std::max<int64_t>(1, int64_t(state.iterations())));
+    state.counters["window_ms"] = windowMs / n;
+    state.counters["engine_ms"] = engineMs / n;
+    state.counters["ratio"] = windowMs / std::max(1e-9, engineMs);
+}
+BENCHMARK(BM_SliceButtonBesideEngineAlone)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // A sliced file of the size asked for, in MB: the 58-byte header, 40 kB of
 // picture, then G-code lines.

@@ -31,6 +31,7 @@
 #include "GcodeConsume.h"
 #include "GcodeModel.h"
 #include "GcodeParser.h"
+#include "ModelLoader.h"
 #include "ModelManagerImpl.h"
 #include "OpenGLFunctions.h"
 
@@ -146,18 +147,13 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The preview read: the reader's lists handed to a model without planning.
+// The preview read: reader and layers without planning, as the loader makes them
+// (a file without layer markers is split as it is read).
 std::unique_ptr<graph::GcodeModel> previewRead(const std::string& path)
 {
-    graph::GcodeParser parser;
-    std::vector<graph::LayerCommand> layers;
-    if (parser.loadGcode(path, layers, nullptr, nullptr) != 0) return nullptr;
-    std::unique_ptr<graph::GcodeModel> model(new graph::GcodeModel(path));
-    model->setCommentValue(parser.gcomment());
-    model->setCommands(std::move(layers), machineParam(), false, parser.headerPrintTime(),
-                       float(parser.getExtrusionConsume(graph::_ET_RIGHT)),
-                       float(parser.getExtrusionConsume(graph::_ET_LEFT)));
-    return model;
+    graph::FrameMode frameMode = graph::_FM_SINGLE;
+    return std::unique_ptr<graph::GcodeModel>(graph::ModelLoader::getGcodeModel(
+        frameMode, path, machineParam(), nullptr, nullptr, graph::_CCT_HEADER));
 }
 
 void BM_GcodeFileBytes(benchmark::State& state)

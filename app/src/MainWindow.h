@@ -89,7 +89,8 @@ public:
     CtrlPanelDlg* ctrlPanelDlg() const { return m_ctrlPanelDlg; }
     FirmwareDlg* firmwareDlg() const { return m_firmwareDlg; }
     SliceDlgSimple* sliceDlgSimple() const { return m_sliceDlgSimple; }
-    // Made when first asked for: its hundreds of rows cost a third of the window's start.
+    // Made when first asked for: building its hundreds of rows was a tenth of the
+    // window's start.
     SliceDlgExpert* sliceDlgExpert();
     BoardPrefDlg* boardPrefDlg() const { return m_boardPrefDlg; }
     RecentFileMenu* recentFileMenu() const { return m_recentFileMenu; }

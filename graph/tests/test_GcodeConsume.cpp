@@ -1,6 +1,7 @@
 // The print time and filament estimate: the planner's trapezoids and junctions,
 // planning per path, filament across retractions, held header values, and
 // machine rows that would divide by zero.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -138,6 +139,112 @@ TEST(TimeConsumePlan, MachineRowsWithoutAccelerationOrSpeedStayFinite)
                             looseParam());
     EXPECT_TRUE(std::isfinite(huge.getTimeConsume()));
     EXPECT_TRUE(std::isfinite(huge.getExtrusionConsume(graph::_ET_RIGHT)));
+}
+
+// A long path of corners, curves and straights at changing speeds, with lifts,
+// retractions and moves that stand still.
+std::vector<G1Command> longPath(int count)
+{
+    std::vector<G1Command> c;
+    float e = 0.0f;
+    float z = 0.2f;
+    for (int k = 0; k < count; ++k) {
+        const float a = 0.37f * float(k % 50) + 0.002f * float(k);
+        const float r = 5.0f + float(k % 17);
+        const float feed = 600.0f + 300.0f * float(k % 23);
+        switch (k % 31) {
+        case 7:
+            e -= 1.0f;  // retraction in place
+            break;
+        case 8:
+            z += 0.4f;  // lift
+            break;
+        case 9:
+            z -= 0.4f;
+            e += 1.0f;  // and back
+            break;
+        case 10:
+            break;  // a repeated point
+        default:
+            e += 0.01f * float(k % 5);
+        }
+        if (k % 31 == 10 && !c.empty()) {
+            c.push_back(c.back());
+            continue;
+        }
+        c.push_back(at(r * std::cos(a), r * std::sin(a), z, e, feed));
+    }
+    return c;
+}
+
+TEST(TimeConsumePlan, SettlingBlocksKeepsTheTimeOfTheWholePath)
+{
+    struct Case {
+        const char* name;
+        GTimeParam param;
+    };
+    GTimeParam slow = looseParam();
+    slow.acceleration = slow.maxAccelX = slow.maxAccelY = 150.0f;
+    slow.maxJerkXY = 2.0f;
+    GTimeParam firm = looseParam();
+    firm.maxFeedrateX = firm.maxFeedrateY = 80.0f;
+    firm.maxAccelZ = 50.0f;
+    const Case cases[] = {{"loose machine", looseParam()}, {"slow corners", slow}, {"axis limits", firm}};
+    const std::vector<G1Command> path = longPath(12000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeConsume whole(c.param, 0);
+        for (const G1Command& m : path) whole.plan(m);
+        const size_t blocks = whole.blocks().size();
+        const float expected = whole.calculate();
+        EXPECT_GT(expected, 0.0f);
+        for (size_t settleAfter : {size_t(1), size_t(2), size_t(64), TimeConsume::kSettleAfter}) {
+            SCOPED_TRACE(settleAfter);
+            TimeConsume settled(c.param, settleAfter);
+            for (const G1Command& m : path) settled.plan(m);
+            // Blocks were dropped on the way, yet the time is the same to the bit.
+            EXPECT_LT(settled.blocks().size(), blocks);
+            if (settleAfter == 1) {
+                EXPECT_LT(settled.blocks().size(), blocks / 10);
+            }
+            EXPECT_EQ(settled.calculate(), expected);
+        }
+    }
+}
+
+TEST(GcodeConsumeTotals, PathHandedOverInPiecesIsPlannedAsOnePath)
+{
+    const GTimeParam p = looseParam();
+    std::vector<G1Command> moves = longPath(9000);
+    for (size_t k = 4000; k < 4500; ++k) moves[k].extruder = graph::_ET_LEFT;
+    const PathCommand onePath{0.2f, moves};
+    const GcodeConsume whole({LayerCommand{{onePath}}}, p);
+
+    GcodeConsume pieces(p);
+    size_t at = 0;
+    for (size_t length = 1; at < moves.size(); length = length * 3 + 1) {
+        const size_t end = std::min(moves.size(), at + length);
+        pieces.addPathMoves(moves.data() + at, moves.data() + end);
+        at = end;
+    }
+    pieces.finish();
+    EXPECT_GT(whole.getTimeConsume(), 0.0f);
+    EXPECT_GT(whole.getExtrusionConsume(graph::_ET_LEFT), 0.0f);
+    EXPECT_EQ(pieces.getTimeConsume(), whole.getTimeConsume());
+    EXPECT_EQ(pieces.getExtrusionConsume(graph::_ET_RIGHT), whole.getExtrusionConsume(graph::_ET_RIGHT));
+    EXPECT_EQ(pieces.getExtrusionConsume(graph::_ET_LEFT), whole.getExtrusionConsume(graph::_ET_LEFT));
+
+    // A layer given after pieces ends their path first: the layer starts from rest.
+    const PathCommand head{0.2f, std::vector<G1Command>(moves.begin(), moves.begin() + 3000)};
+    const PathCommand tail{0.2f, std::vector<G1Command>(moves.begin() + 3000, moves.end())};
+    const GcodeConsume twoPaths({LayerCommand{{head}}, LayerCommand{{tail}}}, p);
+    GcodeConsume then(p);
+    then.addPathMoves(head.commands.data(), head.commands.data() + head.commands.size());
+    then.addLayer(LayerCommand{{tail}});
+    then.finish();
+    EXPECT_EQ(then.getTimeConsume(), twoPaths.getTimeConsume());
+    EXPECT_NE(twoPaths.getTimeConsume(), whole.getTimeConsume());
+    EXPECT_EQ(then.getExtrusionConsume(graph::_ET_LEFT), twoPaths.getExtrusionConsume(graph::_ET_LEFT));
 }
 
 TEST(GcodeConsumeTotals, EachPathStartsFromRestAndFilamentCarriesOver)

@@ -324,6 +324,36 @@ TEST_F(ModelManagerGcode, EstimateForTheGxHeaderIsPlannedAndFollowsThePrintMode)
     EXPECT_EQ(left, -1.0f);
 }
 
+TEST_F(ModelManagerGcode, EstimateForTheGxHeaderEqualsThePreviewOfTheSameFile)
+{
+    // Without preview data the estimate must still plan exactly as the preview does.
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"layers and tool changes", kTwoLayers + "M108 T1\nG1 X0 Y50 E2\nG1 X0 Y0 E4\n"},
+        {"no layer marks", "G1 X0 Y0 Z0.2 F3000\nG1 X40 Y0 E2\nG1 X40 Y40 E4\nG1 X0 Y0 Z0.4 E5\n"
+                           "G1 X10 Y10 E4\nG1 X20 Y10 E6\n"},
+        {"retractions and travel", ";layer:0.3\nG1 X0 Y0 Z0.3 F1200\nG1 X30 Y0 E1.5\nG1 E0.5 F2400\n"
+                                   "G0 X60 Y20 F9000\nG1 E1.5 F2400\nG1 X60 Y60 E3 F900\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = files.write("estimate.gcode", c.text);
+        float time = -1.0f, right = -1.0f, left = -1.0f;
+        ASSERT_EQ(manager.getPrintTimeAndMaterial(QString::fromStdString(path), 20.0f,
+                                                  gcodetest::looseTimeParam(), time, right, left),
+                  0);
+        GcodeModel* model = preview(path);
+        ASSERT_NE(model, nullptr);
+        EXPECT_GT(time, 0.0f);
+        EXPECT_EQ(time, manager.getGcodePrintTime(20.0f));
+        EXPECT_EQ(right, model->getExtrusionConsume(graph::_ET_RIGHT));
+        EXPECT_EQ(left, model->getExtrusionConsume(graph::_ET_LEFT));
+        scene->clearGcodeModel();
+    }
+}
+
 TEST_F(ModelManagerGcode, FileWhoseMovesNeverCompleteThePositionHasNoLayers)
 {
     GcodeModel* model = preview(files.write("partial.gcode", "G1 X1 Y1\nG1 X2 Y2 E1\nG1 Z0.2 E2\n"));

@@ -460,6 +460,35 @@ TEST(PublicFuncTest, ProjectionRectangleKeepsThePartAboveThePlate)
     }
 }
 
+TEST(PublicFuncTest, ProjectionRectangleTakesSharedCornersOnceAndUnusedPointsNever)
+{
+    // Window x = 5 * x + 50, y = 5 * y + 50 with the identity view. Point 3 is
+    // in no triangle; point 4 is the middle corner of the crossing triangle,
+    // which that triangle alone does not project.
+    const std::vector<Vector3> points = {{0, 0, 1},  {2, 0, 1},   {0, 2, 1}, {9, 9, 1},
+                                         {-6, -6, 1}, {-1, 1, -1}, {-1, 1, 2}};
+    const struct {
+        const char* what;
+        std::vector<uint32_t> indices;
+        float minX, minY, maxX, maxY;
+    } cases[] = {
+        {"above and crossing", {0, 1, 2, 6, 4, 5}, 32.5f, 37.5f, 60, 60},
+        {"middle corner shared with a triangle above", {0, 1, 2, 6, 4, 5, 4, 0, 1}, 20, 20, 60, 60},
+        {"corners shared by several triangles", {0, 1, 2, 2, 1, 0, 0, 2, 1}, 50, 50, 60, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mesh = std::make_shared<zqmesh::Mesh>();
+        mesh->m_vertices = points;
+        mesh->m_indices = c.indices;
+        const AABB box = PublicFunc::calcProjectionAABB(mesh, Matrix4(), Matrix4(), kOrtho, kViewport);
+        EXPECT_NEAR(c.minX, box.min.x, 1e-4f);
+        EXPECT_NEAR(c.minY, box.min.y, 1e-4f);
+        EXPECT_NEAR(c.maxX, box.max.x, 1e-4f);
+        EXPECT_NEAR(c.maxY, box.max.y, 1e-4f);
+    }
+}
+
 TEST(PublicFuncTest, ProjectionRectangleOfMeshBelowThePlateIsEmpty)
 {
     auto mesh = std::make_shared<zqmesh::Mesh>();

@@ -58,24 +58,30 @@ bool SliceDlgAid::startSlice(const QString& outputPath, const engine::SliceProfi
     if (tasks->isBusy())
         return false;
     GraphMgr* graph = graphMgr();
-    QImage small, large;
-    bool hasSmall = false, hasLarge = false;
-    if (graph->getXGcodeExtList().contains(QFileInfo(outputPath).suffix().toLower())) {
-        const bool withSupports = profile.supportExtruder != 0;
-        graph->getModelThumb(small, 80, 60, withSupports, false, 0.1f);
-        hasSmall = true;
-        const DatMachine* machine = Singleton<UiStateMgr>::instance()->machine();
-        if (machine && machine->largeThumbnail) {
-            graph->getModelThumb(large, 320, 320, withSupports, false, 0.1f);
-            hasLarge = true;
-        }
-    }
+    const bool wrapped = graph->getXGcodeExtList().contains(QFileInfo(outputPath).suffix().toLower());
     SliceRun* run = Singleton<SliceRun>::instance();
-    run->task().setArgs(models, profile, m_timeParam, outputPath, hasSmall ? &small : nullptr,
-                        hasLarge ? &large : nullptr);
+    TaskSlice& task = run->task();
+    task.setArgs(models, profile, m_timeParam, outputPath, nullptr, nullptr);
+    if (wrapped)
+        task.promiseThumbnails();
     m_loadAfterSlice = loadAfterSlice;
     m_outputPath = outputPath;
-    return run->start();
+    if (!run->start())
+        return false;
+    if (!wrapped)
+        return true;
+    // Drawn while the worker exports the models and the engine slices them:
+    // only the wrap needs the pictures. Still before any event is handled, so
+    // they show the scene that was handed over.
+    const bool withSupports = profile.supportExtruder != 0;
+    QImage small, large;
+    graph->getModelThumb(small, 80, 60, withSupports, false, 0.1f);
+    const DatMachine* machine = Singleton<UiStateMgr>::instance()->machine();
+    const bool hasLarge = machine && machine->largeThumbnail;
+    if (hasLarge)
+        graph->getModelThumb(large, 320, 320, withSupports, false, 0.1f);
+    task.giveThumbnails(&small, hasLarge ? &large : nullptr);
+    return true;
 }
 
 void SliceDlgAid::onSliceCompleted()

@@ -27,8 +27,9 @@ public:
     // Reached through Singleton<SliceDlgAid>::instance() once the scene exists.
     SliceDlgAid();
 
-    // Names the output and starts the run. False when nothing was started: an
-    // old output that cannot be removed (after its error box) or a busy worker.
+    // Names the output and starts the run, then draws the thumbnails while the
+    // run goes on. False when nothing was started: an old output that cannot
+    // be removed (after its error box) or a busy worker.
     bool doSlice(const engine::SliceProfile& profile, const std::vector<std::shared_ptr<graph::Model>>& models,
                  bool loadAfterSlice, QWidget* parent);
     void loadTmpGcode();

@@ -66,6 +66,10 @@ TEST_F(SliceRunTest, OutputIsNamedByMachineAndCarriesThumbnailsByItsFlags)
             EXPECT_EQ(small.size(), QSize(80, 60));
             // The cube in the picture: not one colour throughout.
             EXPECT_NE(small.pixel(40, 30), small.pixel(1, 1));
+            // Drawn while the engine ran, it is the picture of the scene handed over.
+            QImage scene;
+            graph()->getModelThumb(scene, 80, 60, false, false, 0.1f);
+            EXPECT_EQ(small.convertToFormat(QImage::Format_RGB888), scene.convertToFormat(QImage::Format_RGB888));
             EXPECT_EQ(gx.field(24) > gx.field(20), c.large);
             if (c.large) {
                 EXPECT_EQ(gx.thumb1().size(), QSize(320, 320));

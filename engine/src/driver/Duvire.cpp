@@ -29,11 +29,19 @@ void DuvireImpl::initErrorMap()
     errorMap.insert(3, QStringLiteral("File Operation Fail"));
 }
 
+int Duvire::slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
+                  const SliceProfile& profile, const graph::GTimeParam& timeParam,
+                  const QImage* thumbnail0, const QImage* thumbnail1, ProgressCallback progress,
+                  void* userData)
+{
+    const Thumbnails thumbnails(thumbnail0, thumbnail1);
+    return slice(outFile, models, profile, timeParam, thumbnails, progress, userData);
+}
+
 int DuvireImpl::slice(const QString& outFile,
                       const std::vector<std::shared_ptr<graph::Model>>& models,
                       const SliceProfile& profile, const graph::GTimeParam& timeParam,
-                      const QImage* thumbnail0, const QImage* thumbnail1,
-                      ProgressCallback progress, void* userData)
+                      const Thumbnails& thumbnails, ProgressCallback progress, void* userData)
 {
     Engine* engine = nullptr;
     try {
@@ -49,7 +57,7 @@ int DuvireImpl::slice(const QString& outFile,
     engine->setUserData(userData);
     engine->setCallback(progress);
     // Runs never overlap, so the engine stays alive until this call returns.
-    return engine->slice(outFile, models, profile, timeParam, thumbnail0, thumbnail1);
+    return engine->slice(outFile, models, profile, timeParam, thumbnails);
 }
 
 int DuvireImpl::stopSlice()

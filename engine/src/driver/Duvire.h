@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 
+#include "Thumbnails.h"
 #include "ZQEngine.h"
 
 namespace engine {
@@ -16,10 +17,15 @@ namespace engine {
 class Duvire {
 public:
     virtual ~Duvire() = default;
+    // The thumbnails may be promised and given while the run goes on.
     virtual int slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
                       const SliceProfile& profile, const graph::GTimeParam& timeParam,
-                      const QImage* thumbnail0, const QImage* thumbnail1,
-                      ProgressCallback progress, void* userData) = 0;
+                      const Thumbnails& thumbnails, ProgressCallback progress, void* userData) = 0;
+    // With thumbnails given at once.
+    int slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
+              const SliceProfile& profile, const graph::GTimeParam& timeParam,
+              const QImage* thumbnail0, const QImage* thumbnail1, ProgressCallback progress,
+              void* userData);
     // Any thread, while a slice runs.
     virtual int stopSlice() = 0;
     virtual QString getErrorString(int code) = 0;
@@ -35,10 +41,10 @@ public:
     DuvireImpl(const DuvireImpl&) = delete;
     DuvireImpl& operator=(const DuvireImpl&) = delete;
 
+    using Duvire::slice;
     int slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
               const SliceProfile& profile, const graph::GTimeParam& timeParam,
-              const QImage* thumbnail0, const QImage* thumbnail1, ProgressCallback progress,
-              void* userData) override;
+              const Thumbnails& thumbnails, ProgressCallback progress, void* userData) override;
     int stopSlice() override;
     // Empty for 0, 1 and any code without a text.
     QString getErrorString(int code) override;

@@ -16,12 +16,17 @@
 #include "ModelManager.h"
 #include "SceneManager.h"
 #include "TempFileMgr.h"
+#include "Thumbnails.h"
 #include "ZQConverter.h"
 #include "Log.h"
 
 namespace engine {
 
 namespace {
+
+// How long a run whose engine has ended waits for thumbnails still being
+// drawn: far beyond any scene's drawing, only a bound on a hang.
+constexpr int kThumbnailWaitMs = 10 * 60 * 1000;
 
 void printLine(const std::string& text)
 {
@@ -116,6 +121,14 @@ QString Engine::failureText() const
     return QString();
 }
 
+int Engine::slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
+                  const SliceProfile& profile, const graph::GTimeParam& timeParam,
+                  const QImage* thumbnail0, const QImage* thumbnail1)
+{
+    const Thumbnails thumbnails(thumbnail0, thumbnail1);
+    return slice(outFile, models, profile, timeParam, thumbnails);
+}
+
 QString ZQEngine::failureText() const
 {
     // Only the engine's own failure has its words; what it said on a run
@@ -150,12 +163,11 @@ void ZQEngine::report(int percent)
 }
 
 int ZQEngine::slice(const QString& outFile, const Models& models, const SliceProfile& profile,
-                    const graph::GTimeParam& timeParam, const QImage* thumbnail0,
-                    const QImage* thumbnail1)
+                    const graph::GTimeParam& timeParam, const Thumbnails& thumbnails)
 {
     m_printable = !outFile.endsWith(QLatin1String(".svgx"), Qt::CaseInsensitive);
     try {
-        beginSlice(models, profile, thumbnail0, thumbnail1);
+        beginSlice(models, profile);
         int last = 0;
         float p = 0.0f;
         while (m_caller.isRunning(p)) {
@@ -164,6 +176,7 @@ int ZQEngine::slice(const QString& outFile, const Models& models, const SlicePro
                 removeTempFile();
                 return 1;
             }
+            saveThumbnails(thumbnails, false);
             if (m_callback) {
                 const int d = int(p * 98.0f + 1.0f);
                 if (d > last) {
@@ -177,6 +190,12 @@ int ZQEngine::slice(const QString& outFile, const Models& models, const SlicePro
             m_engineFailed = true;
             removeTempFile();
             return -1;
+        }
+        if (!saveThumbnails(thumbnails, true)) {
+            if (!m_stop)
+                throw Exception{-1, "No Thumbnails For The Sliced File!"};
+            removeTempFile();
+            return 1;
         }
         report(99);
         endSlice(outFile, profile, timeParam);
@@ -206,24 +225,22 @@ void ZQEngine::processTempFile()
     else if (m_caller.profile().isX3g)
         ending = QStringLiteral(".x3g");
     m_engineOutput = tempFile(QStringLiteral("ZQTemp")) + ending;
-    m_thumb0 = tempFile(QStringLiteral("ZQTempThumb0")) + QStringLiteral(".bmp");
-    m_thumb1 = tempFile(QStringLiteral("ZQTempThumb1")) + QStringLiteral(".png");
+    m_thumbName0 = tempFile(QStringLiteral("ZQTempThumb0")) + QStringLiteral(".bmp");
+    m_thumbName1 = tempFile(QStringLiteral("ZQTempThumb1")) + QStringLiteral(".png");
     m_configFile = tempFile(QStringLiteral("ZQTempConf")) + QStringLiteral(".cfg");
 }
 
-void ZQEngine::beginSlice(const Models& models, const SliceProfile& profile,
-                          const QImage* thumbnail0, const QImage* thumbnail1)
+void ZQEngine::beginSlice(const Models& models, const SliceProfile& profile)
 {
     tempFiles()->setPath(profile.tempDir);
     // The caller's copy is set before naming: the output ending depends on isX3g.
     m_caller.setProfile(profile);
     processTempFile();
-    // Until the thumbnails are saved their names stay empty, so a failure before that
-    // removes no file of that name that another step may not have written.
-    const QString thumb0 = m_thumb0;
-    const QString thumb1 = m_thumb1;
+    // Until the thumbnails are saved m_thumb0 and m_thumb1 stay empty, so a failure
+    // before that removes no file of that name that another step may not have written.
     m_thumb0.clear();
     m_thumb1.clear();
+    m_thumbnailsSaved = false;
 
     if (profile.isSequential)
         saveSequentialModels(models, profile);
@@ -241,9 +258,21 @@ void ZQEngine::beginSlice(const Models& models, const SliceProfile& profile,
         removeTempFile();
         throw Exception{4, "dezeduri Caller Start Fail!"};
     }
+}
 
-    m_thumb0 = saveThumbnail(thumbnail0, thumb0);
-    m_thumb1 = saveThumbnail(thumbnail1, thumb1);
+bool ZQEngine::saveThumbnails(const Thumbnails& thumbnails, bool wait)
+{
+    if (m_thumbnailsSaved)
+        return true;
+    if (wait ? !thumbnails.waitGiven(m_stop, kThumbnailWaitMs) : !thumbnails.given())
+        return false;
+    QImage small;
+    QImage large;
+    thumbnails.take(small, large);
+    m_thumb0 = saveThumbnail(&small, m_thumbName0);
+    m_thumb1 = saveThumbnail(&large, m_thumbName1);
+    m_thumbnailsSaved = true;
+    return true;
 }
 
 void ZQEngine::saveSlcModel(const std::shared_ptr<graph::Model>& model, int sequence,

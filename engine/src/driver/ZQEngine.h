@@ -23,6 +23,8 @@ class SceneManager;
 
 namespace engine {
 
+class Thumbnails;
+
 typedef void (*ProgressCallback)(int percent, void* userData);
 
 // A failure inside a run, with its result code; always caught by the run.
@@ -39,9 +41,14 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The thumbnails may be promised and given while the run goes on.
     virtual int slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
                       const SliceProfile& profile, const graph::GTimeParam& timeParam,
-                      const QImage* thumbnail0, const QImage* thumbnail1) = 0;
+                      const Thumbnails& thumbnails) = 0;
+    // With thumbnails given at once.
+    int slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
+              const SliceProfile& profile, const graph::GTimeParam& timeParam,
+              const QImage* thumbnail0, const QImage* thumbnail1);
     // Raises the stop flag only; any thread.
     virtual int terminal();
     virtual int pause();
@@ -71,9 +78,10 @@ public:
     ZQEngine();
     ~ZQEngine() override;
 
+    using Engine::slice;
     int slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
               const SliceProfile& profile, const graph::GTimeParam& timeParam,
-              const QImage* thumbnail0, const QImage* thumbnail1) override;
+              const Thumbnails& thumbnails) override;
 
     // The temporary model files of the latest run, in the order written.
     const std::vector<ZQModel>& tempModels() const { return m_models; }
@@ -84,8 +92,10 @@ public:
 private:
     using Models = std::vector<std::shared_ptr<graph::Model>>;
 
-    void beginSlice(const Models& models, const SliceProfile& profile, const QImage* thumbnail0,
-                    const QImage* thumbnail1);
+    void beginSlice(const Models& models, const SliceProfile& profile);
+    // Saves the thumbnails once they are given; with wait, waits for them
+    // first. False when they did not come (a stop or the time-out).
+    bool saveThumbnails(const Thumbnails& thumbnails, bool wait);
     void endSlice(const QString& outFile, const SliceProfile& profile,
                   const graph::GTimeParam& timeParam);
     void processTempFile();
@@ -101,6 +111,11 @@ private:
 
     bool m_printable = true;
     bool m_engineFailed = false;  // the engine process ended in failure
+    bool m_thumbnailsSaved = false;
+    // The names kept for the thumbnails' files; m_thumb0 and m_thumb1 name
+    // the files saved (empty until then, and for a picture not carried).
+    QString m_thumbName0;
+    QString m_thumbName1;
     QString m_thumb0;
     QString m_thumb1;
     QString m_engineOutput;

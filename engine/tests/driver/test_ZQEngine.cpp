@@ -1,7 +1,10 @@
 #include <csignal>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QThread>
@@ -16,6 +19,7 @@
 #include "SlcModel.h"
 #include "Support.h"
 #include "SupportStructure.h"
+#include "Thumbnails.h"
 #include "ZQEngine.h"
 #include "base/Mesh.h"
 #include "Simple3DObject.h"
@@ -332,6 +336,104 @@ TEST_F(SliceRunTest, ThumbnailsAreWrappedIntoTheGxFileAndTheirFilesRemoved)
     EXPECT_EQ(QImage::fromData(png, "PNG").size(), second.size());
     EXPECT_EQ(file.mid(h.gcodeOffset), QByteArray("G1 X1 Y1 E1\n"));
     EXPECT_TRUE(ownTempFiles().isEmpty());
+}
+
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Bounded wait for a file another process writes; false when it never came.
+bool fileAppears(const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(path)) {
+        if (clock.elapsed() > 30000)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace
+
+// The window draws the pictures while the engine runs: given before the
+// engine ends or only after it, they are wrapped the same, byte for byte.
+TEST_F(SliceRunTest, ThumbnailsGivenWhileTheRunGoesOnAreWrappedByteForByte)
+{
+    QImage small(80, 60, QImage::Format_RGB888);
+    small.fill(QColor(200, 40, 10));
+    QImage large(320, 320, QImage::Format_RGB888);
+    large.fill(QColor(10, 40, 200));
+    const QString ended = dir.filePath("ended");
+    profile.enginePath = recorder("touch '" + ended.toUtf8() + "'\nexit 0\n");
+    const struct {
+        const char* name;
+        bool afterTheEngine;
+        bool withLarge;
+    } cases[] = {
+        {"after the engine ended", true, true},
+        {"while the engine runs", false, true},
+        {"only the small one", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ended);
+        const QString output = dir.filePath("late.gx");
+        QFile::remove(output);
+        engine::Thumbnails thumbnails;
+        thumbnails.promise();
+        std::unique_ptr<engine::Duvire> duvire(engine::EngineFactory().createDuvire());
+        int code = -2;
+        std::thread run([&] {
+            code = duvire->slice(output, {cubeAt(0, graph::_ET_RIGHT)}, profile, timeParam, thumbnails,
+                                 nullptr, nullptr);
+        });
+        if (c.afterTheEngine) {
+            EXPECT_TRUE(fileAppears(ended));
+        }
+        thumbnails.give(&small, c.withLarge ? &large : nullptr);
+        run.join();
+        ASSERT_EQ(code, 0);
+        const QByteArray file = DriverTest::read(output);
+        const engine::GXFileHeader h = DriverTest::gxHeader(file);
+        EXPECT_EQ(file.mid(h.thumb0Offset, h.thumb1Offset - h.thumb0Offset), encoded(small, "BMP"));
+        EXPECT_EQ(file.mid(h.thumb1Offset, h.gcodeOffset - h.thumb1Offset),
+                  c.withLarge ? encoded(large, "PNG") : QByteArray());
+        EXPECT_EQ(file.mid(h.gcodeOffset), QByteArray("G1 X1 Y1 E1\n"));
+        EXPECT_TRUE(ownTempFiles().isEmpty()) << ownTempFiles().join(' ').toStdString();
+    }
+}
+
+// A run whose engine has ended waits for the promised pictures; a stop then
+// ends it with nothing written.
+TEST_F(SliceRunTest, StopWhileThePicturesAreAwaitedLeavesNoFile)
+{
+    const QString ended = dir.filePath("ended");
+    profile.enginePath = recorder("touch '" + ended.toUtf8() + "'\nexit 0\n");
+    const QString output = dir.filePath("awaited.gx");
+    engine::Thumbnails thumbnails;
+    thumbnails.promise();
+    std::unique_ptr<engine::Duvire> duvire(engine::EngineFactory().createDuvire());
+    int code = -2;
+    std::thread run([&] {
+        code = duvire->slice(output, {cubeAt(0, graph::_ET_RIGHT)}, profile, timeParam, thumbnails,
+                             nullptr, nullptr);
+    });
+    EXPECT_TRUE(fileAppears(ended));
+    duvire->stopSlice();
+    run.join();
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(QFileInfo::exists(output));
+    EXPECT_FALSE(QFileInfo::exists(output + ".tmp"));
+    EXPECT_TRUE(ownTempFiles().isEmpty()) << ownTempFiles().join(' ').toStdString();
 }
 
 TEST_F(SliceRunTest, ProgressRunsFromOneToNinetyNineThenNinetyNineAndOneHundred)

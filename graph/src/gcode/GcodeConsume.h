@@ -1,6 +1,7 @@
 #ifndef GRAPH_GCODECONSUME_H
 #define GRAPH_GCODECONSUME_H
 
+#include <memory>
 #include <vector>
 
 #include "G1Command.h"
@@ -21,7 +22,11 @@ public:
     // Planned layer by layer, so that the caller can release each layer's moves
     // once they are counted: add every layer in order, then finish().
     explicit GcodeConsume(const GTimeParam& param);
+    ~GcodeConsume();
     void addLayer(const LayerCommand& layer);
+    // The moves of one path handed over in pieces, in order, as a file without layer
+    // markers is read; the path ends at finish() (or at the next addLayer()).
+    void addPathMoves(const G1Command* first, const G1Command* last);
     void finish();
 
     float getTimeConsume() const { return m_time; }
@@ -34,6 +39,9 @@ public:
                           float& right, double& lastLeftExtrusion, double& lastRightExtrusion);
 
 private:
+    class PathPlan;
+    void closePath(PathPlan& plan);
+
     float m_time = 0.0f;
     float m_left = 0.0f;
     float m_right = 0.0f;
@@ -45,6 +53,7 @@ private:
     double m_rightSum = 0.0;
     double m_lastLeft = 0.0;
     double m_lastRight = 0.0;
+    std::unique_ptr<PathPlan> m_openPath;  // the path handed over in pieces
 };
 
 }  // namespace graph

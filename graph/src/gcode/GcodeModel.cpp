@@ -6,12 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
-#include <cstdint>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 #include <GL/gl.h>
 
@@ -20,6 +14,7 @@
 #include "GcodeConsume.h"
 #include "GcodeLayer.h"
 #include "GcodeLayerCache.h"
+#include "GcodeZSplit.h"
 #include "GlScope.h"
 #include "OpenGLFunctions.h"
 #include "ShaderManager.h"
@@ -33,42 +28,6 @@ const float kTolerance = 0.001f;
 
 const zqmesh::AABB kEmptyBox(zqmesh::Vector3(FLT_MAX, FLT_MAX, FLT_MAX),
                              zqmesh::Vector3(-FLT_MAX, -FLT_MAX, -FLT_MAX));
-
-// Gives the whole pages inside [begin, end) of a command list that will not be read
-// again back to the system: a file without layer markers is one list, and its moves
-// and segments would otherwise both exist whole. The list keeps owning the memory and
-// frees it as usual; its elements need no destruction, so nothing reads them again.
-void releasePages(const void* begin, const void* end)
-{
-#ifdef __linux__
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t from = (uintptr_t(begin) + page - 1) & ~(page - 1);
-    const uintptr_t to = uintptr_t(end) & ~(page - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-#else
-    (void)begin;
-    (void)end;
-#endif
-}
-
-// Commands in more than a page: the rest of a partly released page is covered again.
-const size_t kPageCommands = 65536 / sizeof(G1Command) + 1;
-
-// A run of moves at one Z that becomes a path: [begin, end) of the command list.
-struct Chunk {
-    float height;
-    size_t begin;
-    size_t end;
-};
-
-// Whether a move of [begin, end) adds filament.
-bool extrudes(const std::vector<G1Command>& c, size_t begin, size_t end)
-{
-    for (size_t k = begin + 1; k < end; ++k)
-        if (c[k].extrusion - c[k - 1].extrusion > kTolerance) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -154,7 +113,7 @@ void GcodeModel::build(const std::vector<LayerCommand>& layers,
         if (layers.size() == 1 && layers.front().paths.size() == 1) {
             // No layer or ratio markers: the whole file is one path, split by Z.
             if (consume) consume->addLayer(layers.front());
-            splitByZ(layers.front().paths.front().commands, owned != nullptr);
+            splitByZ(layers.front().paths.front().commands);
             releaseLayer(0);
             trimEmptyLayers();
         } else {
@@ -182,7 +141,7 @@ void GcodeModel::build(const std::vector<LayerCommand>& layers,
 void GcodeModel::initlize(const std::vector<G1Command>& commands)
 {
     try {
-        splitByZ(commands, false);
+        splitByZ(commands);
         trimEmptyLayers();
     } catch (...) {
         clearLayerList();
@@ -191,96 +150,37 @@ void GcodeModel::initlize(const std::vector<G1Command>& commands)
     m_currentLayer = int(m_layers.size());
 }
 
-void GcodeModel::splitByZ(const std::vector<G1Command>& c, bool releaseConsumed)
+void GcodeModel::splitByZ(const std::vector<G1Command>& commands)
 {
-    const size_t n = c.size();
-    if (n == 0)
-        return;
+    GcodeZSplit split(m_commentValue.filamentArea0, m_commentValue.filamentArea1);
+    split.add(commands.data(), commands.data() + commands.size());
+    split.finish();
+    appendLayers(split.layers());
+}
 
-    // Start one move before the first extrusion: homing and start-up moves stay hidden.
-    size_t b = n - 1;
-    for (size_t k = 0; k < n; ++k) {
-        if (std::fabs(c[k].extrusion) > kTolerance) {
-            b = k == 0 ? 0 : k - 1;
-            break;
-        }
-    }
+void GcodeModel::appendLayers(std::vector<std::unique_ptr<GcodeLayer>>& layers)
+{
+    m_layers.reserve(m_layers.size() + layers.size());
+    for (std::unique_ptr<GcodeLayer>& layer : layers) appendLayer(std::move(layer));
+    layers.clear();
+}
 
-    std::vector<std::vector<Chunk>> layers;
-    float z0 = 0.0f;
-    bool drop = false;
-    for (size_t i = b + 1; i < n; ++i) {
-        if (std::fabs(c[b].z - c[i].z) <= kTolerance)
-            continue;
-        const float zb = c[b].z;
-        if (drop) {
-            // Back below the reference after a lift: part of the layer below.
-            if (layers.empty() || layers.back().empty())
-                layers.emplace_back();
-            std::vector<Chunk>& last = layers.back();
-            const float base = last.empty() ? 0.0f : last.back().height;
-            last.push_back({base + (zb - z0), b, i});
-            drop = false;
-            z0 = zb;
-        } else if (std::fabs(zb - z0) <= kTolerance && !layers.empty() && !layers.back().empty()) {
-            // Back at the reference after a lift: the layer goes on.
-            std::vector<Chunk>& last = layers.back();
-            last.push_back({last.back().height, b, i});
-        } else {
-            float h = zb - z0;
-            if (h < 0.0f)
-                h = 0.2f;
-            // A chunk far above the reference, or one that extrudes nothing (a travel
-            // lifted by another program), is a lift, not a layer.
-            if (h > 0.0f && h <= 1.0f && extrudes(c, b, i)) {
-                layers.push_back({{h, b, i}});
-                z0 = zb;
-            }
-        }
-        drop = c[i].z - z0 < -kTolerance;
-        b = i;
+int GcodeModel::setSplitLayers(std::vector<std::unique_ptr<GcodeLayer>>&& layers,
+                               std::shared_ptr<GcodeConsume> consume,
+                               const std::vector<LayerCommand>& paths)
+{
+    calcHeightRange(paths);
+    try {
+        appendLayers(layers);
+        trimEmptyLayers();
+    } catch (...) {
+        clearLayerList();
+        throw;
     }
-
-    // A first layer printed in two heights: its second part joins it.
-    if (layers.size() >= 4
-        && std::fabs(layers[1].back().height - layers[2].back().height) > kTolerance) {
-        Chunk moved = layers[1].back();
-        moved.height += layers[0].front().height;
-        layers[0].push_back(moved);
-        layers.erase(layers.begin() + 1);
-    }
-
-    const float area0 = m_commentValue.filamentArea0;
-    const float area1 = m_commentValue.filamentArea1;
-    m_layers.reserve(m_layers.size() + layers.size() + 1);
-    std::vector<GcodeLayer::PathRun> runs;
-    const G1Command* released = c.data();
-    for (size_t k = 0; k < layers.size(); ++k) {
-        if (layers[k].empty())
-            continue;
-        runs.clear();
-        for (const Chunk& chunk : layers[k])
-            runs.push_back({chunk.height, c.data() + chunk.begin, c.data() + chunk.end});
-        std::unique_ptr<GcodeLayer> layer(GcodeLayer::newGcodeLayer());
-        layer->addPaths(runs, area0, area1);
-        appendLayer(std::move(layer));
-        // Every later chunk starts at or after the next layer's first one (the chunk
-        // moved into the first layer is built with it).
-        if (releaseConsumed) {
-            const G1Command* consumed =
-                c.data() + (k + 1 < layers.size() ? layers[k + 1].front().begin : b);
-            // Whole pages only: the page that holds the boundary waits for the next layer.
-            releasePages(released, consumed);
-            released = consumed - std::min<size_t>(size_t(consumed - c.data()), kPageCommands);
-        }
-    }
-
-    // The top layer: each segment's height is its Z above the last reference.
-    if (n - b >= 2) {
-        std::unique_ptr<GcodeLayer> layer(GcodeLayer::newGcodeLayer());
-        layer->addPaths(c.data() + b, c.data() + n, z0, area0, area1);
-        appendLayer(std::move(layer));
-    }
+    m_currentLayer = int(m_layers.size());
+    m_gcodeConsume = std::move(consume);
+    if (m_aabbFromLayers) calcAABB();
+    return 0;
 }
 
 void GcodeModel::trimEmptyLayers()

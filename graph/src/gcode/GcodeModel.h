@@ -39,6 +39,11 @@ public:
     // the segments of a large file never both exist whole. `layers` ends up empty.
     int setCommands(std::vector<LayerCommand>&& layers, const GTimeParam& timeParam,
                     bool calcConsume, float time, float rightFilament, float leftFilament);
+    // Layers already split by Z from a file read as one path of moves (see GcodeZSplit),
+    // with its estimate; `paths` are the reader's lists, for the height range only.
+    int setSplitLayers(std::vector<std::unique_ptr<GcodeLayer>>&& layers,
+                       std::shared_ptr<GcodeConsume> consume,
+                       const std::vector<LayerCommand>& paths);
     void initlize(const std::vector<LayerCommand>& layers);
     // A file without layer markers: the moves are split into layers by Z.
     void initlize(const std::vector<G1Command>& commands);
@@ -92,9 +97,8 @@ private:
     // `owned`, when given, is `layers` itself, released layer by layer.
     void build(const std::vector<LayerCommand>& layers, std::vector<LayerCommand>* owned,
                GcodeConsume* consume);
-    // releaseConsumed: the list is handed over, and its pages go back to the system as
-    // its layers are made.
-    void splitByZ(const std::vector<G1Command>& commands, bool releaseConsumed);
+    void splitByZ(const std::vector<G1Command>& commands);
+    void appendLayers(std::vector<std::unique_ptr<GcodeLayer>>& layers);
     // Layers built where no context chose the kind (the loading thread) become the
     // kind the drawing context needs.
     void matchLayerKind();

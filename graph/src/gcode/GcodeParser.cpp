@@ -68,6 +68,16 @@ float filamentArea(float diameter)
     return zqmesh::Math::pi * r * r;
 }
 
+// A filament diameter comment's value as a cross-section; a value that is not
+// finite keeps the previous one.
+void readFilamentArea(const char* text, float& area)
+{
+    const float value = zqmesh::Math::atof(text);
+    if (!std::isfinite(value)) return;
+    const float result = filamentArea(value);
+    if (std::isfinite(result)) area = result;
+}
+
 // Structure names after ";structure:", tried as prefixes in this order.
 struct StructureName {
     const char* name;
@@ -113,6 +123,11 @@ const StructureMarker kStructureMarkers[] = {
 
 const char kLayerMarker[] = ";layer:";
 const char kRatioMarker[] = ";extrude_ratio:";
+const char kDiameter0[] = ";filament_diameter0:";
+const char kDiameter1[] = ";filament_diameter1:";
+
+// Moves handed to a sink at a time.
+const size_t kSinkMoves = 16384;
 
 }  // namespace
 
@@ -147,6 +162,9 @@ void GcodeParser::reset()
     m_layers = nullptr;
     m_layerMarkers = 0;
     m_ratioMarkers = 0;
+    m_fileArea[0] = m_comment.filamentArea0;
+    m_fileArea[1] = m_comment.filamentArea1;
+    m_streamed = false;
     m_layerExtruded = false;
 }
 
@@ -180,6 +198,8 @@ size_t GcodeParser::getLineCount(std::istream& in)
     size_t lines = 0;
     m_layerMarkers = 0;
     m_ratioMarkers = 0;
+    m_fileArea[0] = GcodeCommentValue().filamentArea0;
+    m_fileArea[1] = GcodeCommentValue().filamentArea1;
     {
         zqmesh::LineReader reader(in);
         char* line = nullptr;
@@ -197,6 +217,10 @@ size_t GcodeParser::getLineCount(std::istream& in)
                 ++m_layerMarkers;
             else if (startsWith(text, kRatioMarker))
                 ++m_ratioMarkers;
+            else if (startsWith(text, kDiameter0))
+                readFilamentArea(text + sizeof(kDiameter0) - 1, m_fileArea[0]);
+            else if (startsWith(text, kDiameter1))
+                readFilamentArea(text + sizeof(kDiameter1) - 1, m_fileArea[1]);
         }
     }
     in.clear();
@@ -388,8 +412,8 @@ void GcodeParser::parseComment(const char* line)
         {";right_extruder_material", StringAfterSeparator, &v.rightExtruderMaterial},
         {";left_extruder_material", StringAfterSeparator, &v.leftExtruderMaterial},
         {";machine_type", StringAfterSeparator, &v.machineType},
-        {";filament_diameter0:", Diameter, &v.filamentArea0},
-        {";filament_diameter1:", Diameter, &v.filamentArea1},
+        {kDiameter0, Diameter, &v.filamentArea0},
+        {kDiameter1, Diameter, &v.filamentArea1},
     };
     for (const Key& key : keys) {
         const size_t length = std::strlen(key.key);
@@ -400,16 +424,16 @@ void GcodeParser::parseComment(const char* line)
             *static_cast<int*>(key.field) = readInt(rest);
             break;
         case Float:
-        case Percent:
-        case Diameter: {
+        case Percent: {
             const float value = zqmesh::Math::atof(rest);
             if (!std::isfinite(value)) break;  // keeps the previous value
-            float result = value;
-            if (key.kind == Percent) result = value * 0.01f;
-            if (key.kind == Diameter) result = filamentArea(value);
+            const float result = key.kind == Percent ? value * 0.01f : value;
             if (std::isfinite(result)) *static_cast<float*>(key.field) = result;
             break;
         }
+        case Diameter:
+            readFilamentArea(rest, *static_cast<float*>(key.field));
+            break;
         case StringAfterSeparator:
             if (*rest) ++rest;
             // fall through
@@ -482,7 +506,7 @@ void GcodeParser::parseLine(char* line)
 }
 
 int GcodeParser::loadGcode(const std::string& path, std::vector<LayerCommand>& layers,
-                           zqmesh::ProgressCallback callback, void* userData)
+                           zqmesh::ProgressCallback callback, void* userData, MoveSink* sink)
 {
     reset();
     layers.clear();
@@ -508,6 +532,9 @@ int GcodeParser::loadGcode(const std::string& path, std::vector<LayerCommand>& l
         return fail();
     const bool marked = m_layerMarkers > 0 || m_ratioMarkers > 0;
     layers.reserve(m_layerMarkers + 1);
+    // One path in all: without markers, or when the only layer marker opens the first path.
+    const bool onePath = m_ratioMarkers == 0 && m_layerMarkers <= 1;
+    bool pathSeen = false;
 
     // Progress per line; lines skipped as too long count too, so the running value is
     // held at 100 until the end reports it.
@@ -527,11 +554,22 @@ int GcodeParser::loadGcode(const std::string& path, std::vector<LayerCommand>& l
             return fail();
         }
         if (status == zqmesh::LineReader::Line) {
-            const bool firstPath = m_openPaths.empty();
             parseLine(line);
-            // A file without markers is one path: reserve it once from the count.
-            if (firstPath && !marked && !m_openPaths.empty())
-                m_openPaths.front().commands.reserve(lineCount + 1);
+            if (!pathSeen && !m_openPaths.empty()) {
+                pathSeen = true;
+                if (sink && onePath && (m_layerMarkers == 0 || !m_firstLayer)) {
+                    m_streamed = true;
+                    sink->begin(m_fileArea[0], m_fileArea[1]);
+                } else if (!marked) {
+                    // A file without markers is one path: reserve it once from the count.
+                    m_openPaths.front().commands.reserve(lineCount + 1);
+                }
+            }
+            if (m_streamed && m_openPaths.front().commands.size() >= kSinkMoves) {
+                std::vector<G1Command>& moves = m_openPaths.front().commands;
+                sink->take(moves.data(), moves.data() + moves.size());
+                moves.clear();
+            }
         }
         sum += step;
         const int percent = std::min(int(sum), 100);
@@ -542,6 +580,11 @@ int GcodeParser::loadGcode(const std::string& path, std::vector<LayerCommand>& l
     }
 
     m_layers = nullptr;
+    if (m_streamed) {
+        std::vector<G1Command>& moves = m_openPaths.front().commands;
+        sink->take(moves.data(), moves.data() + moves.size());
+        moves.clear();
+    }
     // What follows the last printed layer (the end code's retraction, lift and homing) is
     // no layer of its own: a panel opening on it would show a layer of no height.
     if (!layers.empty() && !m_layerExtruded) {

@@ -21,12 +21,27 @@ class GcodeParser {
 public:
     static constexpr size_t kGxHeaderSize = 58;
 
+    // Takes the moves of a file read as one path (one layer of one path: no ratio
+    // marker and no layer marker but one before any move) in pieces as they are
+    // read, so that they never exist whole.
+    class MoveSink {
+    public:
+        virtual ~MoveSink() = default;
+        // Before the first moves: the filament cross-sections (right, left) that the
+        // file's comments leave at its end.
+        virtual void begin(float area0, float area1) = 0;
+        virtual void take(const G1Command* first, const G1Command* last) = 0;
+    };
+
     GcodeParser();
 
     // 0 on success, -1 when the file cannot be opened or holds no line (with a
     // message on standard output). The callback may be null; its last value is 100.
+    // With a sink, a file read as one path hands its moves to the sink: `layers`
+    // then holds that path without moves, and streamed() is true.
     int loadGcode(const std::string& path, std::vector<LayerCommand>& layers,
-                  zqmesh::ProgressCallback callback, void* userData);
+                  zqmesh::ProgressCallback callback, void* userData, MoveSink* sink = nullptr);
+    bool streamed() const { return m_streamed; }
 
     const GcodeCommentValue& gcomment() const { return m_comment; }
     int extruderSwitchCount() const { return m_switchCount; }
@@ -97,6 +112,8 @@ private:
     // without any keeps all its moves in one path, reserved by its line count.
     size_t m_layerMarkers;
     size_t m_ratioMarkers;
+    float m_fileArea[2];  // the comments' last filament cross-sections, by getLineCount
+    bool m_streamed;
     // The current layer has laid down material; a last layer without is no layer.
     bool m_layerExtruded;
 };

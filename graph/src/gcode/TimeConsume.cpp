@@ -14,8 +14,10 @@ float toFiniteFloat(double value)
     return float(std::max(-double(FLT_MAX), std::min(double(FLT_MAX), value)));
 }
 
-TimeConsume::TimeConsume(const GTimeParam& param)
+TimeConsume::TimeConsume(const GTimeParam& param, size_t settleAfter)
     : m_param(param)
+    , m_settleAfter(settleAfter)
+    , m_settledSeconds(0.0)
 {
     reset();
 }
@@ -29,6 +31,7 @@ void TimeConsume::reset()
     m_position[0] = FLT_MAX;
     m_previousNominal = 0.0f;
     m_blocks.clear();
+    m_settledSeconds = 0.0;
 }
 
 void TimeConsume::reserveBlock(int n)
@@ -129,6 +132,26 @@ void TimeConsume::plan(const G1Command& command)
 
     trapezoid(block, block.entrySpeed, safeSpeed);
     m_blocks.push_back(block);
+    if (m_settleAfter > 0 && m_blocks.size() > m_settleAfter
+        && block.entrySpeed == block.maxEntrySpeed)
+        settle();
+}
+
+void TimeConsume::settle()
+{
+    // The reverse pass leaves a block at its largest entry speed as it is, and blocks
+    // before it see only its entry speed: theirs are final now, as are their trapezoids.
+    // The first block keeps its entry speed as in reversePass().
+    const size_t last = m_blocks.size() - 1;
+    for (size_t i = last; i >= 2; --i) plannerReversePass(&m_blocks[i - 1], &m_blocks[i]);
+    for (size_t i = 0; i < last; ++i) {
+        trapezoid(m_blocks[i], m_blocks[i].entrySpeed, m_blocks[i + 1].entrySpeed);
+        m_settledSeconds += blockTime(m_blocks[i]);
+    }
+    // The newest block becomes the first, which the reverse pass leaves alone: it
+    // enters at its largest speed anyway.
+    m_blocks.front() = m_blocks.back();
+    m_blocks.resize(1);
 }
 
 void TimeConsume::trapezoid(Block& block, float entrySpeed, float exitSpeed)
@@ -221,7 +244,7 @@ float TimeConsume::calculate()
     reversePass();
     forwardPass();
     recalcTrapezoids();
-    double seconds = 0.0;
+    double seconds = m_settledSeconds;
     for (const Block& block : m_blocks) seconds += blockTime(block);
     return toFiniteFloat(seconds);
 }

@@ -1,6 +1,7 @@
 #ifndef GRAPH_TIMECONSUME_H
 #define GRAPH_TIMECONSUME_H
 
+#include <cstddef>
 #include <vector>
 
 #include "GraphTypes.h"
@@ -36,9 +37,16 @@ public:
         float absDelta[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     };
 
-    explicit TimeConsume(const GTimeParam& param);
+    // Blocks held before the settled ones are timed and dropped (see plan()).
+    static constexpr size_t kSettleAfter = 4096;
 
-    // Adds one move; the first only sets the position.
+    // settleAfter: 0 never settles, so that blocks() holds every block.
+    explicit TimeConsume(const GTimeParam& param, size_t settleAfter = kSettleAfter);
+
+    // Adds one move; the first only sets the position. A block that enters at its
+    // largest speed is one that no later block can slow: once settleAfter blocks wait
+    // before such a block, they are timed and dropped, so that a file of one long
+    // path is planned in little memory with the time it would have whole.
     void plan(const G1Command& command);
     // Planned time in seconds; always finite.
     float calculate();
@@ -58,12 +66,16 @@ public:
 private:
     static void trapezoid(Block& block, float entrySpeed, float exitSpeed);
     static double blockTime(const Block& block);
+    // Times the blocks before the newest one, whose entry speed is final, and drops them.
+    void settle();
 
     float m_previousSpeed[4];
     float m_position[4];  // x == FLT_MAX: no position yet
     float m_previousNominal;
     GTimeParam m_param;
     std::vector<Block> m_blocks;
+    size_t m_settleAfter;
+    double m_settledSeconds;  // the dropped blocks' time, summed in block order
 };
 
 }  // namespace graph

@@ -248,16 +248,21 @@ AABB PublicFunc::calcProjectionAABB(const std::shared_ptr<zqmesh::Mesh>& mesh,
 
     Vector3 min(FLT_MAX, FLT_MAX, FLT_MAX);
     Vector3 max(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    // The rectangle depends only on which points are projected, not on how
+    // often or in which order: a corner that six triangles share is projected
+    // once (a thumbnail of a big mesh spent most of its fitting time here).
+    std::vector<unsigned char> corners(placed.size(), 0);
     const std::vector<uint32_t>& indices = mesh->m_indices;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        Vector3 p = placed[indices[i]];
-        Vector3 q = placed[indices[i + 1]];
-        Vector3 r = placed[indices[i + 2]];
+        const uint32_t a = indices[i];
+        const uint32_t b = indices[i + 1];
+        const uint32_t c = indices[i + 2];
+        Vector3 p = placed[a];
+        Vector3 q = placed[b];
+        Vector3 r = placed[c];
         if (p.z < 0.0f && q.z < 0.0f && r.z < 0.0f) continue;
         if (p.z >= 0.0f && q.z >= 0.0f && r.z >= 0.0f) {
-            calcProjectionAABB(p, modelView, projection, viewport, min, max);
-            calcProjectionAABB(q, modelView, projection, viewport, min, max);
-            calcProjectionAABB(r, modelView, projection, viewport, min, max);
+            corners[a] = corners[b] = corners[c] = 1;
             continue;
         }
         // The triangle crosses the plate: keep only the part above it.
@@ -274,6 +279,8 @@ AABB PublicFunc::calcProjectionAABB(const std::shared_ptr<zqmesh::Mesh>& mesh,
             calcProjectionAABB(plateCrossing(middle, bottom), modelView, projection, viewport, min,
                                max);
     }
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (corners[i]) calcProjectionAABB(placed[i], modelView, projection, viewport, min, max);
     return AABB(min, max);
 }
 

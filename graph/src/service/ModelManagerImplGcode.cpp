@@ -9,7 +9,9 @@
 #include <string>
 
 #include "ExceptionGuard.h"
+#include "GcodeConsume.h"
 #include "GcodeModel.h"
+#include "GcodeParser.h"
 #include "ModelLoader.h"
 #include "PublicFunc.h"
 #include "Scene.h"
@@ -31,11 +33,15 @@ bool isGxName(const std::string& name)
 }
 
 // Files other than ".gx" were timed without their tool changes.
+float printTime(const std::string& name, float planned, int switches, float switchTime)
+{
+    if (isGxName(name)) return planned;
+    return planned + float(switches < 0 ? 0 : switches) * switchTime / 60.0f;
+}
+
 float printTime(const GcodeModel& model, float switchTime)
 {
-    const float t = model.getTimeConsume();
-    if (isGxName(model.name())) return t;
-    return t + float(model.extruderSwitchTimes()) * switchTime / 60.0f;
+    return printTime(model.name(), model.getTimeConsume(), model.extruderSwitchTimes(), switchTime);
 }
 
 }  // namespace
@@ -86,19 +92,22 @@ int ModelManagerImpl::getPrintTimeAndMaterial(const QString& path, float switchT
             zqmesh::logText("Unknown File Type(%s)\n", ext.c_str());
             return 4;
         }
-        FrameMode frameMode = _FM_SINGLE;
-        std::unique_ptr<GcodeModel> model(ModelLoader::getGcodeModel(
-            frameMode, file, timeParam, nullptr, nullptr, _CCT_PLANNED));
-        if (!model) {
+        // Planned from the reader's moves as a preview model plans them, without
+        // the preview's drawing data, which a slice's wrap would build only to
+        // throw away.
+        GcodeParser parser;
+        std::vector<LayerCommand> layers;
+        if (parser.loadGcode(file, layers, nullptr, nullptr) != 0) {
             zqmesh::logText("Fail To Load Model(%s)!\n", file.c_str());
             return 1;
         }
-        time = printTime(*model, switchTime);
-        material = model->getExtrusionConsume(_ET_RIGHT);
+        const GcodeConsume consume(layers, timeParam);
+        time = printTime(file, consume.getTimeConsume(), parser.extruderSwitchCount(), switchTime);
+        material = consume.getExtrusionConsume(_ET_RIGHT);
         // Duplicate and mirror print run the same moves on both extruders.
         material2 = Singleton<Scene>::instance()->frameMode() != _FM_SINGLE
                         ? material
-                        : model->getExtrusionConsume(_ET_LEFT);
+                        : consume.getExtrusionConsume(_ET_LEFT);
         return 0;
     });
 }

@@ -1,6 +1,7 @@
 #include "back/tasks/SliceMgr.h"
 
 #include "Duvire.h"
+#include "Thumbnails.h"
 
 namespace {
 
@@ -25,13 +26,22 @@ int SliceMgr::slice(std::vector<std::shared_ptr<graph::Model>>& models,
                     const QImage* thumbnail0, const QImage* thumbnail1, QString& outFile,
                     void (*progress)(int, void*), void* userData)
 {
+    const engine::Thumbnails thumbnails(thumbnail0, thumbnail1);
+    return slice(models, profile, timeParam, thumbnails, outFile, progress, userData);
+}
+
+int SliceMgr::slice(std::vector<std::shared_ptr<graph::Model>>& models,
+                    engine::SliceProfile& profile, const graph::GTimeParam& timeParam,
+                    const engine::Thumbnails& thumbnails, QString& outFile,
+                    void (*progress)(int, void*), void* userData)
+{
     if (!m_slicer) {
         m_lastError = QStringLiteral("Unknown Fail");
         m_engineReason.clear();
         return kNoSlicer;
     }
-    const int result = m_slicer->slice(outFile, models, profile, timeParam, thumbnail0,
-                                       thumbnail1, progress, userData);
+    const int result =
+        m_slicer->slice(outFile, models, profile, timeParam, thumbnails, progress, userData);
     m_lastError = unsigned(result) > 1u ? m_slicer->getErrorString(result) : QString();
     m_engineReason = unsigned(result) > 1u ? m_slicer->lastFailure() : QString();
     return result;

@@ -16,6 +16,7 @@ class QImage;
 namespace engine {
 class Duvire;
 class EngineFactory;
+class Thumbnails;
 }
 
 namespace graph {
@@ -32,6 +33,10 @@ public:
     SliceMgr();
     ~SliceMgr() override;
 
+    // The thumbnails may be promised and given while the slice runs.
+    int slice(std::vector<std::shared_ptr<graph::Model>>& models, engine::SliceProfile& profile,
+              const graph::GTimeParam& timeParam, const engine::Thumbnails& thumbnails,
+              QString& outFile, void (*progress)(int, void*), void* userData);
     int slice(std::vector<std::shared_ptr<graph::Model>>& models, engine::SliceProfile& profile,
               const graph::GTimeParam& timeParam, const QImage* thumbnail0,
               const QImage* thumbnail1, QString& outFile, void (*progress)(int, void*),

@@ -14,12 +14,21 @@ void TaskSlice::setArgs(graph::ModelPtrs models, const engine::SliceProfile& pro
     m_timeParam = timeParam;
     m_outFile = outFile;
     m_abortRequested = false;
-    m_hasThumbnail0 = thumbnail0 != nullptr;
     if (thumbnail0)
         m_thumbnail0.swap(*thumbnail0);
-    m_hasThumbnail1 = thumbnail1 != nullptr;
     if (thumbnail1)
         m_thumbnail1.swap(*thumbnail1);
+    m_thumbnails.give(thumbnail0 ? &m_thumbnail0 : nullptr, thumbnail1 ? &m_thumbnail1 : nullptr);
+}
+
+void TaskSlice::promiseThumbnails()
+{
+    m_thumbnails.promise();
+}
+
+void TaskSlice::giveThumbnails(const QImage* thumbnail0, const QImage* thumbnail1)
+{
+    m_thumbnails.give(thumbnail0, thumbnail1);
 }
 
 void TaskSlice::abort()
@@ -62,8 +71,7 @@ void TaskSlice::run()
     }
     updateCall(0, this);
     const int result = Singleton<SliceMgr>::instance()->slice(
-        m_models, m_profile, m_timeParam, m_hasThumbnail0 ? &m_thumbnail0 : nullptr,
-        m_hasThumbnail1 ? &m_thumbnail1 : nullptr, m_outFile, updateCall, this);
+        m_models, m_profile, m_timeParam, m_thumbnails, m_outFile, updateCall, this);
     if (result == 1)
         emit aborted();
     else if (result != 0)

@@ -8,6 +8,7 @@
 
 #include "EngineSliceProfile.h"
 #include "GraphTypes.h"
+#include "Thumbnails.h"
 #include "back/base/TaskBase.h"
 
 // Slices models through SliceMgr into an output file on the worker thread. The
@@ -25,6 +26,12 @@ public:
     void setArgs(graph::ModelPtrs models, const engine::SliceProfile& profile,
                  const graph::GTimeParam& timeParam, const QString& outFile, QImage* thumbnail0,
                  QImage* thumbnail1);
+    // GUI thread, after setArgs and before the hand-over: the thumbnails come
+    // through giveThumbnails() while the slice runs (the engine does not need
+    // them), and the run waits for them before it writes the output.
+    void promiseThumbnails();
+    // Any thread, once per promise; a null pointer as in setArgs.
+    void giveThumbnails(const QImage* thumbnail0, const QImage* thumbnail1);
 
     const QString& outFile() const { return m_outFile; }
 
@@ -45,10 +52,9 @@ private:
     QString m_outFile;
     // Set by abort() on the GUI thread, cleared by setArgs before a hand-over.
     std::atomic<bool> m_abortRequested{false};
-    bool m_hasThumbnail0 = false;
-    bool m_hasThumbnail1 = false;
     QImage m_thumbnail0;
     QImage m_thumbnail1;
+    engine::Thumbnails m_thumbnails;
 };
 
 #endif
