@@ -10,8 +10,8 @@
 #include "BindModel.h"
 #include "KvxStream.h"
 #include "MeshModel.h"
+#include "ModelFunc.h"
 #include "ProjectManagerImpl.h"
-#include "PublicFunc.h"
 #include "Support.h"
 #include "base/Mesh.h"
 
@@ -27,7 +27,7 @@ void checkSupport(const std::shared_ptr<graph::Support>& support, int depth)
 
 void checkModel(const std::shared_ptr<graph::Model>& model)
 {
-    if (auto mesh = graph::PublicFunc::modelToMeshModel(model)) {
+    if (auto mesh = graph::ModelFunc::modelToMeshModel(model)) {
         const zqmesh::Mesh& m = *mesh->m_renderMesh.m_mesh;
         if (m.m_indices.empty() || m.m_indices.size() % 3 != 0 ||
             m.m_normals.size() != m.m_indices.size() / 3)
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;  // e.g. slice contours the slice model cannot hold: result 2 or 3, as in loading
     }
     for (const auto& model : project.models) {
-        if (auto group = graph::PublicFunc::modelToBindModel(model)) {
+        if (auto group = graph::ModelFunc::modelToBindModel(model)) {
             if (group->models().empty())
                 std::abort();
             for (const auto& member : group->models())

@@ -7,7 +7,9 @@
 #  - an area that names entry headers is included by the other areas (the shell aside)
 #    through them alone;
 #  - the widget-free areas (back/) include no Qt Widgets or OpenGL-module header beyond
-#    the few helpers that need one.
+#    the few helpers that need one;
+#  - in graph/src, whose folders are layers and whose sources include by bare name, a
+#    folder of the layer table includes no header of a folder above it.
 # One grep over the includes and one perl pass over its lines, whatever the tree's size:
 # a process per file or per include took minutes on a loaded machine.
 # Usage: scripts/check_layout.sh [tree]   (the tree defaults to this repository)
@@ -16,7 +18,7 @@ set -euo pipefail
 # ---------------------------------------------------------------------- rules --
 # The include root, and the folders whose includes are read.
 root=app/src
-scanned=(app/src app/tests)
+scanned=(app/src app/tests graph/src)
 # Area edges, one area a line: the area, then the areas its files may include ("shell"
 # is the top level of app/src, "*" any area). An area not listed may include any area.
 edges='
@@ -38,6 +40,19 @@ entries='
 printer   ConnectMgr.h
 sidemenu  CutDlgAid.h
 '
+# The library whose folders are layers. Its sources name headers bare (the include path
+# lists every folder), so a bare name is looked up in the folders.
+layered=graph/src
+# Layers, one folder a line: the folder, then the folders its files may include. A folder
+# not listed (edit/, gizmo/, service/) may include any folder; the scene, the gizmo it
+# draws and the edit commands still use each other.
+layers='
+render
+model      render
+gcode      render
+io         render model gcode
+scene      render model gcode gizmo
+'
 # Areas that include no Qt Widgets or OpenGL-module header but these: the settings
 # store checks the stored window place against the style's title-bar height.
 widget_free='back'
@@ -49,6 +64,7 @@ cd "${1:-$(dirname "$0")/..}"
 # grep finds nothing (status 1) in a tree without includes: nothing to check.
 { grep -rnE '^[[:space:]]*#[[:space:]]*include' "${scanned[@]}" --include='*.h' --include='*.cpp' || [ $? -eq 1 ]; } |
   LAYOUT_ROOT=$root LAYOUT_EDGES=$edges LAYOUT_ENTRIES=$entries LAYOUT_WIDGET_FREE=$widget_free \
+  LAYOUT_LAYERED=$layered LAYOUT_LAYERS=$layers \
   LAYOUT_WIDGET_ALLOWED=$widget_allowed perl -e '
 use strict;
 use warnings;
@@ -65,6 +81,12 @@ for (split /\n/, $ENV{LAYOUT_ENTRIES}) {
     my ($area, @hdrs) = split;
     $entries{$area} = { map { $_ => 1 } @hdrs } if defined $area;
 }
+my $layered = $ENV{LAYOUT_LAYERED};
+my %layers;
+for (split /\n/, $ENV{LAYOUT_LAYERS}) {
+    my ($folder, @to) = split;
+    $layers{$folder} = { map { $_ => 1 } @to } if defined $folder;
+}
 my %widgetFree = map { $_ => 1 } split " ", $ENV{LAYOUT_WIDGET_FREE};
 my %widgetAllowed = map { $_ => 1 } split " ", $ENV{LAYOUT_WIDGET_ALLOWED};
 
@@ -75,6 +97,12 @@ print STDERR "layout: Qt headers not found, widget headers are not checked\n" un
 # Where each bare header name of the root lives (the first one found).
 my %home;
 find({ no_chdir => 1, wanted => sub { $home{ s{.*/}{}r } //= $_ if -f } }, $root);
+
+# The folder of each bare header name of the layered library.
+my %layerOf;
+for (glob("$layered/*/*")) {
+    $layerOf{$2} //= $1 if m{^\Q$layered\E/([^/]+)/([^/]+)$};
+}
 
 # A path without "." and ".." parts (the files need not exist).
 sub norm {
@@ -97,6 +125,15 @@ sub offend { print "$_[0]\n"; $fail = 1 }
 while (my $entry = <STDIN>) {
     chomp $entry;
     my ($file, $line, $text) = split /:/, $entry, 3;
+    if ($file =~ m{^\Q$layered\E/([^/]+)/}) {
+        my $from = $1;
+        next unless $layers{$from} && $text =~ /#\s*include\s*"([^"\/]*)"/;
+        my $inc = $1;
+        my $to = $layerOf{$inc};
+        offend("$file:$line: $from/ is below $to/: \"$inc\"")
+            if defined $to && $to ne $from && !$layers{$from}{$to};
+        next;
+    }
     my $from = area($file);
     if ($text =~ /#\s*include\s*"([^"]*)"/) {
         my $inc = $1;

@@ -25,5 +25,7 @@ void attachTestSupport(const graph::ModelPtr& model, int type, float x, float y,
 
 float sceneClipHeight(const graph::ModelPtr& model)
 {
-    return model && model->scene() ? model->scene()->m_clipHeight : graph::FLOAT_MIN;
+    // A model's link is the scene it was added to.
+    const auto* scene = model ? dynamic_cast<const graph::Scene*>(model->scene()) : nullptr;
+    return scene ? scene->m_clipHeight : graph::FLOAT_MIN;
 }

@@ -11,7 +11,7 @@
 #include "DataCache.h"
 #include "GlTestUtil.h"
 #include "MeshModel.h"
-#include "PublicFunc.h"
+#include "ModelFunc.h"
 #include "Scene.h"
 #include "Singleton.h"
 #include "Support.h"
@@ -180,12 +180,12 @@ TEST(BindModelMeshDuplicate, MembersAreCopiedWithTheirOwnSequenceAndSupports)
     const int rightLoaded = cache->getModelNameSequence("bind-right.stl");
     const int groupLoaded = cache->getModelNameSequence("bind-left-bind.stl");
 
-    const auto copy = graph::PublicFunc::modelToBindModel(group->duplicate());
+    const auto copy = graph::ModelFunc::modelToBindModel(group->duplicate());
     ASSERT_TRUE(copy);
     EXPECT_EQ(groupLoaded + 1, copy->sequence());
     ASSERT_EQ(2u, copy->models().size());
-    const auto leftCopy = graph::PublicFunc::modelToMeshModel(copy->models()[0]);
-    const auto rightCopy = graph::PublicFunc::modelToMeshModel(copy->models()[1]);
+    const auto leftCopy = graph::ModelFunc::modelToMeshModel(copy->models()[0]);
+    const auto rightCopy = graph::ModelFunc::modelToMeshModel(copy->models()[1]);
     ASSERT_TRUE(leftCopy && rightCopy);
     EXPECT_NE(left, leftCopy);
     EXPECT_NE(right, rightCopy);

@@ -6,12 +6,13 @@
 
 #include "BaseFrame.h"
 #include "MeshModel.h"
+#include "ModelFunc.h"
 #include "PublicFunc.h"
 #include "Scene.h"
 #include "Singleton.h"
 #include "base/Mesh.h"
 
-using graph::PublicFunc;
+using graph::ModelFunc;
 using zqmesh::AABB;
 using zqmesh::Vector2;
 using zqmesh::Vector3;
@@ -43,14 +44,14 @@ TEST(PublicFuncGlTest, MeshKindIsExactAndListCastKeepsOrder)
     std::shared_ptr<graph::Model> b = std::make_shared<graph::MeshModel>(mesh);
     std::shared_ptr<graph::Model> derived = std::make_shared<DerivedMeshModel>(mesh);
 
-    EXPECT_TRUE(PublicFunc::isMeshModel(a));
-    EXPECT_FALSE(PublicFunc::isMeshModel(derived));
-    EXPECT_FALSE(PublicFunc::isBindModel(a));
-    EXPECT_FALSE(PublicFunc::isSlcModel(a));
-    EXPECT_EQ(a.get(), PublicFunc::modelToMeshModel(a).get());
-    EXPECT_EQ(derived.get(), PublicFunc::modelToMeshModel(derived).get());
+    EXPECT_TRUE(ModelFunc::isMeshModel(a));
+    EXPECT_FALSE(ModelFunc::isMeshModel(derived));
+    EXPECT_FALSE(ModelFunc::isBindModel(a));
+    EXPECT_FALSE(ModelFunc::isSlcModel(a));
+    EXPECT_EQ(a.get(), ModelFunc::modelToMeshModel(a).get());
+    EXPECT_EQ(derived.get(), ModelFunc::modelToMeshModel(derived).get());
 
-    const auto meshes = PublicFunc::modelToMeshModel(std::vector<std::shared_ptr<graph::Model>>{b, derived, a});
+    const auto meshes = ModelFunc::modelToMeshModel(std::vector<std::shared_ptr<graph::Model>>{b, derived, a});
     ASSERT_EQ(3u, meshes.size());
     EXPECT_EQ(b.get(), meshes[0].get());
     EXPECT_EQ(derived.get(), meshes[1].get());
@@ -63,7 +64,7 @@ TEST(PublicFuncGlTest, MeshModelListBoxCoversThePlacedModels)
     auto a = std::make_shared<graph::MeshModel>(mesh);
     auto b = std::make_shared<graph::MeshModel>(mesh);
     b->translate(Vector3(5, -3, 2), true);
-    const AABB box = PublicFunc::getModelAABB(std::vector<std::shared_ptr<graph::MeshModel>>{a, b});
+    const AABB box = ModelFunc::getModelAABB(std::vector<std::shared_ptr<graph::MeshModel>>{a, b});
     EXPECT_NEAR(0.0f, box.min.x, 1e-5f);
     EXPECT_NEAR(-3.0f, box.min.y, 1e-5f);
     EXPECT_NEAR(0.0f, box.min.z, 1e-5f);
@@ -101,7 +102,7 @@ TEST(PublicFuncGlTest, FrameSizeLeavesOneCopyHalfTheWidthAfterTheGap)
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.space);
         scene->setFrameMode(c.mode);
         scene->setFrameSpace(c.space);
-        const Vector2 size = PublicFunc::frameSize();
+        const Vector2 size = scene->copyFrameSize();
         EXPECT_FLOAT_EQ(c.width, size.x);
         EXPECT_FLOAT_EQ(150.0f, size.y);
     }

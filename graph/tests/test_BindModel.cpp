@@ -14,6 +14,7 @@
 
 #include "BindModel.h"
 #include "DataCache.h"
+#include "ModelFunc.h"
 #include "PublicFunc.h"
 #include "Scene.h"
 #include "Singleton.h"
@@ -725,7 +726,7 @@ TEST(BindModelDuplicate, CopyHoldsCopiesOfTheMembersAndTheNextSequence)
     const std::shared_ptr<Model> first = bound.group->duplicate();
     const std::shared_ptr<Model> second = bound.group->duplicate();
     ASSERT_TRUE(first && second);
-    EXPECT_TRUE(graph::PublicFunc::isBindModel(first));
+    EXPECT_TRUE(graph::ModelFunc::isBindModel(first));
     EXPECT_EQ(loaded + 1, first->sequence());
     EXPECT_EQ(loaded + 2, second->sequence());
     EXPECT_EQ("dup-group.stl", first->name());
@@ -733,7 +734,7 @@ TEST(BindModelDuplicate, CopyHoldsCopiesOfTheMembersAndTheNextSequence)
     EXPECT_TRUE(near(bound.group->transformedMatrix(), first->transformedMatrix()));
     EXPECT_EQ(nullptr, first->parentModel());
 
-    const auto copy = graph::PublicFunc::modelToBindModel(first);
+    const auto copy = graph::ModelFunc::modelToBindModel(first);
     const std::vector<std::shared_ptr<Model>> originals = {bound.a, bound.b};
     ASSERT_EQ(2u, copy->models().size());
     for (size_t i = 0; i < 2; ++i) {

@@ -12,6 +12,7 @@
 #include "DataCache.h"
 #include "GraphTypes.h"
 #include "Model.h"
+#include "ModelNameCache.h"
 #include "PrimeTower.h"
 #include "Scene.h"
 #include "Singleton.h"
@@ -145,6 +146,22 @@ TEST(DataCacheNames, ResetCountsABoundGroupAndEachMember)
 }
 
 // ---- Support parameters
+
+// A model numbers its own copies from the editing state's names, the one record of
+// the process.
+TEST(DataCacheNames, ModelCopiesAreNumberedFromTheProcessCache)
+{
+    DataCache* process = graph::Singleton<DataCache>::instance();
+    EXPECT_EQ(&graph::ModelNameCache::process(), static_cast<graph::ModelNameCache*>(process));
+
+    const std::string name = "copies-of-the-process.stl";
+    const int first = process->getModelNameSequence(name);
+    auto model = std::make_shared<graph::MeshModel>(testutil::tetrahedron());
+    model->setName(name);
+    const auto copy = model->duplicate();
+    EXPECT_EQ(first + 1, copy->sequence());
+    EXPECT_EQ(first + 2, process->getModelNameSequence(name));
+}
 
 TEST(DataCacheSupportParam, BothRecordsStartAtTheEditorDefaults)
 {

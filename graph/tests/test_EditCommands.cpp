@@ -17,9 +17,9 @@
 #include "MatrixChecks.h"
 #include "Math.h"
 #include "MeshModel.h"
+#include "ModelFunc.h"
 #include "PickContainer.h"
 #include "PrimeTower.h"
-#include "PublicFunc.h"
 #include "Scene.h"
 #include "Singleton.h"
 #include "Support.h"
@@ -425,7 +425,7 @@ TEST_F(EditCommandTest, PositionCommandsMoveAllModelsByOneOffsetOfTheBoxWithSupp
 
     graph::PositionCenterAndPlatformCommand centreAndPlatform({c, a});
     centreAndPlatform.start();
-    const AABB after = graph::PublicFunc::getModelAABB(Models{a, c}, true);
+    const AABB after = graph::ModelFunc::getModelAABB(Models{a, c}, true);
     EXPECT_NEAR(0.0f, after.getCenter().x, 1e-3f);
     EXPECT_NEAR(0.0f, after.getCenter().y, 1e-3f);
     // The support sets the drop, not the lowest model box.
@@ -485,18 +485,18 @@ TEST_F(EditCommandTest, ScaleKeepsTheBottomCentreOfTheBoxInPlace)
 {
     b->translate(Vector3(30, -20, 2), true);  // b: x 0..20, y -10..0, z 2..7
     c->translate(Vector3(10, 50, 0), true);   // c: x 10..15, y 10..15, z 2..7
-    const AABB box = graph::PublicFunc::getModelAABB(Models{b, c}, true);
+    const AABB box = graph::ModelFunc::getModelAABB(Models{b, c}, true);
     const Vector3 pivot(box.getCenter().x, box.getCenter().y, box.min.z);
     graph::ScaleCommand command({b, c}, Vector3(2, 3, 0.5f));
     ASSERT_TRUE(command.isValid());
     command.start();
-    const AABB scaled = graph::PublicFunc::getModelAABB(Models{b, c}, true);
+    const AABB scaled = graph::ModelFunc::getModelAABB(Models{b, c}, true);
     expectVectorNear(pivot, Vector3(scaled.getCenter().x, scaled.getCenter().y, scaled.min.z));
     expectVectorNear(Vector3(box.getSize().x * 2, box.getSize().y * 3, box.getSize().z * 0.5f),
                      scaled.getSize());
     expectVectorNear(Vector3(2, 3, 0.5f), b->scaleFactor());
     command.cancel();
-    expectVectorNear(box.min, graph::PublicFunc::getModelAABB(Models{b, c}, true).min);
+    expectVectorNear(box.min, graph::ModelFunc::getModelAABB(Models{b, c}, true).min);
     expectVectorNear(Vector3(1, 1, 1), b->scaleFactor());
 }
 
@@ -595,7 +595,7 @@ TEST_F(EditCommandTest, MaximizeFlatModelDividesByZeroExtent)
 
 TEST_F(EditCommandTest, MirrorTwiceRestoresAndMirrorsTheSupports)
 {
-    const AABB box = graph::PublicFunc::getModelAABB(Models{a}, true);
+    const AABB box = graph::ModelFunc::getModelAABB(Models{a}, true);
     const Vector3 supportCentre = aSupport->getAABB().getCenter();
     graph::MirrorCommand command({a}, graph::_AT_X);
     command.start();

@@ -21,8 +21,8 @@
 #include "EditManagerImpl.h"
 #include "MatrixChecks.h"
 #include "MeshModel.h"
+#include "ModelFunc.h"
 #include "PickContainer.h"
-#include "PublicFunc.h"
 #include "Scene.h"
 #include "Simple3DObject.h"
 #include "Singleton.h"
@@ -553,7 +553,7 @@ TEST_F(EditManagerTest, BindModelsNamesTheGroupAfterTheFirstModel)
             scene->addModel(z);
             ASSERT_TRUE(manager.bindModels({x, y, z}));
             const Models models = scene->getModels();
-            const std::shared_ptr<BindModel> group = graph::PublicFunc::modelToBindModel(models.back());
+            const std::shared_ptr<BindModel> group = graph::ModelFunc::modelToBindModel(models.back());
             ASSERT_TRUE(group);
             EXPECT_EQ(group->name(), testCase.group);
             EXPECT_EQ(group->sequence(), sequence);
@@ -569,7 +569,7 @@ TEST_F(EditManagerTest, UnbindTakesOnlyTheGroupsOfTheList)
 
     ASSERT_TRUE(manager.bindModels({a, b}));
     const std::shared_ptr<Model> group = scene->getModels().back();
-    ASSERT_TRUE(graph::PublicFunc::isBindModel(group));
+    ASSERT_TRUE(graph::ModelFunc::isBindModel(group));
     picks->addModel(group);
     EXPECT_TRUE(manager.hasBindModelPicked());
 

@@ -15,8 +15,8 @@
 #include "EditManagerImpl.h"
 #include "MatrixChecks.h"
 #include "MeshModel.h"
+#include "ModelFunc.h"
 #include "PickContainer.h"
-#include "PublicFunc.h"
 #include "Scene.h"
 #include "Singleton.h"
 #include "TestModels.h"
@@ -26,7 +26,7 @@ using graph::BindModel;
 using graph::EditManagerImpl;
 using graph::MeshModel;
 using graph::Model;
-using graph::PublicFunc;
+using graph::ModelFunc;
 using graph::Singleton;
 using testutil::compiledBoxModel;
 using testutil::expectNear;
@@ -150,7 +150,7 @@ TEST_F(EditManagerCutTest, CubeCutMovesTheHalvesApartOrKeepsThemInPlace)
         expectNear(Vector3(-10, -10, 0) - c.offset, lower.min);
         expectNear(Vector3(10, 10, 10) - c.offset, lower.max);
         for (const std::shared_ptr<Model>& half : made) {
-            EXPECT_TRUE(PublicFunc::isMeshModel(half));
+            EXPECT_TRUE(ModelFunc::isMeshModel(half));
             EXPECT_EQ(half->name(), "part-cut.stl");
         }
         EXPECT_EQ(made[1]->sequence(), made[0]->sequence() + 1);
@@ -203,7 +203,7 @@ TEST_F(EditManagerCutTest, GroupWhollyOnOneSideIsNotReplaced)
 {
     auto m1 = compiledBoxModel(Vector3(-10, -10, 12), Vector3(10, 10, 20), "m1.stl");
     auto m2 = compiledBoxModel(Vector3(30, -5, 12), Vector3(40, 5, 18), "m2.stl");
-    auto group = PublicFunc::bindModels({m1, m2});
+    auto group = ModelFunc::bindModels({m1, m2});
     group->setName("g.stl");
     manager.addCutPlane(zqmesh::Plane(Vector3(0, 0, 1), -10.0f));
     Models made, replaced;
@@ -216,7 +216,7 @@ TEST_F(EditManagerCutTest, GroupCrossingThePlaneBecomesANewGroupAndALoneHalf)
 {
     auto m1 = compiledBoxModel(Vector3(-10, -10, 0), Vector3(10, 10, 20), "m1.stl");
     auto m2 = compiledBoxModel(Vector3(30, -5, 12), Vector3(40, 5, 18), "m2.stl");
-    auto group = PublicFunc::bindModels({m1, m2});
+    auto group = ModelFunc::bindModels({m1, m2});
     group->setName("g.stl");
     group->setExtruder(graph::_ET_LEFT);
     manager.addCutPlane(zqmesh::Plane(Vector3(0, 0, 1), -10.0f));
@@ -225,15 +225,15 @@ TEST_F(EditManagerCutTest, GroupCrossingThePlaneBecomesANewGroupAndALoneHalf)
     ASSERT_EQ(made.size(), 2u);
     ASSERT_EQ(replaced, Models{group});
 
-    ASSERT_TRUE(PublicFunc::isBindModel(made[0]));
-    const auto upper = PublicFunc::modelToBindModel(made[0]);
+    ASSERT_TRUE(ModelFunc::isBindModel(made[0]));
+    const auto upper = ModelFunc::modelToBindModel(made[0]);
     ASSERT_EQ(upper->models().size(), 2u);
     EXPECT_EQ(upper->name(), "g-cut.stl");
     // The copy of the uncut member keeps its place.
     expectNear(Vector3(30, -5, 12), upper->models()[1]->aabb().min);
     EXPECT_NE(upper->models()[1], m2);
 
-    ASSERT_TRUE(PublicFunc::isMeshModel(made[1]));
+    ASSERT_TRUE(ModelFunc::isMeshModel(made[1]));
     EXPECT_EQ(made[1]->name(), "g-cut.stl");
     expectNear(Vector3(-10, -10, 0), made[1]->aabb().min);
     expectNear(Vector3(10, 10, 10), made[1]->aabb().max);

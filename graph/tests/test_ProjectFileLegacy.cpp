@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "KvxBytes.h"
+#include "ModelFunc.h"
 #include "ProjectTestScene.h"
-#include "PublicFunc.h"
 #include "SupportGenerator.h"
 
 using graph::Model;
 using graph::Project;
-using graph::PublicFunc;
+using graph::ModelFunc;
 using testutil::KvxBytes;
 using zqmesh::Matrix4;
 using zqmesh::Vector3;
@@ -218,7 +218,7 @@ TEST_F(ProjectLegacy, Version3500SliceKindAndUnknownKind)
     const auto project = openOk(f);
     ASSERT_TRUE(project);
     ASSERT_EQ(project->models.size(), 1u);
-    auto slc = PublicFunc::modelToSlcModel(project->models[0]);
+    auto slc = ModelFunc::modelToSlcModel(project->models[0]);
     ASSERT_TRUE(slc);
     EXPECT_EQ(slc->name(), "");
     const Vector3 t = slc->fullTransformedMatrix().getTrans();
@@ -277,7 +277,7 @@ TEST_F(ProjectLegacy, Versions3600To3800PlaceBlockAndThumbnailsByVersion)
         EXPECT_FLOAT_EQ(mesh->fullTransformedMatrix().getTrans().y, 8.0f);
         ASSERT_EQ(mesh->supports().size(), 1u);
         EXPECT_FLOAT_EQ(mesh->supports()[0]->param().postSize, k.block ? 2.2f : 3.0f);
-        auto slc = PublicFunc::modelToSlcModel(project->models[1]);
+        auto slc = ModelFunc::modelToSlcModel(project->models[1]);
         ASSERT_TRUE(slc);
         EXPECT_EQ(slc->extruder(), graph::_ET_NONE);
         EXPECT_FLOAT_EQ(slc->slcData()->data()->layers[0][0][0].x, 25.4f);

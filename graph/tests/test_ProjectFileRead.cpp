@@ -18,12 +18,12 @@
 #include <gtest/gtest.h>
 
 #include "KvxBytes.h"
+#include "ModelFunc.h"
 #include "ProjectTestScene.h"
-#include "PublicFunc.h"
 
 using graph::Model;
 using graph::Project;
-using graph::PublicFunc;
+using graph::ModelFunc;
 using testutil::KvxBytes;
 using zqmesh::Matrix4;
 using zqmesh::Vector3;
@@ -65,7 +65,7 @@ void expectMatrix(const Matrix4& expected, const Matrix4& actual)
 
 std::shared_ptr<zqmesh::Mesh> meshOf(const ModelPtr& model)
 {
-    return PublicFunc::modelToMeshModel(model)->m_renderMesh.m_mesh;
+    return ModelFunc::modelToMeshModel(model)->m_renderMesh.m_mesh;
 }
 
 TEST_F(ProjectRead, RoundTripKeepsModelsGroupsAndSharing)
@@ -75,7 +75,7 @@ TEST_F(ProjectRead, RoundTripKeepsModelsGroupsAndSharing)
     ASSERT_TRUE(project);
     // Groups first, then the top-level models in file order.
     ASSERT_EQ(project->models.size(), 4u);
-    auto group = PublicFunc::modelToBindModel(project->models[0]);
+    auto group = ModelFunc::modelToBindModel(project->models[0]);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->name(), "bind.stl");
     EXPECT_EQ(group->sequence(), 2);
@@ -95,7 +95,7 @@ TEST_F(ProjectRead, RoundTripKeepsModelsGroupsAndSharing)
         expectMatrix(x.written->fullTransformedMatrix(), x.read->fullTransformedMatrix());
     }
     // The shared mesh is shared again, and carries its vertices and flag.
-    ASSERT_TRUE(PublicFunc::isMeshModel(a));
+    ASSERT_TRUE(ModelFunc::isMeshModel(a));
     EXPECT_EQ(meshOf(a), meshOf(b));
     EXPECT_NE(meshOf(a), meshOf(c));
     EXPECT_EQ(meshOf(a)->m_name, "tetra");
@@ -106,7 +106,7 @@ TEST_F(ProjectRead, RoundTripKeepsModelsGroupsAndSharing)
     EXPECT_EQ(c->getError(), graph::_EF_ERROR);
     EXPECT_EQ(d->getError(), graph::_EF_UNCHECKED);
 
-    auto slc = PublicFunc::modelToSlcModel(e);
+    auto slc = ModelFunc::modelToSlcModel(e);
     ASSERT_TRUE(slc);
     const zqmesh::slc_data_t& data = *slc->slcData()->data();
     EXPECT_EQ(data.name, "layers.slc");
@@ -278,7 +278,7 @@ TEST_F(ProjectRead, BindIndexOutOfRangeLeavesTheModelAtTopLevel)
     ASSERT_EQ(openBytes(project, f.bytes()), 0) << output;
     // The group without members is dropped: a later cut would divide by its zero members.
     ASSERT_EQ(project->models.size(), 2u);
-    auto group = PublicFunc::modelToBindModel(project->models[0]);
+    auto group = ModelFunc::modelToBindModel(project->models[0]);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->name(), "g1.stl");
     EXPECT_EQ(group->models().size(), 2u);
@@ -297,7 +297,7 @@ TEST_F(ProjectRead, GroupsWithoutMembersAreDropped)
     EXPECT_EQ(project->models[0]->name(), "kept.stl");
     EXPECT_EQ(project->models[1]->name(), "b.stl");
     for (const ModelPtr& m : project->models)
-        if (auto group = PublicFunc::modelToBindModel(m)) {
+        if (auto group = ModelFunc::modelToBindModel(m)) {
             EXPECT_FALSE(group->models().empty());
         }
 }
@@ -543,7 +543,7 @@ TEST_F(ProjectRead, InchSliceDataIsScaledInItsContoursOnly)
     file.i32(1).i32(0).i32(0).i32(0).i32(0).i32(-1).matrix(Matrix4()).str("inch.slc");
     std::shared_ptr<Project> project;
     ASSERT_EQ(openBytes(project, file.bytes), 0) << output;
-    auto slc = PublicFunc::modelToSlcModel(project->models.at(0));
+    auto slc = ModelFunc::modelToSlcModel(project->models.at(0));
     ASSERT_TRUE(slc);
     const zqmesh::slc_data_t& data = *slc->slcData()->data();
     EXPECT_FLOAT_EQ(data.layers[0][0][0].x, 25.4f);

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ModelFunc.h"
 #include "ProjectTestScene.h"
-#include "PublicFunc.h"
 #include "LogCapture.h"
 
 using graph::Project;
-using graph::PublicFunc;
+using graph::ModelFunc;
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST_F(ProjectLifecycle, SaveOpenApplyAndSaveAgainUnderTheSameName)
     EXPECT_EQ(readFile(file).size(), first.size());
     std::shared_ptr<Project> again;
     ASSERT_EQ(open(other, again, file), 0);
-    EXPECT_EQ(PublicFunc::allModels(again->models).size(), 5u);
+    EXPECT_EQ(ModelFunc::allModels(again->models).size(), 5u);
 }
 
 TEST_F(ProjectLifecycle, ApplyingNothingChangesNothing)

@@ -13,11 +13,13 @@
 #include "BindModel.h"
 #include "MeshUtils.h"
 #include "Model.h"
+#include "ModelFunc.h"
 #include "PublicFunc.h"
 #include "SlcModel.h"
 #include "TestModels.h"
 #include "base/Mesh.h"
 
+using graph::ModelFunc;
 using graph::PublicFunc;
 using zqmesh::AABB;
 using zqmesh::Matrix3;
@@ -506,21 +508,21 @@ TEST(PublicFuncTest, ModelBoxesWithAndWithoutSupports)
                  AABB(Vector3(-2, 0, -1), Vector3(0, 1, 0.5f))),
         boxModel(AABB(Vector3(3, 3, 0), Vector3(4, 5, 2))),  // no supports
     };
-    const AABB modelsOnly = PublicFunc::getModelAABB(models, false);
+    const AABB modelsOnly = ModelFunc::getModelAABB(models, false);
     expectVec(Vector3(0, 0, 0), modelsOnly.min);
     expectVec(Vector3(4, 5, 2), modelsOnly.max);
-    const AABB all = PublicFunc::getModelAABB(models, true);
+    const AABB all = ModelFunc::getModelAABB(models, true);
     expectVec(Vector3(-2, 0, -1), all.min);
     expectVec(Vector3(4, 5, 2), all.max);
-    const AABB supports = PublicFunc::getSupportAABB(models);
+    const AABB supports = ModelFunc::getSupportAABB(models);
     expectVec(Vector3(-2, 0, -1), supports.min);
     expectVec(Vector3(0, 1, 0.5f), supports.max);
 
     const std::vector<std::shared_ptr<graph::Model>> none;
-    for (const AABB& empty : {PublicFunc::getModelAABB(none, true),
-                              PublicFunc::getModelAABB(none, false),
-                              PublicFunc::getSupportAABB(none),
-                              PublicFunc::getModelAABB(std::vector<std::shared_ptr<graph::MeshModel>>())}) {
+    for (const AABB& empty : {ModelFunc::getModelAABB(none, true),
+                              ModelFunc::getModelAABB(none, false),
+                              ModelFunc::getSupportAABB(none),
+                              ModelFunc::getModelAABB(std::vector<std::shared_ptr<graph::MeshModel>>())}) {
         expectVec(Vector3(FLT_MAX, FLT_MAX, FLT_MAX), empty.min, 0.0f);
         expectVec(Vector3(-FLT_MAX, -FLT_MAX, -FLT_MAX), empty.max, 0.0f);
     }
@@ -531,7 +533,7 @@ TEST(PublicFuncTest, AllModelsExpandsBoundGroupsOneLevel)
     auto a = boxModel(AABB::zero), b = boxModel(AABB::zero), c = boxModel(AABB::zero);
     auto group = std::make_shared<graph::BindModel>(std::vector<std::shared_ptr<graph::Model>>{a, b});
     const std::vector<std::shared_ptr<graph::Model>> listed = {group, c};
-    const auto all = PublicFunc::allModels(listed);
+    const auto all = ModelFunc::allModels(listed);
     ASSERT_EQ(3u, all.size());
     EXPECT_EQ(a, all[0]);
     EXPECT_EQ(b, all[1]);
@@ -539,7 +541,7 @@ TEST(PublicFuncTest, AllModelsExpandsBoundGroupsOneLevel)
 
     // A group inside a group is a member like any other.
     auto outer = std::make_shared<graph::BindModel>(std::vector<std::shared_ptr<graph::Model>>{group, c});
-    const auto once = PublicFunc::allModels({a, outer});
+    const auto once = ModelFunc::allModels({a, outer});
     ASSERT_EQ(3u, once.size());
     EXPECT_EQ(a, once[0]);
     EXPECT_EQ(group, once[1]);
@@ -547,7 +549,7 @@ TEST(PublicFuncTest, AllModelsExpandsBoundGroupsOneLevel)
 
     // Only the exact group kind is expanded.
     auto derived = std::make_shared<DerivedBindModel>(std::vector<std::shared_ptr<graph::Model>>{a, b});
-    const auto kept = PublicFunc::allModels({derived});
+    const auto kept = ModelFunc::allModels({derived});
     ASSERT_EQ(1u, kept.size());
     EXPECT_EQ(derived, kept[0]);
 }
@@ -556,7 +558,7 @@ TEST(PublicFuncTest, BindModelsGroupsTheFlattenedList)
 {
     auto a = boxModel(AABB::zero), b = boxModel(AABB::zero), c = boxModel(AABB::zero);
     auto group = std::make_shared<graph::BindModel>(std::vector<std::shared_ptr<graph::Model>>{a, b});
-    const std::shared_ptr<graph::BindModel> bound = PublicFunc::bindModels({c, group});
+    const std::shared_ptr<graph::BindModel> bound = ModelFunc::bindModels({c, group});
     ASSERT_TRUE(bound);
     const std::vector<std::shared_ptr<graph::Model>> expected = {c, a, b};
     EXPECT_EQ(expected, bound->models());
@@ -569,33 +571,33 @@ TEST(PublicFuncTest, KindTestsMatchTheExactTypeAndCastsShareOwnership)
     std::shared_ptr<graph::Model> derived = std::make_shared<DerivedBindModel>();
     std::shared_ptr<graph::Model> slc = std::make_shared<graph::SlcModel>();
 
-    EXPECT_TRUE(PublicFunc::isBindModel(group));
-    EXPECT_FALSE(PublicFunc::isBindModel(derived));
-    EXPECT_FALSE(PublicFunc::isBindModel(box));
-    EXPECT_FALSE(PublicFunc::isBindModel(slc));
-    EXPECT_TRUE(PublicFunc::isSlcModel(slc));
-    EXPECT_FALSE(PublicFunc::isSlcModel(group));
-    EXPECT_FALSE(PublicFunc::isMeshModel(slc));
-    EXPECT_FALSE(PublicFunc::isMeshModel(box));
+    EXPECT_TRUE(ModelFunc::isBindModel(group));
+    EXPECT_FALSE(ModelFunc::isBindModel(derived));
+    EXPECT_FALSE(ModelFunc::isBindModel(box));
+    EXPECT_FALSE(ModelFunc::isBindModel(slc));
+    EXPECT_TRUE(ModelFunc::isSlcModel(slc));
+    EXPECT_FALSE(ModelFunc::isSlcModel(group));
+    EXPECT_FALSE(ModelFunc::isMeshModel(slc));
+    EXPECT_FALSE(ModelFunc::isMeshModel(box));
 
     // The cast accepts derived kinds and shares the control block.
-    const auto asGroup = PublicFunc::modelToBindModel(derived);
+    const auto asGroup = ModelFunc::modelToBindModel(derived);
     ASSERT_TRUE(asGroup);
     EXPECT_EQ(derived.get(), asGroup.get());
     EXPECT_EQ(2, derived.use_count());
-    EXPECT_FALSE(PublicFunc::modelToBindModel(slc));
-    EXPECT_FALSE(PublicFunc::modelToBindModel(nullptr));
-    EXPECT_TRUE(PublicFunc::modelToSlcModel(slc));
-    EXPECT_FALSE(PublicFunc::modelToSlcModel(box));
-    EXPECT_FALSE(PublicFunc::modelToMeshModel(box));
-    EXPECT_FALSE(PublicFunc::modelToMeshModel(std::shared_ptr<graph::Model>()));
+    EXPECT_FALSE(ModelFunc::modelToBindModel(slc));
+    EXPECT_FALSE(ModelFunc::modelToBindModel(nullptr));
+    EXPECT_TRUE(ModelFunc::modelToSlcModel(slc));
+    EXPECT_FALSE(ModelFunc::modelToSlcModel(box));
+    EXPECT_FALSE(ModelFunc::modelToMeshModel(box));
+    EXPECT_FALSE(ModelFunc::modelToMeshModel(std::shared_ptr<graph::Model>()));
 }
 
 TEST(PublicFuncDeathTest, MeshListCastRejectsOtherKinds)
 {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     const std::vector<std::shared_ptr<graph::Model>> models = {boxModel(AABB::zero)};
-    EXPECT_DEATH(PublicFunc::modelToMeshModel(models), "ptr");
+    EXPECT_DEATH(ModelFunc::modelToMeshModel(models), "ptr");
 }
 
 TEST(PublicFuncTest, GcodeIdGivesItsModelPointer)

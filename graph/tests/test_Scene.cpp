@@ -14,6 +14,7 @@
 #include "PickContainer.h"
 #include "PrimeTower.h"
 #include "Scene.h"
+#include "SceneHost.h"
 #include "Singleton.h"
 #include "TestModels.h"
 
@@ -690,6 +691,58 @@ TEST_F(SceneTest, DestroyDetachesModelsAndReleasesObjects)
     scene.initialize(Vector3(100.0f, 100.0f, 100.0f));
     EXPECT_NE(scene.m_camera, nullptr);
     EXPECT_NE(scene.m_baseFrame, nullptr);
+}
+
+// What the models, supports and towers of a scene read of it goes through its link,
+// one answer per field; a field no answer names stays out of the answers.
+TEST_F(SceneTest, HeldObjectsReadTheSceneStateThroughTheirLink)
+{
+    const graph::SceneHost& host = scene;
+    EXPECT_EQ(host.renderMode(), graph::_RM_MODEL);
+    EXPECT_EQ(host.highlightType(), graph::_HT_MODEL_SUPPORT);
+    EXPECT_FALSE(host.isVisualSliceShown());
+    EXPECT_FALSE(host.isDrag());
+    EXPECT_EQ(host.projectionMode(), graph::_PRJ_PERSPECTIVE);
+    EXPECT_FLOAT_EQ(host.scaleFactor(), 1.0f);
+
+    scene.m_renderMode = graph::_RM_SUPPORT;
+    scene.m_highlightType = graph::_HT_SUPPORT;
+    scene.m_showVisualSlice = true;
+    scene.m_showOutline = true;
+    scene.setDragFlag(true);
+    scene.m_projectionMode = graph::_PRJ_ORTHOGRAPHIC;
+    scene.m_scaleMatrix = Matrix4::scaling(Vector3(2.5f, 2.5f, 2.5f));
+    EXPECT_EQ(host.renderMode(), graph::_RM_SUPPORT);
+    EXPECT_EQ(host.highlightType(), graph::_HT_SUPPORT);
+    EXPECT_TRUE(host.isVisualSliceShown());
+    EXPECT_TRUE(host.isDrag());
+    EXPECT_EQ(host.projectionMode(), graph::_PRJ_ORTHOGRAPHIC);
+    EXPECT_FLOAT_EQ(host.scaleFactor(), 2.5f);
+
+    scene.m_showVisualSlice = false;
+    scene.setDragFlag(false);
+    EXPECT_FALSE(host.isVisualSliceShown()) << "the outline switch is another field";
+    EXPECT_FALSE(host.isDrag());
+
+    // A model added to the scene reports to it through the same link.
+    const auto model = makeModel();
+    scene.addModel(model);
+    model->clearDirtyFlag();
+    settle();
+    ASSERT_EQ(model->scene(), &host);
+    model->setDirtyFlag();
+    EXPECT_TRUE(scene.isDirty());
+}
+
+// Supports, loose models and the shaders hold no link: they read the process's scene.
+TEST(SceneHostProcess, IsTheProcessScene)
+{
+    Scene* process = Singleton<Scene>::instance();
+    EXPECT_EQ(&graph::SceneHost::process(), static_cast<graph::SceneHost*>(process));
+    const graph::HighlightType saved = process->m_highlightType;
+    process->m_highlightType = graph::_HT_NONE;
+    EXPECT_EQ(graph::SceneHost::process().highlightType(), graph::_HT_NONE);
+    process->m_highlightType = saved;
 }
 
 }  // namespace

@@ -10,8 +10,17 @@ trap 'rm -rf "$scratch"' EXIT
 # it, a manager, and a test beside them; every include as the rules want: folders named, a
 # header beside its file, another library's header, a test kit's header, the widget
 # headers back/ may use, only allowed areas, and the shell reaching past an entry header.
+# Beside it a layered library: each folder includes by bare name only the folders below
+# it, and another library's header that shares a bare name with one of its own is no edge.
 good_tree() { # dir
   local t=$1
+  mkdir -p "$t/graph/src/render" "$t/graph/src/model" "$t/graph/src/scene" "$t/graph/src/edit"
+  printf '#pragma once\n#include "Scene.h"\n' >"$t/graph/src/edit/Command.h"
+  printf '#pragma once\n#include "base/Singleton.h"\n' >"$t/graph/src/render/Singleton.h"
+  printf '#pragma once\n#include "Singleton.h"\n#include <GL/gl.h>\n' >"$t/graph/src/render/Shader.h"
+  printf '#include "Model.h"\n#include "Shader.h"\n#include "base/Scene.h"\n' >"$t/graph/src/model/Model.cpp"
+  printf '#pragma once\n' >"$t/graph/src/model/Model.h"
+  printf '#pragma once\n#include "Model.h"\n#include "Shader.h"\n' >"$t/graph/src/scene/Scene.h"
   mkdir -p "$t/app/src/back/base" "$t/app/src/view" "$t/app/src/kit" "$t/app/src/printer" \
     "$t/app/src/online" "$t/app/tests/view"
   printf '#include "view/View.h"\n#include "printer/CtrlDlg.h"\n' >"$t/app/src/MainWindow.h"
@@ -52,6 +61,10 @@ cases=(
   'app/src/online/Dlg.cpp|#include "printer/CtrlDlg.h"|online/ includes a header of printer/ that is not one of its entry headers (ConnectMgr.h): "printer/CtrlDlg.h"'
   'app/src/back/base/Utils.h|#include <QPushButton>|back/ includes a widget or OpenGL header: <QPushButton>'
   'app/src/back/base/Utils.cpp|#include <QtOpenGL/QGLWidget>|back/ includes a widget or OpenGL header: <QGLWidget>'
+  'graph/src/model/Model.cpp|#include "Scene.h"|model/ is below scene/: "Scene.h"'
+  'graph/src/model/Model.h|  # include "Scene.h"|model/ is below scene/: "Scene.h"'
+  'graph/src/render/Shader.h|#include "Model.h"|render/ is below model/: "Model.h"'
+  'graph/src/scene/Scene.h|#include "Command.h"|scene/ is below edit/: "Command.h"'
   'app/src/back/base/Utils.cpp|#include <QWidget>|back/ includes a widget or OpenGL header: <QWidget>'
 )
 n=0

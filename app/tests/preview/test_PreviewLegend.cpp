@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "render/ColorManager.h"
-#include "scene/Singleton.h"
+#include "render/Singleton.h"
 #include "back/base/TextMgr.h"
 #include "back/core/ConfigMgr.h"
 #include "preview/GPreviewDetailWgt.h"

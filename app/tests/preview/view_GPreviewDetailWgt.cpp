@@ -8,7 +8,7 @@
 
 #include "render/ColorManager.h"
 #include "GcodeTestKit.h"
-#include "scene/Singleton.h"
+#include "render/Singleton.h"
 #include "ViewTestKit.h"
 #include "back/core/UiStateMgr.h"
 #include "back/tasks/FileTasks.h"

@@ -5,16 +5,26 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "BindModel.h"
 #include "Model.h"
 #include "PrimeTower.h"
-#include "PublicFunc.h"
 #include "Scene.h"
 #include "Singleton.h"
 #include "Support.h"
 #include "base/Vector.h"
 
 namespace graph {
+
+namespace {
+
+ModelNameCache* processNames()
+{
+    return Singleton<DataCache>::instance();
+}
+
+// Copies made by the models themselves are numbered by the editing state's cache.
+[[maybe_unused]] const bool g_processNamesNamed = ModelNameCache::setProcessProvider(&processNames);
+
+}  // namespace
 
 namespace {
 
@@ -166,65 +176,6 @@ void DataCache::setPrimeTowerCached(const std::shared_ptr<PrimeTower>& first,
 void DataCache::primeTowerCached(ExtruderType extruder, PrimeTowerData& data) const
 {
     data = m_primeTowerData[extruder == _ET_LEFT ? 1 : 0];
-}
-
-namespace {
-
-// Enters the name, or raises its entry to `sequence`.
-void raiseEntry(std::map<std::string, int>& cache, const std::string& name, int sequence)
-{
-    const auto it = cache.find(name);
-    if (it == cache.end())
-        cache.emplace(name, sequence);
-    else if (it->second < sequence)
-        it->second = sequence;
-}
-
-}  // namespace
-
-int DataCache::getModelNameSequence(const std::string& name)
-{
-    std::lock_guard<std::mutex> lock(m_nameMutex);
-    const auto it = m_modelNameCache.find(name);
-    if (it == m_modelNameCache.end()) {
-        m_modelNameCache.emplace(name, 0);
-        return 0;
-    }
-    return ++it->second;
-}
-
-void DataCache::pushModelNameCache(const std::string& name)
-{
-    std::lock_guard<std::mutex> lock(m_nameMutex);
-    m_modelNameCache.emplace(name, 0);  // leaves an existing entry alone
-}
-
-void DataCache::updateNameCache(const std::string& name, int sequence)
-{
-    std::lock_guard<std::mutex> lock(m_nameMutex);
-    raiseEntry(m_modelNameCache, name, sequence);
-}
-
-void DataCache::resetModelNameCache(const std::vector<std::shared_ptr<Model>>& models)
-{
-    // Built aside, so the lock is never held while the models are read.
-    std::map<std::string, int> cache;
-    for (const std::shared_ptr<Model>& model : models) {
-        raiseEntry(cache, model->name(), model->sequence());
-        if (PublicFunc::isBindModel(model)) {
-            const std::shared_ptr<BindModel> group = std::static_pointer_cast<BindModel>(model);
-            for (const std::shared_ptr<Model>& member : group->models())
-                raiseEntry(cache, member->name(), member->sequence());
-        }
-    }
-    std::lock_guard<std::mutex> lock(m_nameMutex);
-    m_modelNameCache.swap(cache);
-}
-
-std::map<std::string, int> DataCache::modelNameCache() const
-{
-    std::lock_guard<std::mutex> lock(m_nameMutex);
-    return m_modelNameCache;
 }
 
 }  // namespace graph

@@ -1,13 +1,11 @@
 #ifndef GRAPH_DATACACHE_H
 #define GRAPH_DATACACHE_H
 
-#include <map>
 #include <memory>
-#include <mutex>
-#include <string>
 #include <vector>
 
 #include "GraphTypes.h"
+#include "ModelNameCache.h"
 #include "SupportParam.h"
 
 namespace graph {
@@ -19,12 +17,10 @@ class Support;
 // Editing state that outlives any command or manager object, reached through
 // Singleton<DataCache>: the support parameter records, the bookkeeping of one
 // period of support editing, the prime towers' state when tower editing began
-// and the model-name sequences. The support and tower fields are public: the
-// scene manager, the project readers and the support commands read and write
-// them directly on the GUI thread. The name sequences are private and taken
-// under a lock: the loading thread numbers new models while the GUI thread
-// duplicates, renames or binds.
-class DataCache {
+// and, as the process's ModelNameCache, the model-name sequences. The support
+// and tower fields are public: the scene manager, the project readers and the
+// support commands read and write them directly on the GUI thread.
+class DataCache : public ModelNameCache {
 public:
     // Both parameter records start at the editor's defaults; the tower slots
     // are defined only after setPrimeTowerCached.
@@ -53,18 +49,6 @@ public:
     // Slot 1 for the left extruder, slot 0 for any other value.
     void primeTowerCached(ExtruderType extruder, PrimeTowerData& data) const;
 
-    // 0 for the first request of a name, then 1, 2, ...
-    int getModelNameSequence(const std::string& name);
-    // Enters the name with 0 when absent.
-    void pushModelNameCache(const std::string& name);
-    // Enters the name, or raises its entry to `sequence`.
-    void updateNameCache(const std::string& name, int sequence);
-    // Rebuilds the map from the models' names and sequences, bound groups and
-    // their members included.
-    void resetModelNameCache(const std::vector<std::shared_ptr<Model>>& models);
-    // A copy of the name-to-highest-sequence map.
-    std::map<std::string, int> modelNameCache() const;
-
     // Parameters of support making; during support editing the ones in effect.
     support::SupportParam m_lastSupportParam;
     // Parameters in effect for the scene's supports.
@@ -74,10 +58,6 @@ public:
     std::vector<std::shared_ptr<Support>> m_removedSupports;  // pre-existing, removed since
     std::vector<float> m_supportModelZ;                       // floors when editing began, mm
     PrimeTowerData m_primeTowerData[2];                       // 0 right tower, 1 left tower
-
-private:
-    mutable std::mutex m_nameMutex;               // guards m_modelNameCache
-    std::map<std::string, int> m_modelNameCache;  // name to highest sequence
 };
 
 }  // namespace graph

@@ -9,9 +9,9 @@
 #include "DataCache.h"
 #include "MeshModel.h"
 #include "Model.h"
+#include "ModelFunc.h"
 #include "ModelLayout.h"
 #include "PrimeTower.h"
-#include "PublicFunc.h"
 #include "Scene.h"
 #include "SceneSingletons.h"
 #include "Singleton.h"
@@ -26,7 +26,7 @@ namespace {
 // The box the commands measure: every model with its supports.
 zqmesh::AABB commandBox(const std::vector<std::shared_ptr<Model>>& models)
 {
-    return PublicFunc::getModelAABB(models, true);
+    return ModelFunc::getModelAABB(models, true);
 }
 
 void addAll(const std::vector<std::shared_ptr<Model>>& models)

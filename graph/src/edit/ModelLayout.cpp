@@ -7,7 +7,7 @@
 
 #include "MeshUtils.h"
 #include "Model.h"
-#include "PublicFunc.h"
+#include "ModelFunc.h"
 #include "base/AABB.h"
 
 namespace graph {
@@ -265,7 +265,7 @@ void ModelLayout::getOptimalPos(zqmesh::Vector3& offset,
                                 const std::vector<std::shared_ptr<Model>>& newModels,
                                 float spacing)
 {
-    const zqmesh::AABB box = PublicFunc::getModelAABB(newModels, true);
+    const zqmesh::AABB box = ModelFunc::getModelAABB(newModels, true);
     const zqmesh::Vector3 c = box.getCenter();
     if (!hasPlace(box)) {
         offset = zqmesh::Vector3(0.0f, 0.0f, 0.0f);  // nowhere to take them from

@@ -135,7 +135,7 @@ void BindModel::renderSupportForImage()
         m->renderSupportForImage();
 }
 
-void BindModel::setScene(Scene* scene)
+void BindModel::setScene(SceneHost* scene)
 {
     for (const auto& m : m_models)
         m->setScene(scene);

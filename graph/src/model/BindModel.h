@@ -18,7 +18,7 @@ class Mesh;
 
 namespace graph {
 
-class Scene;
+class SceneHost;
 class Support;
 
 // Several models bound into one group that the scene lists in their place.
@@ -61,7 +61,7 @@ public:
     void renderForImage() override;
     void renderSupportForImage() override;
 
-    void setScene(Scene* scene) override;
+    void setScene(SceneHost* scene) override;
 
     // Unions of the members' boxes, recomputed on every call; an empty group
     // has AABB::invalid.

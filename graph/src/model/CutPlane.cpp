@@ -9,7 +9,7 @@
 #include "ColorManager.h"
 #include "GlScope.h"
 #include "PublicFunc.h"
-#include "Scene.h"
+#include "SceneHost.h"
 #include "Simple3DObject.h"
 #include "Singleton.h"
 #include "base/Matrix3.h"

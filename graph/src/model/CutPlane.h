@@ -10,7 +10,7 @@
 
 namespace graph {
 
-class Scene;
+class SceneHost;
 
 // The translucent disc that shows where the picked models will be cut. The
 // edit manager owns it and installs it in the scene, which draws and picks it
@@ -49,7 +49,7 @@ public:
     zqmesh::Vector3 m_center;  // centre of the box to cut
     RenderMesh m_disc;
     zqmesh::Matrix4 m_transform;  // places the disc mesh in the scene
-    Scene* m_scene = nullptr;
+    SceneHost* m_scene = nullptr;
 };
 
 }  // namespace graph

@@ -8,7 +8,7 @@
 #include "ColorManager.h"
 #include "GlScope.h"
 #include "PublicFunc.h"
-#include "Scene.h"
+#include "SceneHost.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
 #include "Support.h"
@@ -236,7 +236,7 @@ bool MeshModel::isUnrenderable() const { return m_renderMesh.m_unrenderable; }
 const zqmesh::AABB& MeshModel::aabb() const
 {
     // During a drag translate() keeps the cached box exact; skip the full pass.
-    if (m_needUpdateAABB && !Singleton<Scene>::instance()->isDrag()) {
+    if (m_needUpdateAABB && !SceneHost::process().isDrag()) {
         m_aabb = PublicFunc::calcAABB(m_renderMesh.m_mesh->m_vertices, fullTransformedMatrix());
         m_needUpdateAABB = false;
     }

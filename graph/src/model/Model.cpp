@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "ColorManager.h"
-#include "DataCache.h"
 #include "GlScope.h"
+#include "ModelNameCache.h"
 #include "PickContainer.h"
 #include "PublicFunc.h"
-#include "Scene.h"
+#include "SceneHost.h"
 #include "Singleton.h"
 #include "Support.h"
 #include "Log.h"
@@ -127,12 +127,12 @@ bool Model::isUnrenderable() const
     return false;
 }
 
-void Model::setScene(Scene* scene)
+void Model::setScene(SceneHost* scene)
 {
     m_scene = scene;
 }
 
-Scene* Model::scene() const
+SceneHost* Model::scene() const
 {
     return m_scene;
 }
@@ -574,7 +574,7 @@ Color Model::stateColor(ExtruderType extruder) const
     const ExtruderType e = extruder != _ET_NONE ? extruder : m_extruder;
     const ColorManager* colors = Singleton<ColorManager>::instance();
     if (m_scene &&
-        (m_scene->m_highlightType == _HT_MODEL_SUPPORT || m_scene->m_highlightType == _HT_MODEL)) {
+        (m_scene->highlightType() == _HT_MODEL_SUPPORT || m_scene->highlightType() == _HT_MODEL)) {
         const bool hover = (m_status & _RS_HOVER) != 0;
         const bool picked = (m_status & _RS_PICKED) != 0;
         if (hover && picked)
@@ -589,7 +589,7 @@ Color Model::stateColor(ExtruderType extruder) const
 
 bool Model::showSliceBand() const
 {
-    return m_scene && m_scene->m_showVisualSlice && m_scene->m_renderMode == _RM_SUPPORT;
+    return m_scene && m_scene->isVisualSliceShown() && m_scene->renderMode() == _RM_SUPPORT;
 }
 
 std::shared_ptr<Model> Model::duplicateWithSupports(
@@ -597,7 +597,7 @@ std::shared_ptr<Model> Model::duplicateWithSupports(
 {
     try {
         std::shared_ptr<Model> copy = copyOf();
-        copy->setSequence(Singleton<DataCache>::instance()->getModelNameSequence(name()));
+        copy->setSequence(ModelNameCache::process().getModelNameSequence(name()));
         copy->m_supports.reserve(m_supports.size());
         for (const std::shared_ptr<Support>& support : m_supports)
             copy->m_supports.push_back(support->duplicate(copy, std::shared_ptr<Support>()));

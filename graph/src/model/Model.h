@@ -22,7 +22,7 @@ class Mesh;
 
 namespace graph {
 
-class Scene;
+class SceneHost;
 class Support;
 
 // One placed object on the build plate. A vertex p of the model's own data is
@@ -43,8 +43,8 @@ public:
     // Object hooks: clearing reaches the supports; changes reach the scene.
     void clearDirtyFlag() override;
     void needUpdate() override;
-    // Only ever raises the scene's unsaved flag: clearing it is the job of a
-    // save (Scene::setDirty(false)), never of a model's change.
+    // Only ever raises the scene's unsaved flag: clearing it is the job of a save,
+    // never of a model's change.
     void needResave() override;
 
     // `box` is the span of graded colours (mode 3); a non-zero `extruder`
@@ -59,8 +59,8 @@ public:
     virtual void renderSupportForImage();
     virtual bool isUnrenderable() const;
 
-    virtual void setScene(Scene* scene);
-    virtual Scene* scene() const;
+    virtual void setScene(SceneHost* scene);
+    virtual SceneHost* scene() const;
 
     // Cached model box; not recomputed here, kinds recompute it when stale.
     virtual const zqmesh::AABB& aabb() const;
@@ -191,7 +191,7 @@ protected:
     zqmesh::Vector3 m_scaleFactor = zqmesh::Vector3(1.0f, 1.0f, 1.0f);
     ExtruderType m_initExtruder = _ET_NONE;
     ExtruderType m_extruder = _ET_NONE;
-    Scene* m_scene = nullptr;
+    SceneHost* m_scene = nullptr;
     // Back link to the group; the group holds its members strongly.
     std::weak_ptr<Model> m_parentModel;
     std::vector<std::shared_ptr<Support>> m_supports;

@@ -10,7 +10,7 @@
 #include "ColorManager.h"
 #include "GlScope.h"
 #include "PublicFunc.h"
-#include "Scene.h"
+#include "SceneHost.h"
 #include "ShaderManager.h"
 #include "Simple3DObject.h"
 #include "Singleton.h"
@@ -29,7 +29,7 @@ zqmesh::Matrix4 placement(const zqmesh::Vector2& position)
 
 }  // namespace
 
-PrimeTower::PrimeTower(Scene* scene) : m_scene(scene) {}
+PrimeTower::PrimeTower(SceneHost* scene) : m_scene(scene) {}
 
 void PrimeTower::render(float alpha)
 {
@@ -96,8 +96,8 @@ Color PrimeTower::renderColor() const
     if (m_error)
         return colors->m_supportPreviewErrorColor;
     // The preview tower has no scene of its own but is drawn in the one scene.
-    const Scene* scene = m_scene ? m_scene : Singleton<Scene>::instance();
-    if (scene->m_renderMode == _RM_PRIME_TOWER)
+    const SceneHost& scene = m_scene ? *m_scene : SceneHost::process();
+    if (scene.renderMode() == _RM_PRIME_TOWER)
         return (m_status & _RS_HOVER) ? colors->towerHoverColor(m_extruder)
                                       : colors->towerEditColor(m_extruder);
     return colors->towerColor(m_extruder);

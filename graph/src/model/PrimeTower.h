@@ -10,7 +10,7 @@
 
 namespace graph {
 
-class Scene;
+class SceneHost;
 
 // One prime tower: a hollow square tower on a flared base beside the models.
 // The scene sets its height and error flag before each draw; the edit manager
@@ -22,7 +22,7 @@ public:
     static constexpr float tan5 = 0.08748866f;
 
     // `scene` may be null: such a tower notifies nobody.
-    explicit PrimeTower(Scene* scene);
+    explicit PrimeTower(SceneHost* scene);
     // The implicit copy is the one wanted: a fresh Object part, every field
     // copied, the source's mesh shared.
 
@@ -71,7 +71,7 @@ private:
     ExtruderType m_extruder = _ET_RIGHT;
     zqmesh::Vector2 m_position;  // centre on the plate
     RenderMesh m_mesh;
-    Scene* m_scene = nullptr;
+    SceneHost* m_scene = nullptr;
 };
 
 }  // namespace graph

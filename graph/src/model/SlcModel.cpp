@@ -24,7 +24,7 @@
 #include "Math.h"
 #include "PublicFunc.h"
 #include "RenderSlcData.h"
-#include "Scene.h"
+#include "SceneHost.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
 #include "SlcData.h"
@@ -157,7 +157,7 @@ bool SlcModel::isUnrenderable() const { return m_data && m_data->isOutOfMemory()
 const zqmesh::AABB& SlcModel::aabb() const
 {
     // A drag moves the cached box along; the full pass waits for its end.
-    if (m_needUpdateAABB && !Singleton<Scene>::instance()->isDrag()) {
+    if (m_needUpdateAABB && !SceneHost::process().isDrag()) {
         calcAABB();
         m_needUpdateAABB = false;
     }

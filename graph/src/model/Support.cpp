@@ -11,7 +11,7 @@
 #include "Model.h"
 #include "PickContainer.h"
 #include "PublicFunc.h"
-#include "Scene.h"
+#include "SceneHost.h"
 #include "ShaderManager.h"
 #include "Singleton.h"
 #include "SupportParam.h"
@@ -179,19 +179,19 @@ void Support::endRender() {}
 
 Color Support::getSupportColor(ModelRenderMode mode, ExtruderType extruder) const
 {
-    const Scene* scene = Singleton<Scene>::instance();
+    const SceneHost& scene = SceneHost::process();
     const ColorManager* colors = Singleton<ColorManager>::instance();
     const std::shared_ptr<Model> model = parentModel();
 
     // With this highlight style a hovered or picked model shows its supports
     // hovered or picked too.
     int s = status();
-    if (scene->m_highlightType == _HT_MODEL_SUPPORT && model)
+    if (scene.highlightType() == _HT_MODEL_SUPPORT && model)
         s |= model->status();
     const bool hover = (s & _RS_HOVER) != 0;
     const bool picked = (s & _RS_PICKED) != 0;
 
-    if (mode != _MRM_TRANSLUCENT && scene->m_renderMode == _RM_SUPPORT) {
+    if (mode != _MRM_TRANSLUCENT && scene.renderMode() == _RM_SUPPORT) {
         if (m_kind != 0)
             return colors->m_supportPreviewErrorColor;
         if (hover && picked)

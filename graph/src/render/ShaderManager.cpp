@@ -12,7 +12,7 @@
 #include "ColorManager.h"
 #include "OpenGLFunctions.h"
 #include "PublicFunc.h"
-#include "Scene.h"
+#include "SceneHost.h"
 #include "Singleton.h"
 #include "base/Matrix3.h"
 #include "base/Matrix4.h"
@@ -633,9 +633,9 @@ bool ShaderManager::usable() const
 float ShaderManager::lineWidth() const
 {
     // Divided by the zoom so the band keeps its width on screen.
-    Scene* scene = Singleton<Scene>::instance();
-    const float width = scene->m_projectionMode == _PRJ_PERSPECTIVE ? 0.5f : 0.2f;
-    return std::max(0.01f, width / scene->scaleFactor());
+    const SceneHost& scene = SceneHost::process();
+    const float width = scene.projectionMode() == _PRJ_PERSPECTIVE ? 0.5f : 0.2f;
+    return std::max(0.01f, width / scene.scaleFactor());
 }
 
 void ShaderManager::useGridFloorShader(float radius)

@@ -15,10 +15,10 @@
 #include "Math.h"
 #include "MeshModel.h"
 #include "Model.h"
+#include "ModelFunc.h"
 #include "ModelManipulation.h"
 #include "PickContainer.h"
 #include "PrimeTower.h"
-#include "PublicFunc.h"
 #include "Singleton.h"
 #include "Log.h"
 
@@ -52,6 +52,14 @@ void unpick(const std::shared_ptr<Model>& model)
     if (picks->m_hoverObject && picks->m_hoverObject == model)
         picks->setHoverObject(nullptr);
 }
+
+SceneHost* processScene()
+{
+    return Singleton<Scene>::instance();
+}
+
+// Objects below the scene that hold no link to one read the process's scene.
+[[maybe_unused]] const bool g_processSceneNamed = SceneHost::setProcessProvider(&processScene);
 
 }  // namespace
 
@@ -181,7 +189,7 @@ void Scene::unbindModel(std::shared_ptr<BindModel> group, const std::vector<std:
 
 std::vector<std::shared_ptr<Model>> Scene::allModels() const
 {
-    return PublicFunc::allModels(m_models);
+    return ModelFunc::allModels(m_models);
 }
 
 void Scene::setCutPlane(CutPlane* plane)
@@ -384,7 +392,7 @@ zqmesh::AABB Scene::getBoundingBox(bool withSupports) const
         return m_gcodeModel ? m_gcodeModel->m_aabb : zqmesh::AABB::invalid;
     if (m_models.empty())
         return zqmesh::AABB::invalid;
-    return PublicFunc::getModelAABB(m_models, withSupports);
+    return ModelFunc::getModelAABB(m_models, withSupports);
 }
 
 }  // namespace graph

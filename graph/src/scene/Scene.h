@@ -9,6 +9,7 @@
 
 #include "FramePicture.h"
 #include "GraphTypes.h"
+#include "SceneHost.h"
 #include "VisualTriangle.h"
 #include "base/AABB.h"
 #include "base/Matrix4.h"
@@ -32,18 +33,19 @@ class Support;
 // The one 3D scene of the process, reached through Singleton<Scene>. It holds
 // the top-level models, the G-code preview model, the prime towers, camera,
 // light and build frame, the view state and the render mode, and draws one
-// frame with the fixed-function pipeline.
+// frame with the fixed-function pipeline. The objects it holds see it only as
+// their SceneHost.
 //
 // The fields are public: the services, commands and scene objects read and
 // write several of them directly (render mode, history flag, clip height,
 // preview support, frame, gizmo and cut plane pointers).
-class Scene {
+class Scene : public SceneHost {
 public:
     // The singleton constructs the scene without a camera; initialize() makes one.
     // The scene owns the camera, frame, light and G-code model handed to it
     // here and in the setters below.
     explicit Scene(Camera* camera = nullptr);
-    ~Scene();
+    ~Scene() override;
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -77,14 +79,16 @@ public:
     bool isPrimeTowerOutofFrame() const;
 
     // State.
-    void setDirty(bool dirty);
+    void setDirty(bool dirty) override;
     bool isDirty() const;
-    void needRerender(const UpdateType& type);
+    void needRerender(const UpdateType& type) override;
     void setRenderMode(const RenderMode& mode, bool historyPerMode);
     void setFrameMode(FrameMode mode);
     FrameMode frameMode() const { return m_frameMode; }
     float frameSpace() const { return m_frameSpace; }
     void setFrameSpace(float space);
+    // Build-frame width and depth usable by one copy of the print.
+    zqmesh::Vector2 copyFrameSize() const;
     void setCachedFrameMode(FrameMode mode) { m_cachedFrameMode = mode; }
     FrameMode cachedFrameMode() const { return m_cachedFrameMode; }
     void updateFrameMatrix();
@@ -100,7 +104,11 @@ public:
     void enableFacetHighligh(bool on);
     void showPickedFacet(bool on);
     void setDragFlag(bool on) { m_drag = on; }
-    bool isDrag() const { return m_drag; }
+    bool isDrag() const override { return m_drag; }
+    RenderMode renderMode() const override { return m_renderMode; }
+    HighlightType highlightType() const override { return m_highlightType; }
+    bool isVisualSliceShown() const override { return m_showVisualSlice; }
+    ProjectionMode projectionMode() const override { return m_projectionMode; }
 
     // Drawing; the view's OpenGL context must be current.
     void render();
@@ -153,7 +161,7 @@ public:
     void mouseScale(float factor, float x, float y);
     void setScale(float factor, const zqmesh::Vector3& centre);
     bool canScale(const zqmesh::Matrix4& scaleMatrix) const;
-    float scaleFactor() const;
+    float scaleFactor() const override;
     zqmesh::Matrix4 getHomeviewMatrixForImage(bool withSupports) const;
     QImage getModelImage(int width, int height, bool withSupports, float zoom, bool transparent);
 

@@ -10,6 +10,7 @@
 #include "BaseFrame.h"
 #include "GcodeModel.h"
 #include "Model.h"
+#include "ModelFunc.h"
 #include "PrimeTower.h"
 #include "PublicFunc.h"
 
@@ -215,7 +216,7 @@ bool Scene::isModelInFrame(const std::vector<std::shared_ptr<MeshModel>>& models
         assert(m_baseFrame);
         return !m_baseFrame->isOutofFrame();
     }
-    return isAABBInFrame(PublicFunc::getModelAABB(models));
+    return isAABBInFrame(ModelFunc::getModelAABB(models));
 }
 
 bool Scene::isGcodeInFrame(GcodeModel* gcode) const

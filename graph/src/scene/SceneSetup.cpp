@@ -63,6 +63,16 @@ void Scene::setFrameSize(const zqmesh::Vector3& size)
     m_secondPrimeTower->setError(isPrimeTowerOutofFrame(m_secondPrimeTower));
 }
 
+zqmesh::Vector2 Scene::copyFrameSize() const
+{
+    assert(m_baseFrame);
+    const zqmesh::Vector3 size = m_baseFrame->m_size;
+    float width = size.x;
+    if (frameMode() == _FM_DUPLICATE || frameMode() == _FM_MIRROR)
+        width = (width - frameSpace()) * 0.5f;
+    return zqmesh::Vector2(width, size.y);
+}
+
 void Scene::addFrame(BaseFrame* frame)
 {
     assert(frame);

@@ -16,6 +16,7 @@
 #include "Math.h"
 #include "MeshModel.h"
 #include "Model.h"
+#include "ModelFunc.h"
 #include "ModelLayout.h"
 #include "ModelLayoutCommand.h"
 #include "PickContainer.h"
@@ -53,7 +54,7 @@ bool redrawPending()
 bool fitsVolume(const zqmesh::Vector3& size)
 {
     const float tolerance = 0.001f;
-    const zqmesh::Vector2 plate = PublicFunc::frameSize();
+    const zqmesh::Vector2 plate = scene()->copyFrameSize();
     const float height = scene()->m_baseFrame->m_size.z;
     return size.x <= plate.x + tolerance && size.y <= plate.y + tolerance && size.z <= height + tolerance;
 }
@@ -164,7 +165,7 @@ int EditManagerImpl::duplicatePickedModel(int count)
         // Every copy of a batch still stands where its original does, so the
         // free place is sought for the originals as a group and the batch is
         // moved there; placed batches count as occupied for the next one.
-        const zqmesh::Vector2 frame = PublicFunc::frameSize();
+        const zqmesh::Vector2 frame = scene()->copyFrameSize();
         ModelLayout layout(frame.x, frame.y);
         Models occupied = scene()->getModels();
         Models all;
@@ -241,7 +242,7 @@ bool EditManagerImpl::maximizePickedModel(bool uniform, float margin)
         return false;
     // The width of one copy in the two-copy print modes; the full volume
     // height, not the height the frame is drawn to.
-    const zqmesh::Vector2 plate = PublicFunc::frameSize();
+    const zqmesh::Vector2 plate = scene()->copyFrameSize();
     const zqmesh::Vector3 volume(plate.x, plate.y, scene()->m_baseFrame->m_box.max.z);
     execute(std::make_unique<ScaleMaximizeCommand>(pickedModels(), volume, uniform, margin));
     return true;
@@ -479,7 +480,7 @@ bool EditManagerImpl::orientModel(float x, float y, bool& hasSupport)
 
 int EditManagerImpl::levelModel(const std::shared_ptr<Model>& model)
 {
-    const std::shared_ptr<MeshModel> meshModel = PublicFunc::modelToMeshModel(model);
+    const std::shared_ptr<MeshModel> meshModel = ModelFunc::modelToMeshModel(model);
     if (!meshModel || !meshModel->m_renderMesh.m_mesh)
         return -1;
     const zqmesh::Vector3 normal = meshModel->m_renderMesh.m_mesh->m_maxPlane.normal;
@@ -516,7 +517,7 @@ bool EditManagerImpl::layoutModels(float spacing, LayoutType type)
     const Models models = scene()->getModels();
     if (models.empty())
         return false;
-    const zqmesh::Vector2 frame = PublicFunc::frameSize();
+    const zqmesh::Vector2 frame = scene()->copyFrameSize();
     execute(std::make_unique<ModelLayoutCommand>(models, frame.x, frame.y, type, spacing));
     return true;
 }
@@ -531,7 +532,7 @@ int EditManagerImpl::layoutModel(const std::vector<std::shared_ptr<Model>>& mode
         if (it != existing.end())
             existing.erase(it);
     }
-    const zqmesh::Vector2 frame = PublicFunc::frameSize();
+    const zqmesh::Vector2 frame = scene()->copyFrameSize();
     zqmesh::Vector3 offset(0.0f, 0.0f, 0.0f);
     ModelLayout(frame.x, frame.y).getOptimalPos(offset, existing, models, kPlacementSpacing);
     const float tolerance = 0.001f;
@@ -564,7 +565,7 @@ bool EditManagerImpl::bindModels(const std::vector<std::shared_ptr<Model>>& mode
 {
     if (models.size() < 2)
         return false;
-    const std::shared_ptr<BindModel> group = PublicFunc::bindModels(models);
+    const std::shared_ptr<BindModel> group = ModelFunc::bindModels(models);
     const std::string name = PublicFunc::makeBindName(models.front()->name());
     group->setName(name);
     group->setSequence(Singleton<DataCache>::instance()->getModelNameSequence(name));
@@ -578,8 +579,8 @@ bool EditManagerImpl::unbindModels(const std::vector<std::shared_ptr<Model>>& mo
         return false;
     std::vector<std::shared_ptr<BindModel>> groups;
     for (const std::shared_ptr<Model>& model : models) {
-        if (PublicFunc::isBindModel(model))
-            groups.push_back(PublicFunc::modelToBindModel(model));
+        if (ModelFunc::isBindModel(model))
+            groups.push_back(ModelFunc::modelToBindModel(model));
     }
     if (groups.empty())
         return false;
@@ -590,7 +591,7 @@ bool EditManagerImpl::unbindModels(const std::vector<std::shared_ptr<Model>>& mo
 bool EditManagerImpl::hasBindModelPicked()
 {
     for (const std::shared_ptr<Model>& model : pickedModels()) {
-        if (PublicFunc::isBindModel(model))
+        if (ModelFunc::isBindModel(model))
             return true;
     }
     return false;

@@ -12,6 +12,7 @@
 #include "Math.h"
 #include "MeshModel.h"
 #include "Model.h"
+#include "ModelFunc.h"
 #include "PickContainer.h"
 #include "PlaneCut.h"
 #include "PublicFunc.h"
@@ -182,15 +183,15 @@ int EditManagerImpl::cutModel(std::vector<std::shared_ptr<Model>>& newModels,
     const zqmesh::Vector3 n = plane.normal;
     zqmesh::Vector3 offset(0.0f, 0.0f, 0.0f);
     if (!keepPosition) {
-        const zqmesh::Vector3 size = PublicFunc::getModelAABB(models, true).getSize();
+        const zqmesh::Vector3 size = ModelFunc::getModelAABB(models, true).getSize();
         const float s = 0.1f * std::sqrt((size.y * size.y + size.x * size.x) + size.z * size.z);
         offset = zqmesh::Vector3(n.x * s + n.z * s, n.z * s + n.y * s, 0.0f);
     }
 
     int count = 0;
     for (const std::shared_ptr<Model>& model : models) {
-        if (PublicFunc::isBindModel(model))
-            count += static_cast<int>(PublicFunc::modelToBindModel(model)->models().size());
+        if (ModelFunc::isBindModel(model))
+            count += static_cast<int>(ModelFunc::modelToBindModel(model)->models().size());
         else
             ++count;
     }
@@ -208,17 +209,17 @@ int EditManagerImpl::cutModel(std::vector<std::shared_ptr<Model>>& newModels,
         replaced.reserve(models.size());
         int at = 0;
         for (const std::shared_ptr<Model>& model : models) {
-            if (PublicFunc::isMeshModel(model)) {
+            if (ModelFunc::isMeshModel(model)) {
                 std::shared_ptr<MeshModel> half1, half2;
-                if (cutMeshModel(half1, half2, PublicFunc::modelToMeshModel(model), plane, offset, progress,
+                if (cutMeshModel(half1, half2, ModelFunc::modelToMeshModel(model), plane, offset, progress,
                                  userData, at, at + step)) {
                     made.push_back(half1);
                     made.push_back(half2);
                     replaced.push_back(model);
                 }
                 at += step;
-            } else if (PublicFunc::isBindModel(model)) {
-                const std::shared_ptr<BindModel> group = PublicFunc::modelToBindModel(model);
+            } else if (ModelFunc::isBindModel(model)) {
+                const std::shared_ptr<BindModel> group = ModelFunc::modelToBindModel(model);
                 const int members = static_cast<int>(group->models().size());
                 Models sides;
                 if (cutBindModel(sides, group, plane, offset, progress, userData, at, at + members * step)) {
@@ -278,7 +279,7 @@ bool EditManagerImpl::cutBindModel(std::vector<std::shared_ptr<Model>>& result,
     Models sides[2], uncut;
     for (const std::shared_ptr<Model>& member : group->models()) {
         const std::shared_ptr<MeshModel> meshMember =
-            PublicFunc::isMeshModel(member) ? PublicFunc::modelToMeshModel(member) : nullptr;
+            ModelFunc::isMeshModel(member) ? ModelFunc::modelToMeshModel(member) : nullptr;
         std::shared_ptr<zqmesh::Mesh> mesh1, mesh2;
         if (!meshMember || !cutMesh(meshMember, plane, progress, userData, from, to, mesh1, mesh2)) {
             uncut.push_back(member);
@@ -310,7 +311,7 @@ bool EditManagerImpl::cutBindModel(std::vector<std::shared_ptr<Model>>& result,
             side->setInitMatrix(shift * side->fullTransformedMatrix());
             side->setTransformedMatrix(zqmesh::Matrix4::identity);
         } else {
-            side = PublicFunc::bindModels(sides[i]);
+            side = ModelFunc::bindModels(sides[i]);
             side->setInitMatrix(shift);
             side->setName(name);
             side->setSequence(dataCache()->getModelNameSequence(name));

@@ -18,8 +18,8 @@
 #include "ExceptionGuard.h"
 #include "MeshModel.h"
 #include "Model.h"
+#include "ModelFunc.h"
 #include "PickContainer.h"
-#include "PublicFunc.h"
 #include "RenderSlcData.h"
 #include "Scene.h"
 #include "SceneSingletons.h"
@@ -86,7 +86,7 @@ void EditManagerImpl::convertModelToModelInfo(Models& models, support::ModelInfo
     std::unordered_map<const Model*, float> groupFloor;
     if (liftHeight > 0.001f) {
         for (const std::shared_ptr<Model>& top : scene()->getModels())
-            if (PublicFunc::isBindModel(top)) {
+            if (ModelFunc::isBindModel(top)) {
                 const float floor = top->aabb().min.z;
                 for (const std::shared_ptr<Model>& member : std::static_pointer_cast<BindModel>(top)->models())
                     groupFloor[member.get()] = floor;
@@ -186,7 +186,7 @@ int EditManagerImpl::generateSupport(std::vector<std::shared_ptr<Support>>& supp
     supports.clear();
     if (scene()->m_renderMode != _RM_SUPPORT || models.empty())
         return 1;
-    const Models requested = PublicFunc::allModels(models);
+    const Models requested = ModelFunc::allModels(models);
     return runGuarded([&]() {
         Models all = scene()->allModels();
         const float lift = param.type == support::Pillar ? param.modelLift : 0.0f;
@@ -539,7 +539,7 @@ bool EditManagerImpl::addSupport(const PickInfo& info, const support::SupportPar
         if (const auto structure = generator.generateSinglePillarSupport_1(modelInfo, info.point, info.normal, param))
             made = convertSupport(structure, pickModel, nullptr, supportParam);
     } else if (param.type == support::Line) {
-        const zqmesh::AABB box = PublicFunc::getModelAABB(all, true);
+        const zqmesh::AABB box = ModelFunc::getModelAABB(all, true);
         const auto line = generator.generateSingleLineSupport(modelInfo, box, info.point, info.normal.z <= 0.001f,
                                                               box.max.z - box.min.z, param);
         if (line.first) {

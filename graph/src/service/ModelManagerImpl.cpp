@@ -17,6 +17,7 @@
 #include "MeshLoader.h"
 #include "MeshModel.h"
 #include "Model.h"
+#include "ModelFunc.h"
 #include "PublicFunc.h"
 #include "RenderMesh.h"
 #include "RenderSlcData.h"
@@ -198,7 +199,7 @@ bool ModelManagerImpl::isMeshError(const std::shared_ptr<zqmesh::Mesh>& mesh)
 
 bool ModelManagerImpl::isMeshError(const std::shared_ptr<Model>& model)
 {
-    std::shared_ptr<MeshModel> meshModel = PublicFunc::modelToMeshModel(model);
+    std::shared_ptr<MeshModel> meshModel = ModelFunc::modelToMeshModel(model);
     if (!meshModel) return false;
     if (meshModel->getError() != _EF_UNCHECKED) return meshModel->getError() == _EF_ERROR;
     const bool error = isMeshError(meshModel->m_renderMesh.m_mesh);
@@ -237,7 +238,7 @@ std::vector<std::shared_ptr<Model>> ModelManagerImpl::getSlcModel()
 {
     std::vector<std::shared_ptr<Model>> result;
     for (const std::shared_ptr<Model>& model : scene()->getModels())
-        if (PublicFunc::isSlcModel(model)) result.push_back(model);
+        if (ModelFunc::isSlcModel(model)) result.push_back(model);
     return result;
 }
 
@@ -302,7 +303,7 @@ unsigned int ModelManagerImpl::getSupportCount(const std::shared_ptr<Model>& mod
 
 int ModelManagerImpl::getModelType(const std::shared_ptr<Model>& model)
 {
-    return PublicFunc::isSlcModel(model) ? 1 : 0;
+    return ModelFunc::isSlcModel(model) ? 1 : 0;
 }
 
 void ModelManagerImpl::removeUnrenderableModel()

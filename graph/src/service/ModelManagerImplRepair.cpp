@@ -5,8 +5,8 @@
 #include "BindModel.h"
 #include "ExceptionGuard.h"
 #include "MeshModel.h"
+#include "ModelFunc.h"
 #include "ModelManagerImpl.h"
-#include "PublicFunc.h"
 #include "Scene.h"
 #include "Singleton.h"
 #include "core/RepairModel.h"
@@ -20,7 +20,7 @@ namespace {
 void collectMeshModels(const std::vector<std::shared_ptr<Model>>& models, std::vector<std::shared_ptr<MeshModel>>& out)
 {
     for (const std::shared_ptr<Model>& model : models) {
-        if (std::shared_ptr<MeshModel> mesh = PublicFunc::modelToMeshModel(model)) {
+        if (std::shared_ptr<MeshModel> mesh = ModelFunc::modelToMeshModel(model)) {
             out.push_back(mesh);
         } else if (auto group = std::dynamic_pointer_cast<BindModel>(model)) {
             collectMeshModels(group->models(), out);
@@ -100,7 +100,7 @@ int ModelManagerImpl::repairMesh(const std::vector<std::shared_ptr<Model>>& mode
     int result = 0;
     zqrepair::_s_mesh_data output; // one record for every model of the run
     for (const std::shared_ptr<Model>& entry : models) {
-        std::shared_ptr<MeshModel> model = PublicFunc::modelToMeshModel(entry);
+        std::shared_ptr<MeshModel> model = ModelFunc::modelToMeshModel(entry);
         if (!model) continue; // bound groups and slice models
         bool failed = false;
         const int code = runGuarded(
@@ -155,7 +155,7 @@ bool ModelManagerImpl::updateMesh(const std::vector<std::shared_ptr<Model>>& mod
 {
     for (const std::shared_ptr<Model>& entry : models) {
         if (!entry) continue;
-        std::shared_ptr<MeshModel> model = PublicFunc::modelToMeshModel(entry);
+        std::shared_ptr<MeshModel> model = ModelFunc::modelToMeshModel(entry);
         const auto parked = model ? m_repairedMeshes.find(model) : m_repairedMeshes.end();
         if (parked == m_repairedMeshes.end()) continue;
         zqmesh::Mesh& repaired = parked->second;

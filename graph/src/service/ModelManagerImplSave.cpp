@@ -9,6 +9,7 @@
 #include "ExceptionGuard.h"
 #include "MeshLoader.h"
 #include "MeshModel.h"
+#include "ModelFunc.h"
 #include "ModelManagerImpl.h"
 #include "PublicFunc.h"
 #include "RenderSlcData.h"
@@ -32,7 +33,7 @@ std::vector<std::shared_ptr<Model>> flatten(const std::vector<std::shared_ptr<Mo
     for (const std::shared_ptr<Model>& model : models)
         if (model)
             present.push_back(model);
-    return PublicFunc::allModels(present);
+    return ModelFunc::allModels(present);
 }
 
 uint32_t supportTypeInEffect()
@@ -59,7 +60,7 @@ int ModelManagerImpl::saveMesh(const QString& path, const std::vector<std::share
             MeshList meshes;
             meshes.reserve(flat.size());
             for (const std::shared_ptr<Model>& model : flat) {
-                const std::shared_ptr<MeshModel> meshModel = PublicFunc::modelToMeshModel(model);
+                const std::shared_ptr<MeshModel> meshModel = ModelFunc::modelToMeshModel(model);
                 if (!meshModel)
                     continue;
                 meshes.emplace_back(meshModel->m_renderMesh.m_mesh, model->fullTransformedMatrix());
@@ -108,7 +109,7 @@ int ModelManagerImpl::save3mf(const QString& path, const std::vector<std::shared
     meshes.reserve(flat.size());
     MeshList pieces;
     for (const std::shared_ptr<Model>& model : flat) {
-        const std::shared_ptr<MeshModel> meshModel = PublicFunc::modelToMeshModel(model);
+        const std::shared_ptr<MeshModel> meshModel = ModelFunc::modelToMeshModel(model);
         if (!meshModel)
             continue;
         std::pair<std::shared_ptr<zqmesh::Mesh>, zqmesh::Matrix4> pair(meshModel->m_renderMesh.m_mesh,
@@ -184,7 +185,7 @@ int ModelManagerImpl::saveSupport(const QString& path,
 int ModelManagerImpl::saveSlc(const QString& path, const std::shared_ptr<Model>& model,
                               void (*progress)(int, void*), void* userData)
 {
-    const std::shared_ptr<SlcModel> slc = PublicFunc::modelToSlcModel(model);
+    const std::shared_ptr<SlcModel> slc = ModelFunc::modelToSlcModel(model);
     if (!slc)
         return 0;
     return runGuarded(

@@ -15,6 +15,7 @@
 #include "KvxStream.h"
 #include "MeshModel.h"
 #include "MeshUtils.h"
+#include "ModelFunc.h"
 #include "PrimeTower.h"
 #include "ProjectManagerImpl.h"
 #include "PublicFunc.h"
@@ -295,12 +296,12 @@ int ProjectManagerImpl::parserProject(Project& project, KvxReader& in, Progress 
             throw KvxFormatError("model names a data record that was not read");
         std::shared_ptr<Model> model;
         if (kind != 0) {
-            std::shared_ptr<SlcModel> slc = PublicFunc::modelToSlcModel(data->second);
+            std::shared_ptr<SlcModel> slc = ModelFunc::modelToSlcModel(data->second);
             if (!slc)
                 throw KvxFormatError("slice model over mesh data");
             model = std::make_shared<SlcModel>(*slc);
         } else {
-            std::shared_ptr<MeshModel> mesh = PublicFunc::modelToMeshModel(data->second);
+            std::shared_ptr<MeshModel> mesh = ModelFunc::modelToMeshModel(data->second);
             if (!mesh)
                 throw KvxFormatError("mesh model over slice data");
             model = std::make_shared<MeshModel>(*mesh);
@@ -360,10 +361,10 @@ int ProjectManagerImpl::parserProject_430(Project& project, KvxReader& in, Progr
             if (data == dataModels.end())
                 throw KvxFormatError("model names a data record that was not read");
             std::shared_ptr<Model> model;
-            if (std::shared_ptr<SlcModel> slc = PublicFunc::modelToSlcModel(data->second))
+            if (std::shared_ptr<SlcModel> slc = ModelFunc::modelToSlcModel(data->second))
                 model = std::make_shared<SlcModel>(*slc);
             else
-                model = std::make_shared<MeshModel>(*PublicFunc::modelToMeshModel(data->second));
+                model = std::make_shared<MeshModel>(*ModelFunc::modelToMeshModel(data->second));
             model->setSequence(sequence);
             model->setName(PublicFunc::getFileName(data->second->name()));
             model->setInitMatrix(matrix);
@@ -627,7 +628,7 @@ void ProjectManagerImpl::dropEmptyGroups(Project& project)
     project.models.erase(std::remove_if(project.models.begin(), project.models.end(),
                                         [](const std::shared_ptr<Model>& model) {
                                             std::shared_ptr<BindModel> group =
-                                                PublicFunc::modelToBindModel(model);
+                                                ModelFunc::modelToBindModel(model);
                                             return group && group->models().empty();
                                         }),
                          project.models.end());

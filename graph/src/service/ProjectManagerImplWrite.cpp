@@ -10,6 +10,7 @@
 #include "BindModel.h"
 #include "KvxStream.h"
 #include "MeshModel.h"
+#include "ModelFunc.h"
 #include "PrimeTower.h"
 #include "ProjectManagerImpl.h"
 #include "PublicFunc.h"
@@ -70,7 +71,7 @@ void ProjectManagerImpl::splitModels(std::vector<std::shared_ptr<Model>>& models
     for (const std::shared_ptr<Model>& model : sceneModels) {
         if (!model)
             continue;
-        if (std::shared_ptr<BindModel> group = PublicFunc::modelToBindModel(model)) {
+        if (std::shared_ptr<BindModel> group = ModelFunc::modelToBindModel(model)) {
             binds.push_back(group);
             for (const std::shared_ptr<Model>& member : group->models())
                 if (member)
@@ -83,9 +84,9 @@ void ProjectManagerImpl::splitModels(std::vector<std::shared_ptr<Model>>& models
 
 const void* ProjectManagerImpl::dataKey(const std::shared_ptr<Model>& model)
 {
-    if (std::shared_ptr<MeshModel> mesh = PublicFunc::modelToMeshModel(model))
+    if (std::shared_ptr<MeshModel> mesh = ModelFunc::modelToMeshModel(model))
         return mesh->m_renderMesh.m_mesh.get();
-    if (std::shared_ptr<SlcModel> slc = PublicFunc::modelToSlcModel(model))
+    if (std::shared_ptr<SlcModel> slc = ModelFunc::modelToSlcModel(model))
         return slc->slcData() ? slc->slcData()->data().get() : nullptr;
     return nullptr;
 }
@@ -112,12 +113,12 @@ int64_t ProjectManagerImpl::calcWriteSize(const std::vector<std::shared_ptr<Mode
     int64_t total = 72 + (thumb0Size > 0 ? thumb0Size : 0) + thumb1Size + 66;
     for (const auto& entry : modelDatas) {
         const std::shared_ptr<Model>& model = entry.second.model;
-        if (std::shared_ptr<MeshModel> m = PublicFunc::modelToMeshModel(model)) {
+        if (std::shared_ptr<MeshModel> m = ModelFunc::modelToMeshModel(model)) {
             const zqmesh::Mesh& mesh = *m->m_renderMesh.m_mesh;
             total += 20 + static_cast<int64_t>(mesh.m_name.size()) +
                      12 * static_cast<int64_t>(mesh.m_vertices.size()) +
                      4 * static_cast<int64_t>(mesh.m_indices.size());
-        } else if (std::shared_ptr<SlcModel> s = PublicFunc::modelToSlcModel(model)) {
+        } else if (std::shared_ptr<SlcModel> s = ModelFunc::modelToSlcModel(model)) {
             const zqmesh::slc_data_t& data = *s->slcData()->data();
             total += 24 + static_cast<int64_t>(data.name.size());
             for (const auto& layer : data.layers) {
@@ -208,7 +209,7 @@ int64_t ProjectManagerImpl::writeModelData(KvxWriter& out, const DataMap& modelD
     for (const auto& entry : modelDatas)
         ordered[static_cast<size_t>(entry.second.index)] = entry.second.model;
     for (const std::shared_ptr<Model>& model : ordered) {
-        if (PublicFunc::isMeshModel(model))
+        if (ModelFunc::isMeshModel(model))
             writeMeshInfo(out, model, total, progress, userData);
         else
             writeSlcInfo(out, model, total, progress, userData);
@@ -222,7 +223,7 @@ int64_t ProjectManagerImpl::writeMeshInfo(KvxWriter& out, const std::shared_ptr<
                                           int64_t total, Progress progress, void* userData)
 {
     const int64_t start = out.pos();
-    const std::shared_ptr<MeshModel> meshModel = PublicFunc::modelToMeshModel(model);
+    const std::shared_ptr<MeshModel> meshModel = ModelFunc::modelToMeshModel(model);
     assert(meshModel && meshModel->m_renderMesh.m_mesh && "mesh");
     const zqmesh::Mesh& mesh = *meshModel->m_renderMesh.m_mesh;
     static_assert(sizeof(zqmesh::Vector3) == 12, "vertices are written as they lie in memory");
@@ -248,7 +249,7 @@ int64_t ProjectManagerImpl::writeSlcInfo(KvxWriter& out, const std::shared_ptr<M
                                          int64_t total, Progress progress, void* userData)
 {
     const int64_t start = out.pos();
-    const zqmesh::slc_data_t& data = *PublicFunc::modelToSlcModel(model)->slcData()->data();
+    const zqmesh::slc_data_t& data = *ModelFunc::modelToSlcModel(model)->slcData()->data();
     out.i32(1);
     out.string(data.name);
     out.i32(static_cast<int32_t>(data.layers.size()));
@@ -339,7 +340,7 @@ int64_t ProjectManagerImpl::writeModelInfo(KvxWriter& out,
         for (const std::shared_ptr<Support>& s : model->supports())
             initSupportInfo(list, indexMap, s);
 
-        out.i32(PublicFunc::isMeshModel(model) ? 0 : 1);
+        out.i32(ModelFunc::isMeshModel(model) ? 0 : 1);
         out.i32(model->sequence());
         out.i32(data->second.index);
         out.i32(model->extruder());

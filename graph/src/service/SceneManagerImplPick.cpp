@@ -6,10 +6,10 @@
 #include "BaseFrame.h"
 #include "MeshModel.h"
 #include "Model.h"
+#include "ModelFunc.h"
 #include "ModelManipulation.h"
 #include "PickContainer.h"
 #include "PrimeTower.h"
-#include "PublicFunc.h"
 #include "Scene.h"
 #include "SceneSingletons.h"
 #include "Singleton.h"
@@ -167,7 +167,7 @@ bool SceneManagerImpl::highlightPickedFacet(float x, float y)
     // Only a model has a facet to outline; the cut plane has none.
     if (s->pointPick(info, zqmesh::Vector2(x, y)) && info.model) {
         s->showPickedFacet(true);
-        s->setPickedFacet(info.triangle, PublicFunc::modelToMeshModel(info.model));
+        s->setPickedFacet(info.triangle, ModelFunc::modelToMeshModel(info.model));
         return true;
     }
     s->showPickedFacet(false);

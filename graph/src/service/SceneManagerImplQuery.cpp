@@ -7,6 +7,7 @@
 
 #include "GcodeModel.h"
 #include "Model.h"
+#include "ModelFunc.h"
 #include "ModelSliceSort.h"
 #include "PublicFunc.h"
 #include "Scene.h"
@@ -102,7 +103,7 @@ bool SceneManagerImpl::hasSlcModel()
 {
     const std::vector<std::shared_ptr<Model>> models = scene()->getModels();
     return std::any_of(models.begin(), models.end(),
-                       [](const std::shared_ptr<Model>& model) { return PublicFunc::isSlcModel(model); });
+                       [](const std::shared_ptr<Model>& model) { return ModelFunc::isSlcModel(model); });
 }
 
 int SceneManagerImpl::getModelCount()
@@ -114,7 +115,7 @@ int SceneManagerImpl::getAllModelAABB(float& minX, float& minY, float& minZ, flo
                                       float& maxZ, bool withSupports)
 {
     const std::vector<std::shared_ptr<Model>> models = scene()->getModels();
-    unpackBox(PublicFunc::getModelAABB(models, withSupports), minX, minY, minZ, maxX, maxY, maxZ);
+    unpackBox(ModelFunc::getModelAABB(models, withSupports), minX, minY, minZ, maxX, maxY, maxZ);
     return static_cast<int>(models.size());
 }
 
@@ -122,7 +123,7 @@ int SceneManagerImpl::getAllSupportAABB(float& minX, float& minY, float& minZ, f
                                         float& maxZ)
 {
     const std::vector<std::shared_ptr<Model>> models = scene()->getModels();
-    unpackBox(PublicFunc::getSupportAABB(models), minX, minY, minZ, maxX, maxY, maxZ);
+    unpackBox(ModelFunc::getSupportAABB(models), minX, minY, minZ, maxX, maxY, maxZ);
     return static_cast<int>(models.size());
 }
 
@@ -137,14 +138,14 @@ bool SceneManagerImpl::getModelImage(QImage& image, int width, int height, bool 
 bool SceneManagerImpl::isModelInFrame(bool& centred, float sx, float sy, float sz, float mx, float my, float mz)
 {
     Scene* s = scene();
-    const zqmesh::AABB box = PublicFunc::getModelAABB(s->getModels(), true);
+    const zqmesh::AABB box = ModelFunc::getModelAABB(s->getModels(), true);
     centred = isPointAtCenter(box.getCenter());
     return s->isAABBInFrame(scaledWithMargins(box, sx, sy, sz, mx, my, mz));
 }
 
 bool SceneManagerImpl::isModelInFrame(bool& centred, const std::vector<std::shared_ptr<Model>>& models)
 {
-    const zqmesh::AABB box = PublicFunc::getModelAABB(models, true);
+    const zqmesh::AABB box = ModelFunc::getModelAABB(models, true);
     centred = isPointAtCenter(box.getCenter());
     return scene()->isAABBInFrame(box);
 }
@@ -175,7 +176,7 @@ bool SceneManagerImpl::isGcodeInFrame(bool& centred)
 bool SceneManagerImpl::isSupportInFrame(float sx, float sy, float sz, float mx, float my, float mz)
 {
     Scene* s = scene();
-    const zqmesh::AABB box = PublicFunc::getSupportAABB(s->getModels());
+    const zqmesh::AABB box = ModelFunc::getSupportAABB(s->getModels());
     return s->isAABBInFrame(scaledWithMargins(box, sx, sy, sz, mx, my, mz));
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Model.h"
+#include "ModelFunc.h"
 #include "Object.h"
-#include "PublicFunc.h"
 #include "Support.h"
 
 namespace graph {
@@ -71,7 +71,7 @@ void PickContainer::removeModel(std::shared_ptr<Model> model)
 const zqmesh::AABB& PickContainer::getModelAABB() const
 {
     if (m_modelAABBDirty)
-        m_modelAABB = PublicFunc::getModelAABB(m_pickedModels, true);
+        m_modelAABB = ModelFunc::getModelAABB(m_pickedModels, true);
     return m_modelAABB;
 }
 

@@ -2,7 +2,6 @@
 #define GRAPH_PUBLICFUNC_H
 
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,10 @@ class Mesh;
 
 namespace graph {
 
-class Model;
-class MeshModel;
-class SlcModel;
-class BindModel;
 class GcodeModel;
 
-// Stateless helpers of the scene library. OpenGL matrices are 16 column-major
+// Stateless helpers of the library that know no model or scene: text and file
+// names, geometry, OpenGL matrices and projections. OpenGL matrices are 16 column-major
 // numbers (element 4*c + r holds m[r][c]); window coordinates are those of
 // gluProject, origin at the viewport's lower left corner.
 class PublicFunc {
@@ -66,12 +62,6 @@ public:
                                  const std::vector<zqmesh::Vector2>& polygon);
     static bool isPolygonClockwise(const std::vector<zqmesh::Vector2>& polygon);
 
-    // Boxes of model lists; an empty list gives the invalid box.
-    static zqmesh::AABB getModelAABB(const std::vector<std::shared_ptr<Model>>& models,
-                                     bool withSupports);
-    static zqmesh::AABB getModelAABB(const std::vector<std::shared_ptr<MeshModel>>& models);
-    static zqmesh::AABB getSupportAABB(const std::vector<std::shared_ptr<Model>>& models);
-
     // OpenGL matrices and projections.
     static void toGLMatrix(const zqmesh::Matrix4& m, double* glmat);
     static void toGLMatrix(const zqmesh::Matrix4& m, float* glmat);
@@ -99,16 +89,6 @@ public:
     static GcodeModel* getGcodeFromGcodeId(const GcodeId& id);
     static void* getSvgFromGcodeId(const GcodeId& id);
 
-    // Kind tests and casts; the tests match the exact dynamic type only.
-    static bool isMeshModel(const std::shared_ptr<Model>& model);
-    static bool isSlcModel(const std::shared_ptr<Model>& model);
-    static bool isBindModel(const std::shared_ptr<Model>& model);
-    static std::shared_ptr<MeshModel> modelToMeshModel(const std::shared_ptr<Model>& model);
-    static std::shared_ptr<SlcModel> modelToSlcModel(const std::shared_ptr<Model>& model);
-    static std::shared_ptr<BindModel> modelToBindModel(const std::shared_ptr<Model>& model);
-    static std::vector<std::shared_ptr<MeshModel>>
-    modelToMeshModel(const std::vector<std::shared_ptr<Model>>& models);
-
     // Names of numbered, cut and bound copies: the suffix goes before the extension.
     static std::string makeSequenceName(const std::string& name, int sequence);
     static void extractSequenceName(const std::string& fullName, std::string& name,
@@ -116,13 +96,6 @@ public:
     static std::string makeCutName(const std::string& name);
     static std::string makeBindName(const std::string& name);
 
-    // Bound groups replaced by their members (one level).
-    static std::vector<std::shared_ptr<Model>>
-    allModels(const std::vector<std::shared_ptr<Model>>& models);
-    static std::shared_ptr<BindModel> bindModels(const std::vector<std::shared_ptr<Model>>& models);
-
-    // Build-frame width and depth usable by one copy of the print.
-    static zqmesh::Vector2 frameSize();
 };
 
 }  // namespace graph

@@ -8,16 +8,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 
-#include "BaseFrame.h"
-#include "BindModel.h"
-#include "MeshModel.h"
 #include "MeshUtils.h"
-#include "Model.h"
-#include "Scene.h"
-#include "Singleton.h"
-#include "SlcModel.h"
 #include "base/Mesh.h"
 #include "Log.h"
 
@@ -211,29 +203,6 @@ bool PublicFunc::isPolygonClockwise(const std::vector<Vector2>& polygon)
     return sum < 0.0;
 }
 
-AABB PublicFunc::getModelAABB(const std::vector<std::shared_ptr<Model>>& models,
-                              bool withSupports)
-{
-    AABB box = AABB::invalid;
-    for (const std::shared_ptr<Model>& model : models)
-        box.merge(withSupports ? model->allAABB() : model->aabb());
-    return box;
-}
-
-AABB PublicFunc::getModelAABB(const std::vector<std::shared_ptr<MeshModel>>& models)
-{
-    AABB box = AABB::invalid;
-    for (const std::shared_ptr<MeshModel>& model : models) box.merge(model->allAABB());
-    return box;
-}
-
-AABB PublicFunc::getSupportAABB(const std::vector<std::shared_ptr<Model>>& models)
-{
-    AABB box = AABB::invalid;
-    for (const std::shared_ptr<Model>& model : models) box.merge(model->supportAABB());
-    return box;
-}
-
 void PublicFunc::toGLMatrix(const Matrix4& m, double* glmat)
 {
     assert(glmat);
@@ -390,52 +359,6 @@ void* PublicFunc::getSvgFromGcodeId(const GcodeId& id)
     return id.model;
 }
 
-bool PublicFunc::isMeshModel(const std::shared_ptr<Model>& model)
-{
-    const Model& object = *model;
-    return typeid(object) == typeid(MeshModel);
-}
-
-bool PublicFunc::isSlcModel(const std::shared_ptr<Model>& model)
-{
-    const Model& object = *model;
-    return typeid(object) == typeid(SlcModel);
-}
-
-bool PublicFunc::isBindModel(const std::shared_ptr<Model>& model)
-{
-    const Model& object = *model;
-    return typeid(object) == typeid(BindModel);
-}
-
-std::shared_ptr<MeshModel> PublicFunc::modelToMeshModel(const std::shared_ptr<Model>& model)
-{
-    return std::dynamic_pointer_cast<MeshModel>(model);
-}
-
-std::shared_ptr<SlcModel> PublicFunc::modelToSlcModel(const std::shared_ptr<Model>& model)
-{
-    return std::dynamic_pointer_cast<SlcModel>(model);
-}
-
-std::shared_ptr<BindModel> PublicFunc::modelToBindModel(const std::shared_ptr<Model>& model)
-{
-    return std::dynamic_pointer_cast<BindModel>(model);
-}
-
-std::vector<std::shared_ptr<MeshModel>>
-PublicFunc::modelToMeshModel(const std::vector<std::shared_ptr<Model>>& models)
-{
-    std::vector<std::shared_ptr<MeshModel>> out;
-    out.reserve(models.size());
-    for (const std::shared_ptr<Model>& model : models) {
-        std::shared_ptr<MeshModel> ptr = std::dynamic_pointer_cast<MeshModel>(model);
-        assert(ptr);
-        out.push_back(ptr);
-    }
-    return out;
-}
-
 std::string PublicFunc::makeSequenceName(const std::string& name, int sequence)
 {
     if (sequence <= 0) return name;
@@ -478,38 +401,6 @@ std::string PublicFunc::makeCutName(const std::string& name)
 std::string PublicFunc::makeBindName(const std::string& name)
 {
     return insertSuffix(name, "-bind");
-}
-
-std::vector<std::shared_ptr<Model>>
-PublicFunc::allModels(const std::vector<std::shared_ptr<Model>>& models)
-{
-    std::vector<std::shared_ptr<Model>> out;
-    out.reserve(models.size());
-    for (const std::shared_ptr<Model>& model : models) {
-        if (isBindModel(model)) {
-            const std::shared_ptr<BindModel> group = std::static_pointer_cast<BindModel>(model);
-            for (const std::shared_ptr<Model>& member : group->models()) out.push_back(member);
-        } else {
-            out.push_back(model);
-        }
-    }
-    return out;
-}
-
-std::shared_ptr<BindModel> PublicFunc::bindModels(const std::vector<std::shared_ptr<Model>>& models)
-{
-    return std::make_shared<BindModel>(allModels(models));
-}
-
-Vector2 PublicFunc::frameSize()
-{
-    Scene* scene = Singleton<Scene>::instance();
-    assert(scene->m_baseFrame);
-    const Vector3 size = scene->m_baseFrame->m_size;
-    float width = size.x;
-    if (scene->frameMode() == _FM_DUPLICATE || scene->frameMode() == _FM_MIRROR)
-        width = (width - scene->frameSpace()) * 0.5f;
-    return Vector2(width, size.y);
 }
 
 }  // namespace graph

@@ -5,7 +5,7 @@
 
 namespace graph {
 
-// The scene's process-wide single instances (scene, shaders, colours, picks,
+// The library's process-wide single instances (scene, shaders, colours, picks,
 // undo stacks, edit data cache).
 using zqmesh::Singleton;
 
