@@ -57,15 +57,23 @@ struct Fleet {
         ids.push_back(registry()->openConnection("127.0.0.1", printers.back()->sim.port()));
     }
     // Nine connections coming up under ThreadSanitizer on a busy machine took over
-    // 30 s: the bound only ends a fleet that would never be ready.
+    // 30 s: the bound only ends a fleet that would never be ready. A handshake that
+    // overran its 5 s there ends its connection for good, so the fleet opens that
+    // printer's connection again (what a user does after "connection failed").
     bool ready()
     {
         return waitUntil([&]() {
             std::vector<int> r;
             registry()->getReadyConnections(r);
-            return std::all_of(ids.begin(), ids.end(), [&](int id) {
-                return std::find(r.begin(), r.end(), id) != r.end();
-            });
+            bool all = true;
+            for (size_t i = 0; i < ids.size(); ++i) {
+                if (std::find(r.begin(), r.end(), ids[i]) != r.end())
+                    continue;
+                all = false;
+                if (!registry()->isConnected(ids[i]))
+                    ids[i] = registry()->openConnection("127.0.0.1", printers[i]->sim.port());
+            }
+            return all;
         }, 120000);
     }
     ~Fleet()
