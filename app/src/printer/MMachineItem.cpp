@@ -361,7 +361,8 @@ void MMachineItem::onTempUpdated(int id)
 
 void MMachineItem::onPrintInfoUpdated(int id)
 {
-    if (id != m_id)
+    // While an upload runs the bar shows its progress, not the last print's.
+    if (id != m_id || m_sending)
         return;
     progressBarStyleChanged(false);
     const int percent = registry()->dat(m_id).printInfo.percent;
@@ -376,6 +377,9 @@ void MMachineItem::onStatusUpdated(int id)
     const int s = registry()->dat(m_id).status.state;
     if (!m_sending && s == MachineSending) {
         m_sending = true;
+        progressBarStyleChanged(true);
+        m_progressBar->setValue(0);
+        m_percentLabel->setText(QStringLiteral("0%"));
         m_check->setChecked(true);
         emit _sendGcodeStarted(false);
         setMacEnabled(true);

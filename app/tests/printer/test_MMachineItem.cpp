@@ -16,6 +16,7 @@
 #include "FakeUsb.h"
 #include "MultiCtrlKit.h"
 #include "back/printer/ComCtrlCmds.h"
+#include "back/printer/ComDatRouter.h"
 #include "back/printer/ComFileCmds.h"
 #include "back/printer/MultiSendMgr.h"
 #include "com/ComUsb.h"
@@ -220,8 +221,15 @@ TEST_F(MMachineItemTest, TheFirstSendingStateTicksTheRowAndAsksItsTableToLock)
     EXPECT_TRUE(row->isEnabled());
     EXPECT_TRUE(row->abortButton()->isEnabled());
     EXPECT_EQ(row->statusLabel()->text(), "Streaming printing file...");
+    // The bar is the upload's (blue) from the first sending state on.
+    EXPECT_TRUE(row->progressBar()->styleSheet().contains("#409cfb"));
     // The upload's progress shows in the row.
     EXPECT_TRUE(waitUntil([&] { return row->percentLabel()->text() != "0%" && row->progressBar()->value() > 0; }));
+    // A poll of the print's state during the stall leaves the upload's bar.
+    const int sent = row->progressBar()->value();
+    emit Singleton<ComDatRouter>::instance()->channel(id)->printInfoUpdated(id);
+    EXPECT_TRUE(row->progressBar()->styleSheet().contains("#409cfb"));
+    EXPECT_GE(row->progressBar()->value(), sent);
     EXPECT_TRUE(waitUntil([&] { return !row->sending(); }, 30000));
     EXPECT_EQ(started.count(), 1);
 }
