@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -38,6 +37,7 @@
 #include "Application.h"
 #include "BenchApp.h"
 #include "BenchMesh.h"
+#include "ChildProcess.h"
 #include "ConfigParser.h"
 #include "DiskFile.h"
 #include "EngineSliceProfile.h"
@@ -333,11 +333,15 @@ struct EngineAloneRun {
                            "--machineType", e.machineType, "--materialR", e.materialR};
     }
 
+    // Spawned as the driver spawns it: a fork here would slow the window's
+    // next run, which this one is compared with.
     bool run() const
     {
-        QProcess engine;
-        engine.start(program, args);
-        return engine.waitForFinished(int(kLongMs)) && engine.exitCode() == 0;
+        engine::ChildProcess engine;
+        if (!engine.start(program, args))
+            return false;
+        engine.waitForFinished();
+        return engine.exitedNormally();
     }
 };
 

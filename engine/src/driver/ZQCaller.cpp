@@ -14,7 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
 constexpr int kLineWaitMs = 1000;
 constexpr float kSequentialPreExtrudeCap = 50.0f;
 
@@ -37,21 +36,16 @@ QString layerList(const LayerValues& list, float scale, float divisor)
 
 Caller::Caller() = default;
 
-Caller::~Caller()
-{
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(-1);
-    }
-}
+Caller::~Caller() = default;
 
 int Caller::launch(const QStringList& arguments)
 {
     m_pending.clear();
     m_errors.clear();
-    m_process.start(m_profile.enginePath, arguments, QIODevice::ReadWrite);
-    if (!m_process.waitForStarted(kStartTimeoutMs))
+    if (!m_process.start(m_profile.enginePath, arguments)) {
+        qWarning().noquote() << m_profile.enginePath + QStringLiteral(": ") + m_process.errorString();
         return -1;
+    }
     beginParseProgress();
     return 0;
 }
@@ -64,13 +58,15 @@ int Caller::start(const QString& text, const SliceProfile& profile)
 
 int Caller::terminal()
 {
+    // SIGKILL ends it at once: reaped here, no zombie stays until the next run.
     m_process.kill();
+    m_process.waitForFinished();
     return 0;
 }
 
 int Caller::wait()
 {
-    m_process.waitForFinished(-1);
+    m_process.waitForFinished();
     return 0;
 }
 
@@ -87,7 +83,7 @@ int Caller::resume()
 void Caller::drainErrors()
 {
     constexpr int kKept = 8192;
-    m_errors += m_process.readAllStandardError();
+    m_errors += m_process.takeErrors();
     if (m_errors.size() > kKept)
         m_errors = m_errors.right(kKept);
 }
@@ -106,7 +102,7 @@ QString Caller::lastErrorLine() const
 void Caller::drainOutput()
 {
     drainErrors();
-    m_pending += m_process.readAllStandardOutput();
+    m_pending += m_process.takeOutput();
     int start = 0;
     for (;;) {
         const int end = m_pending.indexOf('\n', start);
@@ -122,22 +118,22 @@ void Caller::drainOutput()
 
 bool Caller::isRunning(float& progress)
 {
-    if (m_process.state() == QProcess::NotRunning) {
+    if (!m_process.running()) {
         drainOutput();
         return false;
     }
     drainErrors();
     // Only whole lines are parsed: a line split over two pipe reads would read as two
     // lines, the second without its "progress:" start.
-    m_pending += m_process.readAllStandardOutput();
+    m_pending += m_process.takeOutput();
     int end = m_pending.indexOf('\n');
     if (end < 0) {
-        m_process.waitForReadyRead(kLineWaitMs);
-        if (m_process.state() == QProcess::NotRunning) {
+        m_process.waitForOutput(kLineWaitMs);
+        if (!m_process.running()) {
             drainOutput();
             return false;
         }
-        m_pending += m_process.readAllStandardOutput();
+        m_pending += m_process.takeOutput();
         end = m_pending.indexOf('\n');
     }
     if (end >= 0) {
@@ -151,9 +147,7 @@ bool Caller::isRunning(float& progress)
 
 bool Caller::isNormalExit()
 {
-    return m_process.state() == QProcess::NotRunning &&
-           m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0 &&
-           m_process.error() != QProcess::FailedToStart;
+    return m_process.exitedNormally();
 }
 
 QStringList Caller::getCommandParameter(const QString& text)

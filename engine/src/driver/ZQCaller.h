@@ -5,10 +5,10 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include "ChildProcess.h"
 #include "EngineSliceProfile.h"
 #include "SupportParam.h"
 
@@ -56,7 +56,7 @@ public:
     QString lastErrorLine() const;
 
 protected:
-    // Starts the process with `arguments` and waits for it to run.
+    // Starts the process with `arguments`; 0 started, -1 not.
     int launch(const QStringList& arguments);
     // The output the process has left unread, in lines; the last may lack its newline.
     void drainOutput();
@@ -65,7 +65,7 @@ protected:
     void drainErrors();
 
     float m_progress = 0.0f;
-    QProcess m_process;
+    ChildProcess m_process;
     SliceProfile m_profile;
     QByteArray m_pending;  // output read but not yet a complete line
     QByteArray m_errors;   // the end of the error output
@@ -75,7 +75,7 @@ class ZQCaller : public Caller {
 public:
     using Caller::start;
     // Writes the run's configuration file (its exceptions pass through) and starts the
-    // engine; 0 started, -1 not started within 30 s.
+    // engine; 0 started, -1 not.
     int start(const QString& engineOutput, const std::vector<ZQModel>& models,
               const SliceProfile& profile, support::SupportType supportType);
 
