@@ -102,6 +102,11 @@ bool ChildProcess::start(const QString& program, const QStringList& arguments)
             failure = posix_spawn_file_actions_adddup2(&setup.actions, out[1], 1);
         if (failure == 0)
             failure = posix_spawn_file_actions_adddup2(&setup.actions, err[1], 2);
+        // Nothing else of this process: a descriptor left open by a library
+        // (a printer's socket, a test runner's pipe) would stay open as long
+        // as the child, or a child of it, runs.
+        if (failure == 0)
+            failure = posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
     }
 
     const QByteArray path = QFile::encodeName(program);

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-// A program run with its standard output and error read through pipes and its
-// input from /dev/null.
+// A program run with its standard output and error read through pipes, its
+// input from /dev/null and no other descriptor of this process.
 //
 // Started with posix_spawn, which does not copy the parent's page tables: a
 // fork of the application (gigabytes of meshes and the renderer's buffers)

@@ -1,5 +1,8 @@
 // A program run beside the application: its arguments as given, both outputs
 // read without a full pipe stalling it, how it ended, and what it inherits.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 
 #include "ChildProcess.h"
@@ -123,6 +126,19 @@ TEST_F(ChildProcessTest, InputIsEmptyAndSignalsStartAtTheirDefaults)
     ASSERT_TRUE(started);
     EXPECT_EQ(child.takeOutput(), QByteArray());
     EXPECT_FALSE(child.exitedNormally());
+}
+
+TEST_F(ChildProcessTest, NoOtherDescriptorOfThisProcessIsInherited)
+{
+    // Opened without close-on-exec, as a library might.
+    const int fd = ::open(write("held", "x").toLocal8Bit().constData(), O_RDONLY);
+    ASSERT_GE(fd, 3);
+    ChildProcess child;
+    const QString probe = QString("[ -e /proc/$$/fd/%1 ] && echo open || echo closed").arg(fd);
+    const bool started = run(child, "sh", {"-c", probe});
+    ::close(fd);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(child.takeOutput(), QByteArray("closed\n"));
 }
 
 TEST_F(ChildProcessTest, ASecondStartEndsTheFirstChild)

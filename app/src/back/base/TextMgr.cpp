@@ -1,8 +1,10 @@
 #include "back/base/TextMgr.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QTranslator>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,8 +12,37 @@
 #include "back/base/TextTable.h"
 #include "back/base/Utils.h"
 
+namespace {
+
+// A language handed over before the table exists is the one of its first
+// fill: start-up does not fill it in English only to fill it again.
+struct FirstLanguage {
+    QMutex lock;
+    QString code = QStringLiteral("en_US");
+    bool noColon = false;
+};
+
+FirstLanguage& firstLanguage()
+{
+    static FirstLanguage first;
+    return first;
+}
+
+// Tables made so far (0 or 1), counted under FirstLanguage::lock: tells
+// setLanguage whether its own lookup made the table.
+std::atomic<int> g_tablesMade{0};
+
+} // namespace
+
 TextMgr::TextMgr()
 {
+    {
+        FirstLanguage& first = firstLanguage();
+        QMutexLocker locker(&first.lock);
+        m_code = first.code;
+        m_languageNoColon = first.noColon;
+        ++g_tablesMade;
+    }
     loadQm();
     setupText();
     assertCheck();
@@ -85,7 +116,19 @@ void TextMgr::retranslate()
 
 void TextMgr::setLanguage(const QString& code, bool noColon)
 {
+    int made = 0;
+    {
+        // Under the lock the table reads it with: made before this, or made
+        // with this language.
+        FirstLanguage& first = firstLanguage();
+        QMutexLocker locker(&first.lock);
+        first.code = code;
+        first.noColon = noColon;
+        made = g_tablesMade.load();
+    }
     TextMgr* self = Singleton<TextMgr>::instance();
+    if (made == 0 && g_tablesMade.load() != 0)
+        return;  // made just now, in this language
     {
         QWriteLocker locker(&self->m_lock);
         self->m_code = code;
