@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -204,28 +205,34 @@ bool ChildProcess::running()
 
 void ChildProcess::waitForOutput(int ms)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    const auto left = [&deadline] {
+        return int(std::max<long long>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+    };
     const int before = m_outBuffer.size();
     readPipes();
+    // Errors alone do not end the wait; the pipes reach their ends one after the other.
+    while (m_outBuffer.size() == before && (m_out >= 0 || m_err >= 0)) {
+        pollfd fds[2];
+        int count = 0;
+        for (int fd : {m_out, m_err})
+            if (fd >= 0)
+                fds[count++] = pollfd{fd, POLLIN, 0};
+        const int r = ::poll(fds, nfds_t(count), left());
+        if (r < 0 && errno != EINTR)
+            return;
+        readPipes();
+        if (r == 0 || Clock::now() >= deadline)
+            return;  // the time is up
+    }
     if (m_outBuffer.size() != before)
         return;
-    if (m_out < 0 && m_err < 0) {
-        // Nothing more can come through the pipes: wait for the end itself
-        // (a child's pipes close a moment before it can be reaped).
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!reap(false) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return;
-    }
-    pollfd fds[2];
-    int count = 0;
-    for (int fd : {m_out, m_err})
-        if (fd >= 0)
-            fds[count++] = pollfd{fd, POLLIN, 0};
-    int r;
-    do {
-        r = ::poll(fds, nfds_t(count), ms);
-    } while (r < 0 && errno == EINTR);
-    readPipes();
+    // Both pipes at their end: the child has ended or is ending (they close a moment
+    // before it can be reaped), so that it reads as ended, as it is.
+    while (!reap(false) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 QByteArray ChildProcess::takeOutput()
