@@ -145,12 +145,18 @@ TEST(GcodeZSplitRead, FilesWithoutMarkersGiveTheLayersOfTheZRule)
          {{0.2f, 2}, {0.4f, 2}, {0.6f, 2}}},
         {"extrusion at Z 0 before the first layer is hidden",
          Moves().bead(0).z(0.2f).bead(0).z(0.4f).bead(0).text(), {{0.2f, 2}, {0.4f, 2}}},
-        // Every spiral move is a Z of its own that extrudes no run: only the solid
-        // bottom shows.
-        {"a spiral rise after solid layers",
-         Moves().z(0.2f).bead(0).z(0.4f).bead(0).spiral(10, 0, 0.42f).spiral(10, 10, 0.44f)
-             .spiral(0, 10, 0.46f).spiral(0, 0, 0.48f).spiral(10, 0, 0.5f).text(),
-         {{0.2f, 2}, {0.4f, 2}}},
+        // Every move of a spiral wall rises: the steps stay in a layer until they have
+        // risen by its thickness, and every step is shown.
+        {"a spiral wall after solid layers",
+         Moves().z(0.2f).bead(0).z(0.4f).bead(0)
+             .spiral(10, 0, 0.45f).spiral(10, 10, 0.5f).spiral(0, 10, 0.55f).spiral(0, 0, 0.6f)
+             .spiral(10, 0, 0.65f).spiral(10, 10, 0.7f).spiral(0, 10, 0.75f).spiral(0, 0, 0.8f)
+             .text(),
+         {{0.2f, 2}, {0.55f, 5}, {0.75f, 4}, {0.8f, 1}}},
+        {"a spiral wall on one solid layer, with a travel lift at the top",
+         Moves().z(0.2f).bead(0).spiral(10, 0, 0.3f).spiral(10, 10, 0.4f).spiral(0, 10, 0.5f)
+             .spiral(0, 0, 0.6f).retract(1).z(1.0f).travel(50, 50).text(),
+         {{0.3f, 3}, {0.5f, 2}, {0.6f, 2}}},
         // Another object printed after the first: its first layer goes with the first
         // object's top, which makes the second layer unlike the third, so the second
         // joins the first.
@@ -162,6 +168,9 @@ TEST(GcodeZSplitRead, FilesWithoutMarkersGiveTheLayersOfTheZRule)
          Moves().z(0.2f).bead(0).z(0.3f).bead(0).z(0.5f).bead(0).z(0.7f).bead(0).z(0.9f).bead(0)
              .text(),
          {{0.3f, 4}, {0.5f, 2}, {0.7f, 2}, {0.9f, 2}}},
+        {"the lift and travel away at the end are no layer",
+         Moves().z(0.2f).bead(0).z(0.4f).bead(0).retract(1).z(1.0f).travel(50, 50).text(),
+         {{0.2f, 2}, {0.4f, 3}}},
         {"no extrusion at all", Moves().z(0.2f).travel(10, 0).z(0.4f).travel(0, 0).text(), {}},
         {"one layer marker before any move",
          ";layer:0.25\n" + Moves().z(0.2f).bead(0).z(0.4f).bead(0).z(0.6f).bead(0).text(),

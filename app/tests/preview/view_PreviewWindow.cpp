@@ -3,6 +3,7 @@
 // shows of them, and the layer controls steering the drawing.
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 #include "GcodeTestKit.h"
@@ -252,6 +253,64 @@ TEST_F(PreviewWindowTest, EstimatePanelFitsEveryEstimateItShows)
                   << " in " << time->contentsRect().width() << ", panel right " << info->geometry().right()
                   << " of " << o->width() << ", size " << info->width() << " hint " << info->sizeHint().width();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Another program's vase: no layer markers, two solid rings, then a wall that
+// rises with every move, and the lift and travel away at the end.
+QByteArray vaseGcode(int turns)
+{
+    QByteArray text = "G28\nG1 X125 Y100 Z0 F1800\n";
+    const int steps = 36;
+    double e = 0.0;
+    auto point = [&](int k, double z) {
+        const double a = 2.0 * M_PI * k / steps;
+        e += 0.15;
+        text += QStringLiteral("G1 X%1 Y%2 Z%3 E%4\n")
+                    .arg(100.0 + 25.0 * std::cos(a), 0, 'f', 3)
+                    .arg(100.0 + 25.0 * std::sin(a), 0, 'f', 3)
+                    .arg(z, 0, 'f', 4)
+                    .arg(e, 0, 'f', 4)
+                    .toLatin1();
+    };
+    for (double z : {0.2, 0.4})
+        for (int k = 0; k <= steps; ++k)
+            point(k, z);
+    for (int k = 1; k <= turns * steps; ++k)
+        point(k, 0.4 + 0.2 * k / steps);
+    text += QStringLiteral("G1 E%1\nG1 Z10\nG1 X0 Y0\n").arg(e - 1.0, 0, 'f', 4).toLatin1();
+    return text;
+}
+
+// Every turn of the wall is a layer of the slider and is drawn, not only the
+// solid rings below it.
+TEST_F(PreviewWindowTest, AnotherProgramsVaseShowsItsWallTurnByTurn)
+{
+    const QString file = QDir(m_dir.path()).filePath("vase.gcode");
+    writeFile(file, vaseGcode(40));
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(QStringList{file}));
+    ASSERT_TRUE(spinUntil([] { return ui()->uiMode() == UiModeGcode && !Singleton<TaskMgr>::instance()->isBusy(); }));
+    settleLayout();
+    GPreviewWgt* layers = overlay()->gPreviewWgt();
+    // The two rings, the first turn on the second ring, 39 more turns and the
+    // wall's last step; the lift at the end is no layer.
+    EXPECT_EQ(layers->layerSlider()->maximum(), 42);
+    EXPECT_EQ(layers->layerSlider()->value(), 42);
+    EXPECT_EQ(layers->layerBox()->text(), "42 / 8.4mm");
+    const QImage top = shot();
+    QTest::keyClick(layers->layerSlider(), Qt::Key_Home);
+    QTest::keyClick(layers->layerSlider(), Qt::Key_Right);
+    EXPECT_EQ(layers->layerBox()->text(), "2 / 0.5944mm");
+    const QImage second = shot();
+    const QRect scene(0, 0, top.width(), layers->y() - 10);
+    int changed = 0;
+    for (int y = scene.top(); y < scene.bottom(); y += 2)
+        for (int x = scene.left(); x < scene.right(); x += 2)
+            changed += top.pixel(x, y) != second.pixel(x, y);
+    EXPECT_GT(changed, 200) << "the wall above the second layer is not drawn";
 }
 
 }  // namespace

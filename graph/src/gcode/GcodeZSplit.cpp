@@ -51,6 +51,8 @@ void GcodeZSplit::addMove(const G1Command& c)
     }
     closeRun();
     m_drop = c.z - m_z0 < -kSplitTolerance;
+    m_beforeRun = m_run.back();
+    m_firstExtrudes = c.extrusion - m_beforeRun.extrusion > kSplitTolerance;
     m_run.clear();
     m_run.push_back(c);
     m_runExtrudes = false;
@@ -58,6 +60,8 @@ void GcodeZSplit::addMove(const G1Command& c)
 
 void GcodeZSplit::closeRun()
 {
+    const bool afterSpiralStep = m_spiralKept;
+    m_spiralKept = false;
     const float zb = m_run.front().z;
     if (m_drop) {
         // Back below the reference after a lift: part of the layer below.
@@ -79,8 +83,35 @@ void GcodeZSplit::closeRun()
         if (h > 0.0f && h <= 1.0f && m_runExtrudes) {
             keepRun(newLayer(), h);
             m_z0 = zb;
+        } else if (h > 0.0f && h <= 1.0f && m_firstExtrudes) {
+            // A step of a spiral wall: in the layer until it has risen by the layer's
+            // thickness, then the first step of the next.
+            OpenLayer* layer = m_open.empty() || m_open.back().runs.empty() ? nullptr : &m_open.back();
+            const float thickness = layer ? layer->runs.front().height : 0.0f;
+            if (layer && h < thickness - kSplitTolerance) {
+                keepSpiralStep(*layer, thickness, afterSpiralStep);
+            } else {
+                keepSpiralStep(newLayer(), h, false);
+                m_z0 = zb;
+            }
+            m_spiralKept = true;
         }
     }
+}
+
+void GcodeZSplit::keepSpiralStep(OpenLayer& layer, float height, bool continues)
+{
+    // Straight on from the step before: that step's run grows by this one.
+    if (continues && !layer.runs.empty() && layer.runs.back().end == layer.moves.size()
+        && layer.runs.back().height == height) {
+        layer.moves.insert(layer.moves.end(), m_run.begin(), m_run.end());
+        layer.runs.back().end = layer.moves.size();
+        return;
+    }
+    const size_t begin = layer.moves.size();
+    layer.moves.push_back(m_beforeRun);
+    layer.moves.insert(layer.moves.end(), m_run.begin(), m_run.end());
+    layer.runs.push_back({height, begin, layer.moves.size()});
 }
 
 void GcodeZSplit::keepRun(OpenLayer& layer, float height)
@@ -134,12 +165,18 @@ void GcodeZSplit::makeLayer(const OpenLayer& layer)
 
 void GcodeZSplit::finish()
 {
+    // A last spiral step is kept as the ones before it were.
+    if (m_started && m_firstExtrudes && !m_runExtrudes && !m_drop) {
+        closeRun();
+        m_run.clear();
+    }
     // Fewer than four layers in all: the first three stay as they are.
     for (const OpenLayer& layer : m_open) makeLayer(layer);
     m_open.clear();
 
-    // The top layer: each segment's height is its Z above the last reference.
-    if (m_started && m_run.size() >= 2) {
+    // The top layer: each segment's height is its Z above the last reference. A last
+    // run that extrudes nothing (the lift and travel away at the end) is no layer.
+    if (m_started && m_run.size() >= 2 && m_runExtrudes) {
         std::unique_ptr<GcodeLayer> made(GcodeLayer::newGcodeLayer());
         made->addPaths(m_run.data(), m_run.data() + m_run.size(), m_z0, m_area0, m_area1);
         m_done.push_back(std::move(made));
