@@ -263,18 +263,19 @@ TEST(MultiSendMgrTest, AbortAllEndsRunningUploadsAndDropsWaitingOnes)
 
 TEST(MultiSendMgrTest, AbortOfAQueuedUploadStartsNothingAndSparesTheNextSend)
 {
-    Fleet fleet;
-    fleet.add();
-    fleet.add();
-    ASSERT_TRUE(fleet.ready());
-    const int a = fleet.ids[0], b = fleet.ids[1];
     // A query ahead, its answer held until the abort is done, keeps a's upload in its
-    // queue; the connection waits for the answer as long as it takes.
+    // queue; the connection waits for the answer as long as it takes. Set before the
+    // connection threads that read it exist, and put back after they are gone.
     struct LongTimeout {
         const int saved = ComCmd::defTimeout;
         LongTimeout() { ComCmd::defTimeout = 60000; }
         ~LongTimeout() { ComCmd::defTimeout = saved; }
     } longTimeout;
+    Fleet fleet;
+    fleet.add();
+    fleet.add();
+    ASSERT_TRUE(fleet.ready());
+    const int a = fleet.ids[0], b = fleet.ids[1];
     sim::Fault hold;
     hold.kind = sim::Fault::Hold;
     hold.ms = 60000;
