@@ -17,8 +17,9 @@ class GcodeLayer;
 // stays in that layer; a run below it joins it. A spiral (vase) wall rises with every
 // move: a run whose first move extrudes while rising and whose others do not (a spiral
 // step) stays in the layer, with the layer's thickness, while it is less than that
-// thickness above it; the step that has risen a whole thickness begins the next. Only the moves of layers still open are held: a layer is made and its
-// moves released once the next one begins.
+// thickness above it; the step that has risen a whole thickness begins the next.
+// Only the moves of layers still open are held: a layer is made and its moves
+// released once the next one begins.
 class GcodeZSplit {
 public:
     // area0 and area1: filament cross-sections of the right and left extruder.
