@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs every check of the project, printing each phase's time:
-#  - the layout check and the packages (scripts/install-deps.sh);
+#  - the packages (scripts/install-deps.sh), then the layout check;
 #  - a virtual X server of its own, started once, waited for and kept for the whole run;
 #  - the release build (build/, GCC) and every test;
 #  - the instrumented build (build-asan/, clang: AddressSanitizer + UBSan, with the
@@ -50,12 +50,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-begin_phase "Layout check (scripts/check_layout.sh)"
-scripts/check_layout.sh
-end_phase
-
 begin_phase "Install (scripts/install-deps.sh)"
 scripts/install-deps.sh
+end_phase
+
+# After the install: the check finds the widget headers among Qt's installed ones, and on
+# a machine without Qt yet it could not tell them apart.
+begin_phase "Layout check (scripts/check_layout.sh)"
+scripts/check_layout.sh
 end_phase
 
 jobs=$(nproc 2>/dev/null || echo 2)
