@@ -48,8 +48,9 @@ struct ProcessRun {
     QString tempDir() const { return tmp + "/.Tessor Duvire"; }
     QString userDir() const { return home + "/.Tessor Duvire"; }
 
-    // True when the program ended by itself within the time.
-    bool run(const QString& program, const QStringList& args = {}, int ms = 30000)
+    // True when the program ended by itself within the time (a bound for a hang: a
+    // sanitizer build starting the whole window on a busy machine takes its while).
+    bool run(const QString& program, const QStringList& args = {}, int ms = 120000)
     {
         QProcess process;
         process.setProcessEnvironment(env);

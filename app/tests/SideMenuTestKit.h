@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "Exposed.h"
 #include "SliceTestKit.h"
 #include "SupportFixture.h"
 #include "ViewTestKit.h"
@@ -56,7 +57,7 @@ protected:
         m_host = std::make_unique<QWidget>();
         m_host->resize(1000, 760);
         m_host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
+        ASSERT_TRUE(waitExposed(m_host.get()));
     }
     void TearDown() override { m_host.reset(); }
 

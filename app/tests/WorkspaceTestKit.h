@@ -11,6 +11,7 @@
 
 #include <QGLWidget>
 
+#include "Exposed.h"
 #include "MainWindow.h"
 #include "OverlayMenu.h"
 #include "ViewTestKit.h"
@@ -34,7 +35,7 @@ protected:
         if (config->versionChanged())
             answered = acceptMachineChoiceWhenOffered(m_window.get());
         m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        ASSERT_TRUE(waitExposed(m_window.get()));
         if (answered) {
             ASSERT_TRUE(spinUntil([answered] { return *answered; }));
         }

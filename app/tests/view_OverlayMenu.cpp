@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Exposed.h"
 #include "ComTestKit.h"
 #include "PreviewTestKit.h"
 #include "TaskTestKit.h"
@@ -27,7 +28,7 @@ protected:
         m_overlay = std::make_unique<OverlayMenu>();
         m_overlay->resize(1200, 800);
         m_overlay->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_overlay.get()));
+        ASSERT_TRUE(waitExposed(m_overlay.get()));
     }
     void TearDown() override
     {

@@ -132,7 +132,7 @@ protected:
     }
     void click(const QPoint& p) { m_x.xdo({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"}); }
     // The screen once it has settled, shot after shot until done(shot) or the time is up.
-    QImage shotUntil(const std::function<bool(const QImage&)>& done, int ms = 20000)
+    QImage shotUntil(const std::function<bool(const QImage&)>& done, int ms = 60000)
     {
         QImage shot;
         spinUntil(

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Exposed.h"
 #include "kit/InputEditDlg.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(InputEditDlgTest, OkTrimsRefusesBlanksAndCancelKeepsTheResult)
         dlg.setOldText(c.oldText);
         dlg.setDlgType(c.inputForm);
         dlg.open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ASSERT_TRUE(waitExposed(&dlg));
         EXPECT_EQ(dlg.lineEdit()->isVisible(), c.inputForm);
         EXPECT_EQ(dlg.tipLabel()->isVisible(), !c.inputForm);
         if (c.typed) {
@@ -76,7 +77,7 @@ TEST(InputEditDlgTest, ShowsTheCallersTextsAndSwitchesForms)
     EXPECT_EQ(dlg.lineEdit()->size(), QSize(240, 32));
     EXPECT_EQ(dlg.okButton()->height(), 32);
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(waitExposed(&dlg));
     EXPECT_TRUE(dlg.lineEdit()->isVisible());
     EXPECT_FALSE(dlg.tipLabel()->isVisible());
     dlg.setDlgType(false);

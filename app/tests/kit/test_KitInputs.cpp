@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Exposed.h"
 #include "KitTestKit.h"
 #include "kit/ComboBox.h"
 #include "kit/EmailValidator.h"
@@ -30,7 +31,7 @@ TEST(ComboBoxTest, PopupOpensThreePixelsBelowAndAsWide)
     for (const char* item : {"one", "two", "three"})
         box->addItem(item);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitExposed(&window));
 
     QWidget* container = box->view()->parentWidget();
     ASSERT_NE(container, nullptr);
@@ -209,7 +210,7 @@ TEST(InputBlockEventFilterTest, InstalledDialogIgnoresEscapeAndCloseButFollowsTh
     dialog.installEventFilter(&filter);
     dialog.setMouseTracking(true);  // moves without a button reach object filters only then
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(waitExposed(&dialog));
 
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());

@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QStandardItemModel>
 
+#include "Exposed.h"
 #include "kit/GBaseWgt.h"
 #include "kit/GComboBox.h"
 #include "kit/GItemDelegate.h"
@@ -277,7 +278,7 @@ protected:
         m_box.addItems({"one", "two", "three"});
         m_box.setCurrentIndex(1);
         m_host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+        ASSERT_TRUE(waitExposed(&m_host));
     }
     void TearDown() override { m_box.hidePopup(); }
 

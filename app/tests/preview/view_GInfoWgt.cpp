@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Exposed.h"
 #include "GcodeTestKit.h"
 #include "ViewTestKit.h"
 #include "back/core/UiStateMgr.h"
@@ -30,7 +31,7 @@ protected:
         m_host->resize(900, 700);
         m_panel = new GInfoWgt(m_host.get());
         m_host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
+        ASSERT_TRUE(waitExposed(m_host.get()));
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "Exposed.h"
 #include "render/ColorManager.h"
 #include "GcodeTestKit.h"
 #include "render/Singleton.h"
@@ -25,7 +26,7 @@ protected:
         m_host->resize(400, 700);
         m_legend = new GPreviewDetailWgt(m_host.get());
         m_host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
+        ASSERT_TRUE(waitExposed(m_host.get()));
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Exposed.h"
 #include "GcodeTestKit.h"
 #include "ViewTestKit.h"
 #include "back/core/UiStateMgr.h"
@@ -27,7 +28,7 @@ protected:
         m_host->resize(1200, 400);
         m_panel = new GPreviewWgt(m_host.get());
         m_host->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
+        ASSERT_TRUE(waitExposed(m_host.get()));
     }
     void TearDown() override
     {

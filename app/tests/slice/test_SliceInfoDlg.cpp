@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "Exposed.h"
 #include "back/base/TextMgr.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/UiStateMgr.h"
@@ -221,14 +222,14 @@ TEST_F(SliceInfoDlgTest, WidthFollowsTheFontLevelAndTheShownRowsSetTheHeight)
 
     dlg.setGcodeComment(fullHeader());
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(waitExposed(&dlg));
     const int full = dlg.height();
     dlg.hide();
     graph::GcodeCommentValue few;
     few.platformTemperature = 50;
     dlg.setGcodeComment(few);
     dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(waitExposed(&dlg));
     EXPECT_LT(dlg.height(), full);
     EXPECT_TRUE(shown(dlg, 11));
     EXPECT_FALSE(shown(dlg, 3));

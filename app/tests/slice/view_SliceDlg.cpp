@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 
+#include "Exposed.h"
 #include "SliceViewTestKit.h"
 #include "back/base/PathMgr.h"
 #include "back/base/Utils.h"
@@ -185,7 +186,7 @@ TEST_F(SliceDlgTest, QualityTabsShowFourValuesAndShareTheWidth)
 {
     SliceDlgSimple& d = dlg();
     d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(waitExposed(&d));
     const QString standard = d.pageLbl(1).text();
     EXPECT_EQ(standard, "<p style='line-height:24px'>Layer Height : 0.18mm</p>"
                         "<p style='line-height:24px'>Fill Density : 15%</p>"
@@ -339,7 +340,7 @@ TEST_F(SliceDlgTest, ChoicesWithoutStandardProfilesLeaveNoTabAndNothingToSlice)
 {
     SliceDlgSimple& d = dlg();
     d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(waitExposed(&d));
     machine(kTwin);
     // PETG has no profile and no partner: the left side stays, there is no tab.
     pick(d.materialCmb(1), 0);

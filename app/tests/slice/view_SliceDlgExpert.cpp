@@ -11,6 +11,7 @@
 #include <set>
 #include <typeinfo>
 
+#include "Exposed.h"
 #include "SliceViewTestKit.h"
 #include "back/base/PathMgr.h"
 #include "back/base/TextMgr.h"
@@ -479,7 +480,7 @@ TEST_F(SliceDlgExpertTest, PagesSwitchAndResizeAndEditsEnableSaving)
 {
     SliceDlgExpert& d = dlg();
     d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(waitExposed(&d));
     EXPECT_EQ(d.height(), 600);
     EXPECT_EQ(d.windowTitle(), "Slice");
     const QStringList pages{"Printer", "General", "Shells",  "Infill",   "Supports",
@@ -534,7 +535,7 @@ TEST_F(SliceDlgExpertTest, WheelChangesOnlyTheFocusedSetting)
 {
     SliceDlgExpert& d = dlg();
     d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(waitExposed(&d));
     QApplication::setActiveWindow(&d);
     QTest::mouseClick(&d.pageBtn(1), Qt::LeftButton);
     QDoubleSpinBox& box = spin("minSpeed");

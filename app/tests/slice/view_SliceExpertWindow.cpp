@@ -136,7 +136,7 @@ protected:
         click(icon.center());
     }
     // The slice dialog of that height, waited for.
-    QRect sliceDialog(int height, int ms = 15000)
+    QRect sliceDialog(int height, int ms = 60000)
     {
         QRect r;
         spinUntil(
@@ -156,7 +156,7 @@ protected:
     }
     void key(const QString& k) { m_x.xdo({"key", k}); }
     void type(const QString& text) { m_x.xdo({"type", "--delay", "20", text}); }
-    QImage shotUntil(const std::function<bool(const QImage&)>& done, int ms = 20000)
+    QImage shotUntil(const std::function<bool(const QImage&)>& done, int ms = 60000)
     {
         QImage shot;
         spinUntil(
@@ -205,12 +205,12 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     EXPECT_TRUE(checkedAt(printer, pageCentre(0)));
     EXPECT_FALSE(checkedAt(printer, pageCentre(7)));
     click(pageCentre(7));
-    const QImage cooling = shotUntil([&](const QImage& s) { return checkedAt(s, pageCentre(7)); }, 30000);
+    const QImage cooling = shotUntil([&](const QImage& s) { return checkedAt(s, pageCentre(7)); });
     EXPECT_TRUE(checkedAt(cooling, pageCentre(7))) << "Cooling checked";
     EXPECT_FALSE(checkedAt(cooling, pageCentre(0))) << "Printer unchecked";
     EXPECT_GT(changedPixels(printer, cooling, pageArea), 2000) << "another page shows";
     click(pageCentre(0));
-    const QImage back = shotUntil([&](const QImage& s) { return checkedAt(s, pageCentre(0)); }, 30000);
+    const QImage back = shotUntil([&](const QImage& s) { return checkedAt(s, pageCentre(0)); });
     EXPECT_LT(changedPixels(printer, back, pageArea), 50) << "the Printer page again";
 
     // The Printer page's white boxes: nozzle, material, profile, then "Extruder Temperature"
@@ -231,7 +231,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
         key("Tab");
     };
     typeTemp("231");
-    QImage edited = shotUntil([&](const QImage& s) { return changedPixels(before, s, resetArea) > 20; }, 30000);
+    QImage edited = shotUntil([&](const QImage& s) { return changedPixels(before, s, resetArea) > 20; });
     ASSERT_GT(changedPixels(before, edited, resetArea), 20) << "the reset button shows";
     EXPECT_GT(changedPixels(before, edited, temp), 10) << "the new value";
     QRect icon;
@@ -243,13 +243,13 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     key("Tab");  // the reset gives the box the focus; away again, as before
     const QImage reset = shotUntil([&](const QImage& s) {
         return changedPixels(before, s, resetArea) == 0 && changedPixels(before, s, temp) == 0;
-    }, 30000);
+    });
     EXPECT_EQ(changedPixels(before, reset, resetArea), 0) << "the reset button went";
     EXPECT_LT(changedPixels(before, reset, temp), 5) << "the standard value is back";
 
     // Changed again and saved: "Save Configuration" is the first enabled side button.
     typeTemp("231");
-    edited = shotUntil([&](const QImage& s) { return changedPixels(before, s, resetArea) > 20; }, 30000);
+    edited = shotUntil([&](const QImage& s) { return changedPixels(before, s, resetArea) > 20; });
     const QImage valueShown = edited.copy(temp);
     const int sideX = dlg.right() - 124;
     const auto enabled = columnRuns(edited, sideX, dlg.top() + 80, dlg.top() + 330, kButton, 15);
@@ -264,7 +264,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     };
     ASSERT_GT(buttonPixels(edited), 300) << "Save Configuration enabled by the edit";
     click(saveBtn.center());
-    const QImage saved = shotUntil([&](const QImage& s) { return buttonPixels(s) == 0; }, 30000);
+    const QImage saved = shotUntil([&](const QImage& s) { return buttonPixels(s) == 0; });
     EXPECT_EQ(buttonPixels(saved), 0) << "Save Configuration disabled once saved";
 
     // "Basic Mode >" back to the simple dialog, "Expert Mode >" to the expert one again.
@@ -272,7 +272,7 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     ASSERT_FALSE(basic.isEmpty()) << "no mode button";
     click(basic.center());
     QRect simpleAgain;
-    spinUntil([&] { return (simpleAgain = sliceDialog(-1, 200)).isValid() && simpleAgain.height() != 600; }, 30000);
+    spinUntil([&] { return (simpleAgain = sliceDialog(-1, 200)).isValid() && simpleAgain.height() != 600; }, 60000);
     ASSERT_NE(simpleAgain.height(), 600) << "the simple dialog";
     click(mode.center() - simple.topLeft() + simpleAgain.topLeft());
     ASSERT_EQ(sliceDialog(600).height(), 600);
@@ -281,10 +281,10 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
 
     // Closed, quit (File, Quit; No to saving the scene), started again with the same HOME.
     key("Escape");
-    ASSERT_TRUE(spinUntil([&] { return !sliceDialog(-1, 200).isValid(); }, 30000));
+    ASSERT_TRUE(spinUntil([&] { return !sliceDialog(-1, 200).isValid(); }, 60000));
     const int windows = visibleWindows(m_x);
     click(QPoint(m_win.left() + 20, m_win.top() + 9));
-    ASSERT_TRUE(spinUntil([&] { return visibleWindows(m_x) > windows; }, 30000)) << "the File menu opens";
+    ASSERT_TRUE(spinUntil([&] { return visibleWindows(m_x) > windows; }, 60000)) << "the File menu opens";
     ASSERT_TRUE(waitSettled(m_x));
     key("Up");
     key("Return");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Exposed.h"
 #include "workspace/ModelRenameDlg.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(ModelRenameDlgTest, OkTakesAnyNonEmptyTextAsItStands)
         dlg.setName("old.stl");
         EXPECT_EQ(dlg.lineEdit()->text(), "old.stl");
         dlg.open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ASSERT_TRUE(waitExposed(&dlg));
         dlg.lineEdit()->clear();
         QTest::keyClicks(dlg.lineEdit(), c.typed);
         QTest::mouseClick(dlg.okButton(), Qt::LeftButton);

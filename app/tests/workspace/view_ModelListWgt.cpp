@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "Exposed.h"
 #include "BoxTestKit.h"
 #include "KitTestKit.h"
 #include "SideMenuTestKit.h"
@@ -22,7 +23,7 @@ protected:
         m_list->move(20, 80);
         m_list->hide();
         m_host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+        ASSERT_TRUE(waitExposed(&m_host));
     }
     void TearDown() override
     {

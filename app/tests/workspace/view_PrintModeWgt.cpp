@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Exposed.h"
 #include "ComTestKit.h"
 #include "ViewTestKit.h"
 #include "back/core/UiStateMgr.h"
@@ -28,7 +29,7 @@ protected:
         m_wgt = std::make_unique<PrintModeWgt>(&m_host);
         m_wgt->move(200, 500);
         m_host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+        ASSERT_TRUE(waitExposed(&m_host));
     }
     void TearDown() override
     {
