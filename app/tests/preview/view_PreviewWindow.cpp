@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "DisplayKit.h"
 #include "GcodeTestKit.h"
 #include "MainWindow.h"
 #include "OverlayMenu.h"
@@ -93,11 +94,7 @@ TEST_F(PreviewWindowTest, OpenedSlicedFileShowsThePanelsAndTheLayerControlsSteer
     QTest::keyClick(layers->layerSlider(), Qt::Key_End);
     const QImage whole = shot();
     const QRect scene(0, 0, frame.width(), layers->y() - 10);
-    int changed = 0;
-    for (int y = scene.top(); y < scene.bottom(); y += 2)
-        for (int x = scene.left(); x < scene.right(); x += 2)
-            changed += first.pixel(x, y) != whole.pixel(x, y);
-    EXPECT_GT(changed, 200) << "the upper 29 layers are drawn at the top layer only";
+    EXPECT_GT(changedPixels(first, whole, scene), 200) << "the upper 29 layers are drawn at the top layer only";
     EXPECT_EQ(whole, frame);
 }
 
@@ -306,11 +303,7 @@ TEST_F(PreviewWindowTest, AnotherProgramsVaseShowsItsWallTurnByTurn)
     EXPECT_EQ(layers->layerBox()->text(), "2 / 0.5944mm");
     const QImage second = shot();
     const QRect scene(0, 0, top.width(), layers->y() - 10);
-    int changed = 0;
-    for (int y = scene.top(); y < scene.bottom(); y += 2)
-        for (int x = scene.left(); x < scene.right(); x += 2)
-            changed += top.pixel(x, y) != second.pixel(x, y);
-    EXPECT_GT(changed, 200) << "the wall above the second layer is not drawn";
+    EXPECT_GT(changedPixels(top, second, scene), 200) << "the wall above the second layer is not drawn";
 }
 
 }  // namespace

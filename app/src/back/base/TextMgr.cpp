@@ -4,7 +4,6 @@
 #include <QMutex>
 #include <QTranslator>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,9 +27,8 @@ FirstLanguage& firstLanguage()
     return first;
 }
 
-// Tables made so far (0 or 1), counted under FirstLanguage::lock: tells
-// setLanguage whether its own lookup made the table.
-std::atomic<int> g_tablesMade{0};
+// Set under FirstLanguage::lock once the table reads its first language.
+bool g_tableMade = false;
 
 } // namespace
 
@@ -41,7 +39,7 @@ TextMgr::TextMgr()
         QMutexLocker locker(&first.lock);
         m_code = first.code;
         m_languageNoColon = first.noColon;
-        ++g_tablesMade;
+        g_tableMade = true;
     }
     loadQm();
     setupText();
@@ -116,18 +114,18 @@ void TextMgr::retranslate()
 
 void TextMgr::setLanguage(const QString& code, bool noColon)
 {
-    int made = 0;
+    bool made = false;
     {
         // Under the lock the table reads it with: made before this, or made
-        // with this language.
+        // with this language (or a later call's).
         FirstLanguage& first = firstLanguage();
         QMutexLocker locker(&first.lock);
         first.code = code;
         first.noColon = noColon;
-        made = g_tablesMade.load();
+        made = g_tableMade;
     }
     TextMgr* self = Singleton<TextMgr>::instance();
-    if (made == 0 && g_tablesMade.load() != 0)
+    if (!made)
         return;  // made just now, in this language
     {
         QWriteLocker locker(&self->m_lock);
