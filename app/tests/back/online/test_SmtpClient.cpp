@@ -59,7 +59,9 @@ protected:
     }
     smtpsim::Session session()
     {
-        EXPECT_TRUE(server->wait_ended(1, 5000));
+        // The client's close may still have bytes to write first, which takes the
+        // event loop: it runs while waiting.
+        EXPECT_TRUE(spinFor([this] { return server->wait_ended(1, 0); }));
         const auto all = server->sessions();
         return all.empty() ? smtpsim::Session() : all.back();
     }
