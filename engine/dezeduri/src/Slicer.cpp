@@ -122,23 +122,6 @@ Paths closeOpen(const Path& loop)
     return Paths{p};
 }
 
-// Positive for a mesh whose faces face outwards.
-double signedVolume(const zqmesh::Mesh& mesh)
-{
-    const auto& v = mesh.m_vertices;
-    const auto& idx = mesh.m_indices;
-    double sum = 0.0;
-    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-        const zqmesh::Vector3& a = v[idx[t]];
-        const zqmesh::Vector3& b = v[idx[t + 1]];
-        const zqmesh::Vector3& c = v[idx[t + 2]];
-        sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
-               double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
-               double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
-    }
-    return sum / 6.0;
-}
-
 // A fixed pseudo-random number in [0, 1) for a pair of integers: the same input always gives
 // the same output.
 double hash01(uint64_t a, uint64_t b)
@@ -263,7 +246,8 @@ private:
     std::function<void(double)> progress;
     std::mutex progressMutex;
     double w;
-    size_t openChains = 0;  // cut chains left open, every plane of every model
+    size_t openChains = 0;  // cut outlines the settings left open, every plane of every model
+    std::vector<int> openLayers;  // the layer numbers of those outlines
     Paths box;
 
     int toolOf(const SliceModel& m) const { return s.dittoPrint.enable ? 0 : m.spec.extruder; }
@@ -464,14 +448,13 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
             for (Path& p : loops) dst.push_back(std::move(p));
         };
         if (m.mesh) {
-            size_t open = 0;
+            std::vector<size_t> open;
             std::vector<Paths> cut = sliceMesh(*m.mesh, planes, fix, s.precision / 2.0, threads, &open);
-            openChains += open;
-            // A mesh turned inside out as a whole cuts to clockwise loops: its solid is still
-            // inside them.
-            if (signedVolume(*m.mesh) < 0.0)
-                for (Paths& loops : cut)
-                    for (Path& loop : loops) std::reverse(loop.begin(), loop.end());
+            for (size_t i = 0; i < planes.size(); ++i) {
+                if (open[i] == 0) continue;
+                openChains += open[i];
+                openLayers.push_back(g.firstMarker + int(planeLayer[i]));
+            }
             for (size_t i = 0; i < planes.size(); ++i) put(i, std::move(cut[i]));
         } else if (m.slc && m.slc->layerThickness > 0.0f) {
             const double t = m.slc->layerThickness;
@@ -1672,6 +1655,9 @@ SlicePlan Planner::run()
     }
 
     plan.openOutlines = openChains;
+    std::sort(openLayers.begin(), openLayers.end());
+    openLayers.erase(std::unique(openLayers.begin(), openLayers.end()), openLayers.end());
+    plan.openLayers = std::move(openLayers);
     // First-layer footprint of everything, for the adhesion.
     Paths footprint = towerPaths;
     for (const auto& cuts : allCuts)

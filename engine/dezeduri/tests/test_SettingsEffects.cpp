@@ -396,6 +396,16 @@ Check appears(const std::string& prefix)
         return std::string();
     };
 }
+// The engine's warning that outlines were closed beyond fixOpenPoly's limits.
+Check warnsOfOpenOutlines()
+{
+    return [](const SliceOutcome& b, const SliceOutcome& c) {
+        const std::string warning = "dezeduri: warning: holes in the mesh leave outlines open on ";
+        if (c.err.find(warning) == std::string::npos) return "no warning of open outlines: " + c.err;
+        if (b.err.find(warning) != std::string::npos) return "the warning was there already: " + b.err;
+        return std::string();
+    };
+}
 Check vanishes(const std::string& prefix)
 {
     return [=](const SliceOutcome& b, const SliceOutcome& c) {
@@ -488,8 +498,8 @@ const std::vector<Case>& cases()
         {"gcodeTransform.transZ", "cube", SET(s.gcodeTransform.enable = true), SET(s.gcodeTransform.transZ = 0.5f), more(F(firstModelZ(o)), "first layer height")},
         // fixOpenPoly
         {"fixOpenPoly.enable", "open", none, SET(s.fixOpenPoly.enable = false), less(F(o.code == 0 ? fil(o, nullptr) : 0), "filament")},
-        {"fixOpenPoly.maxGapDist", "open", none, SET(s.fixOpenPoly.maxGapDist = 0.5f), less(F(o.code == 0 ? fil(o, nullptr) : 0), "filament")},
-        {"fixOpenPoly.maxGapRatio", "open", none, SET(s.fixOpenPoly.maxGapRatio = 0.01f), less(F(o.code == 0 ? fil(o, nullptr) : 0), "filament")},
+        {"fixOpenPoly.maxGapDist", "open", none, SET(s.fixOpenPoly.maxGapDist = 0.5f), warnsOfOpenOutlines()},
+        {"fixOpenPoly.maxGapRatio", "open", none, SET(s.fixOpenPoly.maxGapRatio = 0.01f), warnsOfOpenOutlines()},
         // modelTransform
         {"modelTransform.enable", "cube", SET(s.modelTransform.scaleX = 1.5f), SET(s.modelTransform.enable = true), more(F(extent(o, nullptr, 'x', true)), "x extent")},
         {"modelTransform.scaleX", "cube", SET(s.modelTransform.enable = true), SET(s.modelTransform.scaleX = 1.5f), more(F(extent(o, nullptr, 'x', true)), "x extent")},
