@@ -104,7 +104,7 @@ const std::vector<SettingMeaning>& settingsTable()
         {"infill.sparseExtrusionRatio", "flow multiplier of sparse infill", nullptr},
         {"infill.firstExtrusionRatio", "flow multiplier of infill on the first layer", nullptr},
         {"infill.decSpeedAreaThreshold", "infill of islands smaller than this (mm^2) slows down in proportion to their area", nullptr},
-        {"bridge.enable", "solid regions over air print as bridges: lines in the one direction that lands them on the model below at both ends, reaching 3 mm onto it", nullptr},
+        {"bridge.enable", "solid regions over air print as bridges: lines in the one direction that lands them on the model below at both ends, reaching 3 mm onto it (a narrower support up to its far edge)", nullptr},
         {"bridge.minArea", "least area of a bridge (mm^2)", nullptr},
         {"bridge.speedRatio", "bridge speed as a share of baseSpeed", nullptr},
         {"bridge.angleResolution", "bridge directions tried, this many degrees apart", nullptr},

@@ -1067,16 +1067,32 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
     const double solidAngle = s.infill.startAngle + (marker % 2 ? s.infill.crossAngle : 0);
 
     // Bridges: solid regions over air, big enough, each printed in the one direction that
-    // lands its lines on the model below at both ends, reaching onto it.
+    // lands its lines on the model below at both ends, reaching kBridgeAnchor onto it. The
+    // model below is no skin of this layer (a line width of it is), so the reach is taken from
+    // the whole infill area; it stays on what carries the bridge, never past a narrow
+    // support's far edge.
     if (!ctx.overhang.empty() && !first && !solid.empty()) {
         const Paths air = intersection(solid, ctx.overhang);
         Feature f = feature(Structure::InfillBridge, w, t, solidRatio, capSpeed(base * s.bridge.speedRatio, li));
         Paths bridged;
-        for (Paths& piece : islands(air)) {
-            if (areaMm2(piece) < s.bridge.minArea) continue;
-            const Paths span = difference(intersection(offset(piece, kBridgeAnchor), solid), bridged);
+        // The largest first: of a support two bridges reach, the first takes what it reaches.
+        std::vector<Paths> pieces = islands(air);
+        std::vector<double> areas(pieces.size());
+        for (size_t k = 0; k < pieces.size(); ++k) areas[k] = areaMm2(pieces[k]);
+        std::vector<size_t> order(pieces.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return areas[a] > areas[b]; });
+        for (size_t k : order) {
+            const Paths& piece = pieces[k];
+            if (areas[k] < s.bridge.minArea) continue;
+            // The piece stops half a line short of the model below (the overhang's margin).
+            const Paths carried = unite(offset(piece, 0.5 * w), ctx.below);
+            const Paths reach = intersection(intersection(offset(piece, kBridgeAnchor + 0.5 * w), area), carried);
+            // The direction is chosen on the whole reach, whichever bridge took a shared
+            // support.
+            const Paths span = difference(reach, bridged);
             if (span.empty()) continue;
-            const double angle = bridgeAngle(piece, span, ctx.below);
+            const double angle = bridgeAngle(piece, reach, ctx.below);
             double spacing = w;
             for (OrderedPath& op : orderPaths(asPaths(fillLinesEven(span, angle, w, spacing), false), from, false)) {
                 op.widths.assign(op.pts.size(), float(spacing));
@@ -1085,7 +1101,11 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
             bridged = unite(bridged, span);
         }
         if (!f.paths.empty()) out.push_back(std::move(f));
-        if (!bridged.empty()) solid = difference(solid, bridged);
+        if (!bridged.empty()) {
+            solid = difference(solid, bridged);
+            sparse = difference(sparse, bridged);
+            area = difference(area, bridged);
+        }
     }
     if (!solid.empty()) {
         // Top surfaces print at most at the top speed.
