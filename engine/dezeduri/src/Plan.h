@@ -13,6 +13,7 @@ namespace dezeduri {
 enum class Structure {
     ShellOuter,
     ShellInner,
+    ShellHole,  // the outermost loop round a hole: a visible wall, named as an outer shell
     InfillSolid,
     InfillSparse,
     InfillBridge,

@@ -19,6 +19,9 @@ const char* structureName(Structure s)
     switch (s) {
     case Structure::ShellOuter: return "shell-outer";
     case Structure::ShellInner: return "shell-inner";
+    // The preview knows walls as outer (the surface) and inner shells; a hole's own wall is
+    // surface.
+    case Structure::ShellHole: return "shell-outer";
     case Structure::InfillSolid: return "infill-solid";
     case Structure::InfillSparse: return "infill-sparse";
     case Structure::InfillBridge: return "infill-bridge";
@@ -824,7 +827,7 @@ void Planner::shellFeatures(const Paths& island, const ShellSet& shells, size_t 
                 }
             }
             const bool outerLoop = l.depth == 0 && l.outerContour;
-            Feature f = feature(outerLoop ? Structure::ShellOuter : Structure::ShellInner,
+            Feature f = feature(outerLoop ? Structure::ShellOuter : l.depth == 0 ? Structure::ShellHole : Structure::ShellInner,
                                 l.depth == 0 ? w : innerWidth, t, ratio,
                                 outerLoop ? outerSpeed : l.depth == 0 ? visibleSpeed : innerSpeed);
             f.shell = true;

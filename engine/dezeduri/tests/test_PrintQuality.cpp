@@ -444,6 +444,34 @@ TEST_F(PrintQuality, AModelOfOnlyOpenSurfacesIsRefusedSayingSo)
     }
 }
 
+TEST_F(PrintQuality, ShellLoopsAreNamedByTheirDepthTheWallsRoundHolesAsOuterShells)
+{
+    // The preview colours the surface's loops as outer shells and the loops behind them as
+    // inner shells; a hole's wall is surface.
+    const auto meshes = std::vector<MeshPtr>{fixtures::prism(holesPlate(), 0, 3)};
+    const auto s = measured();
+    const SliceOutcome r = slice(meshes, s);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const check::Sections model(raw(meshes));
+    int holeWalls = 0;
+    for (size_t i = 1; i < r.parsed.layers.size(); ++i) {
+        const check::Layer& L = r.parsed.layers[i];
+        const auto cut = model.cut(L.z - L.thickness / 2);
+        for (const check::Move& m : L.moves) {
+            if (!m.extrudes() || m.structure.rfind("shell-", 0) != 0) continue;
+            const double x = (m.x0 + m.x1) / 2, y = (m.y0 + m.y1) / 2;
+            const double d = check::Sections::distance(cut, x, y);
+            if (m.structure == "shell-outer") {
+                EXPECT_NEAR(d, s.pathWidth / 2, 0.1) << "layer " << i + 1 << " at (" << x << ", " << y << ")";
+                holeWalls += std::hypot(x, y) < 16.0 && std::fabs(x) < 16.5 && std::fabs(y) < 13.5;
+            } else {
+                EXPECT_GT(d, s.pathWidth) << "layer " << i + 1 << ": " << m.structure << " at (" << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_GT(holeWalls, 0);
+}
+
 TEST_F(PrintQuality, SolidRegionsGetTheirVolumeWithoutBeadsOnEachOther)
 {
     for (const QualityModel& q : qualityModels()) {
