@@ -196,7 +196,7 @@ int slice(const EngineArgs& args, const SliceSettings& settings, unsigned thread
     if (!hasWork(plan)) {
         say(err, plan.openOutlines > 0
                      ? "nothing to print: the models' outlines are open (holes in the mesh) and "
-                       "fixOpenPoly did not close them"
+                       "enclose nothing when closed"
                      : "nothing to print: the models give no layer inside the build volume");
         return ExitNothing;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -315,22 +316,24 @@ MeshPtr scannedTube(const std::vector<WallHole>& holes)
     };
     auto& idx = m->m_indices;
     auto tri = [&](uint32_t a, uint32_t b, uint32_t c) { idx.insert(idx.end(), {a, b, c}); };
-    for (int row = 0; row < kRows; ++row) {
-        for (int i = 0; i < kOuter; ++i) {
-            if (holed(false, row, i)) continue;
-            const uint32_t a = outer[row] + i, b = outer[row] + (i + 1) % kOuter;
-            const uint32_t c = outer[row + 1] + (i + 1) % kOuter, d = outer[row + 1] + i;
-            tri(a, b, c);
-            tri(a, c, d);
-        }
-        for (int j = 0; j < kBore; ++j) {
-            if (holed(true, row, j)) continue;
-            const uint32_t a = bore[row] + j, b = bore[row] + (j + 1) % kBore;
-            const uint32_t c = bore[row + 1] + (j + 1) % kBore, d = bore[row + 1] + j;
-            tri(a, c, b);
-            tri(a, d, c);
-        }
-    }
+    // A wall of quads from row to row, facing away from the axis (the bore's towards it).
+    auto wall = [&](const std::vector<uint32_t>& ring, int n, bool inBore) {
+        for (int row = 0; row < kRows; ++row)
+            for (int i = 0; i < n; ++i) {
+                if (holed(inBore, row, i)) continue;
+                const uint32_t a = ring[row] + i, b = ring[row] + (i + 1) % n;
+                const uint32_t c = ring[row + 1] + (i + 1) % n, d = ring[row + 1] + i;
+                if (inBore) {
+                    tri(a, c, b);
+                    tri(a, d, c);
+                } else {
+                    tri(a, b, c);
+                    tri(a, c, d);
+                }
+            }
+    };
+    wall(outer, kOuter, false);
+    wall(bore, kBore, true);
     // The ring caps, two outer segments to each bore segment, facing down and up.
     for (int cap : {0, kRows})
         for (int j = 0; j < kBore; ++j) {
@@ -386,17 +389,21 @@ TEST_F(PrintQuality, AMeshWithHolesInItsWallsPrintsEveryLayerInsideItsSectionAnd
         float maxGap;
         std::vector<std::pair<double, double>> closedBeyond;  // heights of the layers to name
     };
+    const MeshPtr tube = scannedTube(holes), intactTube = scannedTube({});
     const Case cases[] = {
-        {"tube, mending on", scannedTube(holes), scannedTube({}), true, 10, {{2.5, 4}, {4.5, 8}}},
-        {"tube, mending off", scannedTube(holes), scannedTube({}), false, 10, {{2.5, 4}, {4.5, 8}, {8, 9.5}}},
+        {"tube, mending on", tube, intactTube, true, 10, {{2.5, 4}, {4.5, 8}}},
+        {"tube, mending off", tube, intactTube, false, 10, {{2.5, 4}, {4.5, 8}, {8, 9.5}}},
         {"cube without a side, gaps beyond mending", sideless, fixtures::cube(10, 0, 0, 0), true, 5, {{0, 10}}},
     };
+    // The intact models, closed, slice alike whatever the mending settings.
+    std::map<const zqmesh::Mesh*, SliceOutcome> intactSlices;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = measured();
         s.fixOpenPoly.enable = c.mend;
         s.fixOpenPoly.maxGapDist = c.maxGap;
-        const SliceOutcome whole = slice({c.intact}, s);
+        if (!intactSlices.count(c.intact.get())) intactSlices[c.intact.get()] = slice({c.intact}, s);
+        const SliceOutcome& whole = intactSlices[c.intact.get()];
         const SliceOutcome r = slice({c.sliced}, s);
         ASSERT_EQ(whole.code, 0) << whole.err;
         ASSERT_EQ(r.code, 0) << r.err;
