@@ -827,8 +827,9 @@ void Planner::shellFeatures(const Paths& island, const ShellSet& shells, size_t 
                 }
             }
             const bool outerLoop = l.depth == 0 && l.outerContour;
-            Feature f = feature(outerLoop ? Structure::ShellOuter : l.depth == 0 ? Structure::ShellHole : Structure::ShellInner,
-                                l.depth == 0 ? w : innerWidth, t, ratio,
+            const Structure kind = outerLoop ? Structure::ShellOuter
+                                   : l.depth == 0 ? Structure::ShellHole : Structure::ShellInner;
+            Feature f = feature(kind, l.depth == 0 ? w : innerWidth, t, ratio,
                                 outerLoop ? outerSpeed : l.depth == 0 ? visibleSpeed : innerSpeed);
             f.shell = true;
             from = op.pts.front();
@@ -1070,10 +1071,10 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
     const double solidAngle = s.infill.startAngle + (marker % 2 ? s.infill.crossAngle : 0);
 
     // Bridges: solid regions over air, big enough, each printed in the one direction that
-    // lands its lines on the model below at both ends, reaching kBridgeAnchor onto it. The
-    // model below is no skin of this layer (a line width of it is), so the reach is taken from
-    // the whole infill area; it stays on what carries the bridge, never past a narrow
-    // support's far edge.
+    // lands its lines on the model below at both ends, reaching kBridgeAnchor onto it. Over
+    // the model below this layer is sparse infill but for a line width of skin, so the reach
+    // is taken from the whole infill area; it stays on what carries the bridge, never past a
+    // narrow support's far edge.
     if (!ctx.overhang.empty() && !first && !solid.empty()) {
         const Paths air = intersection(solid, ctx.overhang);
         Feature f = feature(Structure::InfillBridge, w, t, solidRatio, capSpeed(base * s.bridge.speedRatio, li));
