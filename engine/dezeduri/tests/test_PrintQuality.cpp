@@ -315,7 +315,10 @@ MeshPtr scannedTube(const std::vector<WallHole>& holes)
         return false;
     };
     auto& idx = m->m_indices;
-    auto tri = [&](uint32_t a, uint32_t b, uint32_t c) { idx.insert(idx.end(), {a, b, c}); };
+    // A face, its corners counter-clockwise seen from outside, or the other way round.
+    auto face = [&](bool asGiven, uint32_t a, uint32_t b, uint32_t c) {
+        idx.insert(idx.end(), {a, asGiven ? b : c, asGiven ? c : b});
+    };
     // A wall of quads from row to row, facing away from the axis (the bore's towards it).
     auto wall = [&](const std::vector<uint32_t>& ring, int n, bool inBore) {
         for (int row = 0; row < kRows; ++row)
@@ -323,13 +326,8 @@ MeshPtr scannedTube(const std::vector<WallHole>& holes)
                 if (holed(inBore, row, i)) continue;
                 const uint32_t a = ring[row] + i, b = ring[row] + (i + 1) % n;
                 const uint32_t c = ring[row + 1] + (i + 1) % n, d = ring[row + 1] + i;
-                if (inBore) {
-                    tri(a, c, b);
-                    tri(a, d, c);
-                } else {
-                    tri(a, b, c);
-                    tri(a, c, d);
-                }
+                face(!inBore, a, b, c);
+                face(!inBore, a, c, d);
             }
     };
     wall(outer, kOuter, false);
@@ -339,15 +337,9 @@ MeshPtr scannedTube(const std::vector<WallHole>& holes)
         for (int j = 0; j < kBore; ++j) {
             const uint32_t b0 = bore[cap] + j, b1 = bore[cap] + (j + 1) % kBore;
             const uint32_t o0 = outer[cap] + 2 * j, o1 = outer[cap] + 2 * j + 1, o2 = outer[cap] + (2 * j + 2) % kOuter;
-            if (cap == kRows) {
-                tri(b0, o0, o1);
-                tri(b0, o1, b1);
-                tri(b1, o1, o2);
-            } else {
-                tri(b0, o1, o0);
-                tri(b0, b1, o1);
-                tri(b1, o2, o1);
-            }
+            face(cap == kRows, b0, o0, o1);
+            face(cap == kRows, b0, o1, b1);
+            face(cap == kRows, b1, o1, o2);
         }
     m->generateNormal();
     m->updateBoundingBox();
