@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace dezeduri {
 
@@ -141,17 +142,73 @@ bool insideComb(const CombRegion& r, const IntPoint& p)
     return winding != 0;
 }
 
+namespace {
+
+// Within `reach` units of the region's boundary.
+bool nearBoundary(const CombRegion& r, const IntPoint& p, double reach)
+{
+    const cInt span = cInt(std::ceil(reach));
+    const IntPoint lo(p.X - span, p.Y - span), hi(p.X + span, p.Y + span);
+    for (size_t i = 0; i < r.paths.size(); ++i) {
+        if (!boxesMeet(r.boxes[i], lo, hi)) continue;
+        const Path& path = r.paths[i];
+        const size_t n = path.size();
+        if (forEdgesNear(r, i, lo, hi, [&](size_t k) {
+                const IntPoint& c = path[k];
+                const IntPoint& d = path[(k + 1) % n];
+                const double dx = double(d.X - c.X), dy = double(d.Y - c.Y), len2 = dx * dx + dy * dy;
+                const double t = len2 > 0 ? std::clamp((double(p.X - c.X) * dx + double(p.Y - c.Y) * dy) / len2, 0.0, 1.0) : 0.0;
+                return std::hypot(double(p.X - c.X) - t * dx, double(p.Y - c.Y) - t * dy) <= reach;
+            }))
+            return true;
+    }
+    return false;
+}
+
+// How far (units) a boundary vertex may lie off a way and still count as on it: the grid's
+// rounding of a slanted edge.
+constexpr double kOnWay = 2.0;
+
+} // namespace
+
 bool segmentInsideComb(const CombRegion& r, const IntPoint& a, const IntPoint& b)
 {
     if (!insideComb(r, a)) return false;
+    // Boundary vertices lying on the way, as fractions along it. A way that runs along an
+    // edge and on straight across the mouth of a notch (the boundary turns away at a vertex
+    // on the way and comes back at another) crosses no edge by the tie-break of `crosses`,
+    // or by a unit of rounding: the pieces between such vertices are tested one by one.
+    // Empty on nearly every call.
+    std::vector<double> on;
+    const double len2 = double(b.X - a.X) * double(b.X - a.X) + double(b.Y - a.Y) * double(b.Y - a.Y);
+    const double len = std::sqrt(len2);
     for (size_t i = 0; i < r.paths.size(); ++i) {
         if (!boxesMeet(r.boxes[i], a, b)) continue;
         const Path& path = r.paths[i];
         const size_t n = path.size();
-        if (forEdgesNear(r, i, a, b, [&](size_t k) { return crosses(a, b, path[k], path[(k + 1) % n]); }))
+        const bool crossed = forEdgesNear(r, i, a, b, [&](size_t k) {
+            const IntPoint& c = path[k];
+            if (crosses(a, b, c, path[(k + 1) % n])) return true;
+            if (std::fabs(cross(a, b, c)) <= kOnWay * len) {
+                const double t = (double(c.X - a.X) * double(b.X - a.X) + double(c.Y - a.Y) * double(b.Y - a.Y)) / len2;
+                if (t > 0.0 && t < 1.0) on.push_back(t);
+            }
             return false;
+        });
+        if (crossed) return false;
     }
-    return insideComb(r, IntPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2));
+    if (on.empty()) return insideComb(r, IntPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2));
+    on.push_back(0.0);
+    on.push_back(1.0);
+    std::sort(on.begin(), on.end());
+    for (size_t k = 0; k + 1 < on.size(); ++k) {
+        if (on[k + 1] <= on[k]) continue;
+        const double t = (on[k] + on[k + 1]) / 2.0;
+        const IntPoint m(a.X + cInt(std::llround(t * double(b.X - a.X))), a.Y + cInt(std::llround(t * double(b.Y - a.Y))));
+        // A piece along an edge may lie a unit of rounding outside it.
+        if (!insideComb(r, m) && !nearBoundary(r, m, kOnWay + 1.0)) return false;
+    }
+    return true;
 }
 
 bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& route)
