@@ -22,6 +22,11 @@ struct CombRegion {
     std::vector<std::vector<std::array<cInt, 4>>> blocks;  // per contour, per run of edges
     std::vector<bool> positive;                            // orientation per contour
     std::array<cInt, 4> box{};
+    // With many contours (a layer of many islands or holes): the contours whose boxes meet
+    // each cell of a grid over the box, so that a test looks at the few near it.
+    long nx = 0, ny = 0;
+    cInt cellX = 1, cellY = 1;
+    std::vector<std::vector<uint32_t>> cells;
 };
 
 CombRegion makeCombRegion(const Paths& region);
