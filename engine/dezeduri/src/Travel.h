@@ -15,7 +15,7 @@ constexpr double kRetractDistUnit = 20.0;
 
 // A region that travels keep to, with the bounding boxes of its contours and of runs of
 // kCombBlock edges along each, so that a test skips the edges far from the points asked about.
-constexpr size_t kCombBlock = 32;
+constexpr size_t kCombBlock = 8;
 struct CombRegion {
     Paths paths;
     std::vector<std::array<cInt, 4>> boxes;  // min x, min y, max x, max y per contour
