@@ -48,6 +48,8 @@ std::vector<std::shared_ptr<zqmesh::Mesh>> letters(const std::vector<std::vector
     return parts;
 }
 
+} // namespace
+
 std::shared_ptr<zqmesh::Mesh> sponge(float size, int level)
 {
     // Cubes of the sponge: a cell stays unless two of its three digits (base 3) are 1 at
@@ -67,8 +69,6 @@ std::shared_ptr<zqmesh::Mesh> sponge(float size, int level)
             }
     return merged(cubes);
 }
-
-} // namespace
 
 std::shared_ptr<zqmesh::Mesh> onCorner(const zqmesh::Mesh& mesh)
 {
