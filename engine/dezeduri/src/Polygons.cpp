@@ -1,6 +1,7 @@
 #include "Polygons.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace dezeduri {
@@ -38,14 +39,33 @@ Paths unionNonZero(const Paths& paths) { return boolean(ctUnion, paths, {}, pftN
 Paths unionEvenOdd(const Paths& paths) { return boolean(ctUnion, paths, {}, pftEvenOdd); }
 Paths unionPositive(const Paths& paths) { return boolean(ctUnion, paths, {}, pftPositive); }
 Paths unite(const Paths& a, const Paths& b) { return boolean(ctUnion, a, b, pftNonZero); }
+namespace {
+
+// Whether the boxes around two regions are apart: then nothing of one touches the other.
+bool apart(const Paths& a, const Paths& b)
+{
+    auto box = [](const Paths& r) {
+        cInt b[4] = {std::numeric_limits<cInt>::max(), std::numeric_limits<cInt>::max(),
+                     std::numeric_limits<cInt>::min(), std::numeric_limits<cInt>::min()};
+        for (const Path& p : r)
+            for (const IntPoint& q : p)
+                b[0] = std::min(b[0], q.X), b[1] = std::min(b[1], q.Y), b[2] = std::max(b[2], q.X), b[3] = std::max(b[3], q.Y);
+        return std::array<cInt, 4>{b[0], b[1], b[2], b[3]};
+    };
+    const auto x = box(a), y = box(b);
+    return x[2] < y[0] || y[2] < x[0] || x[3] < y[1] || y[3] < x[1];
+}
+
+} // namespace
+
 Paths difference(const Paths& a, const Paths& b)
 {
-    if (b.empty()) return a;
+    if (b.empty() || apart(a, b)) return a;
     return boolean(ctDifference, a, b, pftNonZero);
 }
 Paths intersection(const Paths& a, const Paths& b)
 {
-    if (a.empty() || b.empty()) return {};
+    if (a.empty() || b.empty() || apart(a, b)) return {};
     return boolean(ctIntersection, a, b, pftNonZero);
 }
 

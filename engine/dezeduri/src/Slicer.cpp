@@ -339,24 +339,51 @@ void orderIslands(std::vector<Paths>& parts, IntPoint& at)
 {
     std::vector<Paths> out;
     out.reserve(parts.size());
-    std::vector<char> done(parts.size(), 0);
+    // The box of each outline bounds the distance to it from below: only the islands whose
+    // box is no farther than the best distance found are measured (with thousands of
+    // islands, measuring each against each cost the square of their outlines).
+    std::vector<std::array<cInt, 4>> boxes;
+    boxes.reserve(parts.size());
+    for (const Paths& part : parts) {
+        std::array<cInt, 4> b{part[0][0].X, part[0][0].Y, part[0][0].X, part[0][0].Y};
+        for (const IntPoint& p : part[0])
+            b = {std::min(b[0], p.X), std::min(b[1], p.Y), std::max(b[2], p.X), std::max(b[3], p.Y)};
+        boxes.push_back(b);
+    }
+    auto boxDistance = [&](size_t k) {
+        const auto& b = boxes[k];
+        const double dx = double(std::max<cInt>({b[0] - at.X, cInt(0), at.X - b[2]}));
+        const double dy = double(std::max<cInt>({b[1] - at.Y, cInt(0), at.Y - b[3]}));
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    // 0 inside the island, else the distance to its outline's nearest vertex.
+    auto distance = [&](size_t k) {
+        if (pointInRegion(parts[k], at)) return 0.0;
+        double d = std::numeric_limits<double>::max();
+        for (const IntPoint& p : parts[k][0]) d = std::min(d, dist(at, p));
+        return d;
+    };
+    std::vector<size_t> left(parts.size());
+    for (size_t k = 0; k < left.size(); ++k) left[k] = k;
+    std::vector<double> bound(parts.size());
     for (size_t n = 0; n < parts.size(); ++n) {
-        size_t best = parts.size();
-        double bestD = 0.0;
-        for (size_t k = 0; k < parts.size(); ++k) {
-            if (done[k]) continue;
-            double d = 0.0;
-            if (!pointInRegion(parts[k], at)) {
-                d = std::numeric_limits<double>::max();
-                for (const IntPoint& p : parts[k][0]) d = std::min(d, dist(at, p));
-            }
-            if (best == parts.size() || d < bestD) best = k, bestD = d;
+        // The nearest island, the first of them on a tie.
+        size_t nearest = 0;
+        for (size_t i = 0; i < left.size(); ++i) {
+            bound[i] = boxDistance(left[i]);
+            if (bound[i] < bound[nearest]) nearest = i;
         }
-        done[best] = 1;
+        size_t best = left[nearest];
+        double bestD = distance(best);
+        for (size_t i = 0; i < left.size(); ++i) {
+            const size_t k = left[i];
+            if (i == nearest || bound[i] > bestD * (1.0 + 1e-12) + 1e-9) continue;
+            const double d = distance(k);
+            if (d < bestD || (d == bestD && k < best)) best = k, bestD = d;
+        }
+        left.erase(std::find(left.begin(), left.end(), best));
         const Path& outer = parts[best][0];
-        cInt x0 = outer[0].X, y0 = outer[0].Y, x1 = x0, y1 = y0;
-        for (const IntPoint& p : outer)
-            x0 = std::min(x0, p.X), y0 = std::min(y0, p.Y), x1 = std::max(x1, p.X), y1 = std::max(y1, p.Y);
+        const cInt x0 = boxes[best][0], y0 = boxes[best][1], x1 = boxes[best][2], y1 = boxes[best][3];
         const IntPoint middle((x0 + x1) / 2, (y0 + y1) / 2);
         at = outer[0];
         for (const IntPoint& p : outer)
