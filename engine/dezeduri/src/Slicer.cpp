@@ -1696,7 +1696,8 @@ std::vector<CombRegion> Planner::combPieces(const Paths& region, const Paths& pa
     // The models and the rest (supports, adhesion, towers) are kept apart: a way from one to
     // the other leaves the part.
     Paths pieces[2] = {offset(parts, -inset), {}};
-    pieces[1] = parts.empty() ? offset(region, -inset) : offset(difference(region, parts), -inset);
+    // Most layers print nothing beside the models: the rest is empty without a boolean.
+    if (region != parts) pieces[1] = parts.empty() ? offset(region, -inset) : offset(difference(region, parts), -inset);
     for (Paths& inside : pieces) {
         if (inside.empty()) continue;
         // One region serves: a way between two islands leaves through one contour and comes
