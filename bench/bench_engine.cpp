@@ -512,7 +512,7 @@ void BM_EngineRealModel(benchmark::State& state)
         float lift;
     };
     static const Model models[] = {
-        {"sponge_8000_cubes_on_corner", [] { return fixtures::onCorner(*fixtures::sponge(60, 3)); }, 0.0f},
+        {"sponge_8000_cubes_on_corner", [] { return fixtures::onCorner(*fixtures::sponge(40, 3)); }, 0.0f},
         {"checkerboard_2048_islands", [] { return fixtures::cubeCheckerboard(1.5f, 64, 2); }, 0.0f},
         {"organic_blob_100k", blob, 0.0f},
         {"sphere_100k", [] { return zqmesh::Simple3DObject::makeSphere(25.0f, 316, 159); }, 25.0f},

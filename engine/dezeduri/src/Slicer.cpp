@@ -1927,6 +1927,8 @@ SlicePlan Planner::run()
             plan.layers.push_back(std::move(L));
         }
         std::vector<std::vector<std::vector<Feature>>>().swap(allFeatures[gi]);
+        // The group's cuts are done with: their memory goes before the comb regions are made.
+        std::vector<LayerCut>().swap(allCuts[gi]);
     }
 
     // Each layer starts with the tool the previous one ended with, so tools alternate.
@@ -1944,7 +1946,9 @@ SlicePlan Planner::run()
         // With combing the writer needs only the pieces and the outline.
         if (s.travel.avoidCrossOutline) {
             L.outline = makeCombRegion(L.travelRegion);
-            L.part = makeCombRegion(L.partRegion);
+            // Most layers print nothing beside the models: one region serves as both.
+            L.partIsOutline = L.partRegion == L.travelRegion;
+            if (!L.partIsOutline) L.part = makeCombRegion(L.partRegion);
             Paths().swap(L.travelRegion);
             Paths().swap(L.partRegion);
         }
