@@ -31,7 +31,8 @@ struct CombRegion {
 
 CombRegion makeCombRegion(const Paths& region);
 bool insideComb(const CombRegion& r, const IntPoint& p);
-// True when the segment stays inside (it crosses no contour and its middle is inside).
+// True when the segment stays inside: it crosses no contour, its middle is inside, and so is
+// each stretch between the boundary vertices that lie on it (within a unit of rounding).
 bool segmentInsideComb(const CombRegion& r, const IntPoint& a, const IntPoint& b);
 
 // A way from a to b that stays inside the region: the straight line where it stays inside,
