@@ -44,8 +44,8 @@ public:
 
     // A frame that takes longer than this (ms) does not follow each step of a
     // camera drag; the drag is drawn once the pointer has rested kRestMs.
-    static constexpr int kFollowFrameMs = 50;
-    static constexpr int kRestMs = 100;
+    static constexpr int kFollowFrameMs = 100;
+    static constexpr int kRestMs = 200;
     // How long the last 3D frame drawn took (ms; 0 before the first).
     qint64 lastFrameMs() const { return m_frameMs; }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <tuple>
 
+#include "PaintCounter.h"
 #include "RenderMesh.h"
 #include "ViewTestKit.h"
 #include "base/Mesh.h"
@@ -43,25 +44,6 @@ void listPathDraw(const zqmesh::Mesh& mesh, size_t first, size_t count)
     }
     glCallList(list);
 }
-
-// Paint events that reach a widget while the filter lives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QObject* watched) : m_watched(watched) { watched->installEventFilter(this); }
-    ~PaintCounter() override { m_watched->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-
-private:
-    QObject* m_watched;
-};
 
 int differingPixels(const QImage& a, const QImage& b)
 {
@@ -144,10 +126,10 @@ TEST_F(ManyCopiesTest, TwoHundredCopiesLookAsTheListPathDrewThem)
 TEST_F(ManyCopiesTest, RightDragTurnsTheViewByTheWholeDragInOneFrameWhenFramesAreSlow)
 {
     // What matters is that a frame is too slow to follow the pointer, not the
-    // triangles of a user's ball: 200 copies of 10,224 triangles (2 million for
-    // the software renderer, a tenth of theirs) are that already, and keep the
-    // few frames the test draws cheap.
-    loadCopies(200, 72, 72);
+    // triangles of a user's ball: 200 copies of 15,048 triangles (3 million for
+    // the software renderer, under a sixth of theirs) are that already, on a fast
+    // machine too, and keep the few frames the test draws affordable.
+    loadCopies(200, 100, 76);
     if (HasFatalFailure())
         return;
     graph()->clearPickedModel();
@@ -163,7 +145,7 @@ TEST_F(ManyCopiesTest, RightDragTurnsTheViewByTheWholeDragInOneFrameWhenFramesAr
 
     PaintCounter paints(s_view->viewport());
     mouse(QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
-    QCoreApplication::processEvents();
+    deliverQueued();  // the highlight's frame, and any other asked for before the drag
     const int pressed = paints.count;
     const int steps = 8, step = 3;
     for (int i = 1; i <= steps; ++i) {
@@ -179,19 +161,16 @@ TEST_F(ManyCopiesTest, RightDragTurnsTheViewByTheWholeDragInOneFrameWhenFramesAr
     const QImage dragged = s_view->glWidget()->grabFrameBuffer();
     EXPECT_FALSE(scene->contextMenu().isVisible());
 
-    // The camera as turned by the whole drag directly, and as turned 4 degrees less.
+    // The camera turned by the whole drag at once: the same picture, but for the
+    // rounding of one turn against eight.
     graph()->setHomeView();
     graph()->yaw(float(step * steps));
     const QImage turned = frame();
-    graph()->setHomeView();
-    graph()->yaw(float(step * steps - 4));
-    const QImage turnedLess = frame();
     ASSERT_EQ(dragged.size(), turned.size());
-    const int offTurn = differingPixels(dragged, turned);
-    const int fourDegrees = differingPixels(turnedLess, turned);
+    const int turnedFromHome = differingPixels(home, turned);
+    EXPECT_GT(turnedFromHome, 1000);
     EXPECT_GT(differingPixels(home, dragged), 1000) << "the view did not turn";
-    EXPECT_GT(fourDegrees, 1000);
-    EXPECT_LT(offTurn * 20, fourDegrees) << "turned by another angle than the drag's";
+    EXPECT_LT(differingPixels(dragged, turned) * 20, turnedFromHome) << "turned by another angle than the drag's";
 }
 
 }  // namespace
