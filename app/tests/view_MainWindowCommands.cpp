@@ -413,6 +413,38 @@ TEST_F(WindowTest, RepairFromTheLoadQuestionTellsWhatTheMeshBecame)
     }
 }
 
+// A project saved again on a disk that takes no more: the box says why, in
+// the words the exports use, and the project saved before is as it was.
+TEST_F(WindowTest, ProjectSaveOnAFullDiskSaysWhyAndKeepsTheSavedProject)
+{
+    showWindow();
+    ASSERT_TRUE(load({cube("a.stl")}));
+    const QString target = path("kept.kvx");
+    whenModal([&target](QWidget* d) { answerFileDialog(d, target); });
+    window()->action(MainWindow::ActSaveAs)->trigger();
+    ASSERT_TRUE(settle());
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    ASSERT_GT(before.size(), 200);
+
+    graph()->pickAll();
+    graph()->movePickedModel(5, 0, 0);
+    ASSERT_TRUE(graph()->isDirty());
+    answerBox(m_boxes, "OK");
+    {
+        WorkerFileSizeLimit limit(*tasks(), 200);
+        press(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(spinUntil([this] { return !m_boxes->boxes.isEmpty(); }, 60000));
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(m_boxes->boxes, QStringList{"Error|Save file failed " + target + "\nFile too large"});
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == before);
+    EXPECT_TRUE(graph()->isDirty());
+}
+
 // A stand-in for the system's opener, first in PATH: it logs what it is
 // asked to open.
 class OpenerTest : public WindowTest {
