@@ -371,7 +371,7 @@ void GraphicsScene::cameraStep(const std::function<void()>& step)
     // A frame asked for at once would be drawn before the next step is even
     // read, and every step that came meanwhile would wait for it; the camera
     // itself moves at no cost.
-    m_holdFrame = m_frameMs > kFollowFrameMs;
+    m_holdFrame = m_frameMs > m_followFrameMs;
     step();
     m_holdFrame = false;
 }

@@ -48,6 +48,10 @@ public:
     static constexpr int kRestMs = 200;
     // How long the last 3D frame drawn took (ms; 0 before the first).
     qint64 lastFrameMs() const { return m_frameMs; }
+    // The frame time above which a camera drag stops following each step
+    // (kFollowFrameMs unless set; a machine whose frames are all fast is told
+    // a lower one to show what a slow machine does).
+    void setFollowFrameMs(qint64 ms) { m_followFrameMs = ms; }
 
     MainContextMenu& contextMenu() { return m_contextMenu; }
     const GScenePainter& painter() const { return m_painter; }
@@ -99,6 +103,7 @@ private:
     quint64 m_drawnChanges = 0;
     bool m_frameStale = true;
     qint64 m_frameMs = 0;
+    qint64 m_followFrameMs = kFollowFrameMs;
     bool m_holdFrame = false;
     bool m_frameHeld = false;
     QTimer m_rest;

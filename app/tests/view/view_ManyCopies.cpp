@@ -126,10 +126,10 @@ TEST_F(ManyCopiesTest, TwoHundredCopiesLookAsTheListPathDrewThem)
 TEST_F(ManyCopiesTest, RightDragTurnsTheViewByTheWholeDragInOneFrameWhenFramesAreSlow)
 {
     // What matters is that a frame is too slow to follow the pointer, not the
-    // triangles of a user's ball: 200 copies of 15,048 triangles (3 million for
-    // the software renderer, under a sixth of theirs) are that already, on a fast
-    // machine too, and keep the few frames the test draws affordable.
-    loadCopies(200, 100, 76);
+    // triangles of a user's ball: the plate of the test above, with the limit of
+    // a frame that follows the pointer put under its frame time, is that on a
+    // machine of any speed and keeps the frames the test draws affordable.
+    loadCopies(200, 10, 16);
     if (HasFatalFailure())
         return;
     graph()->clearPickedModel();
@@ -137,7 +137,7 @@ TEST_F(ManyCopiesTest, RightDragTurnsTheViewByTheWholeDragInOneFrameWhenFramesAr
     ASSERT_TRUE(settle());
     const QImage home = frame();
     GraphicsScene* scene = s_view->graphicsScene();
-    ASSERT_GT(scene->lastFrameMs(), GraphicsScene::kFollowFrameMs) << "the fixture draws too fast to show anything";
+    scene->setFollowFrameMs(-1);
     const QPoint gl = findModelPoint();
     ASSERT_GE(gl.x(), 0);
     const QPoint from(gl.x(), s_view->viewport()->height() - gl.y());
