@@ -76,7 +76,7 @@ TEST_F(PreviewWindowTest, OpenedSlicedFileShowsThePanelsAndTheLayerControlsSteer
 
     // The estimate of the file's header.
     EXPECT_EQ(info->value(0)->text(), "tower.gx");
-    EXPECT_EQ(info->value(1)->text(), "1 Hours 30 Minutes");
+    EXPECT_EQ(info->value(1)->text(), "1 Hour 30 Minutes");
     EXPECT_EQ(info->value(2)->text(), "12.29g / 4.12m");
 
     // The layer controls range over the file's layers and stand at the top.
