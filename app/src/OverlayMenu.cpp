@@ -3,8 +3,6 @@
 #include <QEvent>
 #include <QFileInfo>
 
-#include <algorithm>
-
 #include "back/base/TaskMgr.h"
 #include "back/core/GraphMgr.h"
 #include "back/core/UiStateMgr.h"
@@ -157,10 +155,12 @@ void OverlayMenu::updateGcodeWidgets()
     const int w = width();
     const int h = height();
     m_gPreviewDetailWgt.move(20, 116);
-    // Centred, unless it would cover the print-mode button at the bottom left.
+    // Centred, unless it would cover the print-mode button at the bottom left
+    // and there is room right of the button.
     int layerX = (w - m_gPreviewWgt.width()) / 2;
-    if (m_printModeWgt.isVisibleTo(this))
-        layerX = std::max(layerX, m_printModeWgt.x() + m_printModeWgt.width() + 20);
+    const int clear = m_printModeWgt.x() + m_printModeWgt.width() + 20;
+    if (m_printModeWgt.isVisibleTo(this) && layerX < clear && clear + m_gPreviewWgt.width() + 20 <= w)
+        layerX = clear;
     m_gPreviewWgt.move(layerX, h - m_gPreviewWgt.height() - 20);
     placeGCtrlWgt();  // and the estimate panel beside it
 }
