@@ -27,7 +27,7 @@ state=$( { sha256sum "$root/scripts/install-deps.sh"
 if [ ! -f "$build/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$state" ]; then
   "$root/scripts/install-deps.sh"
   # Each target's files compiled in batches, as scripts/test.sh builds this folder:
-  # a first build takes about a third of the time.
+  # a first build takes about half the time.
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLON_UNITY=ON
   echo "$state" > "$stamp"
 fi

@@ -55,6 +55,7 @@ void OverlayMenu::initialize()
     m_sliceBtn.installEventFilter(this);
     m_gCtrlWgt.installEventFilter(this);
     m_statusBar.installEventFilter(this);
+    m_printModeWgt.installEventFilter(this);
     m_modelBtnWgt.move(20, 20);
     m_modelListWgt.hide();
 }
@@ -111,7 +112,27 @@ void OverlayMenu::placeSliceBtn()
 
 void OverlayMenu::placeGCtrlWgt()
 {
-    m_gCtrlWgt.move((width() - m_gCtrlWgt.width()) / 2, 20);
+    const int centred = (width() - m_gCtrlWgt.width()) / 2;
+    if (!m_gInfoWgt.isVisibleTo(this)) {
+        m_gCtrlWgt.move(centred, 20);
+        return;
+    }
+    // The estimate panel takes the top right corner, the control panel the top
+    // centre; both grow with the language's texts. Where they would meet, the
+    // control panel ends 20 pixels before the estimate panel, or, with no room
+    // for that right of the model list button, the estimate panel goes below it.
+    const int infoX = width() - m_gInfoWgt.width() - 20;
+    const int beside = infoX - 20 - m_gCtrlWgt.width();
+    int x = centred;
+    int infoY = 20;
+    if (m_gCtrlWgt.isVisibleTo(this) && centred > beside) {
+        if (beside >= m_modelBtnWgt.x() + m_modelBtnWgt.width() + 20)
+            x = beside;
+        else
+            infoY = 20 + m_gCtrlWgt.height() + 20;
+    }
+    m_gCtrlWgt.move(x, 20);
+    m_gInfoWgt.move(infoX, infoY);
 }
 
 void OverlayMenu::placeStatusBar()
@@ -134,9 +155,14 @@ void OverlayMenu::updateGcodeWidgets()
     const int w = width();
     const int h = height();
     m_gPreviewDetailWgt.move(20, 116);
-    m_gPreviewWgt.move((w - m_gPreviewWgt.width()) / 2, h - m_gPreviewWgt.height() - 20);
-    m_gInfoWgt.move(w - m_gInfoWgt.width() - 20, 20);
-    placeGCtrlWgt();
+    // Centred, unless it would cover the print-mode button at the bottom left
+    // and there is room right of the button.
+    int layerX = (w - m_gPreviewWgt.width()) / 2;
+    const int clear = m_printModeWgt.x() + m_printModeWgt.width() + 20;
+    if (m_printModeWgt.isVisibleTo(this) && layerX < clear && clear + m_gPreviewWgt.width() + 20 <= w)
+        layerX = clear;
+    m_gPreviewWgt.move(layerX, h - m_gPreviewWgt.height() - 20);
+    placeGCtrlWgt();  // and the estimate panel beside it
 }
 
 void OverlayMenu::updatePrimeTowerWidgets()
@@ -217,6 +243,8 @@ bool OverlayMenu::eventFilter(QObject* obj, QEvent* event)
         placeGCtrlWgt();
     else if (obj == &m_statusBar && event->type() == QEvent::Resize)
         placeStatusBar();
+    else if (obj == &m_printModeWgt && event->type() == QEvent::Resize)
+        updateGcodeWidgets();
     return QWidget::eventFilter(obj, event);
 }
 

@@ -4,6 +4,8 @@
 // language of a run is the LANG its CTest entry sets.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,6 +13,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QTabBar>
 #include <QTest>
@@ -24,7 +30,11 @@
 #include <set>
 
 #include "Application.h"
+#include "ComTestKit.h"
+#include "GcodeTestKit.h"
 #include "MainWindow.h"
+#include "OverlayMenu.h"
+#include "PrinterUiKit.h"
 #include "Startup.h"
 #include "UrlCatcher.h"
 #include "ViewTestKit.h"
@@ -34,9 +44,14 @@
 #include "back/base/TextTable.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
+#include "back/core/UiStateMgr.h"
 #include "files/LoadDlgMgr.h"
 #include "online/AboutDlg.h"
+#include "preview/GInfoWgt.h"
+#include "printer/MMachineItem.h"
+#include "printer/MTableProWgt.h"
 #include "printer/MultiCtrlProDlg.h"
+#include "slice/SliceDlgExpert.h"
 #include "slice/SliceDlgSimple.h"
 #include "workspace/PrefDlg.h"
 
@@ -87,11 +102,47 @@ QString describe(const QWidget* w, const QString& text, int need, int have)
     return QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(w->metaObject()->className(), text).arg(need).arg(have);
 }
 
+// What keeps a part of area (w's coordinates) of the visible widget w from
+// showing: an enclosing widget it reaches out of, or a widget stacked above it,
+// on the way up to its window or to the scroll area it scrolls in (what scrolls
+// out of view is meant to). Empty when all of it shows.
+QString hiddenBy(const QWidget* w, const QRect& area)
+{
+    const QWidget* child = w;
+    for (const QWidget* parent = w->parentWidget(); parent && !child->isWindow();
+         child = parent, parent = parent->parentWidget()) {
+        const auto* scroll = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+        if (scroll && scroll->viewport() == parent)
+            break;
+        const QRect there(w->mapTo(parent, area.topLeft()), area.size());
+        if (!parent->rect().contains(there))
+            return QStringLiteral("reaches out of %1").arg(parent->metaObject()->className());
+        const QObjectList& siblings = parent->children();
+        for (int i = siblings.indexOf(const_cast<QWidget*>(child)) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+            if (above && !above->isWindow() && above->isVisible() && above->geometry().intersects(there)) {
+                const QRect g = above->geometry();
+                return QStringLiteral("lies under %1 %2 at %3,%4 %5x%6 (text at %7,%8 %9x%10)")
+                    .arg(above->metaObject()->className(), above->objectName())
+                    .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                    .arg(there.x()).arg(there.y()).arg(there.width()).arg(there.height());
+            }
+        }
+    }
+    return QString();
+}
+
 // The visible texts under root that need more room than their widget has,
-// measured with the widget's own font.
+// measured with the widget's own font, or that another widget hides in part;
+// and the check boxes and radio buttons whose indicator does not all show.
 QStringList cutOffTexts(QWidget* root)
 {
     QStringList cut;
+    auto check = [&cut](const QWidget* w, const QString& text, const QRect& area) {
+        const QString hidden = hiddenBy(w, area);
+        if (!hidden.isEmpty())
+            cut << QStringLiteral("%1 \"%2\" %3").arg(w->metaObject()->className(), text, hidden);
+    };
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->width() <= 0)
             continue;
@@ -100,6 +151,7 @@ QStringList cutOffTexts(QWidget* root)
             if (text.isEmpty() || label->wordWrap() || !label->pixmap(Qt::ReturnByValue).isNull())
                 continue;
             int need = 0;
+            int high = 0;
             if (label->textFormat() == Qt::RichText ||
                 (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
                 QTextDocument doc;
@@ -107,16 +159,59 @@ QStringList cutOffTexts(QWidget* root)
                 doc.setDocumentMargin(0);
                 doc.setHtml(text);
                 need = int(std::ceil(doc.idealWidth()));
+                doc.setTextWidth(need);
+                high = int(std::ceil(doc.size().height()));
             } else {
-                for (const QString& line : text.split('\n'))
+                const QStringList lines = text.split('\n');
+                for (const QString& line : lines)
                     need = std::max(need, label->fontMetrics().horizontalAdvance(line));
+                high = label->fontMetrics().height() * lines.size();
             }
-            const int have = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
-            if (need > have)
-                cut << describe(label, text, need, have);
+            const QRect room = label->contentsRect().adjusted(label->margin() + std::max(label->indent(), 0),
+                                                              label->margin(), -label->margin(), -label->margin());
+            if (need > room.width())
+                cut << describe(label, text, need, room.width());
+            else
+                check(label, text,
+                      QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                          QSize(need, std::min(high, room.height())), room));
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            if (!button->text().isEmpty() && button->sizeHint().width() > button->width())
+            // A check box or radio button draws its indicator with or without text.
+            const bool box = qobject_cast<QCheckBox*>(w);
+            if (box || qobject_cast<QRadioButton*>(w)) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                option.text = button->text();
+                // The indicator's rules (and so its picture and size) follow the check state.
+                option.state |= button->isChecked() ? QStyle::State_On : QStyle::State_Off;
+                const QRect indicator = button->style()->subElementRect(
+                    box ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button);
+                const QSize size =
+                    QSize(button->style()->pixelMetric(box ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
+                                                       &option, button),
+                          button->style()->pixelMetric(box ? QStyle::PM_IndicatorHeight : QStyle::PM_ExclusiveIndicatorHeight,
+                                                       &option, button));
+                if (!button->rect().contains(QRect(indicator.topLeft(), size)))
+                    cut << QStringLiteral("%1 \"%2\" indicator %3x%4 at %5,%6 in %7x%8")
+                               .arg(button->metaObject()->className(), button->text())
+                               .arg(size.width()).arg(size.height()).arg(indicator.x()).arg(indicator.y())
+                               .arg(button->width()).arg(button->height());
+            }
+            if (button->text().isEmpty())
+                continue;
+            if (button->sizeHint().width() > button->width()) {
                 cut << describe(button, button->text(), button->sizeHint().width(), button->width());
+            } else {
+                // The text and its icon, centred (a neighbour may touch the button's edge).
+                QString text = button->text();
+                text.remove('&');
+                int need = button->fontMetrics().horizontalAdvance(text);
+                if (!button->icon().isNull())
+                    need += button->iconSize().width() + 4;
+                check(button, button->text(),
+                      QStyle::alignedRect(button->layoutDirection(), Qt::AlignCenter,
+                                          QSize(std::min(need, button->width()), button->height()), button->rect()));
+            }
         } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < bar->count(); ++i) {
                 QString text = bar->tabText(i);
@@ -124,6 +219,8 @@ QStringList cutOffTexts(QWidget* root)
                 const int need = bar->fontMetrics().horizontalAdvance(text);
                 if (need > bar->tabRect(i).width())
                     cut << describe(bar, text, need, bar->tabRect(i).width());
+                else
+                    check(bar, text, bar->tabRect(i));
             }
         }
     }
@@ -140,19 +237,61 @@ TEST(CutOffCheck, FindsTextsWiderThanTheirWidgetAndPassesTextsThatFit)
     narrowRich->setFixedWidth(60);
     auto* narrowButton = new QPushButton("Einstellungen speichern");
     narrowButton->setFixedWidth(40);
+    // A box without text smaller than its indicator.
+    auto* smallBox = new QCheckBox;
+    smallBox->setFixedSize(6, 6);
     auto* fitting = new QLabel("OK");
-    for (QWidget* w : std::initializer_list<QWidget*>{narrowLabel, narrowRich, narrowButton, fitting})
+    for (QWidget* w : std::initializer_list<QWidget*>{narrowLabel, narrowRich, narrowButton, smallBox, fitting})
         layout->addWidget(w);
     top.show();
     ASSERT_TRUE(spinUntil([&top] { return top.isVisible(); }));
     const QStringList cut = cutOffTexts(&top);
-    ASSERT_EQ(cut.size(), 3) << cut.join('\n').toStdString();
-    EXPECT_TRUE(cut[0].contains("Höchstgeschwindigkeit") || cut[1].contains("Höchstgeschwindigkeit") ||
-                cut[2].contains("Höchstgeschwindigkeit"));
+    ASSERT_EQ(cut.size(), 4) << cut.join('\n').toStdString();
+    EXPECT_EQ(cut.filter("Höchstgeschwindigkeit").size(), 1);
+    EXPECT_EQ(cut.filter("QCheckBox").size(), 1);
     narrowLabel->setFixedWidth(narrowLabel->sizeHint().width());
     narrowRich->setFixedWidth(narrowRich->sizeHint().width());
     narrowButton->setFixedWidth(narrowButton->sizeHint().width());
+    smallBox->setFixedSize(smallBox->sizeHint());
+    layout->activate();  // the window grows with its widgets
     EXPECT_EQ(cutOffTexts(&top), QStringList());
+}
+
+TEST(CutOffCheck, FindsTextsThatAWidgetAboveOrTheEdgeOfTheirParentHides)
+{
+    QWidget top;
+    top.resize(400, 100);
+    auto* covered = new QLabel("Name der Slice-Datei:", &top);
+    covered->move(10, 10);
+    covered->resize(covered->sizeHint());
+    // A panel stacked above the label's first letter, as a later sibling is.
+    auto* panel = new QWidget(&top);
+    panel->setGeometry(0, 0, 14, 40);
+    auto* box = new QWidget(&top);
+    box->setGeometry(10, 60, 60, 30);
+    auto* outside = new QLabel("Geschätzte Druckzeit:", box);
+    outside->resize(outside->sizeHint());
+    top.show();
+    ASSERT_TRUE(spinUntil([&top] { return top.isVisible(); }));
+    QStringList cut = cutOffTexts(&top);
+    ASSERT_EQ(cut.size(), 2) << cut.join('\n').toStdString();
+    EXPECT_TRUE(cut.filter("Name der Slice-Datei").value(0).contains("lies under QWidget")) << cut.join('\n').toStdString();
+    EXPECT_TRUE(cut.filter("Druckzeit").value(0).contains("reaches out of QWidget")) << cut.join('\n').toStdString();
+    // Beside the panel, and in a box of its size, both show whole.
+    panel->move(covered->geometry().right() + 1, 0);
+    box->resize(outside->size());
+    EXPECT_EQ(cutOffTexts(&top), QStringList());
+    // A widget stacked below the label hides nothing of it.
+    panel->move(0, 0);
+    panel->lower();
+    EXPECT_EQ(cutOffTexts(&top), QStringList());
+}
+
+// The same for the main window with the overlay of its 3D view, a window of
+// its own in the view's scene.
+QStringList cutOffTexts(MainWindow* window)
+{
+    return cutOffTexts(static_cast<QWidget*>(window)) + cutOffTexts(static_cast<QWidget*>(window->overlay()));
 }
 
 // Where the screenshots of a run are kept, made on first use.
@@ -210,7 +349,7 @@ std::vector<QMenu*> menus(MainWindow* w)
     return list;
 }
 
-TEST_F(ShippedWindow, LanguageOfTheSystemShowsInTheMenusSliceDialogAndAboutBoxUncut)
+TEST_F(ShippedWindow, LanguageOfTheSystemShowsUncutInTheWindowItsDialogsPreviewAndPrinterTable)
 {
     const QString code = systemCode();
     ASSERT_FALSE(code.isEmpty()) << "LANG names the language of the run";
@@ -292,6 +431,59 @@ TEST_F(ShippedWindow, LanguageOfTheSystemShowsInTheMenusSliceDialogAndAboutBoxUn
     const QByteArray content = readBytes(log);
     EXPECT_TRUE(content.startsWith("Tessor Duvire 5.3.1\n")) << content.left(40).toStdString();
     EXPECT_TRUE(QString::fromUtf8(content).contains(QString::fromUtf8("日本語"))) << "names the languages";
+
+    // The expert slice dialog, page by page.
+    QStringList expertCut;
+    bool expertShown = false;
+    whenModal(
+        [&](QWidget* modal) {
+            if (auto* dlg = qobject_cast<SliceDlgExpert*>(modal)) {
+                expertShown = true;
+                saveShot(dlg, "expert");
+                // The whole dialog on its first page, then each other page.
+                for (int page = 0; page < SliceDlgExpert::kPageCount; ++page) {
+                    dlg->pageBtn(page).click();
+                    QCoreApplication::processEvents();
+                    for (const QString& cut : cutOffTexts(page == 0 ? dlg : &dlg->page(page)))
+                        expertCut << QStringLiteral("page %1: %2").arg(page).arg(cut);
+                }
+            }
+            modal->close();
+        },
+        30000);
+    window->sliceDlgExpert()->exec();
+    ASSERT_TRUE(expertShown);
+    EXPECT_EQ(expertCut, QStringList());
+
+    // The printer table with a connected printer's row.
+    SimPrinter printer;
+    ASSERT_TRUE(printer.started);
+    const int id = openReady(printer);
+    ASSERT_NE(id, -1);
+    window->action(MainWindow::ActMultiCtrl)->trigger();
+    MultiCtrlProDlg* multi = window->multiCtrlDlg();
+    ASSERT_TRUE(spinUntil([multi, id] { return multi->isVisible() && multi->table(0)->row(id); }, 30000));
+    QCoreApplication::processEvents();
+    saveShot(multi, "printers");
+    EXPECT_EQ(cutOffTexts(multi), QStringList());
+    multi->close();
+    closeAllAndWait();
+
+    // The preview of a sliced file of 61 minutes, with its estimate panel.
+    QTemporaryDir dir;
+    const QString gx = dir.filePath("part.gx");
+    writeFile(gx, gxFile(61 * 60, 4120, 0, gcodeText(3, {}, ";right_extruder_material:PLA\n")));
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(QStringList{gx}));
+    ASSERT_TRUE(spinUntil([] { return Singleton<UiStateMgr>::instance()->uiMode() == UiModeGcode; }, 60000));
+    ASSERT_TRUE(idle());
+    GInfoWgt* info = window->overlay()->gInfoWgt();
+    // The panel sizes itself and is placed by queued calls.
+    ASSERT_TRUE(spinUntil([info] { return info->isVisible() && info->size() == info->sizeHint(); }, 10000));
+    QCoreApplication::processEvents();
+    saveShot(window, "preview");
+    EXPECT_EQ(info->value(1)->text(),
+              QStringLiteral("1 %1 1 %2").arg(ref.text(Tx832_Hour), ref.text(Tx833_Minute)));
+    EXPECT_EQ(cutOffTexts(window), QStringList());
 }
 
 // Every leaf entry of a menu and its sub-menus, with its path of titles.

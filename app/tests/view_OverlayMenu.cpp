@@ -46,11 +46,19 @@ protected:
 
 TEST_F(OverlayTest, WidgetsSitTwentyPixelsFromTheEdgesOfAnyOverlaySize)
 {
+    // Where the preview's panels would meet their neighbours: the action panel at
+    // the top centre ends 20 pixels before the estimate panel at the top right, or,
+    // without room for that, the estimate panel goes below it; the layer panel at
+    // the bottom centre moves right of the print-mode button where there is room.
+    enum Top { Centred, Beside, InfoBelow };
     struct Size {
         int w, h;
+        Top top;
+        bool layersMoved;
     };
-    // The second overlay is narrower than the G-code layer panel.
-    for (const Size size : {Size{1200, 800}, Size{420, 300}}) {
+    // The last overlay is narrower than the G-code layer panel.
+    for (const Size size : {Size{1600, 900, Centred, false}, Size{1200, 800, Beside, true},
+                            Size{420, 300, InfoBelow, false}}) {
         SCOPED_TRACE(size.w);
         const int W = size.w, H = size.h;
         m_overlay->resize(W, H);
@@ -67,9 +75,19 @@ TEST_F(OverlayTest, WidgetsSitTwentyPixelsFromTheEdgesOfAnyOverlaySize)
 
         mode(UiModeGcode);
         expectAt(o.gPreviewDetailWgt(), 20, 116);
-        expectAt(o.gPreviewWgt(), (W - o.gPreviewWgt()->width()) / 2, H - o.gPreviewWgt()->height() - 20);
-        expectAt(o.gInfoWgt(), W - o.gInfoWgt()->width() - 20, 20);
-        expectAt(o.gcodeCtrl(), (W - o.gcodeCtrl()->width()) / 2, 20);
+        QWidget* layers = o.gPreviewWgt();
+        QWidget* printMode = o.printModeWgt();
+        expectAt(layers, size.layersMoved ? printMode->x() + printMode->width() + 20 : (W - layers->width()) / 2,
+                 H - layers->height() - 20);
+        QWidget* info = o.gInfoWgt();
+        QWidget* ctrl = o.gcodeCtrl();
+        const int infoX = W - info->width() - 20;
+        expectAt(info, infoX, size.top == InfoBelow ? 20 + ctrl->height() + 20 : 20);
+        expectAt(ctrl, size.top == Beside ? infoX - 20 - ctrl->width() : (W - ctrl->width()) / 2, 20);
+        EXPECT_FALSE(ctrl->geometry().intersects(info->geometry()));
+        if (size.w > 420) {
+            EXPECT_FALSE(layers->geometry().intersects(printMode->geometry()));
+        }
 
         mode(UiModeSupport);
         expectAt(o.supportDlg(), 20, 20);
@@ -156,7 +174,11 @@ TEST_F(OverlayTest, SliceButtonFollowsModeHeldFileModelsAndPillars)
         EXPECT_EQ(o.sliceBtn()->isEnabled(), c.enabled);
         EXPECT_TRUE(c.ctrl ? shown(o.gcodeCtrl()) : hidden(o.gcodeCtrl()));
         if (c.ctrl) {
-            EXPECT_EQ(o.gcodeCtrl()->pos(), QPoint((o.width() - o.gcodeCtrl()->width()) / 2, 20));
+            // Centred, or beside the estimate panel where centred would cover it.
+            QWidget* info = o.gInfoWgt();
+            const int centred = (o.width() - o.gcodeCtrl()->width()) / 2;
+            const int x = info->isVisible() ? std::min(centred, info->x() - 20 - o.gcodeCtrl()->width()) : centred;
+            EXPECT_EQ(o.gcodeCtrl()->pos(), QPoint(x, 20));
         }
     }
 }

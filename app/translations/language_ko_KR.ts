@@ -2663,6 +2663,14 @@
         <source>and %1 more</source>
         <translation>외 %1개</translation>
     </message>
+    <message>
+        <source>Hour</source>
+        <translation>시간</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>분</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

@@ -2663,6 +2663,14 @@
         <source>and %1 more</source>
         <translation>i %1 więcej</translation>
     </message>
+    <message>
+        <source>Hour</source>
+        <translation>Godzina</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minuta</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

@@ -2663,6 +2663,14 @@
         <source>and %1 more</source>
         <translation>e mais %1</translation>
     </message>
+    <message>
+        <source>Hour</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minuto</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

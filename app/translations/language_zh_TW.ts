@@ -2663,6 +2663,14 @@
         <source>and %1 more</source>
         <translation>以及另外 %1 個</translation>
     </message>
+    <message>
+        <source>Hour</source>
+        <translation>小時</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>分鐘</translation>
+    </message>
 </context>
 <context>
     <name>motor</name>

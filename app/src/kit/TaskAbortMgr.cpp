@@ -11,7 +11,7 @@
 #include "back/core/MainWndAid.h"
 #include "back/tasks/FileTasks.h"
 #include "back/tasks/PrinterTasks.h"
-#include "back/tasks/TaskSlice.h"
+#include "back/tasks/SliceRun.h"
 #include "kit/MsgBox.h"
 
 namespace {
@@ -51,7 +51,7 @@ bool TaskAbortMgr::abortAll()
         return true;
     if (isExactly<TaskSaveFile>(task))
         return questionAbort(TextMgr::text(Tx582_SavingFileTaskIs));
-    if (isExactly<TaskSlice>(task))
+    if (SliceRun::isSlice(task))
         return questionAbort(TextMgr::text(Tx584_SliceTaskIsIn));
     if (!abortCom(-1))
         return false;

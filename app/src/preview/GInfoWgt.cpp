@@ -308,12 +308,14 @@ float GInfoWgt::calcWeight(float volume, const QString& material)
 
 QString GInfoWgt::estimateTimeText(float minutes)
 {
+    // The unit's singular for one ("1 Hour", "1 Stunde"), its plural otherwise.
+    auto count = [](int n, TextId one, TextId many) {
+        return QStringLiteral("%1 %2").arg(n).arg(TextMgr::text(n == 1 ? one : many));
+    };
     const int total = int(minutes + 0.5f);
-    const QString min = TextMgr::text(Tx158_Minutes);
     if (minutes <= 60.0f)
-        return QStringLiteral("%1 %2").arg(total).arg(min);
-    return QStringLiteral("%1 %2 ").arg(total / 60).arg(TextMgr::text(Tx157_Hours)) +
-           QStringLiteral("%1 %2").arg(total % 60).arg(min);
+        return count(total, Tx833_Minute, Tx158_Minutes);
+    return count(total / 60, Tx832_Hour, Tx157_Hours) + QLatin1Char(' ') + count(total % 60, Tx833_Minute, Tx158_Minutes);
 }
 
 void GInfoWgt::updateEstimateTime(float minutes)

@@ -69,7 +69,8 @@ public:
     // Grams of a filament volume in cm³ of the named material; 0 for a name
     // the material table does not hold.
     static float calcWeight(float volume, const QString& material);
-    // "N Minutes" up to an hour, "H Hours M Minutes" beyond (rounded minutes).
+    // "N Minutes" up to an hour, "H Hours M Minutes" beyond (rounded minutes),
+    // each unit in the singular for one.
     static QString estimateTimeText(float minutes);
 
     // The summary from the preview model.

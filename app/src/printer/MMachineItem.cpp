@@ -128,7 +128,9 @@ void MMachineItem::setupStyle()
     setFixedSize(1100, 60);
     m_currentMark->setAlignment(Qt::AlignTop);
     m_currentMark->setFixedSize(30, 30);
-    m_check->setFixedSize(16, 16);
+    // As large as the style sheet's indicator (18 pixels): a smaller box shows
+    // only the indicator's left edge.
+    m_check->setFixedSize(m_check->sizeHint());
     m_icon->setFixedSize(40, 40);
     m_icon->setScaledContents(true);
     m_nameLabel->setFixedWidth(150);

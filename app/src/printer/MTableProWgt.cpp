@@ -11,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
 #include "back/core/UiStateMgr.h"
@@ -112,10 +114,15 @@ void MTableProWgt::translate()
     m_emptyLabel->setStyleSheet(QStringLiteral("QLabel{color: #b3b3b3;}"));
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_selectAll->setFixedWidth(m_selectAll->sizeHint().width());
-    m_disconnectBtn->setFixedWidth(m_disconnectBtn->sizeHint().width());
-    m_sendBtn->setFixedWidth(m_sendBtn->sizeHint().width());
-    m_connectBtn->setFixedWidth(m_disconnectBtn->sizeHint().width());
-    m_abortBtn->setFixedWidth(m_sendBtn->sizeHint().width());
+    // Each pair of buttons shares the width of its wider text: which one is
+    // wider depends on the language ("Verbinden" outgrows "Trennen").
+    const auto sameWidth = [](QPushButton* a, QPushButton* b) {
+        const int width = std::max(a->sizeHint().width(), b->sizeHint().width());
+        a->setFixedWidth(width);
+        b->setFixedWidth(width);
+    };
+    sameWidth(m_connectBtn, m_disconnectBtn);
+    sameWidth(m_sendBtn, m_abortBtn);
 }
 
 void MTableProWgt::setupLayout()

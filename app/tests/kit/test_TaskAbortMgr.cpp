@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,23 @@ public:
     }
     QTemporaryDir dir;
     TaskSlice task;
+};
+
+// A slice of a kind of its own, as the tests' held slices are: it runs until
+// stopped, or until released.
+class OwnSlice : public TaskSlice {
+public:
+    explicit OwnSlice(TaskMgr* worker) : TaskSlice(worker) {}
+    void run() override
+    {
+        entered = true;
+        while (!stopped && !released)
+            QThread::msleep(1);
+    }
+    void abort() override { stopped = true; }
+    std::atomic<bool> entered{false};
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> released{false};
 };
 
 // A worker that never runs anything: a handed-over task stays handed over.
@@ -149,6 +168,25 @@ TEST_F(RunningWorkerTest, YesStopsASliceAndWaitsForItsEnd)
     EXPECT_TRUE(log.lines.contains("aborted"));
     EXPECT_TRUE(log.lines.filter("errored").isEmpty());
     EXPECT_EQ(m_abort.runningTask(), nullptr);
+}
+
+// Whatever its class, a slice counts as one, as everywhere else in the window:
+// the user is asked, and a Yes stops it.
+TEST_F(RunningWorkerTest, SliceOfADerivedClassIsAskedAboutAndStoppedOnYes)
+{
+    OwnSlice slice(&m_worker);
+    ASSERT_TRUE(m_worker.doTask(&slice));
+    ASSERT_TRUE(abortWaitFor([&slice] { return slice.entered.load(); }));
+    // Only bounds a run that asks nothing and waits for the slice to end by itself.
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [&slice] { slice.released = true; });
+    release.start(5000);
+    answerBox(m_log, "Yes");
+    EXPECT_TRUE(m_abort.abortAll());
+    EXPECT_EQ(m_log->boxes, QStringList{kInfo + TextMgr::text(Tx584_SliceTaskIsIn)});
+    EXPECT_TRUE(slice.stopped);
+    EXPECT_FALSE(m_worker.isBusy());
 }
 
 // A load, repair or cut cannot be stopped: the caller meets an idle worker.

@@ -19,17 +19,18 @@ protected:
     }
 };
 
-TEST_F(EstimateTextTest, TimeReadsRoundedMinutesUpToAnHourAndHoursAndMinutesBeyond)
+TEST_F(EstimateTextTest, TimeReadsRoundedMinutesUpToAnHourAndHoursAndMinutesBeyondSingularForOne)
 {
     struct Case {
         float minutes;
         const char* text;
     };
     const Case cases[] = {
-        {0.0f, "0 Minutes"},           {0.4f, "0 Minutes"},          {45.6f, "46 Minutes"},
-        {59.6f, "60 Minutes"},         {60.0f, "60 Minutes"},        {60.4f, "1 Hours 0 Minutes"},
-        {89.5f, "1 Hours 30 Minutes"}, {119.5f, "2 Hours 0 Minutes"}, {125.4f, "2 Hours 5 Minutes"},
-        {1500.2f, "25 Hours 0 Minutes"},
+        {0.0f, "0 Minutes"},          {0.4f, "0 Minutes"},          {0.6f, "1 Minute"},
+        {1.4f, "1 Minute"},           {45.6f, "46 Minutes"},        {59.6f, "60 Minutes"},
+        {60.0f, "60 Minutes"},        {60.4f, "1 Hour 0 Minutes"},  {61.0f, "1 Hour 1 Minute"},
+        {89.5f, "1 Hour 30 Minutes"}, {119.5f, "2 Hours 0 Minutes"}, {121.2f, "2 Hours 1 Minute"},
+        {125.4f, "2 Hours 5 Minutes"}, {1500.2f, "25 Hours 0 Minutes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minutes);

@@ -90,12 +90,12 @@ TEST_F(EstimatePanelTest, SummaryShowsTheHeadersTimeAndEachUsedExtrudersFilament
          "12.29g / 4.12m", nullptr, "Estimated Material:"},
         {"thicker filament", ";right_extruder_material:PLA\n;filament_diameter0:2.85\n", 600, 4120, 0,
          "10 Minutes", "32.59g / 4.12m", nullptr, "Estimated Material:"},
-        {"unknown material", ";right_extruder_material:Mystery\n", 5400, 4120, 0, "1 Hours 30 Minutes", "4.12m",
+        {"unknown material", ";right_extruder_material:Mystery\n", 5400, 4120, 0, "1 Hour 30 Minutes", "4.12m",
          nullptr, "Estimated Material:"},
-        {"no material named", "", 3629, 1500, 0, "1 Hours 0 Minutes", "1.5m", nullptr, "Estimated Material:"},
+        {"no material named", "", 3629, 1500, 0, "1 Hour 0 Minutes", "1.5m", nullptr, "Estimated Material:"},
         {"both extruders", ";right_extruder_material:PLA\n;left_extruder_material:PETG\n", 60, 4120, 2000,
-         "1 Minutes", "12.29g / 4.12m", "6.11g / 2m", "Estimated Material Right:"},
-        {"left only", ";left_extruder_material:PETG\n", 60, 0, 2000, "1 Minutes", nullptr, "6.11g / 2m",
+         "1 Minute", "12.29g / 4.12m", "6.11g / 2m", "Estimated Material Right:"},
+        {"left only", ";left_extruder_material:PETG\n", 60, 0, 2000, "1 Minute", nullptr, "6.11g / 2m",
          "Estimated Material Right:"},
     };
     for (const Case& c : cases) {

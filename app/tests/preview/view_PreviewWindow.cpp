@@ -3,6 +3,7 @@
 // shows of them, and the layer controls steering the drawing.
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -54,9 +55,15 @@ TEST_F(PreviewWindowTest, OpenedSlicedFileShowsThePanelsAndTheLayerControlsSteer
     GInfoWgt* info = o->gInfoWgt();
     for (QWidget* w : {static_cast<QWidget*>(layers), static_cast<QWidget*>(legend), static_cast<QWidget*>(info)})
         ASSERT_TRUE(w->isVisible()) << w->metaObject()->className();
-    EXPECT_EQ(layers->pos(), QPoint((W - layers->width()) / 2, H - layers->height() - 20));
+    // Centred at the bottom, or right of the print-mode button where centred would cover it.
+    const QWidget* printMode = o->printModeWgt();
+    EXPECT_EQ(layers->pos(), QPoint(std::max((W - layers->width()) / 2, printMode->x() + printMode->width() + 20),
+                                    H - layers->height() - 20));
+    EXPECT_FALSE(layers->geometry().intersects(printMode->geometry()));
     EXPECT_EQ(legend->pos(), QPoint(20, 116));
     EXPECT_EQ(info->pos(), QPoint(W - info->width() - 20, 20));
+    // The action panel at the top keeps clear of the estimate panel.
+    EXPECT_FALSE(o->gcodeCtrl()->geometry().adjusted(0, 0, 19, 0).intersects(info->geometry()));
     // Each panel fits what it shows.
     EXPECT_EQ(layers->size(), QSize(layers->sizeHint().width(), 130));
     EXPECT_EQ(info->size(), info->sizeHint());
@@ -76,7 +83,7 @@ TEST_F(PreviewWindowTest, OpenedSlicedFileShowsThePanelsAndTheLayerControlsSteer
 
     // The estimate of the file's header.
     EXPECT_EQ(info->value(0)->text(), "tower.gx");
-    EXPECT_EQ(info->value(1)->text(), "1 Hours 30 Minutes");
+    EXPECT_EQ(info->value(1)->text(), "1 Hour 30 Minutes");
     EXPECT_EQ(info->value(2)->text(), "12.29g / 4.12m");
 
     // The layer controls range over the file's layers and stand at the top.
@@ -229,7 +236,11 @@ TEST_F(SlicePreviewWindowTest, SlicePreviewShowsThePanelsOverTheSlicedFile)
     ASSERT_TRUE(layers->isVisible());
     ASSERT_TRUE(legend->isVisible());
     ASSERT_TRUE(info->isVisible());
-    EXPECT_EQ(layers->pos(), QPoint((W - layers->width()) / 2, H - layers->height() - 20));
+    // Centred at the bottom, or right of the print-mode button where centred would cover it.
+    const QWidget* printMode = o->printModeWgt();
+    EXPECT_EQ(layers->pos(), QPoint(std::max((W - layers->width()) / 2, printMode->x() + printMode->width() + 20),
+                                    H - layers->height() - 20));
+    EXPECT_FALSE(layers->geometry().intersects(printMode->geometry()));
     EXPECT_EQ(legend->pos(), QPoint(20, 116));
     EXPECT_EQ(info->pos(), QPoint(W - info->width() - 20, 20));
 

@@ -6,8 +6,8 @@
 namespace dezeduri {
 
 // What the engine does with each configuration key: the one table of our reading of the
-// keys (the README lists it). `unused` is null for a key the engine acts on, else the reason
-// it does not.
+// keys (docs/engine.md lists it, row for row). `unused` is null for a key the engine acts
+// on, else the reason it does not.
 struct SettingMeaning {
     const char* key;      // "layerHeight", "shell.count", ...
     const char* meaning;  // one line

@@ -836,7 +836,9 @@ enum TextId : int {
     Tx829_TheDiskIsFull = 829,
     Tx830_ThePrinterHolds1 = 830,
     Tx831_And1More = 831,
-    TextIdCount = 832
+    Tx832_Hour = 832,
+    Tx833_Minute = 833,
+    TextIdCount = 834
 };
 
 #endif

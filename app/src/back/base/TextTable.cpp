@@ -840,6 +840,8 @@ const TextSource kTextSources[TextIdCount] = {
     {"def", QT_TRANSLATE_NOOP("def", "The disk is full."), nullptr},
     {"def", QT_TRANSLATE_NOOP("def", "The printer holds %1 files; the first %2 are listed."), nullptr},
     {"def", QT_TRANSLATE_NOOP("def", "and %1 more"), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "Hour"), nullptr},
+    {"def", QT_TRANSLATE_NOOP("def", "Minute"), nullptr},
 };
 
 // Texts translated at run time under contexts of their own: material and

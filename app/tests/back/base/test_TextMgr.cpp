@@ -50,7 +50,7 @@ TEST_F(TextMgrTest, EveryEntryIsFilledAndContextsHoldTheirCounts)
     for (const TextSource& source : kTextSources)
         ++counts[source.context ? source.context : "(none)"];
     const std::map<std::string, int> expected{
-        {"(none)", 3}, {"url", 1},  {"unit", 2}, {"def", 681},    {"tip", 129},  {"temp", 8},
+        {"(none)", 3}, {"url", 1},  {"unit", 2}, {"def", 683},    {"tip", 129},  {"temp", 8},
         {"motor", 2},  {"roll", 2}, {"cut", 1},  {"raft", 1},     {"count", 1}, {"material", 1},
     };
     EXPECT_EQ(counts, expected);
