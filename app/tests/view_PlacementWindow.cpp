@@ -366,8 +366,9 @@ TEST_F(PlacementWindowTest, SingleTowerIsPrintedAtItsPlaceOnEveryLayerAndShownIn
         EXPECT_NEAR(offset.x(), tx - mx, 1.0);
         EXPECT_NEAR(offset.y(), ty - my, 1.0);
         // Above its flared base the tower has the set size (its outer line half a line in).
-        if (i > layers.size() / 2)
+        if (i > layers.size() / 2) {
             EXPECT_NEAR(layers[i].tower.width(), 15.0 - 0.4, 0.3) << "the set size";
+        }
     }
     EXPECT_GT(modelLayers, 90);
 
