@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -33,6 +34,7 @@
 #include "ComTestKit.h"
 #include "GcodeTestKit.h"
 #include "MainWindow.h"
+#include "ModalSteps.h"
 #include "OverlayMenu.h"
 #include "PrinterUiKit.h"
 #include "Startup.h"
@@ -402,35 +404,43 @@ TEST_F(ShippedWindow, LanguageOfTheSystemShowsUncutInTheWindowItsDialogsPreviewA
     EXPECT_EQ(sliceTitle, ref.text(Tx216_Slice));
     EXPECT_EQ(sliceCut, QStringList());
 
-    // Help > About > Change Logs opens the change log of the language.
-    UrlCatcher catcher({"file"});
-    QString aboutTitle;
-    QStringList aboutCut;
-    whenModal(
-        [&](QWidget* modal) {
-            aboutTitle = modal->windowTitle();
-            aboutCut = cutOffTexts(modal);
-            saveShot(modal, "about");
-            for (QLabel* label : modal->findChildren<QLabel*>()) {
-                if (label->text().contains("href")) {
-                    const QPoint onLink(label->contentsRect().left() + 4, label->height() / 2);
-                    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, onLink);
-                }
-            }
-            spinUntil([&catcher] { return !catcher.urls.isEmpty(); }, 10000);
-            modal->close();
-        },
-        30000);
+    // Help > About > Change Logs shows the change log of the language in the
+    // program's own text dialog.
+    UrlCatcher catcher;  // no link of the box leaves for the desktop
+    QString aboutTitle, logTitle, logShown;
+    QStringList aboutCut, logCut;
+    ModalSteps about(60000);
+    about.thenOf<AboutDlg>([&](AboutDlg* dlg) {
+        aboutTitle = dlg->windowTitle();
+        aboutCut = cutOffTexts(dlg);
+        saveShot(dlg, "about");
+        QLabel* link = dlg->changeLogLabel();
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(link->contentsRect().left() + 4, link->height() / 2));
+    });
+    about.then([](QWidget* w) { return w->objectName() == "changeLogText"; },
+               [&](QWidget* w) {
+                   logTitle = w->windowTitle();
+                   logCut = cutOffTexts(w);
+                   if (auto* edit = w->findChild<QPlainTextEdit*>())
+                       logShown = edit->toPlainText();
+                   static_cast<QDialog*>(w)->accept();
+               });
+    about.thenOf<AboutDlg>([](AboutDlg* dlg) { dlg->close(); });
+    about.start();
     window->action(MainWindow::ActAbout)->trigger();
+    EXPECT_TRUE(spinUntil([&about] { return about.finished(); }, 60000));
     EXPECT_EQ(aboutTitle, ref.text(Tx6_AboutTessorDuvire));
     EXPECT_EQ(aboutCut, QStringList());
-    ASSERT_EQ(catcher.urls.size(), 1);
-    const QString log = catcher.urls[0].toLocalFile();
-    EXPECT_EQ(QFileInfo(log).fileName(), "TessorDuvire-ChangeLogs-" + code + ".txt");
-    EXPECT_EQ(QFileInfo(log).absolutePath(), QDir(Singleton<PathMgr>::instance()->docDir()).absolutePath());
+    EXPECT_EQ(logTitle, ref.text(Tx510_ChangeLogs));
+    EXPECT_EQ(logCut, QStringList());
+    EXPECT_EQ(catcher.urls, QList<QUrl>());
+    const QString log =
+        QDir(Singleton<PathMgr>::instance()->docDir()).filePath("TessorDuvire-ChangeLogs-" + code + ".txt");
     const QByteArray content = readBytes(log);
     EXPECT_TRUE(content.startsWith("Tessor Duvire 5.3.1\n")) << content.left(40).toStdString();
     EXPECT_TRUE(QString::fromUtf8(content).contains(QString::fromUtf8("日本語"))) << "names the languages";
+    EXPECT_EQ(logShown, QString::fromUtf8(content));
 
     // The expert slice dialog, page by page.
     QStringList expertCut;

@@ -1,6 +1,6 @@
 #!/bin/sh
 # comtool against a printersim program: info, print (stored byte-identical, printing),
-# files, thumbnail, and a failure's exit code. Usage: comtool_e2e.sh PRINTERSIM COMTOOL
+# files, thumbnail (and none), and a failure's exit code. Usage: comtool_e2e.sh PRINTERSIM COMTOOL
 set -eu
 SIM=$1
 TOOL=$2
@@ -49,9 +49,18 @@ grep -qx "0:/user/part.gx" "$WORK/files" || fail "files: $(cat "$WORK/files")"
 "$TOOL" tcp 127.0.0.3 "$PORT" abort >/dev/null || fail "abort"
 "$TOOL" tcp 127.0.0.3 "$PORT" status | grep -qx "status: READY" || fail "after abort"
 
+# A file the printer has no picture for: length 0, an empty picture, not a failure.
+"$TOOL" tcp 127.0.0.3 "$PORT" thumb 0:/user/none.gx "$WORK/none" > "$WORK/none.out" \
+    || fail "thumb of a file without a picture failed"
+grep -qx "thumbnail: 0 bytes" "$WORK/none.out" || fail "no picture: $(cat "$WORK/none.out")"
+[ ! -s "$WORK/none" ] || fail "a picture for a file without one"
+
 # A failure: a code and its text, non-zero exit.
-if "$TOOL" tcp 127.0.0.3 "$PORT" thumb 0:/user/none.gx "$WORK/none" 2> "$WORK/err"; then
-    fail "thumb of a missing file succeeded"
+kill "$PID"
+wait "$PID" 2>/dev/null || true
+PID=
+if "$TOOL" tcp 127.0.0.3 "$PORT" status 2> "$WORK/err"; then
+    fail "status of a stopped printer succeeded"
 fi
-grep -q "error 1: unknown error" "$WORK/err" || fail "error text: $(cat "$WORK/err")"
+grep -q "error 9: access printer timeout" "$WORK/err" || fail "error text: $(cat "$WORK/err")"
 echo "comtool end to end: ok"
