@@ -369,7 +369,6 @@ TEST_F(PanelTest, ScalePercentagesResetButNotAfterThePreview)
         double percent;
     };
     const Case cases[] = {
-        {"maximized", [&] { click(dlg.maximizeButton()); }, 100},
         {"back from the preview", [] {
              Singleton<UiStateMgr>::instance()->setUiMode(UiModeGcode, nullptr);
              Singleton<UiStateMgr>::instance()->setUiMode(UiModeModel, nullptr);
@@ -387,6 +386,38 @@ TEST_F(PanelTest, ScalePercentagesResetButNotAfterThePreview)
         EXPECT_DOUBLE_EQ(dlg.percentField(0)->value(), c.percent);
         graph()->resetPickedModelSize();
         type(dlg.percentField(0), "100");
+    }
+}
+
+TEST_F(PanelTest, MaximumShowsTheScaleItReachedInThePercentages)
+{
+    ScaleDlg dlg(m_host.get());
+    dlg.show();
+    load({box("b.stl", 20, 10, 4)});
+    struct Case {
+        const char* name;
+        bool uniform;       // while 150 % is typed into X
+        double percent[3];  // after Maximum: X fills the 150 mm volume
+    };
+    const Case cases[] = {
+        {"uniform 150 %, then five times that", true, {750, 750, 750}},
+        {"X alone at 150 %, then five times that", false, {750, 500, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.uniformBox()->setChecked(c.uniform);
+        type(dlg.percentField(0), "150");
+        click(dlg.maximizeButton());
+        EXPECT_NEAR(pickedSize().x, 150.0f, 1e-2f);
+        EXPECT_DOUBLE_EQ(dlg.sizeField(0)->value(), 150.0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(dlg.percentField(i)->text(), QString::number(c.percent[i], 'f', 2) + "%") << i;
+        // The percentages go on from there: half of it is half the size.
+        dlg.uniformBox()->setChecked(true);
+        type(dlg.percentField(0), "375");
+        EXPECT_NEAR(pickedSize().x, 75.0f, 1e-2f);
+        graph()->resetPickedModelSize();
+        ASSERT_DOUBLE_EQ(dlg.percentField(0)->value(), 100.0);
     }
 }
 
