@@ -183,8 +183,7 @@ float turnedWidth(float a)
 TEST_F(PanelTest, RotateFieldAppliesOnlyWhatItHasNotAppliedYet)
 {
     RotateDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     QSignalSpy rotated(graph(), &GraphMgr::pickedModelRotated);
     struct Step {
         const char* typed;
@@ -204,8 +203,7 @@ TEST_F(PanelTest, RotateFieldAppliesOnlyWhatItHasNotAppliedYet)
 TEST_F(PanelTest, QuarterTurnButtonsLeaveTheFieldsAlone)
 {
     RotateDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     type(dlg.field(0), "10");
     const Pos before = pickedSize();
     click(dlg.button90(2));
@@ -284,8 +282,7 @@ TEST_F(PanelTest, ContourSliceModelsTurnOnlyHalfwayAboutXAndY)
 TEST_F(PanelTest, UniformPercentScalesEveryAxis)
 {
     ScaleDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     type(dlg.percentField(0), "200");
     const Pos size = pickedSize();
     EXPECT_NEAR(size.x, 40, 1e-3f);
@@ -302,8 +299,7 @@ TEST_F(PanelTest, UniformPercentScalesEveryAxis)
 TEST_F(PanelTest, OneAxisSizeScalesOnlyThatAxis)
 {
     ScaleDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     dlg.uniformBox()->setChecked(false);
     type(dlg.sizeField(1), "15");
     const Pos size = pickedSize();
@@ -344,8 +340,7 @@ TEST_F(PanelTest, SizeChangeBelowAThousandthOfAMillimetreDoesNothingInEitherUnit
 TEST_F(PanelTest, InchesShowSizesTimesTheFactorAndChangeNoModel)
 {
     ScaleDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     QSignalSpy scaled(graph(), &GraphMgr::pickedModelScaled);
     dlg.inchBox()->setChecked(true);
     EXPECT_FLOAT_EQ(dlg.getSizeFactor(), 0.03937008f);
@@ -361,8 +356,7 @@ TEST_F(PanelTest, InchesShowSizesTimesTheFactorAndChangeNoModel)
 TEST_F(PanelTest, ScalePercentagesResetButNotAfterThePreview)
 {
     ScaleDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -392,8 +386,7 @@ TEST_F(PanelTest, ScalePercentagesResetButNotAfterThePreview)
 TEST_F(PanelTest, MaximumShowsTheScaleItReachedInThePercentages)
 {
     ScaleDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     struct Case {
         const char* name;
         bool uniform;       // while 150 % is typed into X
