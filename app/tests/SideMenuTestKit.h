@@ -75,6 +75,13 @@ protected:
         writeBoxStl(p, 0, 0, 0, sx, sy, sz);
         return p;
     }
+    // Shows the panel over the host and loads a 20 x 10 x 4 mm box, picked:
+    // the scene the edit panels' tests start from.
+    void showOverBox(QWidget& panel)
+    {
+        panel.show();
+        load({box("b.stl", 20, 10, 4)});
+    }
     // A closed square of 10 mm, flat: no height at all.
     QString flatSquare(const QString& name)
     {

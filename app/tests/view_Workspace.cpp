@@ -98,6 +98,31 @@ TEST_F(WorkspaceTest, AxisCutSavedAsAProjectReopensAsBothParts)
     }
 }
 
+TEST_F(WorkspaceTest, ScaleMaximumShowsTheNewSizesAndTheirPercentages)
+{
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(cube("a.stl")));
+    ASSERT_TRUE(settle());
+    MainSideMenu* menu = overlay()->sideMenu();
+    clickThroughView(menu->button(MainSideMenu::Scale));
+    ScaleDlg* panel = menu->scaleDlg();
+    ASSERT_TRUE(panel->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(panel->sizeField(i)->text(), "20.00mm");
+        ASSERT_EQ(panel->percentField(i)->text(), "100.00%");
+    }
+
+    // The 20 mm cube fills the 150 mm volume: seven and a half times its size.
+    clickThroughView(panel->maximizeButton());
+    ASSERT_TRUE(settle());
+    float x = 0, y = 0, z = 0;
+    graph()->getPickedModelSize(x, y, z);
+    EXPECT_NEAR(x, 150.0f, 1e-2f);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(panel->sizeField(i)->text(), "150.00mm") << i;
+        EXPECT_EQ(panel->percentField(i)->text(), "750.00%") << i;
+    }
+}
+
 TEST_F(WorkspaceTest, LoadedGcodeSwitchesTheOverlayToThePreview)
 {
     const QString file = QDir(m_dir.path()).filePath("part.gcode");

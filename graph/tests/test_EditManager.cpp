@@ -492,7 +492,7 @@ TEST_F(EditManagerTest, LevelModelWithANormalRoundedPastUnitStaysFinite)
     EXPECT_LT(up.z, 0.0f);
 }
 
-TEST_F(EditManagerTest, LevelModelNeverTurnsAModelThatFitsOutOfTheVolume)
+TEST_F(EditManagerTest, LevelModelNeverTurnsAModelOutOfTheVolumeOrToItsTallest)
 {
     // A 200 x 200 plate under a 120 mm high volume; every model's +x face is its flat base.
     std::unique_ptr<graph::BaseFrame> saved = std::move(scene->m_baseFrame);
@@ -506,7 +506,10 @@ TEST_F(EditManagerTest, LevelModelNeverTurnsAModelThatFitsOutOfTheVolume)
         {"fits, would stand 150 high: kept as stored, on the plate", Vector3(0, 0, 3), Vector3(150, 20, 13),
          Vector3(150, 20, 10)},
         {"fits, stands 100 high: turned", Vector3(0, 0, 3), Vector3(100, 20, 13), Vector3(10, 20, 100)},
-        {"too tall as stored: turned all the same", Vector3(0, 0, 0), Vector3(130, 20, 125), Vector3(125, 20, 130)},
+        {"too tall as stored, fits turned: turned", Vector3(0, 0, 0), Vector3(20, 20, 125), Vector3(125, 20, 20)},
+        {"fits in neither, taller turned: kept as stored", Vector3(0, 0, 0), Vector3(130, 20, 125),
+         Vector3(130, 20, 125)},
+        {"fits in neither, lower turned: turned", Vector3(0, 0, 0), Vector3(30, 20, 250), Vector3(250, 20, 30)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

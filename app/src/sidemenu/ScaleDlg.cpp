@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "back/base/TextMgr.h"
@@ -86,7 +87,7 @@ void ScaleDlg::connectEvent()
     }
     connect(&m_inchBox, &QCheckBox::toggled, this, &ScaleDlg::onInchMmChanged);
     GraphMgr* graph = Singleton<GraphMgr>::instance();
-    connect(&m_maxBtn, &QPushButton::clicked, graph, &GraphMgr::maximizePickedModel);
+    connect(&m_maxBtn, &QPushButton::clicked, this, &ScaleDlg::onMaximize);
     connect(graph, &GraphMgr::pickedModelChanged, this, &ScaleDlg::onModelUpdated);
     connect(graph, &GraphMgr::pickedModelScaled, this, &ScaleDlg::onModelUpdated);
     connect(Singleton<UiStateMgr>::instance(), &UiStateMgr::uiModeChanged, this,
@@ -159,6 +160,29 @@ void ScaleDlg::onScale(int axis, QObject* from)
         graph->scalePickedModel(s[0], s[1], s[2]);
         m_lastPercent[axis] *= f;
     }
+    updateSpinVal();
+    m_busy = false;
+}
+
+void ScaleDlg::onMaximize()
+{
+    if (m_busy)
+        return;
+    GraphMgr* graph = Singleton<GraphMgr>::instance();
+    float before[3], after[3];
+    graph->getPickedModelSize(before[0], before[1], before[2]);
+    // The scene's own scaled signal would reset the percentages: the panel makes
+    // the change and carries the factor reached into them instead.
+    m_busy = true;
+    graph->maximizePickedModel();
+    graph->getPickedModelSize(after[0], after[1], after[2]);
+    // The models are scaled alike on all three axes: the factor is measured along
+    // their longest one, where the sizes are most exact (a flat axis has none).
+    const int longest = int(std::max_element(before, before + 3) - before);
+    const float f = after[longest] / before[longest];
+    if (before[longest] > 0.0f && std::isfinite(f) && f > 0.0f)
+        for (float& last : m_lastPercent)
+            last *= f;
     updateSpinVal();
     m_busy = false;
 }

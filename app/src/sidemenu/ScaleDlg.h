@@ -41,6 +41,7 @@ private:
     void onModelUpdated();
     void onUiModeChanged(int mode, int lastMode);
     void onInchMmChanged();
+    void onMaximize();
     void resetPercents();
     void refreshFields();
 

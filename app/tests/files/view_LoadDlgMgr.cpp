@@ -282,23 +282,21 @@ TEST_F(LoadDlgMgrTest, OpenDialogStartsInAnExistingFolderWithAnEmptyName)
     }
 }
 
-// A nail lying along the plate's diagonal fits the 150 mm volume as stored;
-// laid on its head (its largest flat face) it would stand 162 mm tall.
-TEST_F(LoadDlgMgrTest, LevellingOnLoadKeepsAModelThatFitsInTheVolume)
+// A nail lying on its first side, its axis along (dx, dy) on the plate: a square rod
+// `thick` mm across and `rod` mm long, then a 40 mm square head 2 mm thick, lofted
+// along the axis. Its head is its largest flat face (a side of the rod is smaller), so
+// levelling would stand it on the head.
+void writeNailStl(const QString& path, float thick, float rod, float dx, float dy)
 {
-    Singleton<ConfigMgr>::instance()->autoLayout = true;
-    ASSERT_EQ(Singleton<UiStateMgr>::instance()->machineId(), 212);
-    // Lofted along its axis: a 6 mm rod of 160 mm, then a 40 mm square head 2 mm thick.
-    const float sections[4][5] = {{-3, -3, 3, 3, 0}, {-3, -3, 3, 3, 160}, {-20, -20, 20, 20, 160},
-                                  {-20, -20, 20, 20, 162}};
-    const float a = std::sqrt(0.5f);
+    const float t = thick / 2;
+    const float sections[4][5] = {{-t, -t, t, t, 0}, {-t, -t, t, t, rod}, {-20, -20, 20, 20, rod},
+                                  {-20, -20, 20, 20, rod + 2}};
     std::vector<std::array<float, 3>> v;
     for (const auto& s : sections)
         for (const auto& c : {std::array<float, 2>{s[0], s[1]}, std::array<float, 2>{s[2], s[1]},
                               std::array<float, 2>{s[2], s[3]}, std::array<float, 2>{s[0], s[3]}})
-            // Its axis along the plate's diagonal, its first side up: a turn, so the faces
-            // still face outward.
-            v.push_back({a * s[4] + a * c[1], a * s[4] - a * c[1], c[0] + 20});
+            // A turn, so the faces still face outward.
+            v.push_back({dx * s[4] + dy * c[1], dy * s[4] - dx * c[1], c[0] + 20});
     std::vector<std::array<int, 3>> f;
     auto quad = [&f](int p, int q, int r, int s) {
         f.push_back({p, q, r});
@@ -309,8 +307,18 @@ TEST_F(LoadDlgMgrTest, LevellingOnLoadKeepsAModelThatFitsInTheVolume)
         for (int e = 0; e < 4; ++e)
             quad(4 * k + e, 4 * k + (e + 1) % 4, 4 * (k + 1) + (e + 1) % 4, 4 * (k + 1) + e);
     quad(12, 13, 14, 15);
+    writeTrianglesStl(path, v, f);
+}
+
+// A nail of 160 mm along the plate's diagonal fits the 150 mm volume as stored;
+// laid on its head it would stand 162 mm tall.
+TEST_F(LoadDlgMgrTest, LevellingOnLoadKeepsAModelThatFitsInTheVolume)
+{
+    Singleton<ConfigMgr>::instance()->autoLayout = true;
+    ASSERT_EQ(Singleton<UiStateMgr>::instance()->machineId(), 212);
     const QString nail = path("nail.stl");
-    writeTrianglesStl(nail, v, f);
+    const float a = std::sqrt(0.5f);
+    writeNailStl(nail, 6, 160, a, a);
 
     loadAndSettle(nail);
     ASSERT_EQ(graph()->getModelCnt(), 1);
@@ -323,6 +331,25 @@ TEST_F(LoadDlgMgrTest, LevellingOnLoadKeepsAModelThatFitsInTheVolume)
     graph::ModelPtrs models;
     graph()->getModelList(models);
     EXPECT_TRUE(graph()->isModelListPosFitPlatform(models));
+}
+
+// A nail of 300 mm fits the 150 mm volume in no orientation (its diagonal is 260 mm):
+// levelling keeps it lying as stored, 40 mm high, rather than standing it 302 mm tall.
+TEST_F(LoadDlgMgrTest, LevellingOnLoadKeepsAModelThatFitsNowhereLyingAsStored)
+{
+    Singleton<ConfigMgr>::instance()->autoLayout = true;
+    ASSERT_EQ(Singleton<UiStateMgr>::instance()->machineId(), 212);
+    const QString nail = path("long-nail.stl");
+    writeNailStl(nail, 4, 300, 1, 0);
+
+    loadAndSettle(nail);
+    ASSERT_EQ(graph()->getModelCnt(), 1);
+    float x = 0, y = 0, z = 0;
+    graph()->getPickedModelSize(x, y, z);
+    EXPECT_NEAR(x, 302.0f, 0.5f);
+    EXPECT_NEAR(y, 40.0f, 0.5f);
+    EXPECT_NEAR(z, 40.0f, 0.5f) << "kept lying as stored, not stood on its head";
+    EXPECT_TRUE(graph()->isModelOnPlatform());
 }
 
 TEST_F(LoadDlgMgrTest, ModelsWithErrorsCanBeDeletedOrKept)

@@ -183,8 +183,7 @@ float turnedWidth(float a)
 TEST_F(PanelTest, RotateFieldAppliesOnlyWhatItHasNotAppliedYet)
 {
     RotateDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     QSignalSpy rotated(graph(), &GraphMgr::pickedModelRotated);
     struct Step {
         const char* typed;
@@ -204,8 +203,7 @@ TEST_F(PanelTest, RotateFieldAppliesOnlyWhatItHasNotAppliedYet)
 TEST_F(PanelTest, QuarterTurnButtonsLeaveTheFieldsAlone)
 {
     RotateDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     type(dlg.field(0), "10");
     const Pos before = pickedSize();
     click(dlg.button90(2));
@@ -284,8 +282,7 @@ TEST_F(PanelTest, ContourSliceModelsTurnOnlyHalfwayAboutXAndY)
 TEST_F(PanelTest, UniformPercentScalesEveryAxis)
 {
     ScaleDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     type(dlg.percentField(0), "200");
     const Pos size = pickedSize();
     EXPECT_NEAR(size.x, 40, 1e-3f);
@@ -302,8 +299,7 @@ TEST_F(PanelTest, UniformPercentScalesEveryAxis)
 TEST_F(PanelTest, OneAxisSizeScalesOnlyThatAxis)
 {
     ScaleDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     dlg.uniformBox()->setChecked(false);
     type(dlg.sizeField(1), "15");
     const Pos size = pickedSize();
@@ -344,8 +340,7 @@ TEST_F(PanelTest, SizeChangeBelowAThousandthOfAMillimetreDoesNothingInEitherUnit
 TEST_F(PanelTest, InchesShowSizesTimesTheFactorAndChangeNoModel)
 {
     ScaleDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     QSignalSpy scaled(graph(), &GraphMgr::pickedModelScaled);
     dlg.inchBox()->setChecked(true);
     EXPECT_FLOAT_EQ(dlg.getSizeFactor(), 0.03937008f);
@@ -361,15 +356,13 @@ TEST_F(PanelTest, InchesShowSizesTimesTheFactorAndChangeNoModel)
 TEST_F(PanelTest, ScalePercentagesResetButNotAfterThePreview)
 {
     ScaleDlg dlg(m_host.get());
-    dlg.show();
-    load({box("b.stl", 20, 10, 4)});
+    showOverBox(dlg);
     struct Case {
         const char* name;
         std::function<void()> act;
         double percent;
     };
     const Case cases[] = {
-        {"maximized", [&] { click(dlg.maximizeButton()); }, 100},
         {"back from the preview", [] {
              Singleton<UiStateMgr>::instance()->setUiMode(UiModeGcode, nullptr);
              Singleton<UiStateMgr>::instance()->setUiMode(UiModeModel, nullptr);
@@ -387,6 +380,37 @@ TEST_F(PanelTest, ScalePercentagesResetButNotAfterThePreview)
         EXPECT_DOUBLE_EQ(dlg.percentField(0)->value(), c.percent);
         graph()->resetPickedModelSize();
         type(dlg.percentField(0), "100");
+    }
+}
+
+TEST_F(PanelTest, MaximumShowsTheScaleItReachedInThePercentages)
+{
+    ScaleDlg dlg(m_host.get());
+    showOverBox(dlg);
+    struct Case {
+        const char* name;
+        bool uniform;       // while 150 % is typed into X
+        double percent[3];  // after Maximum: X fills the 150 mm volume
+    };
+    const Case cases[] = {
+        {"uniform 150 %, then five times that", true, {750, 750, 750}},
+        {"X alone at 150 %, then five times that", false, {750, 500, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.uniformBox()->setChecked(c.uniform);
+        type(dlg.percentField(0), "150");
+        click(dlg.maximizeButton());
+        EXPECT_NEAR(pickedSize().x, 150.0f, 1e-2f);
+        EXPECT_DOUBLE_EQ(dlg.sizeField(0)->value(), 150.0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(dlg.percentField(i)->text(), QString::number(c.percent[i], 'f', 2) + "%") << i;
+        // The percentages go on from there: half of it is half the size.
+        dlg.uniformBox()->setChecked(true);
+        type(dlg.percentField(0), "375");
+        EXPECT_NEAR(pickedSize().x, 75.0f, 1e-2f);
+        graph()->resetPickedModelSize();
+        ASSERT_DOUBLE_EQ(dlg.percentField(0)->value(), 100.0);
     }
 }
 

@@ -309,6 +309,41 @@ TEST_F(PrintChecksTest, PreviewedFileIsCheckedForExtrudersRangeAndPrintMode)
     EXPECT_EQ(answering({}, check, true), QStringList());
 }
 
+TEST_F(PrintChecksTest, FrameTestJudgesTheBeadsNotTheMovesThatLayNothingDown)
+{
+    connect(1);
+    // A 0.27 mm first layer under 0.3 mm layers: the next layer starts with a retraction and
+    // the lift from the first layer's Z, with the new layer's depth, 0.03 mm under the plate.
+    const QByteArray firstLayer = ";layer:0.27\nG1 X0 Y0 Z0.27 F3000\nG1 X10 Y0 E1 F1800\nG1 X10 Y10 E2\n";
+    const QByteArray nextLayer = ";layer:0.3\nG1 E1.5 F1800\nG1 Z0.57 F420\nG1 X0 Y0 F7200\nG1 E2 F1800\n"
+                                 "G1 X10 Y0 E3 F1800\nG1 X10 Y10 E4\n";
+    struct Case {
+        const char* name;
+        QByteArray gcode;
+        bool printable;
+    };
+    const Case cases[] = {
+        {"thicker layer starting at the last layer's Z", firstLayer + nextLayer, true},
+        {"travel past the plate's edge", firstLayer + "G1 X80 Y0 F7200\nG1 X10 Y10 F7200\n" + nextLayer, true},
+        {"a bead past the plate's edge", firstLayer + "G1 X80 Y10 E3 F1800\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path("layers.gcode");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.gcode);
+        f.close();
+        load({file});
+        const std::vector<ModalScript::Step> answers =
+            c.printable ? std::vector<ModalScript::Step>{} : std::vector<ModalScript::Step>{ModalScript::box("OK")};
+        const QStringList seen = answering(answers, [] { return print()->checkGcodePrintable(nullptr); }, c.printable);
+        EXPECT_EQ(seen, c.printable ? QStringList()
+                                    : QStringList{"Warning|The printing file is out of the print range, the printer "
+                                                  "cannot print it. "});
+    }
+}
+
 TEST_F(PrintChecksTest, SendChecksTheNameAndThePrinterAndUploadsTheFileByteForByte)
 {
     const int id = connect(1);

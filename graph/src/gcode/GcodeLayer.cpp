@@ -15,6 +15,7 @@ namespace graph {
 
 GcodeLayer::GcodeLayer()
     : m_aabb(zqmesh::AABB::invalid)
+    , m_printedAabb(zqmesh::AABB::invalid)
 {
 }
 
@@ -42,9 +43,12 @@ void GcodeLayer::addSegment(const G1Command& previous, const G1Command& current,
         zqmesh::AABB box = zqmesh::AABB::invalid;
         m_paths.back().mergeAabb(box);
         if (std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.min.z)
-            && std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z))
+            && std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z)) {
             m_aabb.merge(box);
-        else
+            if (current.structure != _GS_TRAVEL && current.structure != _GS_RETRACTION
+                && current.extrusion > previous.extrusion)
+                m_printedAabb.merge(box);
+        } else
             m_paths.pop_back();
     }
     // A Z lift by travel or retraction does not raise the layer.
@@ -99,11 +103,17 @@ void GcodeLayer::adopt(GcodeLayer& other)
     m_paths.swap(other.m_paths);
     m_height = other.m_height;
     m_aabb = other.m_aabb;
+    m_printedAabb = other.m_printedAabb;
 }
 
 void GcodeLayer::mergeAABB(zqmesh::AABB& box)
 {
     box.merge(m_aabb);
+}
+
+void GcodeLayer::mergePrintedAABB(zqmesh::AABB& box) const
+{
+    box.merge(m_printedAabb);
 }
 
 int GcodeLayer::pathCount() const

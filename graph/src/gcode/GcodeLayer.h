@@ -40,6 +40,8 @@ public:
     virtual void addPaths(const G1Command* first, const G1Command* last, float referenceZ,
                           float area0, float area1);
     virtual void mergeAABB(zqmesh::AABB& box);
+    // Merges the box of the beads laid down: the extruding segments alone.
+    void mergePrintedAABB(zqmesh::AABB& box) const;
     virtual int pathCount() const;
     virtual bool isEmpty() const;
     virtual float height() const;
@@ -59,6 +61,10 @@ public:
 protected:
     float m_height = 0.0f;
     zqmesh::AABB m_aabb;
+    // Travel and retraction moves lay nothing down: what the printer prints may leave this
+    // box only where it extrudes. A move at the start of a layer still runs at the last
+    // layer's Z, so a bead's depth under it would reach below the plate.
+    zqmesh::AABB m_printedAabb;
     // Held by value: a pointer per segment would cost more than the segment.
     std::vector<GcodePath> m_paths;
 

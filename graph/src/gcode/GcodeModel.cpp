@@ -35,6 +35,7 @@ GcodeModel::GcodeModel(const std::string& path)
     : m_name(path)
     , m_path(path)
     , m_aabb(kEmptyBox)
+    , m_printedAabb(kEmptyBox)
     , m_layerCache(std::make_unique<GcodeLayerCache>())
 {
 }
@@ -43,6 +44,7 @@ GcodeModel::GcodeModel(const std::string& path, const zqmesh::Vector3& printRang
     : m_name(path)
     , m_path(path)
     , m_aabb(zqmesh::Vector3(-printRange.x, -printRange.y, 0.0f), printRange)
+    , m_printedAabb(m_aabb)
     , m_aabbFromLayers(false)
     , m_layerCache(std::make_unique<GcodeLayerCache>())
 {
@@ -198,7 +200,11 @@ void GcodeModel::trimEmptyLayers()
 void GcodeModel::calcAABB()
 {
     m_aabb = kEmptyBox;
-    for (const std::unique_ptr<GcodeLayer>& layer : m_layers) layer->mergeAABB(m_aabb);
+    m_printedAabb = kEmptyBox;
+    for (const std::unique_ptr<GcodeLayer>& layer : m_layers) {
+        layer->mergeAABB(m_aabb);
+        layer->mergePrintedAABB(m_printedAabb);
+    }
 }
 
 void GcodeModel::calcHeightRange(const std::vector<LayerCommand>& layers)

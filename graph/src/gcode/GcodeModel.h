@@ -118,6 +118,9 @@ private:
 public:
     // Box of all moves of the file, mm, in scene coordinates of the main copy.
     zqmesh::AABB m_aabb;
+    // Box of the beads the file lays down (no travel, no retraction): what the frame
+    // test judges, as it judges the models before a slice.
+    zqmesh::AABB m_printedAabb;
 
 private:
     bool m_aabbFromLayers = true;

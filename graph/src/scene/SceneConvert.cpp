@@ -223,7 +223,7 @@ bool Scene::isGcodeInFrame(GcodeModel* gcode) const
 {
     if (!gcode)
         return false;
-    return isAABBInFrame(gcode->m_aabb);
+    return isAABBInFrame(gcode->m_printedAabb);
 }
 
 bool Scene::isModelOnPlatform(const std::vector<std::shared_ptr<Model>>& models) const

@@ -50,13 +50,20 @@ bool redrawPending()
     return scene()->m_updateType != _UT_NONE;
 }
 
+// The build volume of one copy in the current print mode: the width of one copy in the
+// two-copy modes, and the full volume height, not the height the frame is drawn to.
+zqmesh::Vector3 copyVolume()
+{
+    const zqmesh::Vector2 plate = scene()->copyFrameSize();
+    return zqmesh::Vector3(plate.x, plate.y, scene()->m_baseFrame->m_box.max.z);
+}
+
 // Whether a box of this size stands inside the build volume of the current print mode.
 bool fitsVolume(const zqmesh::Vector3& size)
 {
     const float tolerance = 0.001f;
-    const zqmesh::Vector2 plate = scene()->copyFrameSize();
-    const float height = scene()->m_baseFrame->m_size.z;
-    return size.x <= plate.x + tolerance && size.y <= plate.y + tolerance && size.z <= height + tolerance;
+    const zqmesh::Vector3 volume = copyVolume();
+    return size.x <= volume.x + tolerance && size.y <= volume.y + tolerance && size.z <= volume.z + tolerance;
 }
 
 // The size of the model's box once turned by the rotation.
@@ -240,11 +247,7 @@ bool EditManagerImpl::maximizePickedModel(bool uniform, float margin)
 {
     if (!canEdit())
         return false;
-    // The width of one copy in the two-copy print modes; the full volume
-    // height, not the height the frame is drawn to.
-    const zqmesh::Vector2 plate = scene()->copyFrameSize();
-    const zqmesh::Vector3 volume(plate.x, plate.y, scene()->m_baseFrame->m_box.max.z);
-    execute(std::make_unique<ScaleMaximizeCommand>(pickedModels(), volume, uniform, margin));
+    execute(std::make_unique<ScaleMaximizeCommand>(pickedModels(), copyVolume(), uniform, margin));
     return true;
 }
 
@@ -492,9 +495,13 @@ int EditManagerImpl::levelModel(const std::shared_ptr<Model>& model)
     ModelOrientationCommand::platformAxisAngle(normal, axis, angle);
     zqmesh::Matrix3 r;
     r.fromAngleAxis(axis, angle);
-    // A model that fits the volume as it is keeps its orientation when its flat base would
-    // stand it out of the volume; it is only set on the plate.
-    if (fitsVolume(meshModel->aabb().getSize()) && !fitsVolume(turnedSize(*meshModel, r))) {
+    // The flat base is taken unless it stands the model out of the volume. Then a model that
+    // fits as it is keeps its orientation, and so does one that fits in neither unless the
+    // base lays it lower: a scan too big for the printer is not stood on its cut neck, to
+    // be scaled down from its tallest. Kept, it is only set on the plate.
+    const zqmesh::Vector3 stored = meshModel->aabb().getSize();
+    const zqmesh::Vector3 turned = turnedSize(*meshModel, r);
+    if (!fitsVolume(turned) && (fitsVolume(stored) || stored.z <= turned.z)) {
         execute(std::make_unique<PositionPlatformCommand>(Models{meshModel}));
         return 0;
     }

@@ -158,7 +158,7 @@ bool SceneManagerImpl::isGcodeInFrame(bool& centred, const GcodeId& id)
         const GcodeModel* model = PublicFunc::getGcodeFromGcodeId(id);
         if (!model)
             return false;
-        box = model->m_aabb;
+        box = model->m_printedAabb;
     }
     centred = isPointAtCenter(box.getCenter());
     return scene()->isAABBInFrame(box);
