@@ -30,6 +30,7 @@
 
 #include "BenchApp.h"
 #include "BenchMesh.h"
+#include "PaintCounter.h"
 #include "back/core/ConfigMgr.h"
 #include "back/tasks/FileTasks.h"
 #include "GraphFactory.h"
@@ -410,24 +411,6 @@ void BM_SceneRender1M(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SceneRender1M)->Unit(benchmark::kMillisecond);
-
-// Paint events that reach a widget while the filter lives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QObject* watched) : m_watched(watched) { watched->installEventFilter(this); }
-    ~PaintCounter() override { m_watched->removeEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) ++count;
-        return false;
-    }
-
-private:
-    QObject* m_watched;
-};
 
 Files& ballFile()
 {

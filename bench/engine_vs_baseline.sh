@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The slicing engine of this build against the engine of another commit, side by side in one
-# run: CPU time and peak memory of each model of the engine benchmark for both, and the
+# run: CPU time and peak memory of each model of the engine benchmark for both (and for
+# CuraEngine on the real-model rows, where it is installed), and the
 # travel figures of the travel parts.
 #
 #   bench/engine_vs_baseline.sh [BUILD_DIR] [COMMIT]
@@ -28,4 +29,4 @@ fi
 export DEZEDURI_BASELINE_EXE
 
 cmake --build "$build" -j4 --target engine_bench dezeduri >/dev/null
-exec "$build/bench/engine_bench" ${BENCH_ARGS:---benchmark_filter=Sphere|Cube|Quality|Travel}
+exec "$build/bench/engine_bench" ${BENCH_ARGS:---benchmark_filter=Sphere|Cube|Quality|Travel|RealModel}

@@ -13,4 +13,5 @@ set_tests_properties(
   AboutDlg.ChangeLogInTheUsersLanguageWithFallback
   AboutDlg.ChangeLogWithoutAViewerOpensAsReadOnlyText
   OpenerTest.HelpOpensTheGuideOfTheLanguageAndSharingThePortal
+  OpenerTest.ChangeLogsShowTheLogInTheProgramsOwnDialog
   PROPERTIES RESOURCE_LOCK app_doc_folder)

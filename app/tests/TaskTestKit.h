@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
+#include "FileSizeLimit.h"
 #include "back/base/TaskMgr.h"
 
 // A task whose work is given by the test.
@@ -72,6 +74,26 @@ public:
 
     QStringList lines;
     int stops = 0;
+};
+
+// While it lives, every task of the worker meets a disk that takes at most
+// `bytes` of any one file: a stand-in for a full disk that needs no file system
+// of its own. The limit holds from each task's start to its stop, on the
+// worker, so the test's and the window's own files are not cut.
+class WorkerFileSizeLimit {
+public:
+    WorkerFileSizeLimit(TaskMgr& mgr, rlim_t bytes)
+    {
+        QObject::connect(
+            &mgr, &TaskMgr::taskStarted, &m_context,
+            [this, bytes](TaskBase*) { m_limit = std::make_unique<FileSizeLimit>(bytes); }, Qt::DirectConnection);
+        QObject::connect(
+            &mgr, &TaskMgr::taskStoped, &m_context, [this](TaskBase*) { m_limit.reset(); }, Qt::DirectConnection);
+    }
+
+private:
+    QObject m_context;
+    std::unique_ptr<FileSizeLimit> m_limit;
 };
 
 #endif

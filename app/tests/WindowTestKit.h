@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,29 @@
 #include "back/core/UiStateMgr.h"
 #include "back/profile/DataMgr.h"
 #include "files/LoadDlgMgr.h"
+
+// Opens a menu of the menu bar and clicks one of its entries, by their texts.
+inline bool clickMenu(QMenuBar* bar, const QString& title, const QString& entry)
+{
+    QAction* top = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text().remove('&') == title)
+            top = a;
+    if (!top || !top->menu())
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+    QMenu* menu = top->menu();
+    if (!spinUntil([menu] { return menu->isVisible(); }, 3000))
+        return false;
+    for (QAction* a : menu->actions()) {
+        if (a->text().remove('&') == entry && a->isVisible() && a->isEnabled()) {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+            return true;
+        }
+    }
+    menu->close();
+    return false;
+}
 
 class WindowTest : public ::testing::Test {
 protected:

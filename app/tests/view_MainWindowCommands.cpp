@@ -1,5 +1,6 @@
 // What the main window's actions and requests do, met as a user meets them.
 #include <QDesktopServices>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ModalSteps.h"
 #include "TaskTestKit.h"
 #include "WindowTestKit.h"
 #include "back/base/PathMgr.h"
@@ -21,6 +23,7 @@
 #include "printer/BoardPrefDlg.h"
 #include "printer/ConnectMachineDlg.h"
 #include "printer/MultiCtrlProDlg.h"
+#include "online/AboutDlg.h"
 #include "online/FirmwareDlg.h"
 #include "printer/CtrlPanelDlg.h"
 #include <QLineEdit>
@@ -410,6 +413,38 @@ TEST_F(WindowTest, RepairFromTheLoadQuestionTellsWhatTheMeshBecame)
     }
 }
 
+// A project saved again on a disk that takes no more: the box says why, in
+// the words the exports use, and the project saved before is as it was.
+TEST_F(WindowTest, ProjectSaveOnAFullDiskSaysWhyAndKeepsTheSavedProject)
+{
+    showWindow();
+    ASSERT_TRUE(load({cube("a.stl")}));
+    const QString target = path("kept.kvx");
+    whenModal([&target](QWidget* d) { answerFileDialog(d, target); });
+    window()->action(MainWindow::ActSaveAs)->trigger();
+    ASSERT_TRUE(settle());
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    ASSERT_GT(before.size(), 200);
+
+    graph()->pickAll();
+    graph()->movePickedModel(5, 0, 0);
+    ASSERT_TRUE(graph()->isDirty());
+    answerBox(m_boxes, "OK");
+    {
+        WorkerFileSizeLimit limit(*tasks(), 200);
+        press(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(spinUntil([this] { return !m_boxes->boxes.isEmpty(); }, 60000));
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(m_boxes->boxes, QStringList{"Error|Save file failed " + target + "\nFile too large"});
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == before);
+    EXPECT_TRUE(graph()->isDirty());
+}
+
 // A stand-in for the system's opener, first in PATH: it logs what it is
 // asked to open.
 class OpenerTest : public WindowTest {
@@ -474,6 +509,57 @@ TEST_F(OpenerTest, HelpOpensTheGuideOfTheLanguageAndSharingThePortal)
     EXPECT_TRUE(got.contains(QUrl::fromLocalFile(guide).toString())) << got.join(' ').toStdString();
     EXPECT_TRUE(got.contains("https://models.tessor-duvire.example/?lanID=en_US"));
     EXPECT_TRUE(got.contains("https://www.tessor-duvire.example/contact"));
+}
+
+// The opener first in PATH reports success and opens nothing, as one without a
+// program for text does: the change log still shows, in the program's own dialog.
+TEST_F(OpenerTest, ChangeLogsShowTheLogInTheProgramsOwnDialog)
+{
+    const QString doc = Singleton<PathMgr>::instance()->docDir();
+    ASSERT_TRUE(QDir().mkpath(doc));
+    const QString log = QDir(doc).filePath("TessorDuvire-ChangeLogs-en_US.txt");
+    const QByteArray text = "5.3.1\n- Prime towers beside every model\n";
+    {
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    showWindow();
+    MainWindow* w = window();
+    QApplication::setActiveWindow(w);
+    QString shown, title;
+    bool readOnly = false, visible = false;
+    ModalSteps script(60000);
+    script.thenOf<AboutDlg>([](AboutDlg* about) {
+        // The link as the user clicks it: on its text.
+        QLabel* link = about->changeLogLabel();
+        const int width = link->fontMetrics().horizontalAdvance("Change Logs");
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(link->contentsRect().left() + width / 2, link->height() / 2));
+    });
+    script.then([](QWidget* dlg) { return dlg->objectName() == "changeLogText"; },
+                [&](QWidget* dlg) {
+                    title = dlg->windowTitle();
+                    visible = dlg->isVisible();
+                    if (auto* edit = dlg->findChild<QPlainTextEdit*>()) {
+                        shown = edit->toPlainText();
+                        readOnly = edit->isReadOnly();
+                        visible = visible && edit->isVisible();
+                    }
+                    static_cast<QDialog*>(dlg)->accept();
+                });
+    script.thenOf<AboutDlg>([](AboutDlg* about) { about->close(); });
+    script.start();
+    ASSERT_TRUE(clickMenu(w->menuBar(), "Help", "About Tessor Duvire"));
+    EXPECT_TRUE(spinUntil([&script] { return script.finished(); }, 60000));
+    QFile::remove(log);
+    QDir().rmdir(doc);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(title, "Change Logs");
+    EXPECT_EQ(shown, QString::fromUtf8(text));
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(opened().isEmpty()) << opened().join(' ').toStdString();
 }
 
 }  // namespace

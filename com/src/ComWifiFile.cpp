@@ -501,9 +501,11 @@ int Com::file_info_exchange(const std::string& name, std::vector<unsigned char>&
         return COM_UNKNOWN_ERROR;
     }
     uint32_t len = get_be32(head + 4);
+    // Length 0 is the printer's "no picture for this file", a whole answer:
+    // refusing it failed the connection over a file without a thumbnail.
     if (len == 0) {
-        logf("%s: read file info failed: invalid image len %d", label, 0);
-        return COM_UNKNOWN_ERROR;
+        image.clear();
+        return COM_SUCCESS;
     }
     if (len > kMaxImage) {
         logf("%s: read file info failed: image len %u over %u", label, len, kMaxImage);

@@ -280,14 +280,14 @@ TEST(Thumbnail, AnswersAndLengthLimit)
         const char* name;
         std::string answer;
         int rc;
-        size_t size;
+        std::string image;
     } cases[] = {
-        {"three bytes", head + be32(3) + "abc", 0, 3},
-        {"zero length", head + be32(0), 1, 0},
-        {"bad magic", "\x2A\x2A\xA2\xA3" + be32(3) + "abc", 1, 0},
-        {"truncated", head + be32(10) + "abc", 1, 0},
-        {"over 16 MiB", head + be32(16u * 1024 * 1024 + 1), 1, 0},
-        {"4 GiB", head + be32(0xFFFFFFFFu), 1, 0},
+        {"three bytes", head + be32(3) + "abc", 0, "abc"},
+        {"zero length: no picture", head + be32(0), 0, ""},
+        {"bad magic", "\x2A\x2A\xA2\xA3" + be32(3) + "abc", 1, ""},
+        {"truncated", head + be32(10) + "abc", 1, ""},
+        {"over 16 MiB", head + be32(16u * 1024 * 1024 + 1), 1, ""},
+        {"4 GiB", head + be32(0xFFFFFFFFu), 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,10 +295,7 @@ TEST(Thumbnail, AnswersAndLengthLimit)
         std::vector<unsigned char> image;
         EXPECT_EQ(m.get_file_info("a.gx", image, 100), c.rc);
         EXPECT_EQ(m.written, "~M662 a.gx\r\n");
-        if (c.rc == 0)
-            EXPECT_EQ(std::string(image.begin(), image.end()), "abc");
-        else
-            EXPECT_TRUE(image.empty());
+        EXPECT_EQ(std::string(image.begin(), image.end()), c.image);
     }
 }
 

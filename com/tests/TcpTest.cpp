@@ -468,6 +468,26 @@ TEST_F(Tcp, FileListAndThumbnail)
     EXPECT_EQ(sim_->lines().back(), "~M662 0:/user/b.gx\r\n");
 }
 
+// Length 0 is the printer's "no picture": an answer, not a failure, and the
+// exchange after it finds the connection as it was.
+TEST_F(Tcp, AFileWithoutAPictureGivesAnEmptyImageAndTheConnectionGoesOn)
+{
+    start();
+    sim_->put_file("0:/user/bare.gx", "x");
+    sim_->set_thumbnail("0:/user/bare.gx", std::string());
+    sim_->put_file("0:/user/shown.gx", "y");
+    sim_->set_thumbnail("0:/user/shown.gx", std::string("\x89PNG\0img", 8));
+    ASSERT_EQ(printer_->connect(1000, true, false), 0);
+    std::vector<unsigned char> image(5, 'z');  // a caller's earlier picture
+    EXPECT_EQ(printer_->get_file_info("0:/user/bare.gx", image, 1000), 0);
+    EXPECT_TRUE(image.empty());
+    ASSERT_EQ(printer_->get_file_info("0:/user/shown.gx", image, 1000), 0);
+    EXPECT_EQ(std::string(image.begin(), image.end()), std::string("\x89PNG\0img", 8));
+    std::vector<std::string> names;
+    EXPECT_EQ(printer_->get_file_list(names, 1000), 0);
+    EXPECT_EQ(names.size(), 2u);
+}
+
 TEST_F(Tcp, MalformedBinaryAnswersReturn1)
 {
     const std::string ok = "CMD M662 Received.\r\nok\r\n";

@@ -35,6 +35,9 @@ public:
     // leaves any previous file at `path` untouched.
     virtual int saveProject(const QString& path, const QImage& thumb0, const QImage& thumb1,
                             void (*progress)(int, void*), void* userData) = 0;
+    // The errno of the last save's failed write (ENOSPC for a full disk), so
+    // the caller can say why; 0 after a success, a refusal or an unknown cause.
+    virtual int lastSaveError() const = 0;
     virtual int clearProject() = 0;
     virtual bool isNew() = 0;
     virtual bool isDirty() = 0;

@@ -1,5 +1,6 @@
 // The current project file layout as the writer produces it, read back field
 // by field; thumbnails; atomic saving.
+#include <cerrno>
 #include <cstdint>
 #include <regex>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
 #include "KvxBytes.h"
 #include "ProjectTestScene.h"
 
@@ -264,6 +266,30 @@ TEST_F(ProjectWrite, FailedSaveKeepsTheOldFileAndTheProjectState)
     EXPECT_FALSE(fresh.isNew());
     EXPECT_FALSE(fresh.isDirty());
     EXPECT_EQ(fresh.getProjectName(), file);
+}
+
+// A save that the disk does not take says why (the write's errno), so the
+// caller can tell a full disk; a refusal or a success says nothing.
+TEST_F(ProjectWrite, FailedSaveKeepsTheWritesError)
+{
+    testutil::buildProjectScene(scene);
+    const QString file = path("why.kvx");
+    ASSERT_EQ(save(manager, file), 0) << output;
+    EXPECT_EQ(manager.lastSaveError(), 0);
+    const std::string old = readFile(file);
+    scene->setDirty(true);
+    {
+        FileSizeLimit limit(100);
+        EXPECT_EQ(save(manager, file), 1);
+    }
+    EXPECT_EQ(manager.lastSaveError(), EFBIG);
+    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(save(manager, path("missing/folder.kvx")), 1);
+    EXPECT_EQ(manager.lastSaveError(), ENOENT);
+    EXPECT_EQ(save(manager, QString()), 1);
+    EXPECT_EQ(manager.lastSaveError(), 0);
+    EXPECT_EQ(save(manager, file), 0);
+    EXPECT_EQ(manager.lastSaveError(), 0);
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "online/AboutDlg.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "back/base/PathMgr.h"
@@ -80,14 +78,15 @@ void AboutDlg::onShowChangeLogs()
     const QString file =
         Utils::matchLanFile(Singleton<PathMgr>::instance()->docDir(), QStringLiteral("TessorDuvire-ChangeLogs-"),
                             Singleton<ConfigMgr>::instance()->language, QStringLiteral(".txt"));
-    if (!file.isEmpty() && (QDesktopServices::openUrl(QUrl::fromLocalFile(file)) || showText(file)))
+    if (!file.isEmpty() && showText(file))
         return;
     MsgBox::warning(this, TextMgr::text(Tx35_Warning), TextMgr::text(Tx639_FileMissingOrCan).arg("TXT"));
 }
 
 bool AboutDlg::showText(const QString& file)
 {
-    // No program to open it with (a desktop without a viewer): the text in a dialog of ours.
+    // Our own dialog, not the desktop's viewer: the desktop's opener may report
+    // success and then find no program for text, and the user sees nothing.
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return false;

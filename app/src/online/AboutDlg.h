@@ -6,8 +6,8 @@
 #include <QWidget>
 
 // The about box: logo, name, version and word size, the rights notice, and a
-// link that opens the change log in the user's language (in a read-only text
-// dialog of its own when no program of the desktop opens it).
+// link that shows the change log in the user's language in a read-only text
+// dialog of its own.
 class AboutDlg : public QDialog {
     Q_OBJECT
 public:

@@ -42,6 +42,7 @@ void GPreviewWgt::initialize()
     m_showModeCmb.setFixedHeight(24);
     m_showModeCmb.setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_fileNameLbl.setFixedHeight(24);
+    m_fileNameLbl.setTextFormat(Qt::PlainText);  // the file's path: folder names are the user's
     m_layersLbl.setMinimumWidth(50);
     m_stepsLbl.setMinimumWidth(50);
     for (QSpinBox* box : {&m_layerSpin, &m_stepSpin}) {

@@ -87,22 +87,31 @@ bool ConnectMgr::disconnectAll()
     return true;
 }
 
+void ConnectMgr::chooseCurrent()
+{
+    MultiComMgr* registry = Singleton<MultiComMgr>::instance();
+    if (registry->getCurrentConnection() != -1 || (m_currentDlg && m_currentDlg->isVisible()))
+        return;
+    std::vector<int> ready;
+    registry->getReadyConnections(ready);
+    if (ready.size() == 1 && !registry->isCloseAll()) {
+        registry->setCurrentConnection(ready.front());
+    } else if (ready.size() >= 2 && !registry->isCloseAll() && m_currentDlg && !m_errorBox) {
+        // Not while the box of lost connections is open: printers lost together
+        // report themselves one after another, and a chooser opened now would
+        // offer those still to be reported. The box's close asks again.
+        QWidget* parent = m_multiDlg && m_multiDlg->isActiveWindow()
+            ? m_multiDlg
+            : Singleton<MainWndAid>::instance()->mainWnd();
+        m_currentDlg->setParent(parent, Qt::Dialog | Qt::WindowCloseButtonHint);
+        m_currentDlg->exec();
+    }
+}
+
 void ConnectMgr::onConnectStateChanged()
 {
     MultiComMgr* registry = Singleton<MultiComMgr>::instance();
-    if (registry->getCurrentConnection() == -1 && !(m_currentDlg && m_currentDlg->isVisible())) {
-        std::vector<int> ready;
-        registry->getReadyConnections(ready);
-        if (ready.size() == 1 && !registry->isCloseAll()) {
-            registry->setCurrentConnection(ready.front());
-        } else if (ready.size() >= 2 && !registry->isCloseAll() && m_currentDlg) {
-            QWidget* parent = m_multiDlg && m_multiDlg->isActiveWindow()
-                ? m_multiDlg
-                : Singleton<MainWndAid>::instance()->mainWnd();
-            m_currentDlg->setParent(parent, Qt::Dialog | Qt::WindowCloseButtonHint);
-            m_currentDlg->exec();
-        }
-    }
+    chooseCurrent();
     if (m_disconnectAllLoop.isRunning() && registry->getConnectionCnt() == 0)
         m_disconnectAllLoop.quit();
     // A connection that ended by itself while being asked to stop never
@@ -146,4 +155,5 @@ void ConnectMgr::onErrored(int id, QString msg)
     MsgBox::critical(Singleton<MainWndAid>::instance()->mainWnd(), TextMgr::text(Tx13_Error), errorsText(m_errors),
                      m_errorBox);
     m_errors.clear();
+    chooseCurrent();
 }

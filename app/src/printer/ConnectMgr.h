@@ -43,6 +43,9 @@ public slots:
     void onErrored(int id, QString msg);
 
 private:
+    // Makes the one ready connection current, or asks with the chooser when
+    // several are ready and none is current.
+    void chooseCurrent();
     void onConnectFinished(int id, bool succeed);
     // The lost connections' messages: the first ten, then how many more.
     static QString errorsText(const QStringList& errors);

@@ -76,6 +76,9 @@ void SetCurrentDlg::onConnectStateChange(int id, bool connected)
     for (int row = 0; row < m_list->count(); ++row) {
         if (m_list->item(row)->data(Qt::UserRole).toInt() == id) {
             delete m_list->takeItem(row);
+            // Nothing left to choose: no empty chooser stays open.
+            if (m_list->count() == 0)
+                reject();
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "view/GraphicsScene.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -46,7 +47,17 @@ GraphicsScene::GraphicsScene()
     , m_contextMenu(nullptr)
 {
     GraphMgr* graph = graphMgr();
-    connect(graph, &GraphMgr::sceneUpdated, this, [this]() { update(QRectF()); });
+    m_rest.setSingleShot(true);
+    m_rest.setInterval(kRestMs);
+    connect(&m_rest, &QTimer::timeout, this, &GraphicsScene::drawHeldFrame);
+    connect(graph, &GraphMgr::sceneUpdated, this, [this]() {
+        if (m_holdFrame) {
+            m_frameHeld = true;
+            m_rest.start();
+        } else {
+            update(QRectF());
+        }
+    });
     TaskMgr* tasks = Singleton<TaskMgr>::instance();
     connect(tasks, &TaskMgr::taskStarted, this, [graph](TaskBase*) { graph->setKeepFrame(true); });
     connect(tasks, &TaskMgr::taskStoped, this, [graph](TaskBase*) { graph->setKeepFrame(false); });
@@ -94,9 +105,15 @@ void GraphicsScene::drawBackground(QPainter* painter, const QRectF& rect)
     const quint64 changes = graphMgr()->sceneChanges();
     if (!m_frameStale && changes == m_drawnChanges && renderKeptScene())
         return;
+    // This frame shows the camera as it is: a held one is drawn with it.
+    m_rest.stop();
+    m_frameHeld = false;
     try {
         m_frameStale = true;
+        QElapsedTimer clock;
+        clock.start();
         renderScene();
+        m_frameMs = clock.elapsed();
         m_drawnChanges = changes;
         m_frameStale = false;
     } catch (const std::bad_alloc&) {
@@ -319,37 +336,60 @@ bool GraphicsScene::doDrag(QGraphicsSceneMouseEvent* event)
         }
         return true;
     }
+    const auto pan = [=]() { graph->translate(px, py, lx, ly); };
+    const auto orbit = [=]() {
+        graph->yaw(float(px - lx));
+        graph->pitch(float(ly - py));
+    };
     if (buttons == Qt::MiddleButton) {
-        graph->translate(px, py, lx, ly);
+        cameraStep(pan);
         return true;
     }
     if (left && !shift && !modelDrag && !cutLine && !treeAdd && !towerAdd) {
-        graph->translate(px, py, lx, ly);
+        cameraStep(pan);
         return true;
     }
     if (right && shift) {
-        graph->translate(px, py, lx, ly);
+        cameraStep(pan);
         return true;
     }
     if (left && shift && !modelDrag && !cutLine) {
-        graph->yaw(float(px - lx));
-        graph->pitch(float(ly - py));
+        cameraStep(orbit);
         return true;
     }
     if (shift)
         return false;
     if (right) {
-        graph->yaw(float(px - lx));
-        graph->pitch(float(ly - py));
+        cameraStep(orbit);
         return true;
     }
     return false;
+}
+
+void GraphicsScene::cameraStep(const std::function<void()>& step)
+{
+    // A frame asked for at once would be drawn before the next step is even
+    // read, and every step that came meanwhile would wait for it; the camera
+    // itself moves at no cost.
+    m_holdFrame = m_frameMs > m_followFrameMs;
+    step();
+    m_holdFrame = false;
+}
+
+void GraphicsScene::drawHeldFrame()
+{
+    if (!m_frameHeld)
+        return;
+    m_rest.stop();
+    m_frameHeld = false;
+    update(QRectF());
 }
 
 // ---- release ---------------------------------------------------------------
 
 void GraphicsScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
+    drawHeldFrame();
     QGraphicsScene::mouseReleaseEvent(event);
     if (event->isAccepted())
         return;

@@ -2,6 +2,9 @@
 #define APP_GRAPHICSSCENE_H
 
 #include <QGraphicsScene>
+#include <QTimer>
+
+#include <functional>
 
 #include "GraphTypes.h"
 #include "SupportParam.h"
@@ -19,7 +22,11 @@ class QKeyEvent;
 // Events that a floating panel of the overlay accepts never reach the 3D
 // input. While a task runs (its progress repaints the overlay up to ten times a
 // second) the last 3D frame is kept and put back for every repaint that comes
-// with no change to the scene since it was drawn. Constructing it creates
+// with no change to the scene since it was drawn. In a scene whose frames are
+// too slow to follow the pointer, a camera drag (orbit or pan) moves the camera
+// at every step but draws only when the pointer rests or the button goes up:
+// the steps that come meanwhile are drawn together, at their last position,
+// instead of each waiting for a frame of its own. Constructing it creates
 // GraphMgr, so the view's OpenGL context must be current.
 class GraphicsScene : public QGraphicsScene {
     Q_OBJECT
@@ -34,6 +41,17 @@ public:
     static graph::PrimeTowerParam getPrimeTowerParam();
     // Zoom of a vertical wheel turn: 1.1 per notch of 120, in single precision.
     static float wheelFactor(int delta);
+
+    // A frame that takes longer than this (ms) does not follow each step of a
+    // camera drag; the drag is drawn once the pointer has rested kRestMs.
+    static constexpr int kFollowFrameMs = 100;
+    static constexpr int kRestMs = 200;
+    // How long the last 3D frame drawn took (ms; 0 before the first).
+    qint64 lastFrameMs() const { return m_frameMs; }
+    // The frame time above which a camera drag stops following each step
+    // (kFollowFrameMs unless set; a machine whose frames are all fast is told
+    // a lower one to show what a slow machine does).
+    void setFollowFrameMs(qint64 ms) { m_followFrameMs = ms; }
 
     MainContextMenu& contextMenu() { return m_contextMenu; }
     const GScenePainter& painter() const { return m_painter; }
@@ -65,6 +83,10 @@ private:
     void leftPress(QGraphicsSceneMouseEvent* event);
     void leftRelease(QGraphicsSceneMouseEvent* event);
     void hover(QGraphicsSceneMouseEvent* event);
+    // Runs a camera move of a drag; in a slow scene its frame is held.
+    void cameraStep(const std::function<void()>& step);
+    // Asks for the frame a camera drag held back, if any.
+    void drawHeldFrame();
     // A modal box inside a paint event would re-enter painting: the
     // out-of-memory box is shown after painting, once per failure.
     void showOutOfMemory();
@@ -80,6 +102,11 @@ private:
     // view takes the frame for stale whatever the count says.
     quint64 m_drawnChanges = 0;
     bool m_frameStale = true;
+    qint64 m_frameMs = 0;
+    qint64 m_followFrameMs = kFollowFrameMs;
+    bool m_holdFrame = false;
+    bool m_frameHeld = false;
+    QTimer m_rest;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "online/AboutDlg.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -32,22 +33,48 @@ TEST(AboutDlg, ShowsNameVersionAndWordSize)
     }
 }
 
+// Shows the about box's change log and returns the text its read-only dialog
+// showed (empty when none showed) and the texts of the message boxes.
+QString shownChangeLog(AboutDlg& about, QStringList& boxes)
+{
+    QString text;
+    boxes.clear();
+    ModalSteps script(10000);
+    script.then([](QWidget* w) { return w->objectName() == "changeLogText" || qobject_cast<QMessageBox*>(w); },
+                [&](QWidget* w) {
+                    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                        boxes << box->text();
+                        box->accept();
+                        return;
+                    }
+                    if (auto* edit = w->findChild<QPlainTextEdit*>())
+                        text = edit->toPlainText();
+                    static_cast<QDialog*>(w)->accept();
+                });
+    script.start();
+    about.onShowChangeLogs();
+    return text;
+}
+
 TEST(AboutDlg, ChangeLogInTheUsersLanguageWithFallback)
 {
     const QString doc = Singleton<PathMgr>::instance()->docDir();
     QDir(doc).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(doc));
     AboutDlg about(nullptr);
+    // Nothing goes to the desktop's opener.
     UrlCatcher catcher;
     ConfigMgr* config = Singleton<ConfigMgr>::instance();
-    auto write = [&doc](const char* lan) {
-        writeBytes(QDir(doc).filePath(QStringLiteral("TessorDuvire-ChangeLogs-%1.txt").arg(lan)), "changes");
+    // Each file holds its own language's name, so the text tells which was shown.
+    auto write = [&doc](const QString& lan) {
+        writeBytes(QDir(doc).filePath(QStringLiteral("TessorDuvire-ChangeLogs-%1.txt").arg(lan)),
+                   lan.toUtf8());
     };
     struct Case {
         const char* name;
         QStringList present;
         const char* language;
-        const char* opened;  // nullptr: the warning
+        const char* shown;  // nullptr: the warning
     };
     const Case cases[] = {
         {"own language", {"de_DE", "en_US"}, "de_DE", "de_DE"},
@@ -62,24 +89,19 @@ TEST(AboutDlg, ChangeLogInTheUsersLanguageWithFallback)
         for (const QString& name : QDir(doc).entryList(QDir::Files))
             QFile::remove(QDir(doc).filePath(name));
         for (const QString& lan : c.present)
-            write(lan.toUtf8().constData());
+            write(lan);
         config->language = c.language;
-        catcher.urls.clear();
-        ModalSteps script(3000);
-        script.thenBox("OK");
-        script.start();
-        about.onShowChangeLogs();
-        if (c.opened) {
-            EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(QDir(doc).absoluteFilePath(
-                                        QStringLiteral("TessorDuvire-ChangeLogs-%1.txt").arg(c.opened)))});
-            EXPECT_TRUE(script.boxTexts().isEmpty());
+        QStringList boxes;
+        const QString shown = shownChangeLog(about, boxes);
+        if (c.shown) {
+            EXPECT_EQ(shown, QString(c.shown));
+            EXPECT_TRUE(boxes.isEmpty());
         } else {
-            EXPECT_TRUE(catcher.urls.isEmpty());
-            EXPECT_EQ(script.boxTexts(),
-                      QStringList{"File missing or can't find any application to open the TXT file."});
-            EXPECT_EQ(script.boxTitles(), QStringList{"Warning"});
+            EXPECT_TRUE(shown.isEmpty());
+            EXPECT_EQ(boxes, QStringList{"File missing or can't find any application to open the TXT file."});
         }
     }
+    EXPECT_TRUE(catcher.urls.isEmpty());
     config->language = "en_US";
     QDir(doc).removeRecursively();
 }

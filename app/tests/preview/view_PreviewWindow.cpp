@@ -98,6 +98,65 @@ TEST_F(PreviewWindowTest, OpenedSlicedFileShowsThePanelsAndTheLayerControlsSteer
     EXPECT_EQ(whole, frame);
 }
 
+// A file's path is the user's text: folder and file names that look like
+// markup show as typed, and the panel keeps its controls in the view.
+TEST_F(PreviewWindowTest, FilePathsThatLookLikeMarkupShowAsTypedAndKeepThePanelInTheView)
+{
+    const struct {
+        const char* name;
+        QString folder;  // under the test's folder; empty: none
+        QString file;
+    } cases[] = {
+        {"coloured folder", "<font color=red>red", "a.gcode"},
+        {"heading folder", "<h1>big", "b.gcode"},
+        {"picture folder", "<img src=x>", "c.gcode"},
+        {"huge picture file", "", "<img width=30000 height=30000 src=x>.gcode"},
+    };
+    OverlayMenu* o = overlay();
+    GPreviewWgt* layers = o->gPreviewWgt();
+    QLabel* label = layers->fileNameLabel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir dir(m_dir.path());
+        if (!c.folder.isEmpty()) {
+            ASSERT_TRUE(dir.mkpath(c.folder));
+            ASSERT_TRUE(dir.cd(c.folder));
+        }
+        const QString file = dir.filePath(c.file);
+        writeFile(file, gcodeText(3, {}));
+        ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(QStringList{file}));
+        ASSERT_TRUE(spinUntil([&file] {
+            return ui()->uiMode() == UiModeGcode && !Singleton<TaskMgr>::instance()->isBusy() &&
+                   graph()->getGcodeFileName() == file;
+        }));
+        settleLayout();
+        ASSERT_TRUE(layers->isVisible());
+        // The name's characters, markup included, laid out as they are: the
+        // label wants the width of its text, character by character (and its
+        // padding; a dropped tag alone is wider than that).
+        const QString shown = label->text();
+        EXPECT_NEAR(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(shown), 16)
+            << shown.toStdString();
+        // Nothing of it in red.
+        const QImage drawn = label->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor p = drawn.pixelColor(x, y);
+                red += p.red() > 180 && p.green() < 90 && p.blue() < 90;
+            }
+        EXPECT_EQ(red, 0);
+        // Every control of the panel stands inside the view.
+        const QRect view = o->rect();
+        for (QWidget* w : {static_cast<QWidget*>(layers->showModeBox()), static_cast<QWidget*>(layers->layerBox()),
+                           static_cast<QWidget*>(layers->layerSlider()), static_cast<QWidget*>(layers->stepBox()),
+                           static_cast<QWidget*>(layers->stepSlider()), static_cast<QWidget*>(label)}) {
+            const QRect at(w->mapTo(o, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(view.contains(at)) << w->metaObject()->className();
+        }
+    }
+}
+
 // The whole way a user goes: a model named to the window, sliced by the real
 // engine through the slice button and the simple dialog, and "Slice Preview"
 // on the action panel.

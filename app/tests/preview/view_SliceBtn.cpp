@@ -189,6 +189,27 @@ TEST_F(SliceBtnWindowTest, ContinuingWithAModelOffThePlatformSaysWhyTheSliceFail
     EXPECT_EQ(button()->text(), "Start Slicing");
 }
 
+// A disk that takes no more while the slice writes its models: the box says
+// why, in the words the exports use.
+TEST_F(SliceBtnWindowTest, SliceOnAFullDiskSaysWhyAsTheExportsDo)
+{
+    showWindow();
+    ASSERT_TRUE(load({cube("full.stl")}));
+    ASSERT_TRUE(spinUntil([this] { return button()->isEnabled(); }));
+    SignalLog log(*tasks());
+    BoxAnswerer answers({{"", "OK"}});
+    {
+        WorkerFileSizeLimit limit(*tasks(), 200);
+        startSlicing();
+        ASSERT_TRUE(spinUntil([&log] { return log.stops >= 1; }, 60000));
+    }
+    ASSERT_TRUE(spinUntil([&answers] { return !answers.boxes.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.boxes, QStringList{"Error|Something went wrong during slicing!\nFile too large"});
+    EXPECT_EQ(button()->text(), "Start Slicing");
+    EXPECT_TRUE(button()->isEnabled());
+}
+
 // The output cannot be written (a folder holds the name of its unfinished
 // form): the error box, then the button is ready again.
 TEST_F(SliceBtnWindowTest, FailedSliceShowsItsErrorThenStartSlicingAgain)

@@ -5,6 +5,7 @@
 // group made with "+" stays in the store after the window has closed.
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -184,6 +185,73 @@ TEST_F(MultiCtrlWindowTest, ScanConnectAllSendGCodeDetailsAndANewGroupFromTheWin
                     QSettings::IniFormat);
     store.beginGroup("group");
     EXPECT_TRUE(store.childKeys().contains("Group4")) << store.childKeys().join(",").toStdString();
+}
+
+// A printer answers the previews of its stored files with length 0, its "no
+// picture": the rows keep the files' own icon, the next file's picture still
+// comes, and the printer stays connected with no message. Six in a row: as
+// many failed commands in a row drop a connection.
+TEST_F(MultiCtrlWindowTest, StoredFilesWithoutAPictureKeepTheirIconAndThePrinterConnected)
+{
+    SimAt printer(80, machineCfg("bare"));
+    ASSERT_TRUE(printer.started);
+    QStringList bare;
+    std::vector<std::string> asked;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "0:/user/bare" + std::to_string(i) + ".gx";
+        printer.sim.put_file(name, "no picture");
+        printer.sim.set_thumbnail(name, std::string());
+        bare << QStringLiteral("bare%1.gx").arg(i);
+        asked.push_back("~M662 " + name + "\r\n");
+    }
+    asked.push_back("~M662 0:/user/shown.gx\r\n");
+    printer.sim.put_file("0:/user/shown.gx", "a picture");
+    printer.sim.set_thumbnail("0:/user/shown.gx", pngOf(QColor(0, 200, 0)));
+    showWindow();
+    const int id = printer.open();
+    ASSERT_NE(id, -1);
+    MsgBoxRecorder boxes;
+
+    ASSERT_TRUE(clickMenu(window()->menuBar(), "Tools", "Multi-Machine Control"));
+    MultiCtrlProDlg* multi = window()->multiCtrlDlg();
+    ASSERT_TRUE(waitUntil([multi] { return multi->isVisible(); }));
+    MTableProWgt* table = multi->table(0);
+    ASSERT_TRUE(waitUntil([table, id] { return table->row(id) != nullptr; }));
+    MMachineItem* row = table->row(id);
+    ASSERT_TRUE(waitUntil([row] { return row->detailsButton()->isEnabled(); }));
+    QStringList names;
+    QList<QPixmap> icons;
+    bool connectedThen = false;
+    whenModalOf<MachineDetailDlg>([&](MachineDetailDlg* dlg) {
+        // Every preview asked and answered: the refresh button comes back.
+        QPointer<MachineDetailDlg> shown = dlg;
+        whenTrue([dlg] { return dlg->fileList()->count() == 7 && dlg->refreshButton()->isEnabled(); },
+                 [&, dlg] {
+                     names = dlg->fileNames();
+                     icons = dlg->fileIcons();
+                     connectedThen = registry()->isConnected(id);
+                     dlg->reject();
+                 },
+                 30000, [shown] {
+                     if (shown)
+                         shown->reject();
+                 });
+    });
+    QTest::mouseClick(row->detailsButton(), Qt::LeftButton);
+    EXPECT_EQ(names, bare + QStringList{"shown.gx"});
+    ASSERT_EQ(icons.size(), 7);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(icons[i].toImage(), QPixmap(":/file-gx").toImage()) << i;
+    const QImage shown = icons[6].toImage();
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(0, 200, 0));
+    EXPECT_TRUE(connectedThen);
+    EXPECT_EQ(linesOf(printer.sim, "M662"), asked);
+    // The connection carries on polling after the answers.
+    const size_t polls = linesOf(printer.sim, "M119").size();
+    EXPECT_TRUE(waitUntil([&] { return linesOf(printer.sim, "M119").size() > polls + 1; }));
+    EXPECT_TRUE(registry()->isConnected(id));
+    EXPECT_TRUE(boxes.log.boxes.empty()) << boxes.log.texts().join('\n').toStdString();
+    multi->close();
 }
 
 }  // namespace

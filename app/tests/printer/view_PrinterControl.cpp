@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include <QTabWidget>
 
 #include "ComTestKit.h"
+#include "PrinterUiKit.h"
 #include "WindowTestKit.h"
 #include "back/printer/MultiComMgr.h"
 #include "kit/Ip4Edit.h"
@@ -19,31 +22,9 @@
 #include "printer/CtrlTempPlot.h"
 #include "printer/CtrlTempWgt.h"
 #include "printer/MInfoDlg.h"
+#include "printer/SetCurrentDlg.h"
 
 namespace {
-
-// Opens a menu of the menu bar and clicks one of its entries, by their texts.
-bool clickMenu(QMenuBar* bar, const QString& title, const QString& entry)
-{
-    QAction* top = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->text().remove('&') == title)
-            top = a;
-    if (!top || !top->menu())
-        return false;
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
-    QMenu* menu = top->menu();
-    if (!spinUntil([menu] { return menu->isVisible(); }, 3000))
-        return false;
-    for (QAction* a : menu->actions()) {
-        if (a->text().remove('&') == entry && a->isVisible() && a->isEnabled()) {
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
-            return true;
-        }
-    }
-    menu->close();
-    return false;
-}
 
 // Types text into the focused widget, key by key.
 void typeKeys(const QString& text)
@@ -197,6 +178,75 @@ TEST_F(WindowTest, LeftPadTabOfIndependentExtrudersCentresTheLeftCarriage)
     registry->closeAllConnection();
     EXPECT_TRUE(spinUntil([registry] { return registry->getConnectionCnt() == 0; }));
     printer.stop();
+}
+
+// The current printer is lost and, while its box is open, the two others
+// too: the one box names all three, and no chooser opens (it would offer
+// printers about to go, then nothing).
+TEST_F(WindowTest, PrintersLostTogetherShowOneBoxAndNoChooser)
+{
+    showWindow();
+    std::vector<std::unique_ptr<SimPrinter>> printers;
+    std::vector<int> ids;
+    for (const char* name : {"north", "south", "east"}) {
+        printers.push_back(std::make_unique<SimPrinter>(ownMachine(name)));
+        ASSERT_TRUE(printers.back()->started);
+        ids.push_back(openReady(*printers.back()));
+        ASSERT_NE(ids.back(), -1);
+    }
+    ASSERT_EQ(registry()->getCurrentConnection(), ids[0]);
+    const int saved = ComCmd::defTimeout;
+    ComCmd::defTimeout = 200;
+    // What shows, in order; a chooser is left open until it has nothing left
+    // to offer or every printer has gone, then closed.
+    QStringList seen;
+    QString named;
+    bool othersStopped = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        // The first window about the current printer's loss: the others go too.
+        if (!othersStopped) {
+            othersStopped = true;
+            printers[1]->sim.stop();
+            printers[2]->sim.stop();
+        }
+        if (auto* chooser = qobject_cast<SetCurrentDlg*>(modal)) {
+            if (seen.value(seen.size() - 1) != "chooser")
+                seen << "chooser";
+            if (chooser->list()->count() == 0 && !seen.contains("empty chooser"))
+                seen << "empty chooser";
+            if (chooser->list()->count() == 0 || registry()->getConnectionCnt() == 0)
+                chooser->reject();
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return;
+        if (!box->property("seen").toBool()) {
+            box->setProperty("seen", true);
+            seen << "box";
+        }
+        if (box->text().split('\n').size() == 3 && named.isEmpty()) {
+            named = box->text();
+            box->buttons().value(0)->click();
+        }
+    });
+    poll.start(5);
+    printers[0]->sim.stop();
+    EXPECT_TRUE(waitUntil([&] { return !named.isEmpty(); }, 30000));
+    EXPECT_TRUE(waitUntil([] { return registry()->getConnectionCnt() == 0; }, 15000));
+    pumpFor(200);
+    poll.stop();
+    ComCmd::defTimeout = saved;
+    EXPECT_EQ(seen, QStringList{"box"});
+    QStringList lines = named.split('\n');
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"IP: 127.0.0.1 - (east) Network error!", "IP: 127.0.0.1 - (north) Network error!",
+                                  "IP: 127.0.0.1 - (south) Network error!"}));
+    EXPECT_EQ(registry()->getCurrentConnection(), -1);
 }
 
 }  // namespace

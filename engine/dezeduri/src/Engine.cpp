@@ -127,6 +127,23 @@ bool fitsPlatform(const SliceModel& m, const SliceSettings& s, std::string& why)
     return false;
 }
 
+// Layer numbers as ranges, "25-36, 64-139", at most a dozen of them.
+std::string layerRanges(const std::vector<int>& layers)
+{
+    std::string text;
+    size_t ranges = 0;
+    for (size_t i = 0; i < layers.size();) {
+        size_t j = i;
+        while (j + 1 < layers.size() && layers[j + 1] == layers[j] + 1) ++j;
+        if (++ranges > 12) return text + ", ...";
+        if (!text.empty()) text += ", ";
+        text += std::to_string(layers[i]);
+        if (j > i) text += "-" + std::to_string(layers[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
 bool hasWork(const SlicePlan& plan)
 {
     for (const PlannedLayer& L : plan.layers)
@@ -179,10 +196,14 @@ int slice(const EngineArgs& args, const SliceSettings& settings, unsigned thread
     if (!hasWork(plan)) {
         say(err, plan.openOutlines > 0
                      ? "nothing to print: the models' outlines are open (holes in the mesh) and "
-                       "fixOpenPoly did not close them"
+                       "enclose nothing when closed"
                      : "nothing to print: the models give no layer inside the build volume");
         return ExitNothing;
     }
+    if (!plan.openLayers.empty())
+        say(err, "warning: holes in the mesh leave outlines open on " + std::to_string(plan.openLayers.size()) +
+                     (plan.openLayers.size() == 1 ? " layer (" : " layers (") + layerRanges(plan.openLayers) +
+                     "), beyond what fixOpenPoly mends: they print closed inside the cut");
 
     OutputFile file;
     if (!file.open(args.outputPath)) {

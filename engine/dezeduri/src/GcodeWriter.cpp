@@ -384,7 +384,7 @@ private:
                 // A way from or to a wall too thin for the pieces (a comb's teeth) runs inside
                 // the part along the wall itself. (Between two pieces, a way through such a
                 // wall is only taken when the pieces reach into it: traveInsideThinwall.)
-                if ((offPieces || offPieces2) && combRoute(layer->part, from, p, inner)) {
+                if ((offPieces || offPieces2) && combRoute(layer->partIsOutline ? layer->outline : layer->part, from, p, inner)) {
                     leaving = false;
                     route = std::move(inner);
                     return;

@@ -1,6 +1,7 @@
 #include "MeshSlicer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
@@ -26,6 +27,23 @@ uint64_t key(const IntPoint& p)
 {
     return (static_cast<uint64_t>(static_cast<uint32_t>(p.X)) << 32) |
            static_cast<uint32_t>(p.Y);
+}
+
+// Positive for a mesh whose faces face outwards.
+double signedVolume(const zqmesh::Mesh& mesh)
+{
+    const auto& v = mesh.m_vertices;
+    const auto& idx = mesh.m_indices;
+    double sum = 0.0;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const zqmesh::Vector3& a = v[idx[t]];
+        const zqmesh::Vector3& b = v[idx[t + 1]];
+        const zqmesh::Vector3& c = v[idx[t + 2]];
+        sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+               double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+               double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+    }
+    return sum / 6.0;
 }
 
 struct Chain {
@@ -68,24 +86,162 @@ private:
     std::vector<uint32_t> values;
 };
 
+// End 2c of the open chains is chain c's start, 2c + 1 its end.
+const IntPoint& endPoint(const std::vector<Chain>& open, uint32_t e)
+{
+    return e & 1 ? open[e >> 1].pts.back() : open[e >> 1].pts.front();
+}
+
+// A possible join of two chain ends.
+struct Candidate {
+    double gap;
+    bool turns;  // joins two starts or two ends: one chain runs backwards
+    uint32_t a, b;
+    // Nearest first; at a tie, a join that keeps both chains' direction first.
+    bool operator<(const Candidate& y) const
+    {
+        if (gap != y.gap) return gap < y.gap;
+        if (turns != y.turns) return !turns;
+        return a != y.a ? a < y.a : b < y.b;
+    }
+};
+
+// The path through the chains from end `in` on: into each chain at one end, out at the
+// other, on to that end's mate, until the mates run out (an open outline) or lead back to
+// `in` (a loop, its last point not repeated). It runs the way most of its length ran.
+Path walkChains(const std::vector<Chain>& open, const std::vector<uint32_t>& mate, uint32_t in,
+                std::vector<char>& emitted)
+{
+    constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    const uint32_t first = in;
+    Path loop;
+    double forward = 0.0;
+    do {
+        const uint32_t c = in >> 1;
+        emitted[c] = 1;
+        const Path& pts = open[c].pts;
+        const bool backwards = in & 1;
+        const double len = lengthMm(pts, false);
+        forward += backwards ? -len : len;
+        const size_t n = pts.size();
+        for (size_t i = 0; i < n; ++i) {
+            const IntPoint& p = pts[backwards ? n - 1 - i : i];
+            if (loop.empty() || loop.back() != p) loop.push_back(p);
+        }
+        in = mate[in ^ 1];
+    } while (in != kNone && in != first);
+    if (loop.size() > 1 && loop.back() == loop.front()) loop.pop_back();
+    if (forward < 0.0) std::reverse(loop.begin(), loop.end());
+    return loop;
+}
+
+// Outlines the settings leave open would leave their layer without its part, so they are
+// closed beyond them, nearest gap first as within them (with mending on, ends of different
+// outlines join too), the way that stays inside the cut: an outline closes straight across
+// its gaps, which lie inside the model where it is convex; a hole (a loop running clockwise)
+// closes round each gap by a half circle on the gap as diameter, bulging into the solid, so
+// that where the hole is convex the missing piece of its wall lies within it and the hole
+// never shrinks into the air it had.
+void closeBeyondSettings(const std::vector<Chain>& open, const OpenPolyFix& fix,
+                         const std::vector<uint32_t>& mate, const std::vector<uint32_t>& freeEnds,
+                         Paths& out)
+{
+    constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    // Each open outline as one path with its solid on the left.
+    Paths paths;
+    {
+        std::vector<char> emitted(open.size(), 0);
+        for (uint32_t e : freeEnds)
+            if (!emitted[e >> 1]) paths.push_back(walkChains(open, mate, e, emitted));
+    }
+    const uint32_t m = uint32_t(paths.size());
+    // Candidate joins, end of i to start of j: each end's few nearest starts and its own
+    // (pairwise gaps cost m^2: beyond a few thousand outlines, or with mending off, only its
+    // own).
+    std::vector<Candidate> candidates;
+    const bool join = fix.enable && m <= 3000;
+    constexpr size_t kNearest = 8;
+    std::vector<std::pair<double, uint32_t>> near;
+    for (uint32_t i = 0; i < m; ++i) {
+        near.clear();
+        for (uint32_t j = join ? 0 : i; j < (join ? m : i + 1); ++j)
+            near.emplace_back(dist(paths[i].back(), paths[j].front()), j);
+        const size_t keep = std::min(kNearest, near.size());
+        std::partial_sort(near.begin(), near.begin() + long(keep), near.end());
+        near.resize(keep);
+        if (std::none_of(near.begin(), near.end(), [&](const auto& x) { return x.second == i; }))
+            near.emplace_back(dist(paths[i].back(), paths[i].front()), i);
+        for (const auto& [gap, j] : near) candidates.push_back({gap, false, i, j});
+    }
+    std::sort(candidates.begin(), candidates.end());
+    std::vector<uint32_t> next(m, kNone), prev(m, kNone);
+    for (const Candidate& c : candidates) {
+        if (next[c.a] != kNone || prev[c.b] != kNone) continue;
+        next[c.a] = c.b;
+        prev[c.b] = c.a;
+    }
+    // The outlines in their joined order; a run whose end found no start free closes across
+    // its own last gap.
+    std::vector<char> done(m, 0);
+    auto emit = [&](uint32_t from) {
+        Path loop;
+        std::vector<size_t> gaps;  // edge i runs from point i to point i + 1 (the last to the first)
+        uint32_t i = from;
+        do {
+            done[i] = 1;
+            if (!loop.empty() && loop.back() != paths[i].front()) gaps.push_back(loop.size() - 1);
+            for (const IntPoint& p : paths[i])
+                if (loop.empty() || loop.back() != p) loop.push_back(p);
+            i = next[i];
+        } while (i != kNone && i != from);
+        if (loop.size() > 1 && loop.back() == loop.front()) loop.pop_back();
+        else gaps.push_back(loop.size() - 1);
+        if (loop.size() < 3) return;
+        if (!ClipperLib::Orientation(loop)) {
+            Path round;
+            round.reserve(loop.size());
+            size_t g = 0;
+            for (size_t k = 0; k < loop.size(); ++k) {
+                round.push_back(loop[k]);
+                if (g == gaps.size() || gaps[g] != k) continue;
+                ++g;
+                const IntPoint& p = loop[k];
+                const IntPoint& q = loop[(k + 1) % loop.size()];
+                const double len = dist(p, q), r = len / 2.0;
+                if (r < 1.0) continue;
+                const double ux = double(q.X - p.X) / len, uy = double(q.Y - p.Y) / len;
+                const double mx = (double(p.X) + double(q.X)) / 2.0, my = (double(p.Y) + double(q.Y)) / 2.0;
+                // From p to q on the left of p -> q (the solid's side), a point every
+                // millimetre or so.
+                const int steps = std::clamp(int(std::ceil(M_PI * r / kScale)), 4, 64);
+                for (int s = 1; s < steps; ++s) {
+                    const double a = M_PI * s / steps;
+                    round.emplace_back(ClipperLib::cInt(std::llround(mx - ux * r * std::cos(a) - uy * r * std::sin(a))),
+                                       ClipperLib::cInt(std::llround(my - uy * r * std::cos(a) + ux * r * std::sin(a))));
+                }
+            }
+            loop.swap(round);
+        }
+        out.push_back(std::move(loop));
+    };
+    for (uint32_t i = 0; i < m; ++i)
+        if (!done[i] && prev[i] == kNone) emit(i);
+    for (uint32_t i = 0; i < m; ++i)
+        if (!done[i]) emit(i);
+}
+
 // Joins the open chains at their ends into loops, either way round: a run of faces turned
 // inside out cuts to a chain running backwards, whose ends meet its neighbours' ends rather
 // than their starts. Ends that meet exactly join first (plain chaining, whatever `fix` says),
 // then, nearest gap first, ends within maxGapDist: of two outlines only when mending is on,
 // of one outline (a chain, or chains joined already) onto itself when its gap is at most
-// maxGapRatio of its length. A loop runs the way most of its length ran; an outline that
-// does not close is dropped and counted.
-void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out, size_t& dropped)
+// maxGapRatio of its length. A loop runs the way most of its length ran. An outline still
+// open is closed beyond the settings (closeBeyondSettings) and counted in `forced`.
+void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out, size_t& forced)
 {
     const size_t k = open.size();
     const double maxGap = fix.maxGapDist * kScale;
-    // End 2c is chain c's start, 2c + 1 its end.
-    auto at = [&](uint32_t e) -> const IntPoint& { return e & 1 ? open[e >> 1].pts.back() : open[e >> 1].pts.front(); };
-    struct Candidate {
-        double gap;
-        bool turns;  // joins two starts or two ends: one chain runs backwards
-        uint32_t a, b;
-    };
+    auto at = [&](uint32_t e) -> const IntPoint& { return endPoint(open, e); };
     std::vector<Candidate> candidates;
     // Pairwise gaps cost k^2; a layer with thousands of open chains is beyond mending and
     // only gets its exact joins.
@@ -102,12 +258,7 @@ void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out
             for (uint32_t f : ends[key(at(e))])
                 if (f > e) candidates.push_back({0.0, (e & 1) == (f & 1), e, f});
     }
-    // Nearest first; at a tie, a join that keeps both chains' direction first.
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
-        if (x.gap != y.gap) return x.gap < y.gap;
-        if (x.turns != y.turns) return !x.turns;
-        return x.a != y.a ? x.a < y.a : x.b < y.b;
-    });
+    std::sort(candidates.begin(), candidates.end());
 
     constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
     std::vector<uint32_t> mate(2 * k, kNone), group(k);
@@ -137,37 +288,24 @@ void mendOpenChains(std::vector<Chain>& open, const OpenPolyFix& fix, Paths& out
         mate[c.b] = c.a;
     }
     std::vector<char> emitted(k, 0);
-    for (uint32_t c = 0; c < k; ++c)
-        if (find(c) == c && !closed[c]) ++dropped;
     for (uint32_t first = 0; first < k; ++first) {
         if (emitted[first] || !closed[find(first)]) continue;
-        Path loop;
-        double forward = 0.0;
         // In at the start of the first chain, out at its end, on to the end's mate.
-        uint32_t in = 2 * first;
-        do {
-            const uint32_t c = in >> 1;
-            emitted[c] = 1;
-            const Path& pts = open[c].pts;
-            const bool backwards = in & 1;
-            const double len = lengthMm(pts, false);
-            forward += backwards ? -len : len;
-            const size_t n = pts.size();
-            for (size_t i = 0; i < n; ++i) {
-                const IntPoint& p = pts[backwards ? n - 1 - i : i];
-                if (loop.empty() || loop.back() != p) loop.push_back(p);
-            }
-            in = mate[in ^ 1];
-        } while (in != kNone && in != 2 * first);
-        if (loop.size() > 1 && loop.back() == loop.front()) loop.pop_back();
-        if (forward < 0.0) std::reverse(loop.begin(), loop.end());
+        Path loop = walkChains(open, mate, 2 * first, emitted);
         if (loop.size() >= 3) out.push_back(std::move(loop));
     }
+    // The outlines left open, by their free ends.
+    std::vector<uint32_t> freeEnds;
+    for (uint32_t e = 0; e < 2 * k; ++e)
+        if (mate[e] == kNone) freeEnds.push_back(e);
+    for (uint32_t c = 0; c < k; ++c)
+        if (find(c) == c && !closed[c]) ++forced;
+    if (!freeEnds.empty()) closeBeyondSettings(open, fix, mate, freeEnds, out);
 }
 
 } // namespace
 
-Paths chainSegments(const std::vector<CutSegment>& segments, const OpenPolyFix& fix, size_t* dropped)
+Paths chainSegments(const std::vector<CutSegment>& segments, const OpenPolyFix& fix, size_t* forced)
 {
     const size_t n = segments.size();
     StartTable heads(n);
@@ -216,15 +354,15 @@ Paths chainSegments(const std::vector<CutSegment>& segments, const OpenPolyFix& 
             open.push_back(std::move(c));
         }
     }
-    size_t lost = 0;
-    if (!open.empty()) mendOpenChains(open, fix, loops, lost);
-    if (dropped) *dropped += lost;
+    size_t beyond = 0;
+    if (!open.empty()) mendOpenChains(open, fix, loops, beyond);
+    if (forced) *forced += beyond;
     return loops;
 }
 
 std::vector<Paths> sliceMesh(const zqmesh::Mesh& mesh, const std::vector<double>& zs,
                              const OpenPolyFix& fix, double tolerance, unsigned threads,
-                             size_t* dropped)
+                             std::vector<size_t>* forced)
 {
     std::vector<Paths> result(zs.size());
     const auto& v = mesh.m_vertices;
@@ -278,7 +416,10 @@ std::vector<Paths> sliceMesh(const zqmesh::Mesh& mesh, const std::vector<double>
     });
 
     const double tol = tolerance * kScale;
-    std::vector<size_t> lost(zs.size(), 0);
+    // A mesh turned inside out as a whole would cut to clockwise loops: its segments are
+    // turned, so its solid is still on their left (closing open outlines depends on it).
+    const bool inverted = signedVolume(mesh) < 0.0;
+    if (forced) forced->assign(zs.size(), 0);
     parallelFor(zs.size(), threads, [&](size_t p) {
         const double z = zs[p];
         std::vector<CutSegment> segs;
@@ -311,14 +452,12 @@ std::vector<Paths> sliceMesh(const zqmesh::Mesh& mesh, const std::vector<double>
                     haveUp = true;
                 }
             }
-            if (haveUp && haveDown) segs.push_back({down, up});
+            if (haveUp && haveDown) segs.push_back(inverted ? CutSegment{up, down} : CutSegment{down, up});
         }
-        Paths loops = chainSegments(segs, fix, &lost[p]);
+        Paths loops = chainSegments(segs, fix, forced ? &(*forced)[p] : nullptr);
         for (Path& loop : loops) simplifyClosed(loop, tol);
         result[p] = std::move(loops);
     });
-    if (dropped)
-        for (size_t n : lost) *dropped += n;
     return result;
 }
 

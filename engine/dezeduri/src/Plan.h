@@ -13,6 +13,7 @@ namespace dezeduri {
 enum class Structure {
     ShellOuter,
     ShellInner,
+    ShellHole,  // the outermost loop round a hole: a visible wall, named as an outer shell
     InfillSolid,
     InfillSparse,
     InfillBridge,
@@ -66,7 +67,8 @@ struct PlannedLayer {
     CombRegion outline;             // with combing: everything printed; no unretracted travel
                                     // leaves it
     CombRegion part;                // with combing: the models' section, for ways along walls
-                                    // too thin for the pieces
+                                    // too thin for the pieces (empty when partIsOutline)
+    bool partIsOutline = false;     // the models' section is the outline: `part` is not kept
     Paths partRegion;               // the models' section (until the comb pieces are made)
     double area = 0.0;              // the models' section area, mm^2 (cooling)
     bool bottomOfSpiral = false;    // the last layer before vase mode's spiral starts

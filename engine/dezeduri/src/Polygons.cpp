@@ -1,6 +1,8 @@
 #include "Polygons.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 
 namespace dezeduri {
@@ -38,14 +40,33 @@ Paths unionNonZero(const Paths& paths) { return boolean(ctUnion, paths, {}, pftN
 Paths unionEvenOdd(const Paths& paths) { return boolean(ctUnion, paths, {}, pftEvenOdd); }
 Paths unionPositive(const Paths& paths) { return boolean(ctUnion, paths, {}, pftPositive); }
 Paths unite(const Paths& a, const Paths& b) { return boolean(ctUnion, a, b, pftNonZero); }
+namespace {
+
+// Whether the boxes around two regions are apart: then nothing of one touches the other.
+bool apart(const Paths& a, const Paths& b)
+{
+    auto box = [](const Paths& r) {
+        cInt b[4] = {std::numeric_limits<cInt>::max(), std::numeric_limits<cInt>::max(),
+                     std::numeric_limits<cInt>::min(), std::numeric_limits<cInt>::min()};
+        for (const Path& p : r)
+            for (const IntPoint& q : p)
+                b[0] = std::min(b[0], q.X), b[1] = std::min(b[1], q.Y), b[2] = std::max(b[2], q.X), b[3] = std::max(b[3], q.Y);
+        return std::array<cInt, 4>{b[0], b[1], b[2], b[3]};
+    };
+    const auto x = box(a), y = box(b);
+    return x[2] < y[0] || y[2] < x[0] || x[3] < y[1] || y[3] < x[1];
+}
+
+} // namespace
+
 Paths difference(const Paths& a, const Paths& b)
 {
-    if (b.empty()) return a;
+    if (b.empty() || apart(a, b)) return a;
     return boolean(ctDifference, a, b, pftNonZero);
 }
 Paths intersection(const Paths& a, const Paths& b)
 {
-    if (a.empty() || b.empty()) return {};
+    if (a.empty() || b.empty() || apart(a, b)) return {};
     return boolean(ctIntersection, a, b, pftNonZero);
 }
 
@@ -71,7 +92,47 @@ Paths offsetLines(const Paths& lines, double deltaMm, bool closed)
 
 Paths opening(const Paths& region, double radiusMm)
 {
-    return offset(offset(region, -radiusMm), radiusMm);
+    // An outline holding less area than a disc of the radius holds no such disc, so
+    // shrinking leaves nothing inside it: such outlines (the slivers an opening is mostly
+    // asked to clear), with the holes and outlines within them, are dropped before the
+    // offsets. (Pieces of a boolean's result share no edge, so no disc straddles two.)
+    const double least = M_PI * radiusMm * radiusMm * kScale * kScale;
+    std::vector<size_t> small;
+    for (size_t i = 0; i < region.size(); ++i) {
+        const double a = Area(region[i]);
+        if (a > 0.0 && a < least) small.push_back(i);
+    }
+    if (small.empty()) return offset(offset(region, -radiusMm), radiusMm);
+    auto boxOf = [](const Path& p) {
+        std::array<cInt, 4> b{p[0].X, p[0].Y, p[0].X, p[0].Y};
+        for (const IntPoint& q : p) b = {std::min(b[0], q.X), std::min(b[1], q.Y), std::max(b[2], q.X), std::max(b[3], q.Y)};
+        return b;
+    };
+    std::vector<std::array<cInt, 4>> boxes;
+    for (size_t i : small) boxes.push_back(boxOf(region[i]));
+    std::vector<char> drop(region.size(), 0);
+    for (size_t i : small) drop[i] = 1;
+    for (size_t i = 0; i < region.size(); ++i) {
+        if (drop[i] || region[i].empty()) continue;
+        // Anything within a small outline is smaller still: a hole or an outline inside one.
+        const std::array<cInt, 4> b = boxOf(region[i]);
+        for (size_t k = 0; k < small.size() && !drop[i]; ++k) {
+            const auto& s = boxes[k];
+            if (b[0] < s[0] || b[1] < s[1] || b[2] > s[2] || b[3] > s[3]) continue;
+            // Inside by its first vertex off the small outline (one touching it stays).
+            for (const IntPoint& q : region[i]) {
+                const int in = PointInPolygon(q, region[small[k]]);
+                if (in == -1) continue;
+                drop[i] = in == 1;
+                break;
+            }
+        }
+    }
+    Paths kept;
+    kept.reserve(region.size());
+    for (size_t i = 0; i < region.size(); ++i)
+        if (!drop[i]) kept.push_back(region[i]);
+    return offset(offset(kept, -radiusMm), radiusMm);
 }
 
 double areaMm2(const Paths& region)

@@ -19,6 +19,9 @@ const char* structureName(Structure s)
     switch (s) {
     case Structure::ShellOuter: return "shell-outer";
     case Structure::ShellInner: return "shell-inner";
+    // The preview knows walls as outer (the surface) and inner shells; a hole's own wall is
+    // surface.
+    case Structure::ShellHole: return "shell-outer";
     case Structure::InfillSolid: return "infill-solid";
     case Structure::InfillSparse: return "infill-sparse";
     case Structure::InfillBridge: return "infill-bridge";
@@ -87,7 +90,8 @@ struct LayerCut {
 struct LayerContext {
     Paths cover;           // covered by the models in every layer within the solid counts
     bool coverAll = false; // no solid counts: everything counts as covered
-    Paths below, above;    // the models one layer down and up (empty at the ends)
+    Paths below, above;    // the models one layer down and up (empty at the ends); near an
+                           // island only (NearContext), never kept for a whole layer
     Paths overhang;        // where this layer's models stand over air, when a bridge could fit
     Paths roof;            // covered by the models somewhere above (for hole infill)
     bool insideSolid = false;
@@ -95,6 +99,127 @@ struct LayerContext {
     Paths stackTop;        // infill this layer prints for its whole stack
     double stackHeight = 0.0;
     int holeFloor = 0;     // layers since the holes' roofs began (hole infill's solid floor)
+};
+
+// A layer's context cut down to what lies near one island. With thousands of islands in a
+// layer, booleans of each island against the whole layer's regions cost the square of the
+// layer's size. A contour whose box misses the island's box changes nothing those booleans
+// give inside the island, and a hole lies within its outer contour's box, so it is never
+// kept without it. A region that is not empty stays so: where nothing of it is near, its
+// smallest outer contour is kept (far away), so its tests for emptiness read as before.
+class NearContext {
+public:
+    // `below` and `above`: the models of the layers under and over it (null at the ends).
+    NearContext(const LayerContext& ctx, const Paths* below, const Paths* above) : m_ctx(ctx)
+    {
+        static const Paths none;
+        const Paths* fields[kFields] = {&ctx.cover, below ? below : &none, above ? above : &none, &ctx.overhang,
+                                        &ctx.roof, &ctx.stacked, &ctx.stackTop};
+        for (size_t f = 0; f < kFields; ++f) index(m_fields[f], *fields[f]);
+    }
+
+    LayerContext near(const Paths& island, double marginMm)
+    {
+        LayerContext c;
+        c.coverAll = m_ctx.coverAll;
+        c.insideSolid = m_ctx.insideSolid;
+        c.stackHeight = m_ctx.stackHeight;
+        c.holeFloor = m_ctx.holeFloor;
+        Box b = boxOf(island);
+        const cInt m = toUnits(marginMm);
+        b = {b[0] - m, b[1] - m, b[2] + m, b[3] + m};
+        Paths* fields[kFields] = {&c.cover, &c.below, &c.above, &c.overhang, &c.roof, &c.stacked, &c.stackTop};
+        for (size_t f = 0; f < kFields; ++f) pick(m_fields[f], b, *fields[f]);
+        return c;
+    }
+
+private:
+    using Box = std::array<cInt, 4>;  // min x, min y, max x, max y
+    static constexpr size_t kFields = 7;
+    struct Field {
+        const Paths* paths = nullptr;
+        std::vector<Box> boxes;
+        Box all{};
+        long nx = 0, ny = 0;
+        cInt cellX = 1, cellY = 1;
+        std::vector<std::vector<uint32_t>> cells;  // contours by grid cell; empty: scan all
+        size_t smallest = 0;
+    };
+
+    static Box boxOf(const Paths& paths)
+    {
+        Box b{std::numeric_limits<cInt>::max(), std::numeric_limits<cInt>::max(),
+              std::numeric_limits<cInt>::min(), std::numeric_limits<cInt>::min()};
+        for (const Path& p : paths)
+            for (const IntPoint& q : p)
+                b = {std::min(b[0], q.X), std::min(b[1], q.Y), std::max(b[2], q.X), std::max(b[3], q.Y)};
+        return b;
+    }
+    static bool meet(const Box& a, const Box& b) { return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3]; }
+
+    static void index(Field& f, const Paths& paths)
+    {
+        f.paths = &paths;
+        if (paths.empty()) return;
+        f.boxes.reserve(paths.size());
+        size_t fewest = std::numeric_limits<size_t>::max();
+        for (size_t k = 0; k < paths.size(); ++k) {
+            f.boxes.push_back(boxOf(Paths{}));
+            for (const IntPoint& q : paths[k]) {
+                Box& b = f.boxes.back();
+                b = {std::min(b[0], q.X), std::min(b[1], q.Y), std::max(b[2], q.X), std::max(b[3], q.Y)};
+            }
+            if (paths[k].size() >= 3 && paths[k].size() < fewest && ClipperLib::Orientation(paths[k]))
+                fewest = paths[k].size(), f.smallest = k;
+        }
+        if (fewest == std::numeric_limits<size_t>::max()) f.smallest = 0;
+        if (paths.size() < 32) return;
+        f.all = boxOf(paths);
+        const long side = std::clamp(long(std::sqrt(double(paths.size()))), 1L, 256L);
+        f.nx = f.ny = side;
+        f.cellX = std::max<cInt>(1, (f.all[2] - f.all[0]) / side + 1);
+        f.cellY = std::max<cInt>(1, (f.all[3] - f.all[1]) / side + 1);
+        f.cells.assign(size_t(f.nx * f.ny), {});
+        for (uint32_t k = 0; k < f.boxes.size(); ++k) {
+            const Box& b = f.boxes[k];
+            for (long y = (b[1] - f.all[1]) / f.cellY; y <= (b[3] - f.all[1]) / f.cellY; ++y)
+                for (long x = (b[0] - f.all[0]) / f.cellX; x <= (b[2] - f.all[0]) / f.cellX; ++x)
+                    f.cells[size_t(y * f.nx + x)].push_back(k);
+        }
+    }
+
+    void pick(const Field& f, const Box& b, Paths& out)
+    {
+        const Paths& paths = *f.paths;
+        if (paths.empty()) return;
+        m_found.clear();
+        if (f.cells.empty()) {
+            for (uint32_t k = 0; k < paths.size(); ++k)
+                if (meet(f.boxes[k], b)) m_found.push_back(k);
+        } else if (meet(f.all, b)) {
+            const long x0 = std::max<long>(0, (b[0] - f.all[0]) / f.cellX), x1 = std::min<long>(f.nx - 1, (b[2] - f.all[0]) / f.cellX);
+            const long y0 = std::max<long>(0, (b[1] - f.all[1]) / f.cellY), y1 = std::min<long>(f.ny - 1, (b[3] - f.all[1]) / f.cellY);
+            for (long y = y0; y <= y1; ++y)
+                for (long x = x0; x <= x1; ++x)
+                    for (uint32_t k : f.cells[size_t(y * f.nx + x)])
+                        if (meet(f.boxes[k], b)) m_found.push_back(k);
+            // A contour spanning several cells is found once per cell; the kept ones stay in
+            // their order in the region.
+            std::sort(m_found.begin(), m_found.end());
+            m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
+        }
+        if (m_found.size() == paths.size()) {
+            out = paths;
+            return;
+        }
+        if (m_found.empty()) m_found.push_back(uint32_t(f.smallest));
+        out.reserve(m_found.size());
+        for (uint32_t k : m_found) out.push_back(paths[k]);
+    }
+
+    const LayerContext& m_ctx;
+    Field m_fields[kFields];
+    std::vector<uint32_t> m_found;
 };
 
 // Value of a per-layer list in force at `marker` (entries hold from their layer on).
@@ -120,23 +245,6 @@ Paths closeOpen(const Path& loop)
     Path p = loop;
     if (!p.empty()) p.push_back(p.front());
     return Paths{p};
-}
-
-// Positive for a mesh whose faces face outwards.
-double signedVolume(const zqmesh::Mesh& mesh)
-{
-    const auto& v = mesh.m_vertices;
-    const auto& idx = mesh.m_indices;
-    double sum = 0.0;
-    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-        const zqmesh::Vector3& a = v[idx[t]];
-        const zqmesh::Vector3& b = v[idx[t + 1]];
-        const zqmesh::Vector3& c = v[idx[t + 2]];
-        sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
-               double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
-               double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
-    }
-    return sum / 6.0;
 }
 
 // A fixed pseudo-random number in [0, 1) for a pair of integers: the same input always gives
@@ -217,24 +325,51 @@ void orderIslands(std::vector<Paths>& parts, IntPoint& at)
 {
     std::vector<Paths> out;
     out.reserve(parts.size());
-    std::vector<char> done(parts.size(), 0);
+    // The box of each outline bounds the distance to it from below: only the islands whose
+    // box is no farther than the best distance found are measured (with thousands of
+    // islands, measuring each against each cost the square of their outlines).
+    std::vector<std::array<cInt, 4>> boxes;
+    boxes.reserve(parts.size());
+    for (const Paths& part : parts) {
+        std::array<cInt, 4> b{part[0][0].X, part[0][0].Y, part[0][0].X, part[0][0].Y};
+        for (const IntPoint& p : part[0])
+            b = {std::min(b[0], p.X), std::min(b[1], p.Y), std::max(b[2], p.X), std::max(b[3], p.Y)};
+        boxes.push_back(b);
+    }
+    auto boxDistance = [&](size_t k) {
+        const auto& b = boxes[k];
+        const double dx = double(std::max<cInt>({b[0] - at.X, cInt(0), at.X - b[2]}));
+        const double dy = double(std::max<cInt>({b[1] - at.Y, cInt(0), at.Y - b[3]}));
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    // 0 inside the island, else the distance to its outline's nearest vertex.
+    auto distance = [&](size_t k) {
+        if (pointInRegion(parts[k], at)) return 0.0;
+        double d = std::numeric_limits<double>::max();
+        for (const IntPoint& p : parts[k][0]) d = std::min(d, dist(at, p));
+        return d;
+    };
+    std::vector<size_t> left(parts.size());
+    for (size_t k = 0; k < left.size(); ++k) left[k] = k;
+    std::vector<double> bound(parts.size());
     for (size_t n = 0; n < parts.size(); ++n) {
-        size_t best = parts.size();
-        double bestD = 0.0;
-        for (size_t k = 0; k < parts.size(); ++k) {
-            if (done[k]) continue;
-            double d = 0.0;
-            if (!pointInRegion(parts[k], at)) {
-                d = std::numeric_limits<double>::max();
-                for (const IntPoint& p : parts[k][0]) d = std::min(d, dist(at, p));
-            }
-            if (best == parts.size() || d < bestD) best = k, bestD = d;
+        // The nearest island, the first of them on a tie.
+        size_t nearest = 0;
+        for (size_t i = 0; i < left.size(); ++i) {
+            bound[i] = boxDistance(left[i]);
+            if (bound[i] < bound[nearest]) nearest = i;
         }
-        done[best] = 1;
+        size_t best = left[nearest];
+        double bestD = distance(best);
+        for (size_t i = 0; i < left.size(); ++i) {
+            const size_t k = left[i];
+            if (i == nearest || bound[i] > bestD * (1.0 + 1e-12) + 1e-9) continue;
+            const double d = distance(k);
+            if (d < bestD || (d == bestD && k < best)) best = k, bestD = d;
+        }
+        left.erase(std::find(left.begin(), left.end(), best));
         const Path& outer = parts[best][0];
-        cInt x0 = outer[0].X, y0 = outer[0].Y, x1 = x0, y1 = y0;
-        for (const IntPoint& p : outer)
-            x0 = std::min(x0, p.X), y0 = std::min(y0, p.Y), x1 = std::max(x1, p.X), y1 = std::max(y1, p.Y);
+        const cInt x0 = boxes[best][0], y0 = boxes[best][1], x1 = boxes[best][2], y1 = boxes[best][3];
         const IntPoint middle((x0 + x1) / 2, (y0 + y1) / 2);
         at = outer[0];
         for (const IntPoint& p : outer)
@@ -263,7 +398,8 @@ private:
     std::function<void(double)> progress;
     std::mutex progressMutex;
     double w;
-    size_t openChains = 0;  // cut chains left open, every plane of every model
+    size_t openChains = 0;  // cut outlines the settings left open, every plane of every model
+    std::vector<int> openLayers;  // the layer numbers of those outlines
     Paths box;
 
     int toolOf(const SliceModel& m) const { return s.dittoPrint.enable ? 0 : m.spec.extruder; }
@@ -464,14 +600,13 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
             for (Path& p : loops) dst.push_back(std::move(p));
         };
         if (m.mesh) {
-            size_t open = 0;
+            std::vector<size_t> open;
             std::vector<Paths> cut = sliceMesh(*m.mesh, planes, fix, s.precision / 2.0, threads, &open);
-            openChains += open;
-            // A mesh turned inside out as a whole cuts to clockwise loops: its solid is still
-            // inside them.
-            if (signedVolume(*m.mesh) < 0.0)
-                for (Paths& loops : cut)
-                    for (Path& loop : loops) std::reverse(loop.begin(), loop.end());
+            for (size_t i = 0; i < planes.size(); ++i) {
+                if (open[i] == 0) continue;
+                openChains += open[i];
+                openLayers.push_back(g.firstMarker + int(planeLayer[i]));
+            }
             for (size_t i = 0; i < planes.size(); ++i) put(i, std::move(cut[i]));
         } else if (m.slc && m.slc->layerThickness > 0.0f) {
             const double t = m.slc->layerThickness;
@@ -573,34 +708,38 @@ std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<La
     const size_t n = cuts.size();
     std::vector<LayerContext> ctx(n);
     const int below = s.infill.bottomSolidCnt, above = s.infill.topSolidCnt;
+    // Upright walls cut the same on neighbouring layers: nothing to intersect.
+    auto meet = [](const Paths& a, const Paths& b) {
+        return a == b ? a : a.empty() || b.empty() ? Paths() : intersection(a, b);
+    };
+    // The models' common area over each run of `len` layers from j (j + len <= n). The run
+    // under a layer is the run over the layer `below + 1` layers down, so with as many solid
+    // layers above as below one set of runs serves both.
+    auto runs = [&](int len) {
+        std::vector<Paths> out(len > 0 && size_t(len) <= n ? n - size_t(len) + 1 : 0);
+        parallelFor(out.size(), threads, [&](size_t j) {
+            out[j] = cuts[j].allModels;
+            for (size_t k = 1; k < size_t(len) && !out[j].empty(); ++k) out[j] = meet(out[j], cuts[j + k].allModels);
+        });
+        return out;
+    };
+    const std::vector<Paths> runsBelow = runs(below);
+    const std::vector<Paths> runsAboveOwn = above == below ? std::vector<Paths>() : runs(above);
+    const std::vector<Paths>& runsAbove = above == below ? runsBelow : runsAboveOwn;
     parallelFor(n, threads, [&](size_t li) {
         LayerContext& c = ctx[li];
-        if (li > 0) c.below = cuts[li - 1].allModels;
-        if (li + 1 < n) c.above = cuts[li + 1].allModels;
-        if (s.bridge.enable && li > 0 && cuts[li].allModels != c.below) {
-            Paths air = difference(cuts[li].allModels, offset(c.below, 0.5 * w));
+        if (s.bridge.enable && li > 0 && cuts[li].allModels != cuts[li - 1].allModels) {
+            Paths air = difference(cuts[li].allModels, offset(cuts[li - 1].allModels, 0.5 * w));
             if (areaMm2(air) >= s.bridge.minArea) c.overhang = std::move(air);
         }
         // Solid wherever one layer within the solid counts above or below lacks model area:
-        // sloped and stepped tops get their whole skin.
+        // sloped and stepped tops get their whole skin. None where the counts reach past the
+        // first or last layer.
         c.coverAll = below == 0 && above == 0;
-        if (!c.coverAll) {
-            bool first = true, empty = false;
-            for (int k = -below; k <= above && !empty; ++k) {
-                if (k == 0) continue;
-                const long j = long(li) + k;
-                if (j < 0 || j >= long(n)) {
-                    empty = true;
-                    break;
-                }
-                // Upright walls cut the same on neighbouring layers: nothing to intersect.
-                const Paths& other = cuts[size_t(j)].allModels;
-                if (first) c.cover = other;
-                else if (c.cover != other) c.cover = intersection(c.cover, other);
-                first = false;
-                if (c.cover.empty()) empty = true;
-            }
-            if (empty) c.cover.clear();
+        if (!c.coverAll && li >= size_t(below) && li + size_t(above) < n) {
+            if (below == 0) c.cover = runsAbove[li + 1];
+            else if (above == 0) c.cover = runsBelow[li - size_t(below)];
+            else c.cover = meet(runsBelow[li - size_t(below)], runsAbove[li + 1]);
         }
         if (s.infill.insideSolidInterval > 0) {
             const int cycle = s.infill.insideSolidInterval + s.infill.insideSolidCnt;
@@ -618,14 +757,7 @@ std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<La
     const double areaInset = shellCount > 0 ? w + (shellCount - 1) * w * (1.0 - s.shell.innerOverlapRatio) -
                                                   s.infill.overlapRatio * w
                                             : 0.0;
-    std::vector<Paths> core(n);
     const bool stacking = s.infill.sparseCombineCnt > 1 || (s.infill.solidCombineCnt > 1 && s.infill.insideSolidInterval > 0);
-    if (stacking) parallelFor(n, threads, [&](size_t li) {
-        if (ctx[li].coverAll || li == 0) return;
-        const Paths& model = cuts[li].allModels;
-        core[li] = ctx[li].cover == model ? offset(model, -std::max(areaInset, w))
-                                          : intersection(offset(model, -areaInset), offset(ctx[li].cover, -w));
-    });
     // The stacks first (cheap), then their common areas on all threads.
     std::vector<std::pair<size_t, size_t>> stacks;
     for (size_t li = stacking ? 1 : n; li < n;) {  // the first layer stands alone
@@ -638,8 +770,17 @@ std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<La
     }
     parallelFor(stacks.size(), threads, [&](size_t k) {
         const auto [first, end] = stacks[k];
-        Paths common = core[first];
-        for (size_t j = first + 1; j < end && !common.empty(); ++j) common = intersection(common, core[j]);
+        if (ctx[first].coverAll) return;
+        // What each layer fills (its models a shell's depth in, its cover a line in), common
+        // to the stack: taken in as one region, since shrinking commutes with intersecting.
+        Paths model = cuts[first].allModels, cover = ctx[first].cover;
+        for (size_t j = first + 1; j < end && !model.empty() && !cover.empty(); ++j) {
+            model = meet(model, cuts[j].allModels);
+            cover = meet(cover, ctx[j].cover);
+        }
+        if (model.empty() || cover.empty()) return;
+        const Paths common = cover == model ? offset(model, -std::max(areaInset, w))
+                                            : intersection(offset(model, -areaInset), offset(cover, -w));
         if (common.empty() || areaMm2(common) < s.infill.minCombineLayerArea) return;
         double height = 0.0;
         for (size_t j = first; j < end; ++j) {
@@ -841,8 +982,9 @@ void Planner::shellFeatures(const Paths& island, const ShellSet& shells, size_t 
                 }
             }
             const bool outerLoop = l.depth == 0 && l.outerContour;
-            Feature f = feature(outerLoop ? Structure::ShellOuter : Structure::ShellInner,
-                                l.depth == 0 ? w : innerWidth, t, ratio,
+            const Structure kind = outerLoop ? Structure::ShellOuter
+                                   : l.depth == 0 ? Structure::ShellHole : Structure::ShellInner;
+            Feature f = feature(kind, l.depth == 0 ? w : innerWidth, t, ratio,
                                 outerLoop ? outerSpeed : l.depth == 0 ? visibleSpeed : innerSpeed);
             f.shell = true;
             from = op.pts.front();
@@ -1084,16 +1226,32 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
     const double solidAngle = s.infill.startAngle + (marker % 2 ? s.infill.crossAngle : 0);
 
     // Bridges: solid regions over air, big enough, each printed in the one direction that
-    // lands its lines on the model below at both ends, reaching onto it.
+    // lands its lines on the model below at both ends, reaching kBridgeAnchor onto it. Over
+    // the model below this layer is sparse infill but for a line width of skin, so the reach
+    // is taken from the whole infill area; it stays on what carries the bridge, never past a
+    // narrow support's far edge.
     if (!ctx.overhang.empty() && !first && !solid.empty()) {
         const Paths air = intersection(solid, ctx.overhang);
         Feature f = feature(Structure::InfillBridge, w, t, solidRatio, capSpeed(base * s.bridge.speedRatio, li));
         Paths bridged;
-        for (Paths& piece : islands(air)) {
-            if (areaMm2(piece) < s.bridge.minArea) continue;
-            const Paths span = difference(intersection(offset(piece, kBridgeAnchor), solid), bridged);
+        // The largest first: of a support two bridges reach, the first takes what it reaches.
+        std::vector<Paths> pieces = islands(air);
+        std::vector<double> areas(pieces.size());
+        for (size_t k = 0; k < pieces.size(); ++k) areas[k] = areaMm2(pieces[k]);
+        std::vector<size_t> order(pieces.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return areas[a] > areas[b]; });
+        for (size_t k : order) {
+            const Paths& piece = pieces[k];
+            if (areas[k] < s.bridge.minArea) continue;
+            // The piece stops half a line short of the model below (the overhang's margin).
+            const Paths carried = unite(offset(piece, 0.5 * w), ctx.below);
+            const Paths reach = intersection(intersection(offset(piece, kBridgeAnchor + 0.5 * w), area), carried);
+            // The direction is chosen on the whole reach, whichever bridge took a shared
+            // support.
+            const Paths span = difference(reach, bridged);
             if (span.empty()) continue;
-            const double angle = bridgeAngle(piece, span, ctx.below);
+            const double angle = bridgeAngle(piece, reach, ctx.below);
             double spacing = w;
             for (OrderedPath& op : orderPaths(asPaths(fillLinesEven(span, angle, w, spacing), false), from, false)) {
                 op.widths.assign(op.pts.size(), float(spacing));
@@ -1102,7 +1260,11 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
             bridged = unite(bridged, span);
         }
         if (!f.paths.empty()) out.push_back(std::move(f));
-        if (!bridged.empty()) solid = difference(solid, bridged);
+        if (!bridged.empty()) {
+            solid = difference(solid, bridged);
+            sparse = difference(sparse, bridged);
+            area = difference(area, bridged);
+        }
     }
     if (!solid.empty()) {
         // Top surfaces print at most at the top speed.
@@ -1244,6 +1406,8 @@ std::vector<std::vector<Feature>> Planner::layerFeatures(const Group& g, const s
                                                          float density, std::array<std::vector<Paths>, 2>& islandsInOrder) const
 {
     std::vector<std::vector<Feature>> perTool(2);
+    NearContext near(ctx[li], li > 0 ? &cuts[li - 1].allModels : nullptr,
+                     li + 1 < cuts.size() ? &cuts[li + 1].allModels : nullptr);
     const int marker = g.firstMarker + int(li);
     const double t = g.thicknesses[li];
     const double z = g.bottoms[li] + t;
@@ -1279,7 +1443,8 @@ std::vector<std::vector<Feature>> Planner::layerFeatures(const Group& g, const s
             continue;
         }
         supportFeatures(g, cuts, li, t, tool, out, from);
-        for (const Paths& island : parts) islandFeatures(island, li, marker, t, z, density, ctx[li], tool, out, from);
+        for (const Paths& island : parts)
+            islandFeatures(island, li, marker, t, z, density, near.near(island, 2.0 * w), tool, out, from);
         // A tool printing over the other tool's material of the layer below slows down there.
         if (s.speed.decelerateZExtruder && li > 0 && !out.empty() &&
             areaMm2(intersection(cuts[li].model[tool], cuts[li - 1].model[1 - tool])) > 0.5)
@@ -1538,7 +1703,8 @@ std::vector<CombRegion> Planner::combPieces(const Paths& region, const Paths& pa
     // The models and the rest (supports, adhesion, towers) are kept apart: a way from one to
     // the other leaves the part.
     Paths pieces[2] = {offset(parts, -inset), {}};
-    pieces[1] = parts.empty() ? offset(region, -inset) : offset(difference(region, parts), -inset);
+    // Most layers print nothing beside the models: the rest is empty without a boolean.
+    if (region != parts) pieces[1] = parts.empty() ? offset(region, -inset) : offset(difference(region, parts), -inset);
     for (Paths& inside : pieces) {
         if (inside.empty()) continue;
         // One region serves: a way between two islands leaves through one contour and comes
@@ -1672,6 +1838,9 @@ SlicePlan Planner::run()
     }
 
     plan.openOutlines = openChains;
+    std::sort(openLayers.begin(), openLayers.end());
+    openLayers.erase(std::unique(openLayers.begin(), openLayers.end()), openLayers.end());
+    plan.openLayers = std::move(openLayers);
     // First-layer footprint of everything, for the adhesion.
     Paths footprint = towerPaths;
     for (const auto& cuts : allCuts)
@@ -1768,6 +1937,8 @@ SlicePlan Planner::run()
             plan.layers.push_back(std::move(L));
         }
         std::vector<std::vector<std::vector<Feature>>>().swap(allFeatures[gi]);
+        // The group's cuts are done with: their memory goes before the comb regions are made.
+        std::vector<LayerCut>().swap(allCuts[gi]);
     }
 
     // Each layer starts with the tool the previous one ended with, so tools alternate.
@@ -1785,7 +1956,9 @@ SlicePlan Planner::run()
         // With combing the writer needs only the pieces and the outline.
         if (s.travel.avoidCrossOutline) {
             L.outline = makeCombRegion(L.travelRegion);
-            L.part = makeCombRegion(L.partRegion);
+            // Most layers print nothing beside the models: one region serves as both.
+            L.partIsOutline = L.partRegion == L.travelRegion;
+            if (!L.partIsOutline) L.part = makeCombRegion(L.partRegion);
             Paths().swap(L.travelRegion);
             Paths().swap(L.partRegion);
         }

@@ -26,7 +26,8 @@ struct SlicePlan {
     std::vector<PlannedLayer> layers;  // raft first, then the print sequences in turn
     bool usesTool[2] = {false, false};
     int firstTool = 0;
-    size_t openOutlines = 0;  // cut outlines left open (a mesh with holes) and not printed
+    size_t openOutlines = 0;  // cut outlines (a mesh with holes) that fixOpenPoly could not close
+    std::vector<int> openLayers;  // their layer numbers, ascending: closed beyond its limits
 };
 
 // Slices the models into layers of ordered toolpaths. `progress` gets fractions from 0 to 1

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace dezeduri {
 
 namespace {
+
+// Regions of at least this many contours get a grid.
+constexpr size_t kGridContours = 16;
 
 // Whether a-b crosses c-d. A point exactly on a line counts as lying on its negative side
 // (a consistent tie-break), so a way through a vertex crosses exactly one of its two edges
@@ -60,6 +64,19 @@ CombRegion makeCombRegion(const Paths& region)
         r.positive.push_back(ClipperLib::Orientation(p));
         r.box[0] = std::min(r.box[0], b[0]), r.box[1] = std::min(r.box[1], b[1]);
         r.box[2] = std::max(r.box[2], b[2]), r.box[3] = std::max(r.box[3], b[3]);
+    }
+    if (region.size() >= kGridContours) {
+        const long side = std::clamp(long(std::sqrt(double(region.size()))), 1L, 256L);
+        r.nx = r.ny = side;
+        r.cellX = std::max<cInt>(1, (r.box[2] - r.box[0]) / side + 1);
+        r.cellY = std::max<cInt>(1, (r.box[3] - r.box[1]) / side + 1);
+        r.cells.assign(size_t(side * side), {});
+        for (uint32_t i = 0; i < r.boxes.size(); ++i) {
+            const auto& b = r.boxes[i];
+            for (long y = (b[1] - r.box[1]) / r.cellY; y <= (b[3] - r.box[1]) / r.cellY; ++y)
+                for (long x = (b[0] - r.box[0]) / r.cellX; x <= (b[2] - r.box[0]) / r.cellX; ++x)
+                    r.cells[size_t(y * r.nx + x)].push_back(i);
+        }
     }
     return r;
 }
@@ -124,6 +141,41 @@ bool forEdgesNear(const CombRegion& r, size_t i, const IntPoint& a, const IntPoi
     return false;
 }
 
+// Calls fn(i) for each contour i whose box meets the box of a-b, in the contours' order;
+// stops and returns true when fn does.
+template <typename Fn>
+bool forContoursNear(const CombRegion& r, const IntPoint& a, const IntPoint& b, Fn fn)
+{
+    if (r.cells.empty()) {
+        for (size_t i = 0; i < r.paths.size(); ++i)
+            if (boxesMeet(r.boxes[i], a, b) && fn(i)) return true;
+        return false;
+    }
+    if (!boxesMeet(r.box, a, b)) return false;
+    const long x0 = std::max<long>(0, (std::min(a.X, b.X) - r.box[0]) / r.cellX);
+    const long x1 = std::min<long>(r.nx - 1, (std::max(a.X, b.X) - r.box[0]) / r.cellX);
+    const long y0 = std::max<long>(0, (std::min(a.Y, b.Y) - r.box[1]) / r.cellY);
+    const long y1 = std::min<long>(r.ny - 1, (std::max(a.Y, b.Y) - r.box[1]) / r.cellY);
+    if (x0 == x1 && y0 == y1) {
+        for (uint32_t i : r.cells[size_t(y0 * r.nx + x0)])
+            if (boxesMeet(r.boxes[i], a, b) && fn(i)) return true;
+        return false;
+    }
+    // A contour over several cells is listed in each: gathered once, in order. (No fn
+    // searches again.)
+    thread_local std::vector<uint32_t> near;
+    near.clear();
+    for (long y = y0; y <= y1; ++y)
+        for (long x = x0; x <= x1; ++x)
+            for (uint32_t i : r.cells[size_t(y * r.nx + x)])
+                if (boxesMeet(r.boxes[i], a, b)) near.push_back(i);
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (uint32_t i : near)
+        if (fn(i)) return true;
+    return false;
+}
+
 } // namespace
 
 bool insideComb(const CombRegion& r, const IntPoint& p)
@@ -131,27 +183,92 @@ bool insideComb(const CombRegion& r, const IntPoint& p)
     if (r.paths.empty() || p.X < r.box[0] || p.X > r.box[2] || p.Y < r.box[1] || p.Y > r.box[3])
         return false;
     int winding = 0;
-    for (size_t i = 0; i < r.paths.size(); ++i) {
-        const auto& b = r.boxes[i];
-        if (p.X < b[0] || p.X > b[2] || p.Y < b[1] || p.Y > b[3]) continue;
+    const bool edge = forContoursNear(r, p, p, [&](size_t i) {
         const int in = pointInContour(r, i, p);
-        if (in == -1) return true;
         if (in == 1) winding += r.positive[i] ? 1 : -1;
-    }
-    return winding != 0;
+        return in == -1;
+    });
+    return edge || winding != 0;
 }
+
+namespace {
+
+// Within `reach` units of the region's boundary.
+bool nearBoundary(const CombRegion& r, const IntPoint& p, double reach)
+{
+    const cInt span = cInt(std::ceil(reach));
+    const IntPoint lo(p.X - span, p.Y - span), hi(p.X + span, p.Y + span);
+    return forContoursNear(r, lo, hi, [&](size_t i) {
+        const Path& path = r.paths[i];
+        const size_t n = path.size();
+        return forEdgesNear(r, i, lo, hi, [&](size_t k) {
+            const IntPoint& c = path[k];
+            const IntPoint& d = path[(k + 1) % n];
+            const double dx = double(d.X - c.X), dy = double(d.Y - c.Y), len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp((double(p.X - c.X) * dx + double(p.Y - c.Y) * dy) / len2, 0.0, 1.0) : 0.0;
+            return std::hypot(double(p.X - c.X) - t * dx, double(p.Y - c.Y) - t * dy) <= reach;
+        });
+    });
+}
+
+// How far (units) a boundary vertex may lie off a way and still count as on it: the grid's
+// rounding of a slanted edge.
+constexpr double kOnWay = 2.0;
+
+} // namespace
+
+namespace {
+
+// segmentInsideComb for a way whose start is known to be inside.
+bool segmentInsideFrom(const CombRegion& r, const IntPoint& a, const IntPoint& b)
+{
+    // The way's middle must be inside: most ways that leave (a chord across a hole) are
+    // refused without an edge looked at.
+    if (!insideComb(r, IntPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2))) return false;
+    // Boundary vertices lying on the way, as fractions along it. A way that runs along an
+    // edge and on straight across the mouth of a notch (the boundary turns away at a vertex
+    // on the way and comes back at another) crosses no edge by the tie-break of `crosses`,
+    // or by a unit of rounding: the pieces between such vertices are tested one by one.
+    // Empty on nearly every call.
+    std::vector<double> on;
+    const double len2 = double(b.X - a.X) * double(b.X - a.X) + double(b.Y - a.Y) * double(b.Y - a.Y);
+    const double len = std::sqrt(len2);
+    const bool crossed = forContoursNear(r, a, b, [&](size_t i) {
+        const Path& path = r.paths[i];
+        const size_t n = path.size();
+        return forEdgesNear(r, i, a, b, [&](size_t k) {
+            const IntPoint& c = path[k];
+            if (crosses(a, b, c, path[(k + 1) % n])) return true;
+            if (std::fabs(cross(a, b, c)) <= kOnWay * len) {
+                const double t = (double(c.X - a.X) * double(b.X - a.X) + double(c.Y - a.Y) * double(b.Y - a.Y)) / len2;
+                if (t > 0.0 && t < 1.0) on.push_back(t);
+            }
+            return false;
+        });
+    });
+    if (crossed) return false;
+    if (on.empty()) return true;
+    on.push_back(0.0);
+    on.push_back(1.0);
+    std::sort(on.begin(), on.end());
+    for (size_t k = 0; k + 1 < on.size(); ++k) {
+        if (on[k + 1] <= on[k]) continue;
+        const double t = (on[k] + on[k + 1]) / 2.0;
+        const IntPoint m(a.X + cInt(std::llround(t * double(b.X - a.X))), a.Y + cInt(std::llround(t * double(b.Y - a.Y))));
+        // A piece along an edge may lie a unit of rounding outside it.
+        if (!insideComb(r, m) && !nearBoundary(r, m, kOnWay + 1.0)) return false;
+    }
+    return true;
+}
+
+// combRoute for a way whose straight line is known to leave the region.
+bool routeAround(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& route);
+
+} // namespace
 
 bool segmentInsideComb(const CombRegion& r, const IntPoint& a, const IntPoint& b)
 {
-    if (!insideComb(r, a)) return false;
-    for (size_t i = 0; i < r.paths.size(); ++i) {
-        if (!boxesMeet(r.boxes[i], a, b)) continue;
-        const Path& path = r.paths[i];
-        const size_t n = path.size();
-        if (forEdgesNear(r, i, a, b, [&](size_t k) { return crosses(a, b, path[k], path[(k + 1) % n]); }))
-            return false;
-    }
-    return insideComb(r, IntPoint((a.X + b.X) / 2, (a.Y + b.Y) / 2));
+    return insideComb(r, a) && segmentInsideFrom(r, a, b);
 }
 
 bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& route)
@@ -161,10 +278,17 @@ bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& 
         route = {a, b};
         return true;
     }
+    return routeAround(r, a, b, route);
+}
+
+namespace {
+
+bool routeAround(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& route)
+{
+    route.clear();
     if (!insideComb(r, a) || !insideComb(r, b)) return false;
     std::vector<Crossing> crossings;
-    for (size_t i = 0; i < r.paths.size(); ++i) {
-        if (!boxesMeet(r.boxes[i], a, b)) continue;
+    forContoursNear(r, a, b, [&](size_t i) {
         const Path& path = r.paths[i];
         const size_t n = path.size();
         forEdgesNear(r, i, a, b, [&](size_t k) {
@@ -181,7 +305,8 @@ bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& 
             }
             return false;
         });
-    }
+        return false;
+    });
     if (crossings.empty() || crossings.size() % 2 != 0) return false;
     std::sort(crossings.begin(), crossings.end(), [](const Crossing& x, const Crossing& y) { return x.t < y.t; });
     Path raw{a};
@@ -218,12 +343,15 @@ bool combRoute(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path& 
         size_t j = std::min(raw.size() - 1, i + 48);
         // Neighbours on the way are kept even when rounding puts a crossing point a unit off
         // the boundary: the way runs along it by construction.
-        while (j > i + 1 && !segmentInsideComb(r, raw[i], raw[j])) --j;
+        if (!insideComb(r, raw[i])) j = i + 1;
+        while (j > i + 1 && !segmentInsideFrom(r, raw[i], raw[j])) --j;
         route.push_back(raw[j]);
         i = j;
     }
     return true;
 }
+
+} // namespace
 
 namespace {
 
@@ -263,8 +391,7 @@ bool nearestWithin(const CombRegion& r, const IntPoint& p, double reach, IntPoin
     const IntPoint lo(p.X - span, p.Y - span), hi(p.X + span, p.Y + span);
     bool found = false;
     d = reach;
-    for (size_t i = 0; i < r.paths.size(); ++i) {
-        if (!boxesMeet(r.boxes[i], lo, hi)) continue;
+    forContoursNear(r, lo, hi, [&](size_t i) {
         const Path& path = r.paths[i];
         const size_t n = path.size();
         forEdgesNear(r, i, lo, hi, [&](size_t k) {
@@ -273,7 +400,8 @@ bool nearestWithin(const CombRegion& r, const IntPoint& p, double reach, IntPoin
             if (dd <= d) d = dd, q = c, found = true;
             return false;
         });
-    }
+        return false;
+    });
     return found;
 }
 
@@ -291,7 +419,7 @@ std::vector<OrderedPath> orderAlongRegion(std::vector<OrderedPath> items, IntPoi
         bool inside = segmentInsideComb(region, from, to);
         if (!inside) {
             Path route;
-            inside = combRoute(region, from, to, route);
+            inside = routeAround(region, from, to, route);
             if (inside) {
                 way = 0.0;
                 for (size_t k = 1; k < route.size(); ++k) way += dist(route[k - 1], route[k]);

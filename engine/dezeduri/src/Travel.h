@@ -15,18 +15,24 @@ constexpr double kRetractDistUnit = 20.0;
 
 // A region that travels keep to, with the bounding boxes of its contours and of runs of
 // kCombBlock edges along each, so that a test skips the edges far from the points asked about.
-constexpr size_t kCombBlock = 32;
+constexpr size_t kCombBlock = 8;
 struct CombRegion {
     Paths paths;
     std::vector<std::array<cInt, 4>> boxes;  // min x, min y, max x, max y per contour
     std::vector<std::vector<std::array<cInt, 4>>> blocks;  // per contour, per run of edges
     std::vector<bool> positive;                            // orientation per contour
     std::array<cInt, 4> box{};
+    // With many contours (a layer of many islands or holes): the contours whose boxes meet
+    // each cell of a grid over the box, so that a test looks at the few near it.
+    long nx = 0, ny = 0;
+    cInt cellX = 1, cellY = 1;
+    std::vector<std::vector<uint32_t>> cells;
 };
 
 CombRegion makeCombRegion(const Paths& region);
 bool insideComb(const CombRegion& r, const IntPoint& p);
-// True when the segment stays inside (it crosses no contour and its middle is inside).
+// True when the segment stays inside: it crosses no contour, its middle is inside, and so is
+// each stretch between the boundary vertices that lie on it (within a unit of rounding).
 bool segmentInsideComb(const CombRegion& r, const IntPoint& a, const IntPoint& b);
 
 // A way from a to b that stays inside the region: the straight line where it stays inside,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "EngineFixtures.h"
 
@@ -47,6 +48,8 @@ std::vector<std::shared_ptr<zqmesh::Mesh>> letters(const std::vector<std::vector
     return parts;
 }
 
+} // namespace
+
 std::shared_ptr<zqmesh::Mesh> sponge(float size, int level)
 {
     // Cubes of the sponge: a cell stays unless two of its three digits (base 3) are 1 at
@@ -67,7 +70,44 @@ std::shared_ptr<zqmesh::Mesh> sponge(float size, int level)
     return merged(cubes);
 }
 
-} // namespace
+std::shared_ptr<zqmesh::Mesh> onCorner(const zqmesh::Mesh& mesh)
+{
+    // A turn about x by 45 degrees, then about y by atan(1 / sqrt 2), takes a cube's diagonal
+    // upright; the mesh is then set down on the bed at its lowest point.
+    auto out = std::make_shared<zqmesh::Mesh>(mesh);
+    if (out->m_vertices.empty()) return out;
+    double cx = 0, cy = 0, cz = 0;
+    for (const zqmesh::Vector3& v : out->m_vertices) cx += v.x, cy += v.y, cz += v.z;
+    const double n = double(out->m_vertices.size());
+    cx /= n, cy /= n, cz /= n;
+    const double a = M_PI / 4, b = std::atan(1 / std::sqrt(2.0));
+    float low = std::numeric_limits<float>::max();
+    for (zqmesh::Vector3& v : out->m_vertices) {
+        const double x = v.x - cx, y = v.y - cy, z = v.z - cz;
+        const double y1 = y * std::cos(a) - z * std::sin(a), z1 = y * std::sin(a) + z * std::cos(a);
+        v.x = float(x * std::cos(b) + z1 * std::sin(b));
+        v.y = float(y1);
+        v.z = float(-x * std::sin(b) + z1 * std::cos(b));
+        low = std::min(low, v.z);
+    }
+    for (zqmesh::Vector3& v : out->m_vertices) v.z -= low;
+    out->generateNormal();
+    out->updateBoundingBox();
+    return out;
+}
+
+std::shared_ptr<zqmesh::Mesh> cubeCheckerboard(float cell, int n, int levels)
+{
+    std::vector<std::shared_ptr<zqmesh::Mesh>> cubes;
+    const float x0 = -cell * n / 2;
+    for (int k = 0; k < levels; ++k)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                if ((i + j + k) % 2 == 0)
+                    cubes.push_back(box(x0 + i * cell, x0 + j * cell, k * cell, x0 + (i + 1) * cell,
+                                        x0 + (j + 1) * cell, (k + 1) * cell));
+    return merged(cubes);
+}
 
 std::vector<TravelShape> travelShapes()
 {
@@ -133,6 +173,8 @@ std::vector<TravelShape> travelShapes()
         c.push_back({-20, -4});
         out.push_back({"comb with 0.35 mm teeth", prism({c}, 0, 3)});
     }
+    out.push_back({"sponge on a corner", onCorner(*sponge(9, 1))});
+    out.push_back({"sponge of 400 cubes on a corner", onCorner(*sponge(12, 2))});
     return out;
 }
 

@@ -24,6 +24,18 @@ std::vector<TravelShape> travelShapes();
 // A 60 x 50 x 3 mm plate with 20 holes of 4 mm.
 std::shared_ptr<zqmesh::Mesh> holedPlate();
 
+// A sponge of cubes `size` mm wide: of the 27 cubes of each cube, the middle one and the
+// middles of its faces are taken out, down to `level` levels.
+std::shared_ptr<zqmesh::Mesh> sponge(float size, int level);
+
+// Cubes of `cell` mm in a three-dimensional checkerboard of n x n cells and `levels` high:
+// every cube touches its neighbours only along edges and at corners.
+std::shared_ptr<zqmesh::Mesh> cubeCheckerboard(float cell, int n, int levels);
+
+// A copy of the mesh turned so that the diagonal of its bounding cube stands upright, resting
+// on the bed at its lowest point.
+std::shared_ptr<zqmesh::Mesh> onCorner(const zqmesh::Mesh& mesh);
+
 } // namespace fixtures
 
 namespace check {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "EngineFixtures.h"
@@ -57,15 +59,53 @@ TEST(MeshSlicer, ChainsSegmentsAndMendsGapsWithinTheLimits)
         {"gap of 1 mm mended", square(1), OpenPolyFix(), 1, 100.0},
         {"gap of 1 mm closes onto its own start with mending off", square(1), off, 1, 100.0},
         {"an outline in two chains closes across its gap with mending off", brokenOutline, off, 1, 100.0},
-        {"gap beyond the distance limit dropped", square(1), small, 0, 0.0},
         {"two chains joined across their gaps", twoChains, OpenPolyFix(), 1, 100.0},
-        {"two chains not joined with mending off", twoChains, off, 0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Paths loops = chainSegments(c.segments, c.fix);
+        size_t forced = 0;
+        const Paths loops = chainSegments(c.segments, c.fix, &forced);
         ASSERT_EQ(loops.size(), c.loops);
         EXPECT_NEAR(areaMm2(loops), c.area, 1e-6);
+        EXPECT_EQ(forced, 0u);
+    }
+}
+
+TEST(MeshSlicer, OutlinesTheLimitsLeaveOpenCloseInsideTheCutAndAreCounted)
+{
+    struct Case {
+        const char* name;
+        std::vector<CutSegment> segments;
+        OpenPolyFix fix;
+        size_t loops, forced;
+        double area;
+    };
+    OpenPolyFix off;
+    off.enable = false;
+    OpenPolyFix small;
+    small.maxGapDist = 0.5;
+    OpenPolyFix strict;
+    strict.maxGapRatio = 0.01;
+    const std::vector<CutSegment> twoChains = {seg(0, 0, 10, 0), seg(10, 0, 10, 9), seg(10, 10, 0, 10),
+                                               seg(0, 10, 0, 1)};
+    // A square hole (clockwise) open by 4 mm: closed straight it would shrink into the air it
+    // had; it closes round a half circle of 2 mm radius into the solid instead.
+    const std::vector<CutSegment> hole = {seg(0, 0, 0, 10), seg(0, 10, 10, 10), seg(10, 10, 10, 0), seg(10, 0, 4, 0)};
+    const Case cases[] = {
+        {"gap beyond the distance limit closes straight", square(1), small, 1, 1, 100.0},
+        {"gap beyond the share of the length closes straight", square(1), strict, 1, 1, 100.0},
+        {"two chains joined across gaps beyond the limit", twoChains, small, 1, 2, 100.0},
+        {"two chains with mending off each close across their own gap", twoChains, off, 2, 2, 90.0},
+        {"a hole closes round its gap", hole, small, 1, 1, -100.0 - M_PI * 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t forced = 0;
+        const Paths loops = chainSegments(c.segments, c.fix, &forced);
+        ASSERT_EQ(loops.size(), c.loops);
+        // The half circle is a polygon of a point every millimetre or so.
+        EXPECT_NEAR(areaMm2(loops), c.area, 0.25);
+        EXPECT_EQ(forced, c.forced);
     }
 }
 
@@ -93,11 +133,12 @@ TEST(MeshSlicer, UnweldedAndSlightlyOpenCubesCutLikeTheWeldedOne)
             EXPECT_NEAR(areaMm2(loops), c.area, 0.5);
         }
     }
-    // Upside-down faces give a clockwise loop: the cut follows the face order.
+    // A mesh turned inside out as a whole still cuts to a counter-clockwise loop: its solid
+    // stays inside.
     auto flipped = std::make_shared<zqmesh::Mesh>(*cube);
     for (size_t t = 0; t < flipped->m_indices.size(); t += 3)
         std::swap(flipped->m_indices[t + 1], flipped->m_indices[t + 2]);
-    EXPECT_NEAR(areaMm2(sliceMesh(*flipped, {5.0}, OpenPolyFix(), 0.01, 1)[0]), -400.0, 1e-6);
+    EXPECT_NEAR(areaMm2(sliceMesh(*flipped, {5.0}, OpenPolyFix(), 0.01, 1)[0]), 400.0, 1e-6);
 }
 
 TEST(Infill, LinesLieOnOneGridWhateverTheRegion)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -281,22 +282,193 @@ TEST_F(PrintQuality, ACubeMissingAFacePrintsWholeWithMendingOnOrOff)
     }
 }
 
-TEST_F(PrintQuality, AModelOfOnlyOpenOutlinesIsRefusedSayingSo)
+// A hole in the faces of a tube's wall: rows of 0.5 mm from `firstRow`, wall segments from
+// `firstSegment` (of 96 round the outside, 48 round the bore).
+struct WallHole {
+    bool bore;
+    int firstRow, rows;
+    int firstSegment, segments;
+};
+
+// A tube as a scan gives it: outer radius 12, bore radius 4, 10 mm high, its walls in rows of
+// 0.5 mm, with the faces of each hole taken out.
+MeshPtr scannedTube(const std::vector<WallHole>& holes)
 {
-    // Without its -y side every cut of the cube is a chain with a 10 mm gap, beyond any
-    // mending the settings allow.
-    auto open = std::make_shared<zqmesh::Mesh>(*fixtures::cube(10));
-    open->m_indices.erase(open->m_indices.begin() + 12, open->m_indices.begin() + 18);
-    open->generateNormal();
-    auto s = measured();
-    s.fixOpenPoly.maxGapDist = 5.0f;
+    constexpr int kRows = 20, kBore = 48, kOuter = 2 * kBore;
+    auto m = std::make_shared<zqmesh::Mesh>();
+    auto ring = [&](float r, int n, int row) {
+        const uint32_t first = uint32_t(m->m_vertices.size());
+        for (int i = 0; i < n; ++i)
+            m->m_vertices.emplace_back(r * float(std::cos(2 * M_PI * i / n)), r * float(std::sin(2 * M_PI * i / n)), 0.5f * row);
+        return first;
+    };
+    std::vector<uint32_t> outer, bore;
+    for (int row = 0; row <= kRows; ++row) {
+        outer.push_back(ring(12, kOuter, row));
+        bore.push_back(ring(4, kBore, row));
+    }
+    auto holed = [&](bool inBore, int row, int segment) {
+        for (const WallHole& h : holes)
+            if (h.bore == inBore && row >= h.firstRow && row < h.firstRow + h.rows && segment >= h.firstSegment &&
+                segment < h.firstSegment + h.segments)
+                return true;
+        return false;
+    };
+    auto& idx = m->m_indices;
+    // A face, its corners counter-clockwise seen from outside, or the other way round.
+    auto face = [&](bool asGiven, uint32_t a, uint32_t b, uint32_t c) {
+        idx.insert(idx.end(), {a, asGiven ? b : c, asGiven ? c : b});
+    };
+    // A wall of quads from row to row, facing away from the axis (the bore's towards it).
+    auto wall = [&](const std::vector<uint32_t>& ring, int n, bool inBore) {
+        for (int row = 0; row < kRows; ++row)
+            for (int i = 0; i < n; ++i) {
+                if (holed(inBore, row, i)) continue;
+                const uint32_t a = ring[row] + i, b = ring[row] + (i + 1) % n;
+                const uint32_t c = ring[row + 1] + (i + 1) % n, d = ring[row + 1] + i;
+                face(!inBore, a, b, c);
+                face(!inBore, a, c, d);
+            }
+    };
+    wall(outer, kOuter, false);
+    wall(bore, kBore, true);
+    // The ring caps, two outer segments to each bore segment, facing down and up.
+    for (int cap : {0, kRows})
+        for (int j = 0; j < kBore; ++j) {
+            const uint32_t b0 = bore[cap] + j, b1 = bore[cap] + (j + 1) % kBore;
+            const uint32_t o0 = outer[cap] + 2 * j, o1 = outer[cap] + 2 * j + 1, o2 = outer[cap] + (2 * j + 2) % kOuter;
+            face(cap == kRows, b0, o0, o1);
+            face(cap == kRows, b0, o1, b1);
+            face(cap == kRows, b1, o1, o2);
+        }
+    m->generateNormal();
+    m->updateBoundingBox();
+    return m;
+}
+
+// The layer numbers a warning line names ("... on 3 layers (2, 5-6), ..."), empty without one.
+std::vector<int> namedLayers(const std::string& err)
+{
+    std::vector<int> out;
+    const size_t at = err.find("warning: holes in the mesh");
+    if (at == std::string::npos) return out;
+    const size_t open = err.find('(', at), close = err.find(')', at);
+    std::istringstream list(err.substr(open + 1, close - open - 1));
+    std::string range;
+    while (std::getline(list, range, ',')) {
+        const size_t dash = range.find('-');
+        const int first = std::stoi(range), last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
+        for (int k = first; k <= last; ++k) out.push_back(k);
+    }
+    return out;
+}
+
+TEST_F(PrintQuality, AMeshWithHolesInItsWallsPrintsEveryLayerInsideItsSectionAndNamesTheLayersItClosed)
+{
+    // Holes of 0.8 mm (mended), 16 and 31 mm (wider than mending joins) in the outside, one
+    // of 10 mm in the 25 mm bore (too wide a share of it to close), and one through the wall
+    // (outside and bore).
+    const std::vector<WallHole> holes = {{false, 2, 2, 0, 1},   {false, 5, 3, 10, 20}, {false, 9, 4, 50, 40},
+                                         {true, 13, 3, 5, 20},  {false, 16, 3, 30, 30}, {true, 16, 3, 15, 20}};
+    // The cube without its -y side: every cut is open by 10 mm.
+    auto sideless = std::make_shared<zqmesh::Mesh>(*fixtures::cube(10, 0, 0, 0));
+    sideless->m_indices.erase(sideless->m_indices.begin() + 12, sideless->m_indices.begin() + 18);
+    sideless->generateNormal();
+    struct Case {
+        const char* name;
+        MeshPtr sliced, intact;
+        bool mend;
+        float maxGap;
+        std::vector<std::pair<double, double>> closedBeyond;  // heights of the layers to name
+    };
+    const MeshPtr tube = scannedTube(holes), intactTube = scannedTube({});
+    const Case cases[] = {
+        {"tube, mending on", tube, intactTube, true, 10, {{2.5, 4}, {4.5, 8}}},
+        {"tube, mending off", tube, intactTube, false, 10, {{2.5, 4}, {4.5, 8}, {8, 9.5}}},
+        {"cube without a side, gaps beyond mending", sideless, fixtures::cube(10, 0, 0, 0), true, 5, {{0, 10}}},
+    };
+    // The intact models, closed, slice alike whatever the mending settings.
+    std::map<const zqmesh::Mesh*, SliceOutcome> intactSlices;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = measured();
+        s.fixOpenPoly.enable = c.mend;
+        s.fixOpenPoly.maxGapDist = c.maxGap;
+        if (!intactSlices.count(c.intact.get())) intactSlices[c.intact.get()] = slice({c.intact}, s);
+        const SliceOutcome& whole = intactSlices[c.intact.get()];
+        const SliceOutcome r = slice({c.sliced}, s);
+        ASSERT_EQ(whole.code, 0) << whole.err;
+        ASSERT_EQ(r.code, 0) << r.err;
+        const check::Sections model(raw({c.intact}));
+        for (const std::string& f : check::extrusionsOutside(r.parsed, model, check::Limits{}))
+            ADD_FAILURE() << f;
+        // Every layer of the model prints, at least half of what the intact model prints there
+        // (the straight edge across the widest hole, 150 degrees of the tube, leaves out the
+        // third of the ring beyond it).
+        ASSERT_EQ(r.parsed.layers.size(), whole.parsed.layers.size());
+        std::vector<int> expected;
+        for (size_t i = 0; i < r.parsed.layers.size(); ++i) {
+            double e = 0, e0 = 0;
+            for (const check::Move& m : r.parsed.layers[i].moves)
+                if (m.extrudes() && check::modelStructure(m.structure)) e += m.e;
+            for (const check::Move& m : whole.parsed.layers[i].moves)
+                if (m.extrudes() && check::modelStructure(m.structure)) e0 += m.e;
+            EXPECT_GT(e, 0.5 * e0) << "layer " << i + 1;
+            const check::Layer& L = r.parsed.layers[i];
+            const double mid = L.z - L.thickness / 2;
+            for (const auto& [z0, z1] : c.closedBeyond)
+                if (mid > z0 && mid < z1) expected.push_back(int(i) + 1);
+        }
+        // The layers closed beyond the settings are named, and only they.
+        EXPECT_EQ(namedLayers(r.err), expected) << r.err;
+        EXPECT_TRUE(namedLayers(whole.err).empty()) << whole.err;
+    }
+}
+
+TEST_F(PrintQuality, AModelOfOnlyOpenSurfacesIsRefusedSayingSo)
+{
+    // Two faces standing on the bed, a sheet of no thickness: its cuts enclose nothing,
+    // however they are closed.
+    auto sheet = std::make_shared<zqmesh::Mesh>();
+    sheet->m_vertices = {{-5, 0, 0}, {5, 0, 0}, {5, 0, 5}, {-5, 0, 5}};
+    sheet->m_indices = {0, 1, 2, 0, 2, 3};
+    sheet->generateNormal();
     for (bool mend : {true, false}) {
         SCOPED_TRACE(mend ? "mending on" : "mending off");
+        auto s = measured();
         s.fixOpenPoly.enable = mend;
-        const SliceOutcome r = slice({open}, s);
+        const SliceOutcome r = slice({sheet}, s);
         EXPECT_EQ(r.code, dezeduri::ExitNothing);
         EXPECT_NE(r.err.find("outlines are open"), std::string::npos) << r.err;
     }
+}
+
+TEST_F(PrintQuality, ShellLoopsAreNamedByTheirDepthTheWallsRoundHolesAsOuterShells)
+{
+    // The preview colours the surface's loops as outer shells and the loops behind them as
+    // inner shells; a hole's wall is surface.
+    const auto meshes = std::vector<MeshPtr>{fixtures::prism(holesPlate(), 0, 3)};
+    const auto s = measured();
+    const SliceOutcome r = slice(meshes, s);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const check::Sections model(raw(meshes));
+    int holeWalls = 0;
+    for (size_t i = 1; i < r.parsed.layers.size(); ++i) {
+        const check::Layer& L = r.parsed.layers[i];
+        const auto cut = model.cut(L.z - L.thickness / 2);
+        for (const check::Move& m : L.moves) {
+            if (!m.extrudes() || m.structure.rfind("shell-", 0) != 0) continue;
+            const double x = (m.x0 + m.x1) / 2, y = (m.y0 + m.y1) / 2;
+            const double d = check::Sections::distance(cut, x, y);
+            if (m.structure == "shell-outer") {
+                EXPECT_NEAR(d, s.pathWidth / 2, 0.1) << "layer " << i + 1 << " at (" << x << ", " << y << ")";
+                holeWalls += std::hypot(x, y) < 16.0 && std::fabs(x) < 16.5 && std::fabs(y) < 13.5;
+            } else {
+                EXPECT_GT(d, s.pathWidth) << "layer " << i + 1 << ": " << m.structure << " at (" << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_GT(holeWalls, 0);
 }
 
 TEST_F(PrintQuality, SolidRegionsGetTheirVolumeWithoutBeadsOnEachOther)

@@ -60,6 +60,23 @@ double feedStat(const SliceOutcome& o, const char* st, bool max, int layer = -1)
     });
     return v;
 }
+// The tube's wall round its 3 mm bore: its outer shell within 4 mm of the axis.
+bool boreWall(const check::Move& m)
+{
+    return m.extrudes() && under(m, "shell-outer") && std::hypot((m.x0 + m.x1) / 2, (m.y0 + m.y1) / 2) < 4.0;
+}
+double boreWallMinFeed(const SliceOutcome& o)
+{
+    double v = 1e9;
+    eachMove(o, [&](size_t, const check::Move& m) { if (boreWall(m)) v = std::min(v, m.feed); });
+    return v;
+}
+size_t boreWallMoves(const SliceOutcome& o)
+{
+    size_t n = 0;
+    eachMove(o, [&](size_t, const check::Move& m) { n += boreWall(m); });
+    return n;
+}
 double maxFeed(const SliceOutcome& o, const char* st, int layer = -1) { return feedStat(o, st, true, layer); }
 double minFeed(const SliceOutcome& o, const char* st, int layer = -1) { return feedStat(o, st, false, layer); }
 double meanFeed(const SliceOutcome& o, const char* st)
@@ -396,6 +413,16 @@ Check appears(const std::string& prefix)
         return std::string();
     };
 }
+// The engine's warning that outlines were closed beyond fixOpenPoly's limits.
+Check warnsOfOpenOutlines()
+{
+    return [](const SliceOutcome& b, const SliceOutcome& c) {
+        const std::string warning = "dezeduri: warning: holes in the mesh leave outlines open on ";
+        if (c.err.find(warning) == std::string::npos) return "no warning of open outlines: " + c.err;
+        if (b.err.find(warning) != std::string::npos) return "the warning was there already: " + b.err;
+        return std::string();
+    };
+}
 Check vanishes(const std::string& prefix)
 {
     return [=](const SliceOutcome& b, const SliceOutcome& c) {
@@ -488,8 +515,8 @@ const std::vector<Case>& cases()
         {"gcodeTransform.transZ", "cube", SET(s.gcodeTransform.enable = true), SET(s.gcodeTransform.transZ = 0.5f), more(F(firstModelZ(o)), "first layer height")},
         // fixOpenPoly
         {"fixOpenPoly.enable", "open", none, SET(s.fixOpenPoly.enable = false), less(F(o.code == 0 ? fil(o, nullptr) : 0), "filament")},
-        {"fixOpenPoly.maxGapDist", "open", none, SET(s.fixOpenPoly.maxGapDist = 0.5f), less(F(o.code == 0 ? fil(o, nullptr) : 0), "filament")},
-        {"fixOpenPoly.maxGapRatio", "open", none, SET(s.fixOpenPoly.maxGapRatio = 0.01f), less(F(o.code == 0 ? fil(o, nullptr) : 0), "filament")},
+        {"fixOpenPoly.maxGapDist", "open", none, SET(s.fixOpenPoly.maxGapDist = 0.5f), warnsOfOpenOutlines()},
+        {"fixOpenPoly.maxGapRatio", "open", none, SET(s.fixOpenPoly.maxGapRatio = 0.01f), warnsOfOpenOutlines()},
         // modelTransform
         {"modelTransform.enable", "cube", SET(s.modelTransform.scaleX = 1.5f), SET(s.modelTransform.enable = true), more(F(extent(o, nullptr, 'x', true)), "x extent")},
         {"modelTransform.scaleX", "cube", SET(s.modelTransform.enable = true), SET(s.modelTransform.scaleX = 1.5f), more(F(extent(o, nullptr, 'x', true)), "x extent")},
@@ -504,8 +531,8 @@ const std::vector<Case>& cases()
         {"shell.outerMaxSpeed", "cube", none, SET(s.shell.outerMaxSpeed = 15), atMost(F(maxFeed(o, "shell-outer")), 15, "outer shell speed")},
         {"shell.outerSpeedRatio", "cube", none, SET(s.shell.outerSpeedRatio = 0.2f), atMost(F(maxFeed(o, "shell-outer")), 16, "outer shell speed")},
         {"shell.hangOuterSpeedRatioAD", "cone", SET(s.shell.shellPlanType = S::PlanAD; s.shell.seamDecelerateDist = 0; s.delay.enable = false), SET(s.shell.hangOuterSpeedRatioAD = 0.2f), less(F(minFeed(o, "shell-outer", 5)), "slowest outer shell")},
-        {"shell.visibleInnerMaxSpeed", "tube", none, SET(s.shell.visibleInnerMaxSpeed = 12), less(F(minFeed(o, "shell-inner")), "slowest inner loop")},
-        {"shell.visibleInnerSpeedRatio", "tube", none, SET(s.shell.visibleInnerSpeedRatio = 0.15f), less(F(minFeed(o, "shell-inner")), "slowest inner loop")},
+        {"shell.visibleInnerMaxSpeed", "tube", none, SET(s.shell.visibleInnerMaxSpeed = 12), less(F(boreWallMinFeed(o)), "slowest wall round the hole")},
+        {"shell.visibleInnerSpeedRatio", "tube", none, SET(s.shell.visibleInnerSpeedRatio = 0.15f), less(F(boreWallMinFeed(o)), "slowest wall round the hole")},
         {"shell.invisibleInnerMaxSpeed", "cube", none, SET(s.shell.invisibleInnerMaxSpeed = 12), atMost(F(maxFeed(o, "shell-inner")), 12, "inner shell speed")},
         {"shell.invisibleInnerSpeedRatio", "cube", none, SET(s.shell.invisibleInnerSpeedRatio = 0.15f), atMost(F(maxFeed(o, "shell-inner")), 12, "inner shell speed")},
         {"shell.innerOverlapRatio", "cube", none, SET(s.shell.innerOverlapRatio = 0), more(F(maxWidth(o, "shell-inner")), "inner shell bead")},
@@ -536,7 +563,7 @@ const std::vector<Case>& cases()
         {"shell.randInnerStart", "cube", none, SET(s.shell.randInnerStart = true), differs(T(startsText(o, "shell-inner")), "inner loop starts")},
         // fuzzySkin
         {"fuzzySkin.enable", "cube", none, SET(s.fuzzySkin.enable = true), more(F(moves(o, "shell-outer")), "outer shell moves", 2)},
-        {"fuzzySkin.outsideOnly", "tube", SET(s.fuzzySkin.enable = true), SET(s.fuzzySkin.outsideOnly = true), less(F(moves(o, "shell-inner")), "inner loop moves")},
+        {"fuzzySkin.outsideOnly", "tube", SET(s.fuzzySkin.enable = true), SET(s.fuzzySkin.outsideOnly = true), less(F(boreWallMoves(o)), "moves of the wall round the hole")},
         {"fuzzySkin.thickness", "cube", SET(s.fuzzySkin.enable = true), SET(s.fuzzySkin.thickness = 1.0f), differs(T(num(fil(o, "shell-outer"))), "outer shell filament")},
         {"fuzzySkin.pointDist", "cube", SET(s.fuzzySkin.enable = true), SET(s.fuzzySkin.pointDist = 0.3f), more(F(moves(o, "shell-outer")), "outer shell moves")},
         // infill

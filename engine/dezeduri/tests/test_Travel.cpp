@@ -5,6 +5,7 @@
 #include "EngineFixtures.h"
 #include "SliceRun.h"
 #include "TravelShapes.h"
+#include "Travel.h"
 
 namespace {
 
@@ -74,6 +75,52 @@ TEST_F(Travel, WithRetractionOnCrossingOnlyEachIslandChangeRetractsAtMostOnce)
         // One more for the end of the print.
         EXPECT_LE(f.retractions, f.islandChanges + 1) << f.islandChanges << " island changes";
         EXPECT_EQ(f.unretractedOutside, 0);
+    }
+}
+
+TEST_F(Travel, TravelsAcrossTheGapsOfCubesStoodOnACornerRetract)
+{
+    // Sponges of cubes touching at faces, edges and corners, stood on a corner: each layer
+    // is a lattice of triangles and notches whose mouths lie in line with the edges beside
+    // them, and a way along such an edge must not run on across a mouth unretracted.
+    const auto s = measured();
+    for (const fixtures::TravelShape& t : shapes({"sponge on a corner", "sponge of 400 cubes on a corner"})) {
+        SCOPED_TRACE(t.name);
+        const SliceOutcome r = slice({t.mesh}, s);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const check::Sections model({t.mesh.get()});
+        const check::TravelFigures f = check::travelFigures(r.parsed, model, check::Limits{});
+        EXPECT_GT(f.islandChanges, 50);
+        EXPECT_EQ(f.unretractedOutside, 0);
+        for (const std::string& fault : check::unretractedCrossings(r.parsed, model, check::Limits{}))
+            ADD_FAILURE() << fault;
+    }
+}
+
+TEST(CombWays, AWayAlongAnEdgeStopsAtANotchInIt)
+{
+    // A 20 x 10 mm block with a 3 mm wide notch in its top edge. A way along the top edge
+    // crosses the notch's mouth through air, whichever way it runs and wherever its middle
+    // falls; one along the edge beside the notch stays inside.
+    using dezeduri::IntPoint;
+    const auto u = [](double x, double y) { return IntPoint(dezeduri::toUnits(x), dezeduri::toUnits(y)); };
+    const dezeduri::CombRegion block = dezeduri::makeCombRegion(
+        {{u(0, 0), u(20, 0), u(20, 10), u(7, 10), u(7, 7), u(4, 7), u(4, 10), u(0, 10)}});
+    struct Case {
+        const char* name;
+        IntPoint a, b;
+        bool inside;
+    } cases[] = {
+        {"corner to corner, east", u(0, 10), u(20, 10), false},
+        {"corner to corner, west", u(20, 10), u(0, 10), false},
+        {"from beside the notch, east", u(2, 10), u(18, 10), false},
+        {"from beside the notch, west", u(18, 10), u(2, 10), false},
+        {"along the edge beside the notch", u(8, 10), u(20, 10), true},
+        {"inside under the notch", u(1, 5), u(19, 5), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dezeduri::segmentInsideComb(block, c.a, c.b), c.inside);
     }
 }
 

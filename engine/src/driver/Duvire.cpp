@@ -79,6 +79,12 @@ QString DuvireImpl::lastFailure()
     return m_engine ? m_engine->failureText() : QString();
 }
 
+int DuvireImpl::lastWriteError()
+{
+    std::lock_guard<std::mutex> lock(m_engineMutex);
+    return m_engine ? m_engine->writeError() : 0;
+}
+
 Duvire* EngineFactory::createDuvire()
 {
     try {

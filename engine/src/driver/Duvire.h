@@ -31,6 +31,9 @@ public:
     virtual QString getErrorString(int code) = 0;
     // Why the last slice failed in the engine's own words; empty when it said nothing.
     virtual QString lastFailure() = 0;
+    // The errno of the last slice's failed file write (ENOSPC for a full disk); 0 when
+    // none failed or the cause is unknown.
+    virtual int lastWriteError() = 0;
 };
 
 // Makes a fresh engine for every run and keeps it until the next one.
@@ -49,6 +52,7 @@ public:
     // Empty for 0, 1 and any code without a text.
     QString getErrorString(int code) override;
     QString lastFailure() override;
+    int lastWriteError() override;
 
     static void initErrorMap();
 

@@ -93,7 +93,9 @@ QString Caller::lastErrorLine() const
     const QList<QByteArray> lines = m_errors.split('\n');
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         const QByteArray text = line->trimmed();
-        if (!text.isEmpty())
+        // A warning ("dezeduri: warning: ...") is said on runs that succeed too: it is no
+        // reason for a failure that follows it.
+        if (!text.isEmpty() && !text.startsWith("warning: ") && !text.contains(": warning: "))
             return QString::fromUtf8(text.left(400));
     }
     return QString();

@@ -52,7 +52,7 @@ public:
     virtual void beginParseProgress();
     virtual void parseProgress(const QByteArray& line);
     // The last line the process wrote to its error output, where the engine
-    // says why it failed; empty when it wrote none.
+    // says why it failed, warnings passed over; empty when it wrote none.
     QString lastErrorLine() const;
 
 protected:

@@ -1,5 +1,6 @@
 #include "ZQConverter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 
@@ -22,21 +23,45 @@ bool endsWith(const QString& path, const char* ending)
     return path.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
 }
 
-bool writeAll(QFile& out, const char* data, qint64 size)
-{
-    return out.write(data, size) == size;
-}
-
-// Closes and reports whether every byte reached the file.
-bool finish(QFile& out)
-{
-    if (!out.flush())
-        return false;
-    out.close();
-    return out.error() == QFileDevice::NoError;
-}
-
 } // namespace
+
+void ZQConverter::keepError()
+{
+    if (m_error == 0)
+        m_error = errno;
+}
+
+bool ZQConverter::writeAll(QFile& out, const char* data, qint64 size)
+{
+    errno = 0;
+    if (out.write(data, size) == size)
+        return true;
+    keepError();
+    return false;
+}
+
+bool ZQConverter::finish(QFile& out)
+{
+    errno = 0;
+    if (!out.flush()) {
+        keepError();
+        return false;
+    }
+    out.close();
+    if (out.error() == QFileDevice::NoError)
+        return true;
+    keepError();
+    return false;
+}
+
+bool ZQConverter::openForWriting(QFile& out, QIODevice::OpenMode mode)
+{
+    errno = 0;
+    if (out.open(mode))
+        return true;
+    keepError();
+    return false;
+}
 
 bool ZQConverter::writeGxHeader(QFile& out, const SliceProfile& profile,
                                 const QString& thumb0Path, const QString& thumb1Path,
@@ -93,7 +118,7 @@ bool ZQConverter::writeContainer(const QString& tmpPath, const QString& engineOu
                                  const QString& thumb0Path, const QString& thumb1Path)
 {
     QFile out(tmpPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!openForWriting(out, QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const bool header = gx ? writeGxHeader(out, profile, thumb0Path, thumb1Path,
                                            Utils::getGxHeaderFlags(flags))
@@ -116,7 +141,7 @@ bool ZQConverter::writeContainer(const QString& tmpPath, const QString& engineOu
 bool ZQConverter::copyFile(const QString& from, const QString& to)
 {
     QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!openForWriting(out, QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     if (writeFile(out, from) < 0)
         return false;
@@ -129,6 +154,7 @@ bool ZQConverter::convertGcode(const QString& outputPath, const QString& engineO
                                const QString& thumb1Path)
 {
     const QString tmpPath = outputPath + QStringLiteral(".tmp");
+    m_error = 0;
     try {
         // A ".tmp" left by an earlier failure must never become this slice's result.
         if (QFileInfo::exists(tmpPath) && !QFile::remove(tmpPath))

@@ -1,6 +1,7 @@
 #ifndef ENGINE_ZQCONVERTER_H
 #define ENGINE_ZQCONVERTER_H
 
+#include <QIODevice>
 #include <QString>
 
 class QFile;
@@ -37,12 +38,24 @@ public:
     // Bytes written in blocks of 4096; -1 when the file cannot be opened, read or written in
     // full.
     qint64 writeFile(QFile& out, const QString& path);
+    // The errno of the first write, close or open for writing that failed (ENOSPC for a
+    // full disk); 0 when none did or the cause is unknown.
+    int error() const { return m_error; }
 
 private:
+    // out.write of all bytes; a failure keeps its errno.
+    bool writeAll(QFile& out, const char* data, qint64 size);
+    // Closes and reports whether every byte reached the file.
+    bool finish(QFile& out);
+    bool openForWriting(QFile& out, QIODevice::OpenMode mode);
+    void keepError();
+
     bool writeContainer(const QString& tmpPath, const QString& engineOutputPath, bool gx,
                         const GHeaderFlags& flags, const SliceProfile& profile,
                         const QString& thumb0Path, const QString& thumb1Path);
     bool copyFile(const QString& from, const QString& to);
+
+    int m_error = 0;
 };
 
 } // namespace engine

@@ -19,6 +19,7 @@
 #include "Thumbnails.h"
 #include "ZQConverter.h"
 #include "Log.h"
+#include "ReplaceFile.h"
 
 namespace engine {
 
@@ -121,6 +122,11 @@ QString Engine::failureText() const
     return QString();
 }
 
+int Engine::writeError() const
+{
+    return 0;
+}
+
 int Engine::slice(const QString& outFile, const std::vector<std::shared_ptr<graph::Model>>& models,
                   const SliceProfile& profile, const graph::GTimeParam& timeParam,
                   const QImage* thumbnail0, const QImage* thumbnail1)
@@ -166,6 +172,8 @@ int ZQEngine::slice(const QString& outFile, const Models& models, const SlicePro
                     const graph::GTimeParam& timeParam, const Thumbnails& thumbnails)
 {
     m_printable = !outFile.endsWith(QLatin1String(".svgx"), Qt::CaseInsensitive);
+    m_writeError = 0;
+    zqmesh::resetReplaceError();
     try {
         beginSlice(models, profile);
         int last = 0;
@@ -283,6 +291,7 @@ void ZQEngine::saveSlcModel(const std::shared_ptr<graph::Model>& model, int sequ
     const QString base = extruder == 1 ? QStringLiteral("ZQTempSlcL%1") : QStringLiteral("ZQTempSlcR%1");
     const QString path = tempFile(base.arg(counter++)) + QStringLiteral(".slc");
     if (m_modelManager->saveSlc(path, model, nullptr, nullptr) != 0) {
+        m_writeError = zqmesh::lastReplaceError();
         QFile::remove(path); // a partial file is in no list the clean-up walks
         throw Exception{3, "Fail to save slc support\n"};
     }
@@ -293,6 +302,7 @@ void ZQEngine::saveTempModel(const Models& models, const QString& path, int extr
                              ZQModelType type, int sequence)
 {
     if (m_modelManager->saveMesh(path, models, false, true, nullptr, nullptr) != 0) {
+        m_writeError = zqmesh::lastReplaceError();
         QFile::remove(path);
         throw Exception{3, extruder == 1 ? "Fail To Save Left Extruder Mesh!\n"
                                          : "Fail To Save Right Extruder Mesh!\n"};
@@ -304,6 +314,7 @@ void ZQEngine::saveTempSupport(const Models& models, const QString& path, int ex
                                int sequence)
 {
     if (m_modelManager->saveSupport(path, models, true, nullptr, nullptr) != 0) {
+        m_writeError = zqmesh::lastReplaceError();
         QFile::remove(path);
         throw Exception{3, extruder == 1 ? "Fail To Save Left Extruder Support Mesh!\n"
                                          : "Fail To Save Right Extruder Support Mesh!\n"};
@@ -388,8 +399,10 @@ void ZQEngine::endSlice(const QString& outFile, const SliceProfile& profile,
     }
     ZQConverter converter;
     if (!converter.convertGcode(outFile, m_engineOutput, flags, profile, timeParam, m_thumb0,
-                                m_thumb1))
+                                m_thumb1)) {
+        m_writeError = converter.error();
         throw Exception{2, "ZQConverter Fail!"};
+    }
     removeTempFile();
 }
 

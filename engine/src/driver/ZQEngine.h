@@ -58,6 +58,9 @@ public:
     virtual void initModelManager();
     // Why the last run failed in the engine's own words; empty when it said nothing.
     virtual QString failureText() const;
+    // The errno of the last run's failed write of a temporary model or the output
+    // (ENOSPC for a full disk); 0 when none failed or the cause is unknown.
+    virtual int writeError() const;
 
 protected:
     std::atomic<bool> m_stop{false};
@@ -88,6 +91,7 @@ public:
     // The engine's last error line, without the names of the temporary files
     // it was given (they mean nothing to a user).
     QString failureText() const override;
+    int writeError() const override { return m_writeError; }
 
 private:
     using Models = std::vector<std::shared_ptr<graph::Model>>;
@@ -111,6 +115,7 @@ private:
 
     bool m_printable = true;
     bool m_engineFailed = false;  // the engine process ended in failure
+    int m_writeError = 0;
     bool m_thumbnailsSaved = false;
     // The names kept for the thumbnails' files; m_thumb0 and m_thumb1 name
     // the files saved (empty until then, and for a picture not carried).

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -313,7 +314,8 @@ TEST_F(ConverterTest, StaleTemporaryFileIsReplacedByThisConversion)
 }
 
 // Writes beyond a small file-size limit fail (EFBIG); run in a child so the limit stays there.
-TEST_F(ConverterTest, ShortWriteFailsAndRemovesTheTemporaryFile)
+// The failure keeps the write's errno, so the caller can say why (a full disk).
+TEST_F(ConverterTest, ShortWriteFailsWithItsErrnoAndRemovesTheTemporaryFile)
 {
     const QString engineOutput = write("big.gcode", QByteArray(64 * 1024, 'G'));
     for (const char* name : {"short.gx", "short.svgx", "short.gcode"}) {
@@ -324,13 +326,15 @@ TEST_F(ConverterTest, ShortWriteFailsAndRemovesTheTemporaryFile)
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{16 * 1024, 16 * 1024};
             setrlimit(RLIMIT_FSIZE, &limit);
-            const bool ok = convert(output, engineOutput);
-            _exit(ok ? 0 : 1);
+            ZQConverter converter;
+            const bool ok = converter.convertGcode(output, engineOutput, {}, profile, timeParam, {}, {});
+            _exit(ok ? 0 : converter.error() == EFBIG ? 1 : 2);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << name;
-        EXPECT_EQ(WEXITSTATUS(status), 1) << name << ": a truncated file was reported as done";
+        EXPECT_NE(WEXITSTATUS(status), 0) << name << ": a truncated file was reported as done";
+        EXPECT_NE(WEXITSTATUS(status), 2) << name << ": the failure's errno was lost";
         EXPECT_FALSE(QFileInfo::exists(output)) << name;
         EXPECT_FALSE(QFileInfo::exists(output + ".tmp")) << name;
     }

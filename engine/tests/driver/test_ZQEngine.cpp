@@ -502,6 +502,33 @@ TEST_F(SliceRunTest, FailuresGiveTheirCodeAndLeaveNoFile)
     }
 }
 
+TEST_F(SliceRunTest, TheFailuresReasonIsTheEnginesLastLineThatIsNoWarning)
+{
+    // The engine names itself ("dezeduri: ...", here the script's name) in front of what it
+    // says; a warning of a run that then fails is not why it failed.
+    const QByteArray warning = "echo 'warner: warning: holes in the mesh leave outlines open on 2 layers (3-4)' >&2\n";
+    const struct {
+        const char* name;
+        QByteArray body;
+        std::string reason;
+    } cases[] = {
+        {"a warning, then a failure", warning + "echo 'warner: the output could not be written' >&2\nexit 5\n",
+         "the output could not be written"},
+        {"a warning, then a crash", warning + "kill -9 $$\n", ""},
+        {"a failure, then a warning", "echo 'warner: cannot read model' >&2\n" + warning + "exit 3\n",
+         "cannot read model"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile.enginePath = engineScript("warner", c.body);
+        std::unique_ptr<engine::Duvire> duvire(engine::EngineFactory().createDuvire());
+        EXPECT_EQ(duvire->slice(dir.filePath("w.gx"), {cubeAt(0, graph::_ET_RIGHT)}, profile, timeParam,
+                                nullptr, nullptr, nullptr, nullptr),
+                  -1);
+        EXPECT_EQ(duvire->lastFailure().toStdString(), c.reason);
+    }
+}
+
 TEST_F(SliceRunTest, ErrorTextsOfTheResultCodes)
 {
     std::unique_ptr<engine::Duvire> duvire(engine::EngineFactory().createDuvire());

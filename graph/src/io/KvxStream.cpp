@@ -1,6 +1,7 @@
 #include "KvxStream.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 namespace graph {
@@ -106,8 +107,18 @@ KvxWriter::~KvxWriter()
 
 bool KvxWriter::open()
 {
+    errno = 0;
     m_good = m_file.open(QIODevice::WriteOnly);
+    if (!m_good)
+        fail();
     return m_good;
+}
+
+void KvxWriter::fail()
+{
+    if (m_error == 0)
+        m_error = errno;
+    m_good = false;
 }
 
 bool KvxWriter::write(const void* data, int64_t n)
@@ -119,8 +130,9 @@ bool KvxWriter::write(const void* data, int64_t n)
         m_good = false;
         return false;
     }
+    errno = 0;
     if (n > 0 && m_file.write(static_cast<const char*>(data), n) != n) {
-        m_good = false;
+        fail();
         return false;
     }
     m_pos += n;
@@ -134,13 +146,18 @@ bool KvxWriter::string(const std::string& text)
 
 bool KvxWriter::commit()
 {
+    errno = 0;
     if (!m_good || !m_file.flush()) {
+        if (m_good)
+            fail();
         discard();
         return false;
     }
     // Writes the rest, closes and renames; on any failure the temporary file
     // is removed and the target is left alone.
     m_good = m_file.commit();
+    if (!m_good)
+        fail();
     return m_good;
 }
 

@@ -66,6 +66,9 @@ public:
     bool f32(float v) { return write(&v, 4); }
     bool string(const std::string& text);
     bool good() const { return m_good; }
+    // The errno of the first failed step (ENOSPC for a full disk); 0 when none
+    // failed or the cause is unknown.
+    int error() const { return m_error; }
     int64_t pos() const { return m_pos; }
     // Renames the finished file over the target; false (and nothing left
     // behind) when any step failed.
@@ -77,8 +80,12 @@ public:
     static void setFailAfter(int64_t bytes);
 
 private:
+    // Keeps errno of the first failure, before clean-up calls change it.
+    void fail();
+
     QSaveFile m_file;
     bool m_good = false;
+    int m_error = 0;
     int64_t m_pos = 0;
 };
 

@@ -64,6 +64,7 @@ public:
                     void* userData) override;
     int saveProject(const QString& path, const QImage& thumb0, const QImage& thumb1,
                     Progress progress, void* userData) override;
+    int lastSaveError() const override { return m_saveError; }
     int clearProject() override;
     bool isNew() override;
     bool isDirty() override;
@@ -198,6 +199,7 @@ private:
 
     bool m_isNew = true;     // false after a successful open or save
     int m_fileVersion = 0;   // of the last file opened
+    int m_saveError = 0;     // errno of the last save's failed write
     QString m_projectName = QStringLiteral("untitled.kvx");  // or the path of the last open or save
 };
 

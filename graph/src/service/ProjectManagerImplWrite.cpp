@@ -362,6 +362,7 @@ int ProjectManagerImpl::writeProject(const QString& path, const QImage& thumb0In
 {
     KvxWriter out(path);
     if (!out.open()) {
+        m_saveError = out.error();
         PublicFunc::printLog("src/ProjectManagerImpl", __LINE__, "Fail To Open File (%s)!\n",
                              path.toUtf8().constData());
         return 1;
@@ -402,6 +403,7 @@ int ProjectManagerImpl::writeProject(const QString& path, const QImage& thumb0In
     }
     if (!good || !out.commit()) {
         out.discard();
+        m_saveError = out.error();
         PublicFunc::printLog("src/ProjectManagerImpl", __LINE__, "Fail To Write File (%s)!\n",
                              path.toUtf8().constData());
         return 1;
@@ -413,6 +415,7 @@ int ProjectManagerImpl::writeProject(const QString& path, const QImage& thumb0In
 int ProjectManagerImpl::saveProject(const QString& path, const QImage& thumb0, const QImage& thumb1,
                                     Progress progress, void* userData)
 {
+    m_saveError = 0;
     Scene* scene = Singleton<Scene>::instance();
     if (scene->m_renderMode == _RM_GCODE) {
         PublicFunc::printLog("src/ProjectManagerImpl", __LINE__, "Not Support To Save Gcode Model!\n");

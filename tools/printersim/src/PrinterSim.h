@@ -80,6 +80,9 @@ public:
 
     std::map<std::string, std::string> files() const;
     void put_file(const std::string& name, const std::string& bytes);
+    // The picture the preview query answers for a stored file; empty bytes: the
+    // file has none, answered with length 0. A file never given one answers a
+    // stand-in picture.
     void set_thumbnail(const std::string& name, const std::string& bytes);
     // Folder where completed uploads are also written (the program's --store).
     void set_store_folder(const std::string& folder);

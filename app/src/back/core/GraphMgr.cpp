@@ -196,20 +196,25 @@ bool GraphMgr::saveModel(const QString& path, Progress callback, void* user, int
     return saved;
 }
 
-bool GraphMgr::saveProj(const QString& path, const QImage& thumbnail, Progress callback, void* user)
+bool GraphMgr::saveProj(const QString& path, const QImage& thumbnail, Progress callback, void* user, int* error)
 {
-    if (m_project->saveProject(path, thumbnail, QImage(), callback, user) != 0)
-        return false;
-    emit projStateUpdated();
-    return true;
+    const bool saved = m_project->saveProject(path, thumbnail, QImage(), callback, user) == 0;
+    return projSaved(saved, error);
 }
 
-bool GraphMgr::saveProj(const QImage& thumbnail, Progress callback, void* user)
+bool GraphMgr::saveProj(const QImage& thumbnail, Progress callback, void* user, int* error)
 {
-    if (m_project->saveProject(thumbnail, QImage(), callback, user) != 0)
-        return false;
-    emit projStateUpdated();
-    return true;
+    const bool saved = m_project->saveProject(thumbnail, QImage(), callback, user) == 0;
+    return projSaved(saved, error);
+}
+
+bool GraphMgr::projSaved(bool saved, int* error)
+{
+    if (error)
+        *error = saved ? 0 : m_project->lastSaveError();
+    if (saved)
+        emit projStateUpdated();
+    return saved;
 }
 
 // ---- GUI-side results ------------------------------------------------------

@@ -82,8 +82,9 @@ public:
     // On failure the old file stays as it was; error (optional) gets the errno
     // that says why (0 when none is known).
     bool saveModel(const QString& path, Progress callback, void* user, int* error = nullptr);
-    bool saveProj(const QString& path, const QImage& thumbnail, Progress callback, void* user);
-    bool saveProj(const QImage& thumbnail, Progress callback, void* user);
+    bool saveProj(const QString& path, const QImage& thumbnail, Progress callback, void* user,
+                  int* error = nullptr);
+    bool saveProj(const QImage& thumbnail, Progress callback, void* user, int* error = nullptr);
 
     // Project and file types.
     QString getProjectName();
@@ -341,6 +342,8 @@ private slots:
 
 private:
     void setView(graph::ViewMode mode);
+    // A project save's end: why it failed into error, the state announced on success.
+    bool projSaved(bool saved, int* error);
     // The usual tail of an edit: projEdited, projStateUpdated, sceneUpdated.
     void emitEdited();
     // Worker side, after a cut: its pieces (or its miss) to the GUI thread.

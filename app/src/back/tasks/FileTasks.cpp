@@ -116,8 +116,9 @@ void TaskSaveFile::run()
     updateCall(-1, this);
     GraphMgr* graph = Singleton<GraphMgr>::instance();
     if (!m_saveToFile) {
-        if (!graph->saveProj(m_thumbnail, updateCall, this))
-            reportFailure(graph->getProjectName(), 0);
+        int error = 0;
+        if (!graph->saveProj(m_thumbnail, updateCall, this, &error))
+            reportFailure(graph->getProjectName(), error);
         else
             emit projectSaved(graph->getProjectName());
         return;
@@ -128,8 +129,9 @@ void TaskSaveFile::run()
         if (!graph->saveModel(m_fileName, updateCall, this, &error))
             reportFailure(m_fileName, error);
     } else if (graph->getProjExtList().contains(suffix)) {
-        if (!graph->saveProj(m_fileName, m_thumbnail, updateCall, this))
-            reportFailure(m_fileName, 0);
+        int error = 0;
+        if (!graph->saveProj(m_fileName, m_thumbnail, updateCall, this, &error))
+            reportFailure(m_fileName, error);
         else
             emit projectSaved(m_fileName);
     } else {

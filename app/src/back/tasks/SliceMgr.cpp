@@ -38,12 +38,14 @@ int SliceMgr::slice(std::vector<std::shared_ptr<graph::Model>>& models,
     if (!m_slicer) {
         m_lastError = QStringLiteral("Unknown Fail");
         m_engineReason.clear();
+        m_writeError = 0;
         return kNoSlicer;
     }
     const int result =
         m_slicer->slice(outFile, models, profile, timeParam, thumbnails, progress, userData);
     m_lastError = unsigned(result) > 1u ? m_slicer->getErrorString(result) : QString();
     m_engineReason = unsigned(result) > 1u ? m_slicer->lastFailure() : QString();
+    m_writeError = unsigned(result) > 1u ? m_slicer->lastWriteError() : 0;
     return result;
 }
 
@@ -69,4 +71,9 @@ QString SliceMgr::errorString() const
 QString SliceMgr::engineReason() const
 {
     return m_engineReason;
+}
+
+int SliceMgr::writeError() const
+{
+    return m_writeError;
 }

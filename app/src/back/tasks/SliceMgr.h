@@ -50,12 +50,16 @@ public:
     // Why the last slice failed in the engine's own words (a model off the
     // platform, say); empty when it said nothing or did not fail.
     QString engineReason() const;
+    // The errno of the last slice's failed file write (a temporary model, the
+    // output), ENOSPC for a full disk; 0 when none failed or it is unknown.
+    int writeError() const;
 
 private:
     engine::EngineFactory* m_factory;
     engine::Duvire* m_slicer; // null when it could not be made: every slice then fails
     QString m_lastError;
     QString m_engineReason;
+    int m_writeError = 0;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "back/base/TextMgr.h"
+#include "back/base/Utils.h"
 #include "back/tasks/SliceMgr.h"
 
 void TaskSlice::setArgs(graph::ModelPtrs models, const engine::SliceProfile& profile,
@@ -52,11 +53,15 @@ void TaskSlice::updateCall(int percent, void* task)
     emit self->updated(TaskStatus{percent, TextMgr::text(Tx178_SlicingModel)});
 }
 
-QString TaskSlice::failureMessage()
+QString TaskSlice::failureMessage() const
 {
-    // The engine's own reason, when it gave one (a model off the platform).
+    // The engine's own reason, when it gave one (a model off the platform),
+    // or why a file could not be written, in the words the exports use.
     QString message = TextMgr::text(Tx662_SomethingWentWrongDuring);
-    const QString reason = Singleton<SliceMgr>::instance()->engineReason();
+    SliceMgr* slicer = Singleton<SliceMgr>::instance();
+    QString reason = slicer->engineReason();
+    if (reason.isEmpty() && slicer->writeError() != 0)
+        reason = Utils::writeFailure(slicer->writeError(), m_profile.tempDir);
     if (!reason.isEmpty())
         message += "\n" + reason;
     return message;

@@ -43,8 +43,9 @@ public:
     static void updateCall(int percent, void* task);
 
 private:
-    // "Something went wrong during slicing!", and the engine's reason below.
-    static QString failureMessage();
+    // "Something went wrong during slicing!", and below it the engine's reason
+    // or why a file could not be written.
+    QString failureMessage() const;
 
     graph::ModelPtrs m_models;
     engine::SliceProfile m_profile;

@@ -180,7 +180,7 @@ TEST_F(FileTaskTest, ASaveThatCannotFinishKeepsTheOldFileAndSaysWhy)
     run(&load);
     ASSERT_EQ(graph()->getModelCnt(), 1);
 
-    for (const char* name : {"out.stl", "out.obj", "out.3mf"}) {
+    for (const char* name : {"out.stl", "out.obj", "out.3mf", "out.kvx"}) {
         SCOPED_TRACE(name);
         const QString target = path(name);
         QFile old(target);

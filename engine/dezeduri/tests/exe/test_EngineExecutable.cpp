@@ -406,6 +406,7 @@ TEST_F(EngineExecutable, LayerListValueOutsideItsKeysRangeIsRefused)
     };
     const Case cases[] = {
         {"--reset-tempsR", "3,1e30;"},     {"--reset-tempsL", "3,99999999"},
+        {"--reset-tempsR", "3,1001;"},
         {"--reset-tempsPlat", "2,-300;"},  {"--reset-tempsPlat", "2,301;"},
         {"--reset-tempsChamber", "4,400;"}, {"--reset-fansR", "2,101;"},
         {"--reset-fansL", "2,-1;"},        {"--reset-densitys", "5,1.5;"},
