@@ -17,7 +17,7 @@ PKGS=(
   qttranslations5-l10n fonts-noto-cjk
   avrdude socat
   xdg-utils python3
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
 )
 
 missing=()

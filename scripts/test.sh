@@ -8,6 +8,8 @@
 #    committed corpus;
 #  - the ThreadSanitizer build (build-tsan/, clang) of the threaded parts (task framework,
 #    printer connections, loading thread, printer library, support generator) and their tests.
+# The tests wait on windows, sockets and threads for a good part of their time: the next
+# build runs beside them at low priority and takes the cores they leave idle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +17,7 @@ cd "$(dirname "$0")/.."
 FUZZ_SECONDS=${FUZZ_SECONDS:-10}
 # A fixed seed makes the run repeatable: a slower machine runs a prefix of the same inputs,
 # so a finding is reproduced by rerunning, not met by chance. Longer runs with other seeds
-# are for exploring by hand (README, Fuzzing).
+# are for exploring by hand (docs/testing.md, Fuzzing).
 FUZZ_SEED=${FUZZ_SEED:-1}
 
 phase_names=()
@@ -45,6 +47,7 @@ cleanup() {
     kill "$xserver_pid" 2>/dev/null || true
     wait "$xserver_pid" 2>/dev/null || true
   fi
+  stop_background_build
   rm -rf "$scratch"
   report_times
 }
@@ -116,18 +119,42 @@ run_ctest() { # dir, extra ctest args...
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "$@"
 }
 
+# A build beside the tests: at low priority, so the tests keep the cores they use and the
+# build takes what they leave idle; its output goes to a log, shown if it fails. It runs in
+# a session of its own, so that stopping it stops its compilers too.
+background_pid=""
+start_background_build() { # dir, extra cmake --build args...
+  local dir=$1; shift
+  setsid nice -n 15 cmake --build "$dir" -j "$jobs" "$@" >"$scratch/$(basename "$dir").log" 2>&1 &
+  background_pid=$!
+}
+finish_background_build() { # dir
+  local status=0
+  wait "$background_pid" || status=$?
+  background_pid=""
+  if [ "$status" -ne 0 ]; then
+    echo "the build of $1 failed:"
+    tail -n 80 "$scratch/$(basename "$1").log"
+    exit 1
+  fi
+  tail -n 1 "$scratch/$(basename "$1").log"
+}
+stop_background_build() {
+  if [ -n "$background_pid" ]; then
+    kill -- "-$background_pid" 2>/dev/null || true
+    wait "$background_pid" 2>/dev/null || true
+    background_pid=""
+  fi
+}
+
 begin_phase "X server"
 start_xserver
 end_phase
 
 begin_phase "Release build (build/)"
-# The benchmarks are only compiled here (little optimisation, as the tests): run by hand.
-configure build -DCMAKE_BUILD_TYPE=Release -DQUILLON_QUICK_BENCH=ON
+# The benchmarks are built by hand (docs/performance.md), not here: the run does not use them.
+configure build -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCH=OFF
 cmake --build build -j "$jobs"
-end_phase
-
-begin_phase "Tests (build/)"
-run_ctest build
 end_phase
 
 # The instrumented builds compile everything again: -O1 with line tables keeps their
@@ -136,14 +163,22 @@ instrumented() { # optimisation; sets the array `flags`
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$1 -g1"
          "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$1 -g1" -DBUILD_BENCH=OFF -DLIBS_ONLY=OFF)
 }
-export CC=clang CXX=clang++
 
 # One build serves the sanitizer tests and the fuzzers: the fuzzers' coverage costs the
 # tests little, and the libraries are compiled once for both.
-begin_phase "Sanitizer and fuzzer build (build-asan/, clang)"
+begin_phase "Tests (build/), the sanitizer and fuzzer build (build-asan/, clang) beside them"
+export CC=clang CXX=clang++
 instrumented -O1
 configure build-asan "${flags[@]}" -DSANITIZE=ON -DFUZZ=ON
-cmake --build build-asan -j "$jobs"
+start_background_build build-asan
+if ! run_ctest build; then
+  stop_background_build
+  exit 1
+fi
+end_phase
+
+begin_phase "Rest of the sanitizer and fuzzer build (build-asan/)"
+finish_background_build build-asan
 end_phase
 
 # Tests that failed only because LeakSanitizer's own tracer crashed while it stopped the
@@ -163,14 +198,45 @@ tool_faults() { # dir
   fi
 }
 
-begin_phase "Tests under AddressSanitizer + UBSan (build-asan/)"
+# ThreadSanitizer: the tests of the parts that run threads, built beside the tests under
+# AddressSanitizer.
+thread_targets=(com_tests com_device_tests app_tests app_gl_tests app_view_tests support_tests)
+thread_suites=(
+  TaskMgrTest TaskMgrGlTest EventsTest FileTaskTest LoadDlgMgrTest                # tasks, loading
+  ComCmdTest ComCmdQueTest ComConnectionTest MultiComMgrTest MultiSendMgrTest       # connections
+  Commands Exchange FileList LineSplitting Log Queries Simulator Tcp Thumbnail      # TCP printers
+  SerialTest UsbTest                                                               # devices
+  SupportThreads                                                                   # support generator
+  SliceRunTest                                                                     # slicing beside the window's pictures
+)
+begin_phase "Tests under AddressSanitizer + UBSan (build-asan/), the ThreadSanitizer build (build-tsan/, clang) beside them"
+# At -O0: the threaded tests wait rather than compute.
+instrumented -O0
+configure build-tsan "${flags[@]}" -DSANITIZE_THREAD=ON
+start_background_build build-tsan --target "${thread_targets[@]}"
 # Leaks inside the system's libraries (lib3mf, Qt, Mesa, fontconfig) are suppressed
-# (fuzz/lsan.supp); every other leak fails. The runtime misreads this glibc's dynamic TLS
-# blocks (those of libraries loaded later, such as the OpenGL driver), and the leak tracer
-# then crashed at exit in about one window test process in five; not tracking them
-# (intercept_tls_get_addr=0) ends that, and the static TLS, ours included, is still scanned.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
+# (fuzz/lsan.supp, by library); every other leak fails. The runtime misreads this glibc's
+# dynamic TLS blocks (those of libraries loaded later, such as the OpenGL driver), and the
+# leak tracer then crashed at exit in about one window test process in five; not tracking
+# them (intercept_tls_get_addr=0) ends that, and the static TLS, ours included, is still
+# scanned. Reports are symbolized only when a test fails (below): every process that uses
+# Qt leaves some of Qt's memory, and matching it against the suppressions with symbols
+# started the symbolizer, which read the test program's debug information, at every exit
+# (half the time of a short test).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:symbolize=0 \
   LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The failed tests of the last run in `dir`, as a regular expression for ctest -R.
+failed_regex() { # dir
+  echo "^($(cut -d: -f2- "$1/Testing/Temporary/LastTestsFailed.log" | sed 's/[][\\.*^$+?(){}|]/\\&/g' | paste -sd'|'))\$"
+}
+# Failed tests once more with symbols, for reports that name functions and lines; then the
+# run fails.
+fail_with_symbols() { # dir
+  echo "== The failed tests again, with symbolized reports"
+  ASAN_OPTIONS=${ASAN_OPTIONS/symbolize=0/symbolize=1} run_ctest "$1" -R "$(failed_regex "$1")" || true
+  stop_background_build
+  exit 1
+}
 # Should the tracer still crash, only while every failure was the tool's own: those tests
 # again, at most three times.
 if ! run_ctest build-asan; then
@@ -178,17 +244,23 @@ if ! run_ctest build-asan; then
   for attempt in 1 2 3; do
     again=$(tool_faults build-asan)
     if [ -z "$again" ]; then
-      exit 1
+      fail_with_symbols build-asan
     fi
     echo "LeakSanitizer's tracer crashed in $(wc -l <<<"$again") test(s); running them again ($attempt of 3):"
-    if run_ctest build-asan -R "^($(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$again" | paste -sd'|'))\$"; then
+    if run_ctest build-asan -R "$(failed_regex build-asan)"; then
       passed=1
       break
     fi
   done
-  [ "$passed" = 1 ] || exit 1
+  if [ "$passed" != 1 ]; then
+    fail_with_symbols build-asan
+  fi
 fi
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+end_phase
+
+begin_phase "Rest of the ThreadSanitizer build (build-tsan/)"
+finish_background_build build-tsan
 end_phase
 
 entries=()
@@ -219,24 +291,6 @@ run_fuzzer() { # name
 export -f run_fuzzer
 export scratch FUZZ_SECONDS FUZZ_SEED
 printf '%s\n' "${entries[@]}" | xargs -P "$jobs" -I{} bash -c 'run_fuzzer "$@"' _ {}
-end_phase
-
-# ThreadSanitizer: the tests of the parts that run threads. Each suite named here must
-# still exist, so a rename cannot silently drop it from the run.
-thread_targets=(com_tests com_device_tests app_tests app_gl_tests app_view_tests support_tests)
-thread_suites=(
-  TaskMgrTest TaskMgrGlTest EventsTest FileTaskTest LoadDlgMgrTest                # tasks, loading
-  ComCmdTest ComCmdQueTest ComConnectionTest MultiComMgrTest MultiSendMgrTest       # connections
-  Commands Exchange FileList LineSplitting Log Queries Simulator Tcp Thumbnail      # TCP printers
-  SerialTest UsbTest                                                               # devices
-  SupportThreads                                                                   # support generator
-  SliceRunTest                                                                     # slicing beside the window's pictures
-)
-# At -O0: the threaded tests wait rather than compute.
-begin_phase "ThreadSanitizer build (build-tsan/, clang)"
-instrumented -O0
-configure build-tsan "${flags[@]}" -DSANITIZE_THREAD=ON
-cmake --build build-tsan -j "$jobs" --target "${thread_targets[@]}"
 end_phase
 
 begin_phase "Threaded tests under ThreadSanitizer (build-tsan/)"

@@ -17,6 +17,7 @@
 #include "back/profile/DataMgr.h"
 #include "DiskFile.h"
 #include "EngineUtils.h"
+#include "GcodeModel.h"
 #include "GraphFactory.h"
 #include "MeshLoader.h"
 #include "ModelManager.h"
@@ -208,6 +209,9 @@ TEST_F(SliceMgrTest, RealEngineSlicesACubeIntoAGxFileThePreviewReads)
     graph::ModelManager* manager = factory.createModelManager();
     graph::GcodeId id{};
     ASSERT_EQ(manager->loadGcode(id, output, timeParam, QString(), nullptr, nullptr), 0);
+    // No scene takes the preview here: the test owns it.
+    std::unique_ptr<graph::GcodeModel> preview(id.model);
+    EXPECT_NE(preview, nullptr);
     factory.deleteModelManager(manager);
 
     // No temporary file of this process is left.
