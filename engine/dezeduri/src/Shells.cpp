@@ -38,6 +38,101 @@ bool trimEnds(WidthPath& p, double trimMm)
 
 } // namespace
 
+bool plainInset(const Paths& region, const Paths& inside, double beadMm)
+{
+    // Where the inset is plain, each of its contours runs along the region's edges moved in by
+    // `bead`, one edge after the other in the region's order and direction, corner for corner,
+    // one contour for each of the region's. Growing such an inset back by `bead` moves every
+    // edge back onto its own line: the region again, to within the rounding. A part too narrow
+    // for the bead, a neck, a lost hole, a merged gap or an edge swallowed by its neighbours
+    // breaks that correspondence; so does a corner sharp enough for the offsets to square off
+    // (miter limit 2: a turn past 120 degrees).
+    if (region.size() != inside.size() || region.empty()) return false;
+    const double d = -beadMm * kScale;
+    // Units off a moved edge's line: the points are rounded, and the union that resolves a
+    // corner meets two rounded edges.
+    constexpr double kTolerance = 3.0;
+    struct Vertex {
+        IntPoint p;
+        uint32_t contour;
+        uint32_t index;
+    };
+    std::vector<Vertex> vertices;
+    size_t total = 0;
+    for (const Path& c : inside) total += c.size();
+    vertices.reserve(total);
+    for (uint32_t c = 0; c < inside.size(); ++c)
+        for (uint32_t k = 0; k < inside[c].size(); ++k) vertices.push_back({inside[c][k], c, k});
+    std::sort(vertices.begin(), vertices.end(), [](const Vertex& a, const Vertex& b) {
+        return a.p.X != b.p.X ? a.p.X < b.p.X : a.p.Y < b.p.Y;
+    });
+    std::vector<char> used(inside.size(), 0);
+    std::vector<double> nx, ny;  // unit normals of the edges, to their right (out of the region)
+    for (const Path& c : region) {
+        const size_t n = c.size();
+        if (n < 3) return false;
+        nx.resize(n);
+        ny.resize(n);
+        for (size_t j = 0; j < n; ++j) {
+            const IntPoint& a = c[j];
+            const IntPoint& b = c[(j + 1) % n];
+            const double len = dist(a, b);
+            if (len <= 0.0) return false;
+            nx[j] = double(b.Y - a.Y) / len, ny[j] = -double(b.X - a.X) / len;
+        }
+        // Every corner within the miter limit (at the limit, rounding decides: keep clear of
+        // it); the walk starts at the sharpest, where its moved point is best defined.
+        size_t first = 0;
+        double sharpest = -1.0;
+        for (size_t j = 0; j < n; ++j) {
+            const size_t i = (j + n - 1) % n;
+            const double cosine = nx[i] * nx[j] + ny[i] * ny[j];
+            if (1.0 + cosine < 0.51) return false;
+            const double sine = std::fabs(nx[i] * ny[j] - ny[i] * nx[j]);
+            if (sine > sharpest) sharpest = sine, first = j;
+        }
+        // Inside vertex q for the region's corner j: on both moved edges' lines.
+        auto onCorner = [&](const IntPoint& q, size_t j) {
+            const size_t i = (j + n - 1) % n;
+            const double qx = double(q.X - c[j].X), qy = double(q.Y - c[j].Y);
+            return std::fabs(qx * nx[i] + qy * ny[i] - d) <= kTolerance && std::fabs(qx * nx[j] + qy * ny[j] - d) <= kTolerance;
+        };
+        const size_t i0 = (first + n - 1) % n;
+        const double r = 1.0 + nx[i0] * nx[first] + ny[i0] * ny[first];
+        const double px = double(c[first].X) + (nx[i0] + nx[first]) * d / r;
+        const double py = double(c[first].Y) + (ny[i0] + ny[first]) * d / r;
+        const double reach = kTolerance * (1.0 + 2.0 / std::max(sharpest, 1e-3));
+        auto it = std::lower_bound(vertices.begin(), vertices.end(), px - reach,
+                                   [](const Vertex& v, double x) { return double(v.p.X) < x; });
+        bool matched = false;
+        for (; it != vertices.end() && double(it->p.X) <= px + reach && !matched; ++it) {
+            if (used[it->contour] || std::fabs(double(it->p.Y) - py) > reach || !onCorner(it->p, first)) continue;
+            const Path& q = inside[it->contour];
+            if (q.size() != n) continue;
+            bool all = true;
+            for (size_t t = 0; t < n && all; ++t) {
+                const size_t j = (first + t) % n;
+                const IntPoint& a = q[(it->index + t) % n];
+                const IntPoint& b = q[(it->index + t + 1) % n];
+                // On its corner, and the edge to the next one runs the region's edge's way.
+                all = onCorner(a, j) && double(b.X - a.X) * double(c[(j + 1) % n].X - c[j].X) +
+                                                double(b.Y - a.Y) * double(c[(j + 1) % n].Y - c[j].Y) > 0.0;
+            }
+            if (all) used[it->contour] = 1, matched = true;
+        }
+        if (!matched) return false;
+    }
+    return true;
+}
+
+Paths uncovered(const Paths& region, const Paths& inside, double beadMm, double leastMm2)
+{
+    const Paths covered = offset(inside, beadMm);
+    // Where the inset grown back covers (nearly) all, there is no narrow part to look for.
+    if (areaMm2(region) - areaMm2(covered) < leastMm2) return {};
+    return difference(region, covered);
+}
+
 Paths wallPieces(const Paths& narrow, double minWidth, double minArea)
 {
     // Slivers the offsets leave along a curved outline are no wall: only parts with some
@@ -178,10 +273,8 @@ ShellSet computeShells(const Paths& island, const ShellParams& p)
                 loops = difference(loops, dropped);
             }
         }
-        const Paths covered = offset(inside, bead);
-        // Where the loops cover (nearly) all, there is no narrow part to look for.
-        const bool some = areaMm2(region) - areaMm2(covered) >= p.minThin * p.width;
-        const Paths narrow = some ? difference(region, covered) : Paths();
+        // A plain inset grows back into the whole region: no narrow part to look for.
+        const Paths narrow = plainInset(region, inside, bead) ? Paths() : uncovered(region, inside, bead, p.minThin * p.width);
         if (!narrow.empty()) {
             const Paths walls = wallPieces(narrow, p.minThin, p.minThin * p.width);
             for (WidthPath& w : thinLines(walls, p.minThin, p.maxSingle, p.trim))

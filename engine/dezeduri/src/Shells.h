@@ -37,6 +37,17 @@ struct ShellSet {
 // volume.
 ShellSet makeShells(const Paths& island, const ShellParams& p);
 
+// Whether `inside` (the region shrunk by `beadMm`) is the region's plain inset: each contour
+// the region's own with every corner moved in along its bisector, nothing lost, merged or cut
+// apart, no corner squared off. Such an inset grows back into the whole region, so the region
+// has no part too narrow for the bead: a cheap test before the offsets that find those parts.
+bool plainInset(const Paths& region, const Paths& inside, double beadMm);
+
+// What of `region` the inset `inside` grown back by `beadMm` leaves uncovered (the region's
+// parts narrower than two beads, and its corners too sharp to keep), or nothing when that
+// comes to less than `leastMm2`.
+Paths uncovered(const Paths& region, const Paths& inside, double beadMm, double leastMm2);
+
 // The pieces of `narrow` (what is left of a region beside its wide parts) that are walls: of
 // at least `minArea` and, on average, half of `minWidth` wide.
 Paths wallPieces(const Paths& narrow, double minWidth, double minArea);
