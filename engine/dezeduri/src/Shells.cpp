@@ -48,6 +48,33 @@ bool plainInset(const Paths& region, const Paths& inside, double beadMm)
     // breaks that correspondence; so does a corner sharp enough for the offsets to square off
     // (miter limit 2: a turn past 120 degrees).
     if (region.size() != inside.size() || region.empty()) return false;
+    // Unit normals of the region's edges, to their right (out of the region), and the corner
+    // where each contour's walk starts: the sharpest, where its moved point is best defined.
+    // Every corner within the miter limit (at the limit, rounding decides: keep clear of it);
+    // this goes first, since outlines with sharp corners are common and fail here at once.
+    std::vector<std::pair<double, double>> normals;
+    std::vector<size_t> firsts(region.size());
+    std::vector<double> sharpest(region.size(), -1.0);
+    for (size_t ci = 0; ci < region.size(); ++ci) {
+        const Path& c = region[ci];
+        const size_t n = c.size();
+        if (n < 3) return false;
+        const size_t base = normals.size();
+        for (size_t j = 0; j < n; ++j) {
+            const IntPoint& a = c[j];
+            const IntPoint& b = c[(j + 1) % n];
+            const double len = dist(a, b);
+            if (len <= 0.0) return false;
+            normals.emplace_back(double(b.Y - a.Y) / len, -double(b.X - a.X) / len);
+        }
+        for (size_t j = 0; j < n; ++j) {
+            const auto& [ix, iy] = normals[base + (j + n - 1) % n];
+            const auto& [jx, jy] = normals[base + j];
+            if (1.0 + ix * jx + iy * jy < 0.51) return false;
+            const double sine = std::fabs(ix * jy - iy * jx);
+            if (sine > sharpest[ci]) sharpest[ci] = sine, firsts[ci] = j;
+        }
+    }
     const double d = -beadMm * kScale;
     // Units off a moved edge's line: the points are rounded, and the union that resolves a
     // corner meets two rounded edges.
@@ -58,50 +85,31 @@ bool plainInset(const Paths& region, const Paths& inside, double beadMm)
         uint32_t index;
     };
     std::vector<Vertex> vertices;
-    size_t total = 0;
-    for (const Path& c : inside) total += c.size();
-    vertices.reserve(total);
+    vertices.reserve(normals.size());
     for (uint32_t c = 0; c < inside.size(); ++c)
         for (uint32_t k = 0; k < inside[c].size(); ++k) vertices.push_back({inside[c][k], c, k});
+    if (vertices.size() != normals.size()) return false;
     std::sort(vertices.begin(), vertices.end(), [](const Vertex& a, const Vertex& b) {
         return a.p.X != b.p.X ? a.p.X < b.p.X : a.p.Y < b.p.Y;
     });
     std::vector<char> used(inside.size(), 0);
-    std::vector<double> nx, ny;  // unit normals of the edges, to their right (out of the region)
-    for (const Path& c : region) {
+    size_t base = 0;
+    for (size_t ci = 0; ci < region.size(); base += region[ci].size(), ++ci) {
+        const Path& c = region[ci];
         const size_t n = c.size();
-        if (n < 3) return false;
-        nx.resize(n);
-        ny.resize(n);
-        for (size_t j = 0; j < n; ++j) {
-            const IntPoint& a = c[j];
-            const IntPoint& b = c[(j + 1) % n];
-            const double len = dist(a, b);
-            if (len <= 0.0) return false;
-            nx[j] = double(b.Y - a.Y) / len, ny[j] = -double(b.X - a.X) / len;
-        }
-        // Every corner within the miter limit (at the limit, rounding decides: keep clear of
-        // it); the walk starts at the sharpest, where its moved point is best defined.
-        size_t first = 0;
-        double sharpest = -1.0;
-        for (size_t j = 0; j < n; ++j) {
-            const size_t i = (j + n - 1) % n;
-            const double cosine = nx[i] * nx[j] + ny[i] * ny[j];
-            if (1.0 + cosine < 0.51) return false;
-            const double sine = std::fabs(nx[i] * ny[j] - ny[i] * nx[j]);
-            if (sine > sharpest) sharpest = sine, first = j;
-        }
+        const auto* nm = normals.data() + base;
         // Inside vertex q for the region's corner j: on both moved edges' lines.
         auto onCorner = [&](const IntPoint& q, size_t j) {
             const size_t i = (j + n - 1) % n;
             const double qx = double(q.X - c[j].X), qy = double(q.Y - c[j].Y);
-            return std::fabs(qx * nx[i] + qy * ny[i] - d) <= kTolerance && std::fabs(qx * nx[j] + qy * ny[j] - d) <= kTolerance;
+            return std::fabs(qx * nm[i].first + qy * nm[i].second - d) <= kTolerance &&
+                   std::fabs(qx * nm[j].first + qy * nm[j].second - d) <= kTolerance;
         };
-        const size_t i0 = (first + n - 1) % n;
-        const double r = 1.0 + nx[i0] * nx[first] + ny[i0] * ny[first];
-        const double px = double(c[first].X) + (nx[i0] + nx[first]) * d / r;
-        const double py = double(c[first].Y) + (ny[i0] + ny[first]) * d / r;
-        const double reach = kTolerance * (1.0 + 2.0 / std::max(sharpest, 1e-3));
+        const size_t first = firsts[ci], i0 = (first + n - 1) % n;
+        const double r = 1.0 + nm[i0].first * nm[first].first + nm[i0].second * nm[first].second;
+        const double px = double(c[first].X) + (nm[i0].first + nm[first].first) * d / r;
+        const double py = double(c[first].Y) + (nm[i0].second + nm[first].second) * d / r;
+        const double reach = kTolerance * (1.0 + 2.0 / std::max(sharpest[ci], 1e-3));
         auto it = std::lower_bound(vertices.begin(), vertices.end(), px - reach,
                                    [](const Vertex& v, double x) { return double(v.p.X) < x; });
         bool matched = false;

@@ -119,6 +119,25 @@ TEST(Shells, PlainInsetPassesPlainRegionsAndNeverOneWithWallsTooNarrowForTwoBead
     }
 }
 
+TEST(Shells, PlainInsetTakesOnlyAnInsetWhoseCornersLieOnTheRegionsEdgesMovedInByTheBead)
+{
+    // Insets with the right number of contours and corners that are not the region's own
+    // inset by the bead: the corner-by-corner walk must refuse them.
+    for (const Shape& s : shapes()) {
+        if (s.width > 0.0) continue;
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(plainInset(s.region, offset(s.region, -0.4), 0.4));
+        EXPECT_FALSE(plainInset(s.region, offset(s.region, -0.3), 0.4)) << "another bead's inset";
+        Paths moved = offset(s.region, -0.4);
+        for (Path& c : moved)
+            for (IntPoint& q : c) q.X += 20;  // 20 µm aside
+        EXPECT_FALSE(plainInset(s.region, moved, 0.4)) << "the inset moved aside";
+        Paths turned = offset(s.region, -0.4);
+        for (Path& c : turned) std::reverse(c.begin(), c.end());
+        EXPECT_FALSE(plainInset(s.region, turned, 0.4)) << "the inset run the other way round";
+    }
+}
+
 TEST(Shells, PlainInsetNeverHidesWallsOfStarsWithSpikesOfAnyWidth)
 {
     // Stars with spikes from blunt to needle-thin, insets of one and two depths: wherever the
