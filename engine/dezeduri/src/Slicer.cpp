@@ -827,7 +827,11 @@ std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<La
             model = meet(model, cuts[j].allModels);
             cover = meet(cover, ctx[j].cover);
         }
-        if (model.empty() || cover.empty()) return;
+        // The common area lies within both: where either holds too little, the offsets are
+        // not needed to tell that the stack is not worth its while.
+        if (model.empty() || cover.empty() ||
+            std::min(areaMm2(model), areaMm2(cover)) < s.infill.minCombineLayerArea)
+            return;
         const Paths common = cover == model ? offset(model, -std::max(areaInset, w))
                                             : intersection(offset(model, -areaInset), offset(cover, -w));
         if (common.empty() || areaMm2(common) < s.infill.minCombineLayerArea) return;
