@@ -48,17 +48,28 @@ bool plainInset(const Paths& region, const Paths& inside, double beadMm)
     // breaks that correspondence; so does a corner sharp enough for the offsets to square off
     // (miter limit 2: a turn past 120 degrees).
     if (region.size() != inside.size() || region.empty()) return false;
+    // Every corner within the miter limit (at the limit, rounding decides: keep clear of it):
+    // 1 + cos(turn) >= 0.51. Outlines with sharp corners are common and fail here at once.
+    for (const Path& c : region) {
+        const size_t n = c.size();
+        if (n < 3) return false;
+        for (size_t j = 0; j < n; ++j) {
+            const IntPoint& a = c[(j + n - 1) % n];
+            const IntPoint& b = c[j];
+            const IntPoint& e = c[(j + 1) % n];
+            const double ux = double(b.X - a.X), uy = double(b.Y - a.Y), vx = double(e.X - b.X), vy = double(e.Y - b.Y);
+            const double dot = ux * vx + uy * vy;
+            if (dot < 0.0 && dot * dot > 0.49 * 0.49 * (ux * ux + uy * uy) * (vx * vx + vy * vy)) return false;
+        }
+    }
     // Unit normals of the region's edges, to their right (out of the region), and the corner
     // where each contour's walk starts: the sharpest, where its moved point is best defined.
-    // Every corner within the miter limit (at the limit, rounding decides: keep clear of it);
-    // this goes first, since outlines with sharp corners are common and fail here at once.
     std::vector<std::pair<double, double>> normals;
     std::vector<size_t> firsts(region.size());
     std::vector<double> sharpest(region.size(), -1.0);
     for (size_t ci = 0; ci < region.size(); ++ci) {
         const Path& c = region[ci];
         const size_t n = c.size();
-        if (n < 3) return false;
         const size_t base = normals.size();
         for (size_t j = 0; j < n; ++j) {
             const IntPoint& a = c[j];
@@ -70,7 +81,6 @@ bool plainInset(const Paths& region, const Paths& inside, double beadMm)
         for (size_t j = 0; j < n; ++j) {
             const auto& [ix, iy] = normals[base + (j + n - 1) % n];
             const auto& [jx, jy] = normals[base + j];
-            if (1.0 + ix * jx + iy * jy < 0.51) return false;
             const double sine = std::fabs(ix * jy - iy * jx);
             if (sine > sharpest[ci]) sharpest[ci] = sine, firsts[ci] = j;
         }
