@@ -292,7 +292,9 @@ ShellSet computeShells(const Paths& island, const ShellParams& p)
             }
         }
         // A plain inset grows back into the whole region: no narrow part to look for.
-        const Paths narrow = plainInset(region, inside, bead) ? Paths() : uncovered(region, inside, bead, p.minThin * p.width);
+        const bool plain = plainInset(region, inside, bead);
+        set.plain = (k == 0 || set.plain) && plain;
+        const Paths narrow = plain ? Paths() : uncovered(region, inside, bead, p.minThin * p.width);
         if (!narrow.empty()) {
             const Paths walls = wallPieces(narrow, p.minThin, p.minThin * p.width);
             for (WidthPath& w : thinLines(walls, p.minThin, p.maxSingle, p.trim))

@@ -28,6 +28,8 @@ struct ShellSet {
     std::vector<Paths> loops;      // closed centre lines per depth, outermost first
     std::vector<ThinLine> thin;    // walls too narrow for two beads
     Paths inner;                   // what is left inside the innermost loops
+    bool plain = false;            // each depth's inset was the plain inset of the one above
+                                   // (see plainInset): `inner` is the island's own inset
 };
 
 // The shells of one island: each depth's loops run half a bead inside what the depth above

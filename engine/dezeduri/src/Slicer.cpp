@@ -1252,7 +1252,12 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
     shellFeatures(island, shells, li, marker, t, tool, ctx, slowFor(s.shell.decSpeedAreaThreshold), out, from);
 
     // Infill reaches overlapRatio of a width into the innermost shell.
-    Paths area = sp.count > 0 ? intersection(offset(shells.inner, s.infill.overlapRatio * w), island) : island;
+    // Where every depth's inset was plain, the innermost grown by less than the shells' depth
+    // stays within the island: nothing to cut off.
+    const double reach = s.infill.overlapRatio * w;
+    Paths area = sp.count == 0 ? island
+                 : shells.plain && reach < sp.width ? offset(shells.inner, reach)
+                                                   : intersection(offset(shells.inner, reach), island);
     const double slow = slowFor(s.infill.decSpeedAreaThreshold);
     const double base = s.baseSpeed * slow;
     Paths solid, sparse;
