@@ -176,9 +176,31 @@ TEST(Shells, ShellsOfAFinKeepItsWallLineAndOfASquareHaveNone)
     double length = 0;
     for (const ThinLine& t : fin.thin) length += lengthMm(t.path.pts, t.path.closed);
     EXPECT_GT(length, 3.0);  // the 4 mm fin, less its trimmed ends
+    EXPECT_FALSE(fin.plain);
     const ShellSet square = makeShells(shapes()[0].region, p);
     EXPECT_TRUE(square.thin.empty());
     EXPECT_EQ(square.loops.size(), 2u);
+}
+
+TEST(Shells, TheInnerRegionOfPlainShellsGrownByLessThanABeadStaysInsideTheIsland)
+{
+    // The infill area of an island with plain shells is their inner region grown by the
+    // overlap, not cut to the island: it must lie within the island as it is.
+    ShellParams p;
+    p.count = 2;
+    p.innerSpacing = 0.28;
+    int plain = 0;
+    for (const Shape& s : shapes()) {
+        SCOPED_TRACE(s.name);
+        const ShellSet shells = makeShells(s.region, p);
+        if (!shells.plain) continue;
+        ++plain;
+        const Paths grown = offset(shells.inner, 0.39);
+        ASSERT_FALSE(grown.empty());
+        EXPECT_LT(areaMm2(difference(grown, s.region)), 1e-6);
+        EXPECT_NEAR(areaMm2(intersection(grown, s.region)), areaMm2(grown), 1e-6);
+    }
+    EXPECT_GE(plain, 3);
 }
 
 } // namespace
