@@ -667,7 +667,8 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
                              region.end());
             c.model[t] = std::move(region);
         }
-        c.allModels = unite(c.model[0], c.model[1]);
+        // With one tool's models only, they are all the models (a boolean's result already).
+        c.allModels = c.model[1].empty() ? c.model[0] : c.model[0].empty() ? c.model[1] : unite(c.model[0], c.model[1]);
         for (int t = 0; t < 2; ++t) {
             for (int kind : {kTree, kLine}) {
                 const Paths& r = raw[i][size_t(t * 3 + 1 + kind)];
