@@ -1,6 +1,7 @@
 #include "Infill.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -385,28 +386,34 @@ void shortenTravels(std::vector<OrderedPath>& paths)
         for (size_t e = 0; e < 2 * n; ++e) all.push_back({point(e), uint32_t(e), 0});
         PointGrid grid;
         grid.build(all);
-        std::vector<std::pair<double, uint32_t>> found;
+        // The kNear nearest ends, kept in order as they are found (by distance, then end).
+        std::array<std::pair<double, uint32_t>, kNear> found;
+        size_t count = 0;
         for (size_t e = 0; e < 2 * n; ++e) {
             const IntPoint& q = point(e);
-            found.clear();
+            count = 0;
             const long cx = grid.cellX(q.X), cy = grid.cellY(q.Y);
             const long maxRing = std::max(grid.nx, grid.ny);
             for (long ring = 0; ring <= maxRing; ++ring) {
-                if (found.size() >= kNear && double(ring - 1) * grid.cell > found[kNear - 1].first) break;
+                if (count >= kNear && double(ring - 1) * grid.cell > found[kNear - 1].first) break;
                 for (long y = cy - ring; y <= cy + ring; ++y) {
                     if (y < 0 || y >= grid.ny) continue;
                     const bool edgeRow = y == cy - ring || y == cy + ring;
                     for (long x = cx - ring; x <= cx + ring; x += edgeRow ? 1 : 2 * ring) {
                         if (x >= 0 && x < grid.nx)
-                            for (const PointGrid::Entry& c : grid.cells[size_t(y * grid.nx + x)])
-                                if ((c.item >> 1) != (e >> 1)) found.emplace_back(dist(q, c.p), c.item);
+                            for (const PointGrid::Entry& c : grid.cells[size_t(y * grid.nx + x)]) {
+                                if ((c.item >> 1) == (e >> 1)) continue;
+                                const std::pair<double, uint32_t> f(dist(q, c.p), c.item);
+                                if (count == kNear && !(f < found[kNear - 1])) continue;
+                                size_t k = count < kNear ? count++ : kNear - 1;
+                                for (; k > 0 && f < found[k - 1]; --k) found[k] = found[k - 1];
+                                found[k] = f;
+                            }
                         if (ring == 0) break;
                     }
                 }
-                std::sort(found.begin(), found.end());
-                if (found.size() > kNear) found.resize(kNear);
             }
-            for (size_t k = 0; k < found.size(); ++k) near[e * kNear + k] = found[k].second;
+            for (size_t k = 0; k < count; ++k) near[e * kNear + k] = found[k].second;
         }
     }
     std::vector<uint32_t> seq(n), pos(n);

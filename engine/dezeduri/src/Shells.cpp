@@ -38,6 +38,119 @@ bool trimEnds(WidthPath& p, double trimMm)
 
 } // namespace
 
+bool plainInset(const Paths& region, const Paths& inside, double beadMm)
+{
+    // Where the inset is plain, each of its contours runs along the region's edges moved in by
+    // `bead`, one edge after the other in the region's order and direction, corner for corner,
+    // one contour for each of the region's. Growing such an inset back by `bead` moves every
+    // edge back onto its own line: the region again, to within the rounding. A part too narrow
+    // for the bead, a neck, a lost hole, a merged gap or an edge swallowed by its neighbours
+    // breaks that correspondence; so does a corner sharp enough for the offsets to square off
+    // (miter limit 2: a turn past 120 degrees).
+    if (region.size() != inside.size() || region.empty()) return false;
+    // Every corner within the miter limit (at the limit, rounding decides: keep clear of it):
+    // 1 + cos(turn) >= 0.51. Outlines with sharp corners are common and fail here at once.
+    for (const Path& c : region) {
+        const size_t n = c.size();
+        if (n < 3) return false;
+        for (size_t j = 0; j < n; ++j) {
+            const IntPoint& a = c[(j + n - 1) % n];
+            const IntPoint& b = c[j];
+            const IntPoint& e = c[(j + 1) % n];
+            const double ux = double(b.X - a.X), uy = double(b.Y - a.Y), vx = double(e.X - b.X), vy = double(e.Y - b.Y);
+            const double dot = ux * vx + uy * vy;
+            if (dot < 0.0 && dot * dot > 0.49 * 0.49 * (ux * ux + uy * uy) * (vx * vx + vy * vy)) return false;
+        }
+    }
+    // Unit normals of the region's edges, to their right (out of the region), and the corner
+    // where each contour's walk starts: the sharpest, where its moved point is best defined.
+    std::vector<std::pair<double, double>> normals;
+    std::vector<size_t> firsts(region.size());
+    std::vector<double> sharpest(region.size(), -1.0);
+    for (size_t ci = 0; ci < region.size(); ++ci) {
+        const Path& c = region[ci];
+        const size_t n = c.size();
+        const size_t base = normals.size();
+        for (size_t j = 0; j < n; ++j) {
+            const IntPoint& a = c[j];
+            const IntPoint& b = c[(j + 1) % n];
+            const double len = dist(a, b);
+            if (len <= 0.0) return false;
+            normals.emplace_back(double(b.Y - a.Y) / len, -double(b.X - a.X) / len);
+        }
+        for (size_t j = 0; j < n; ++j) {
+            const auto& [ix, iy] = normals[base + (j + n - 1) % n];
+            const auto& [jx, jy] = normals[base + j];
+            const double sine = std::fabs(ix * jy - iy * jx);
+            if (sine > sharpest[ci]) sharpest[ci] = sine, firsts[ci] = j;
+        }
+    }
+    const double d = -beadMm * kScale;
+    // Units off a moved edge's line: the points are rounded, and the union that resolves a
+    // corner meets two rounded edges.
+    constexpr double kTolerance = 3.0;
+    struct Vertex {
+        IntPoint p;
+        uint32_t contour;
+        uint32_t index;
+    };
+    std::vector<Vertex> vertices;
+    vertices.reserve(normals.size());
+    for (uint32_t c = 0; c < inside.size(); ++c)
+        for (uint32_t k = 0; k < inside[c].size(); ++k) vertices.push_back({inside[c][k], c, k});
+    if (vertices.size() != normals.size()) return false;
+    std::sort(vertices.begin(), vertices.end(), [](const Vertex& a, const Vertex& b) {
+        return a.p.X != b.p.X ? a.p.X < b.p.X : a.p.Y < b.p.Y;
+    });
+    std::vector<char> used(inside.size(), 0);
+    size_t base = 0;
+    for (size_t ci = 0; ci < region.size(); base += region[ci].size(), ++ci) {
+        const Path& c = region[ci];
+        const size_t n = c.size();
+        const auto* nm = normals.data() + base;
+        // Inside vertex q for the region's corner j: on both moved edges' lines.
+        auto onCorner = [&](const IntPoint& q, size_t j) {
+            const size_t i = (j + n - 1) % n;
+            const double qx = double(q.X - c[j].X), qy = double(q.Y - c[j].Y);
+            return std::fabs(qx * nm[i].first + qy * nm[i].second - d) <= kTolerance &&
+                   std::fabs(qx * nm[j].first + qy * nm[j].second - d) <= kTolerance;
+        };
+        const size_t first = firsts[ci], i0 = (first + n - 1) % n;
+        const double r = 1.0 + nm[i0].first * nm[first].first + nm[i0].second * nm[first].second;
+        const double px = double(c[first].X) + (nm[i0].first + nm[first].first) * d / r;
+        const double py = double(c[first].Y) + (nm[i0].second + nm[first].second) * d / r;
+        const double reach = kTolerance * (1.0 + 2.0 / std::max(sharpest[ci], 1e-3));
+        auto it = std::lower_bound(vertices.begin(), vertices.end(), px - reach,
+                                   [](const Vertex& v, double x) { return double(v.p.X) < x; });
+        bool matched = false;
+        for (; it != vertices.end() && double(it->p.X) <= px + reach && !matched; ++it) {
+            if (used[it->contour] || std::fabs(double(it->p.Y) - py) > reach || !onCorner(it->p, first)) continue;
+            const Path& q = inside[it->contour];
+            if (q.size() != n) continue;
+            bool all = true;
+            for (size_t t = 0; t < n && all; ++t) {
+                const size_t j = (first + t) % n;
+                const IntPoint& a = q[(it->index + t) % n];
+                const IntPoint& b = q[(it->index + t + 1) % n];
+                // On its corner, and the edge to the next one runs the region's edge's way.
+                all = onCorner(a, j) && double(b.X - a.X) * double(c[(j + 1) % n].X - c[j].X) +
+                                                double(b.Y - a.Y) * double(c[(j + 1) % n].Y - c[j].Y) > 0.0;
+            }
+            if (all) used[it->contour] = 1, matched = true;
+        }
+        if (!matched) return false;
+    }
+    return true;
+}
+
+Paths uncovered(const Paths& region, const Paths& inside, double beadMm, double leastMm2)
+{
+    const Paths covered = offset(inside, beadMm);
+    // Where the inset grown back covers (nearly) all, there is no narrow part to look for.
+    if (areaMm2(region) - areaMm2(covered) < leastMm2) return {};
+    return difference(region, covered);
+}
+
 Paths wallPieces(const Paths& narrow, double minWidth, double minArea)
 {
     // Slivers the offsets leave along a curved outline are no wall: only parts with some
@@ -178,10 +291,10 @@ ShellSet computeShells(const Paths& island, const ShellParams& p)
                 loops = difference(loops, dropped);
             }
         }
-        const Paths covered = offset(inside, bead);
-        // Where the loops cover (nearly) all, there is no narrow part to look for.
-        const bool some = areaMm2(region) - areaMm2(covered) >= p.minThin * p.width;
-        const Paths narrow = some ? difference(region, covered) : Paths();
+        // A plain inset grows back into the whole region: no narrow part to look for.
+        const bool plain = plainInset(region, inside, bead);
+        set.plain = (k == 0 || set.plain) && plain;
+        const Paths narrow = plain ? Paths() : uncovered(region, inside, bead, p.minThin * p.width);
         if (!narrow.empty()) {
             const Paths walls = wallPieces(narrow, p.minThin, p.minThin * p.width);
             for (WidthPath& w : thinLines(walls, p.minThin, p.maxSingle, p.trim))

@@ -28,6 +28,8 @@ struct ShellSet {
     std::vector<Paths> loops;      // closed centre lines per depth, outermost first
     std::vector<ThinLine> thin;    // walls too narrow for two beads
     Paths inner;                   // what is left inside the innermost loops
+    bool plain = false;            // each depth's inset was the plain inset of the one above
+                                   // (see plainInset): `inner` is the island's own inset
 };
 
 // The shells of one island: each depth's loops run half a bead inside what the depth above
@@ -36,6 +38,17 @@ struct ShellSet {
 // `maxSingle`), so no two loops lie on each other and every part of the wall gets its
 // volume.
 ShellSet makeShells(const Paths& island, const ShellParams& p);
+
+// Whether `inside` (the region shrunk by `beadMm`) is the region's plain inset: each contour
+// the region's own with every corner moved in along its bisector, nothing lost, merged or cut
+// apart, no corner squared off. Such an inset grows back into the whole region, so the region
+// has no part too narrow for the bead: a cheap test before the offsets that find those parts.
+bool plainInset(const Paths& region, const Paths& inside, double beadMm);
+
+// What of `region` the inset `inside` grown back by `beadMm` leaves uncovered (the region's
+// parts narrower than two beads, and its corners too sharp to keep), or nothing when that
+// comes to less than `leastMm2`.
+Paths uncovered(const Paths& region, const Paths& inside, double beadMm, double leastMm2);
 
 // The pieces of `narrow` (what is left of a region beside its wide parts) that are walls: of
 // at least `minArea` and, on average, half of `minWidth` wide.

@@ -83,8 +83,11 @@ struct LayerCut {
     Paths model[2];
     Paths allModels;
     Paths support[2][2];  // [tool][kTree / kLine]
-    Paths printed;        // everything of the layer
+    Paths printed;        // everything of the layer where it prints supports (else empty:
+                          // its models are all of it, see printedOf)
 };
+
+const Paths& printedOf(const LayerCut& c) { return c.printed.empty() ? c.allModels : c.printed; }
 
 // What the infill of a layer needs from the layers around it.
 struct LayerContext {
@@ -650,7 +653,8 @@ std::vector<LayerCut> Planner::cutGroup(const Group& g, double p0, double p1)
                              region.end());
             c.model[t] = std::move(region);
         }
-        c.allModels = unite(c.model[0], c.model[1]);
+        // With one tool's models only, they are all the models (a boolean's result already).
+        c.allModels = c.model[1].empty() ? c.model[0] : c.model[0].empty() ? c.model[1] : unite(c.model[0], c.model[1]);
         for (int t = 0; t < 2; ++t) {
             for (int kind : {kTree, kLine}) {
                 const Paths& r = raw[i][size_t(t * 3 + 1 + kind)];
@@ -695,10 +699,10 @@ void Planner::adjustSupports(const Group& g, std::vector<LayerCut>& cuts) const
             for (int t = 0; t < 2; ++t)
                 if (!c.support[t][kLine].empty())
                     c.support[t][kLine] = difference(c.support[t][kLine], offset(trimmed[i], s.lineSupport.deltaXY));
-        Paths printed = c.allModels;
+        Paths printed;
         for (int t = 0; t < 2; ++t)
             for (int kind : {kTree, kLine})
-                if (!c.support[t][kind].empty()) printed = unite(printed, c.support[t][kind]);
+                if (!c.support[t][kind].empty()) printed = unite(printed.empty() ? c.allModels : printed, c.support[t][kind]);
         c.printed = std::move(printed);
     }
 }
@@ -714,38 +718,70 @@ std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<La
     };
     // The models' common area over each run of `len` layers from j (j + len <= n). The run
     // under a layer is the run over the layer `below + 1` layers down, so with as many solid
-    // layers above as below one set of runs serves both.
-    auto runs = [&](int len) {
-        std::vector<Paths> out(len > 0 && size_t(len) <= n ? n - size_t(len) + 1 : 0);
-        parallelFor(out.size(), threads, [&](size_t j) {
-            out[j] = cuts[j].allModels;
-            for (size_t k = 1; k < size_t(len) && !out[j].empty(); ++k) out[j] = meet(out[j], cuts[j + k].allModels);
-        });
-        return out;
+    // layers above as below one set of runs serves both. They are worked out for a block of
+    // layers at a time and dropped once no later layer reads them: held for all layers beside
+    // the covers, they were the largest part of the peak memory.
+    struct Runs {
+        size_t len = 0;
+        std::vector<Paths> at;
+        std::vector<char> made;
     };
-    const std::vector<Paths> runsBelow = runs(below);
-    const std::vector<Paths> runsAboveOwn = above == below ? std::vector<Paths>() : runs(above);
-    const std::vector<Paths>& runsAbove = above == below ? runsBelow : runsAboveOwn;
-    parallelFor(n, threads, [&](size_t li) {
-        LayerContext& c = ctx[li];
-        if (s.bridge.enable && li > 0 && cuts[li].allModels != cuts[li - 1].allModels) {
-            Paths air = difference(cuts[li].allModels, offset(cuts[li - 1].allModels, 0.5 * w));
-            if (areaMm2(air) >= s.bridge.minArea) c.overhang = std::move(air);
-        }
-        // Solid wherever one layer within the solid counts above or below lacks model area:
-        // sloped and stepped tops get their whole skin. None where the counts reach past the
-        // first or last layer.
-        c.coverAll = below == 0 && above == 0;
-        if (!c.coverAll && li >= size_t(below) && li + size_t(above) < n) {
-            if (below == 0) c.cover = runsAbove[li + 1];
-            else if (above == 0) c.cover = runsBelow[li - size_t(below)];
-            else c.cover = meet(runsBelow[li - size_t(below)], runsAbove[li + 1]);
-        }
-        if (s.infill.insideSolidInterval > 0) {
-            const int cycle = s.infill.insideSolidInterval + s.infill.insideSolidCnt;
-            c.insideSolid = int(li) % cycle >= s.infill.insideSolidInterval;
-        }
-    });
+    auto runsOf = [&](int len) {
+        Runs r;
+        r.len = size_t(std::max(len, 0));
+        const size_t count = len > 0 && size_t(len) <= n ? n - size_t(len) + 1 : 0;
+        r.at.resize(count);
+        r.made.assign(count, 0);
+        return r;
+    };
+    std::vector<size_t> todo;
+    auto make = [&](Runs& r, long from, long to) {
+        todo.clear();
+        for (long j = std::max(from, 0L); j < std::min(to, long(r.at.size())); ++j)
+            if (!r.made[size_t(j)]) todo.push_back(size_t(j)), r.made[size_t(j)] = 1;
+        parallelFor(todo.size(), threads, [&](size_t k) {
+            const size_t j = todo[k];
+            Paths run = cuts[j].allModels;
+            for (size_t m = 1; m < r.len && !run.empty(); ++m) run = meet(run, cuts[j + m].allModels);
+            r.at[j] = std::move(run);
+        });
+    };
+    auto drop = [](Runs& r, long before) {
+        for (long j = 0; j < std::min(before, long(r.at.size())); ++j) Paths().swap(r.at[size_t(j)]);
+    };
+    Runs runsBelow = runsOf(below), runsAboveOwn = above == below ? Runs() : runsOf(above);
+    Runs& runsAbove = above == below ? runsBelow : runsAboveOwn;
+    const long lb = below;
+    constexpr size_t kBlock = 64;
+    for (size_t a = 0; a < n; a += kBlock) {
+        const size_t b = std::min(n, a + kBlock);
+        make(runsBelow, long(a) - lb, long(b) - lb);
+        make(runsAbove, long(a) + 1, long(b) + 1);
+        parallelFor(b - a, threads, [&](size_t k) {
+            const size_t li = a + k;
+            LayerContext& c = ctx[li];
+            if (s.bridge.enable && li > 0 && cuts[li].allModels != cuts[li - 1].allModels) {
+                Paths air = difference(cuts[li].allModels, offset(cuts[li - 1].allModels, 0.5 * w));
+                if (areaMm2(air) >= s.bridge.minArea) c.overhang = std::move(air);
+            }
+            // Solid wherever one layer within the solid counts above or below lacks model area:
+            // sloped and stepped tops get their whole skin. None where the counts reach past the
+            // first or last layer.
+            c.coverAll = below == 0 && above == 0;
+            if (!c.coverAll && li >= size_t(below) && li + size_t(above) < n) {
+                if (below == 0) c.cover = runsAbove.at[li + 1];
+                else if (above == 0) c.cover = runsBelow.at[li - size_t(below)];
+                else c.cover = meet(runsBelow.at[li - size_t(below)], runsAbove.at[li + 1]);
+            }
+            if (s.infill.insideSolidInterval > 0) {
+                const int cycle = s.infill.insideSolidInterval + s.infill.insideSolidCnt;
+                c.insideSolid = int(li) % cycle >= s.infill.insideSolidInterval;
+            }
+        });
+        // Later layers read the runs from b - below on (under them) and from b + 1 (over them).
+        drop(runsBelow, std::min(long(b) - lb, long(b) + 1));
+        if (&runsAbove != &runsBelow) drop(runsAbove, long(b) + 1);
+    }
 
     // Stacks of layers whose sparse (or strength-solid) infill one layer prints at their
     // combined height: the area that is sparse in all of them, where it is big enough.
@@ -778,7 +814,11 @@ std::vector<LayerContext> Planner::contexts(const Group& g, const std::vector<La
             model = meet(model, cuts[j].allModels);
             cover = meet(cover, ctx[j].cover);
         }
-        if (model.empty() || cover.empty()) return;
+        // The common area lies within both: where either holds too little, the offsets are
+        // not needed to tell that the stack is not worth its while.
+        if (model.empty() || cover.empty() ||
+            std::min(areaMm2(model), areaMm2(cover)) < s.infill.minCombineLayerArea)
+            return;
         const Paths common = cover == model ? offset(model, -std::max(areaInset, w))
                                             : intersection(offset(model, -areaInset), offset(cover, -w));
         if (common.empty() || areaMm2(common) < s.infill.minCombineLayerArea) return;
@@ -1200,7 +1240,12 @@ void Planner::islandFeatures(const Paths& island, size_t li, int marker, double 
     shellFeatures(island, shells, li, marker, t, tool, ctx, slowFor(s.shell.decSpeedAreaThreshold), out, from);
 
     // Infill reaches overlapRatio of a width into the innermost shell.
-    Paths area = sp.count > 0 ? intersection(offset(shells.inner, s.infill.overlapRatio * w), island) : island;
+    // Where every depth's inset was plain, the innermost grown by less than the shells' depth
+    // stays within the island: nothing to cut off.
+    const double reach = s.infill.overlapRatio * w;
+    Paths area = sp.count == 0 ? island
+                 : shells.plain && reach < sp.width ? offset(shells.inner, reach)
+                                                   : intersection(offset(shells.inner, reach), island);
     const double slow = slowFor(s.infill.decSpeedAreaThreshold);
     const double base = s.baseSpeed * slow;
     Paths solid, sparse;
@@ -1810,7 +1855,7 @@ SlicePlan Planner::run()
     for (size_t gi = 0; gi < groups.size(); ++gi) {
         const Group& g = groups[gi];
         const size_t n = g.bottoms.size();
-        const std::vector<LayerContext> ctx = contexts(g, allCuts[gi]);
+        std::vector<LayerContext> ctx = contexts(g, allCuts[gi]);
         auto& features = allFeatures[gi];
         features.resize(n);
         // The islands of every layer in print order, worked out in turn: a layer starts at the
@@ -1831,6 +1876,8 @@ SlicePlan Planner::run()
             if (listValueAt(args.densities, g.firstMarker + int(li), listed))
                 density = std::clamp(listed, 0.0f, 1.0f);
             features[li] = layerFeatures(g, allCuts[gi], ctx, li, density, parts[li]);
+            // Only this layer reads its context: its memory goes as the features come.
+            ctx[li] = LayerContext();
             const size_t f = ++finished;
             report(0.45 + 0.45 * (done + double(f) / double(n) * (double(n) / std::max<size_t>(1, totalLayers))));
         });
@@ -1844,7 +1891,7 @@ SlicePlan Planner::run()
     // First-layer footprint of everything, for the adhesion.
     Paths footprint = towerPaths;
     for (const auto& cuts : allCuts)
-        if (!cuts.empty()) footprint = unite(footprint, cuts[0].printed);
+        if (!cuts.empty()) footprint = unite(footprint, printedOf(cuts[0]));
     const bool anyContent = !footprint.empty();
     if (!anyContent) return plan;
 
@@ -1894,7 +1941,7 @@ SlicePlan Planner::run()
             L.travelSpeed = marker == 1 || li == 0 ? std::min<double>(s.travelSpeed, s.speed.firstLayerMaxTravel)
                                                    : s.travelSpeed;
             auto& perTool = allFeatures[gi][li];
-            Paths travel = allCuts[gi][li].printed;
+            Paths travel = printedOf(allCuts[gi][li]);
             bool uses[2] = {g.usesTool[0], g.usesTool[1]};
             if (tower) {
                 addTower(li, L.thickness, L.z, uses, twoTools && s.primeTower.combinedTower, perTool);
@@ -1923,7 +1970,7 @@ SlicePlan Planner::run()
                 travel = unite(travel, brimBand);
             }
             if (li == 0) {
-                Paths groupFoot = allCuts[gi][0].printed;
+                Paths groupFoot = printedOf(allCuts[gi][0]);
                 if (gi == 0) groupFoot = unite(groupFoot, unite(brimBand, towerPaths));
                 if (gi == 0 && s.raft.enable) groupFoot = unite(groupFoot, offset(footprint, s.raft.margin, true));
                 addPriming(groupFoot, g, L.thickness, perTool);

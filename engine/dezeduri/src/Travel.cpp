@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -193,8 +194,10 @@ bool insideComb(const CombRegion& r, const IntPoint& p)
 
 namespace {
 
-// Within `reach` units of the region's boundary.
-bool nearBoundary(const CombRegion& r, const IntPoint& p, double reach)
+// Whether an edge other than `skip` (contour, edge; skip.first past the last contour: none)
+// passes within `reach` units of p.
+bool edgeNear(const CombRegion& r, const IntPoint& p, double reach, std::pair<size_t, size_t> skipA = {SIZE_MAX, 0},
+              std::pair<size_t, size_t> skipB = {SIZE_MAX, 0})
 {
     const cInt span = cInt(std::ceil(reach));
     const IntPoint lo(p.X - span, p.Y - span), hi(p.X + span, p.Y + span);
@@ -202,6 +205,7 @@ bool nearBoundary(const CombRegion& r, const IntPoint& p, double reach)
         const Path& path = r.paths[i];
         const size_t n = path.size();
         return forEdgesNear(r, i, lo, hi, [&](size_t k) {
+            if ((i == skipA.first && k == skipA.second) || (i == skipB.first && k == skipB.second)) return false;
             const IntPoint& c = path[k];
             const IntPoint& d = path[(k + 1) % n];
             const double dx = double(d.X - c.X), dy = double(d.Y - c.Y), len2 = dx * dx + dy * dy;
@@ -210,6 +214,9 @@ bool nearBoundary(const CombRegion& r, const IntPoint& p, double reach)
         });
     });
 }
+
+// Within `reach` units of the region's boundary.
+bool nearBoundary(const CombRegion& r, const IntPoint& p, double reach) { return edgeNear(r, p, reach); }
 
 // How far (units) a boundary vertex may lie off a way and still count as on it: the grid's
 // rounding of a slanted edge.
@@ -310,6 +317,10 @@ bool routeAround(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path
     if (crossings.empty() || crossings.size() % 2 != 0) return false;
     std::sort(crossings.begin(), crossings.end(), [](const Crossing& x, const Crossing& y) { return x.t < y.t; });
     Path raw{a};
+    // Per point of the way: its contour and vertex when it is a vertex of the region (the way
+    // runs along contours), else npos.
+    constexpr size_t npos = std::numeric_limits<size_t>::max();
+    std::vector<std::pair<size_t, size_t>> corner{{npos, npos}};
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
         const Crossing& out = crossings[k];
         const Crossing& in = crossings[k + 1];
@@ -331,11 +342,60 @@ bool routeAround(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path
             if (v == (in.edge + 1) % n) break;
         }
         backLen += dist(back.back(), in.at);
-        const Path& way = fwdLen <= backLen ? fwd : back;
+        const bool forward = fwdLen <= backLen;
+        const Path& way = forward ? fwd : back;
         raw.insert(raw.end(), way.begin(), way.end());
+        corner.emplace_back(npos, npos);  // the crossing point
+        for (size_t m = 1, v = forward ? (out.edge + 1) % n : out.edge; m < way.size(); ++m, v = forward ? (v + 1) % n : (v + n - 1) % n)
+            corner.emplace_back(out.contour, v);
         raw.push_back(in.at);
+        corner.emplace_back(npos, npos);
     }
     raw.push_back(b);
+    corner.emplace_back(npos, npos);
+    // A shortcut from (or to) a vertex of the region that sets off outside the region's corner
+    // there leaves the region: refused without the full test. Going round a hole, the way's
+    // points lie on its contour and nearly every shortcut between them cuts through the hole.
+    // Only where the corner is all of the region near the vertex: not where the boundary
+    // touches itself there (cubes meeting at an edge), nor where another edge passes within
+    // the rounding.
+    std::vector<char> alone(raw.size(), 0);  // 0 unknown, 1 the corner alone, 2 not
+    auto cornerAlone = [&](size_t k) {
+        if (!alone[k]) {
+            const size_t c = corner[k].first, v = corner[k].second, n = r.paths[c].size();
+            alone[k] = edgeNear(r, r.paths[c][v], kOnWay + 1.0, {c, v}, {c, (v + n - 1) % n}) ? 2 : 1;
+        }
+        return alone[k] == 1;
+    };
+    auto leaves = [&](size_t from, size_t to) {
+        const size_t c = corner[from].first, v = corner[from].second;
+        if (c == npos || !cornerAlone(from)) return false;
+        const Path& path = r.paths[c];
+        const size_t n = path.size();
+        const IntPoint& p = path[v];
+        const IntPoint& prev = path[(v + n - 1) % n];
+        const IntPoint& next = path[(v + 1) % n];
+        // The region lies left of its contours: at p, the directions turning left from the way
+        // out (to next) round to the way back (to prev).
+        const double ox = double(next.X - p.X), oy = double(next.Y - p.Y);
+        const double bx = double(prev.X - p.X), by = double(prev.Y - p.Y);
+        const double dx = double(raw[to].X - p.X), dy = double(raw[to].Y - p.Y);
+        if ((ox == 0 && oy == 0) || (bx == 0 && by == 0) || (dx == 0 && dy == 0)) return false;
+        const double fromOut = ox * dy - oy * dx, toBack = dx * by - dy * bx;
+        const bool outside = ox * by - oy * bx > 0.0 ? fromOut < 0.0 || toBack < 0.0  // a convex corner
+                                                     : fromOut < 0.0 && toBack < 0.0;  // a reflex one
+        if (!outside) return false;
+        // How far outside the corner the shortcut is where the corner's edges end (or it
+        // does): it leaves only by more than the unit of rounding that the full test lets a
+        // way along an edge run outside it.
+        // In squares, without roots: the distance from the corner (at) or from an edge's ray.
+        const double lo2 = ox * ox + oy * oy, lb2 = bx * bx + by * by, ld2 = dx * dx + dy * dy;
+        const double at2 = std::min({ld2, lo2, lb2}), slack2 = (kOnWay + 1.0) * (kOnWay + 1.0);
+        auto beyond = [&](double ex, double ey, double le2, double crossed) {
+            return ex * dx + ey * dy <= 0.0 ? at2 > slack2 : at2 * crossed * crossed > slack2 * le2 * ld2;
+        };
+        return beyond(ox, oy, lo2, fromOut) && beyond(bx, by, lb2, toBack);
+    };
     // Pull the way straight wherever a shortcut stays inside.
     route.push_back(raw[0]);
     size_t i = 0;
@@ -344,7 +404,7 @@ bool routeAround(const CombRegion& r, const IntPoint& a, const IntPoint& b, Path
         // Neighbours on the way are kept even when rounding puts a crossing point a unit off
         // the boundary: the way runs along it by construction.
         if (!insideComb(r, raw[i])) j = i + 1;
-        while (j > i + 1 && !segmentInsideFrom(r, raw[i], raw[j])) --j;
+        while (j > i + 1 && (leaves(i, j) || leaves(j, i) || !segmentInsideFrom(r, raw[i], raw[j]))) --j;
         route.push_back(raw[j]);
         i = j;
     }

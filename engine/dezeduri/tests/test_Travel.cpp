@@ -1,5 +1,7 @@
 // Travels measured on the G-code against the parts' own sections: where they run unretracted,
 // which of them retract, and how far they go.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "EngineFixtures.h"
@@ -121,6 +123,71 @@ TEST(CombWays, AWayAlongAnEdgeStopsAtANotchInIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(dezeduri::segmentInsideComb(block, c.a, c.b), c.inside);
+    }
+}
+
+TEST(CombWays, AWayRoundAHoleIsPulledTautAndNoWayLeavesTheRegion)
+{
+    // Ways round a hole run along its contour and are pulled straight wherever a shortcut
+    // stays inside; most shortcuts between points of the contour cut through the hole and are
+    // refused at once by the corner they leave from. The pulled way must come out as short as
+    // the region allows and never leave it: round a 48-gon hole, the taut string's length,
+    // and through the point where a contour touches itself (two squares meeting at a corner,
+    // where the corner alone does not tell which shortcuts leave) no longer than before.
+    using dezeduri::IntPoint;
+    const auto u = [](double x, double y) { return IntPoint(dezeduri::toUnits(x), dezeduri::toUnits(y)); };
+    dezeduri::Path hole;
+    for (int k = 47; k >= 0; --k) hole.push_back(u(10 + 5 * std::cos(2 * M_PI * k / 48), 10 + 5 * std::sin(2 * M_PI * k / 48)));
+    const dezeduri::CombRegion holed = dezeduri::makeCombRegion({{u(0, 0), u(20, 0), u(20, 20), u(0, 20)}, hole});
+    const dezeduri::CombRegion pinched = dezeduri::makeCombRegion(
+        {{u(0, 0), u(10, 0), u(10, 10), u(20, 10), u(20, 20), u(10, 20), u(10, 10), u(0, 10)}});
+    // The taut string from (10, 3) round the hole's circle to (10, 17): two tangents of
+    // sqrt(7^2 - 5^2) and the arc between them.
+    const double taut = 2 * std::sqrt(24.0) + 5 * (M_PI - 2 * std::acos(5.0 / 7.0));
+    // Through the pinch: to where the line leaves the first square, along its edge to the
+    // pinch, up the second square's edge to where the line meets it, and on (the shortcuts
+    // that end at the pinch itself are refused: it lies on the boundary twice).
+    const double alongPinch = 2 * std::sqrt(50.0) + 8;
+    struct Case {
+        const char* name;
+        const dezeduri::CombRegion& region;
+        IntPoint a, b;
+        double least, most;  // mm
+    } cases[] = {
+        {"round the hole", holed, u(10, 3), u(10, 17), taut - 0.3, taut + 0.3},
+        {"round the hole, the other way", holed, u(10, 17), u(10, 3), taut - 0.3, taut + 0.3},
+        {"round the hole, askew", holed, u(3, 9), u(17, 12), 0, 1e9},
+        {"through the pinch", pinched, u(1, 5), u(15, 19), alongPinch - 0.01, alongPinch + 0.01},
+        {"through the pinch, back", pinched, u(15, 19), u(1, 5), alongPinch - 0.01, alongPinch + 0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(dezeduri::segmentInsideComb(c.region, c.a, c.b));
+        dezeduri::Path route;
+        ASSERT_TRUE(dezeduri::combRoute(c.region, c.a, c.b, route));
+        ASSERT_GE(route.size(), 3u);
+        EXPECT_EQ(route.front(), c.a);
+        EXPECT_EQ(route.back(), c.b);
+        // Each leg is a shortcut that stays inside or a piece of the contour (whose middle
+        // lies on it, within a unit of rounding).
+        auto onOrInside = [&](const IntPoint& m) {
+            for (dezeduri::cInt dx = -1; dx <= 1; ++dx)
+                for (dezeduri::cInt dy = -1; dy <= 1; ++dy)
+                    if (dezeduri::insideComb(c.region, IntPoint(m.X + dx, m.Y + dy))) return true;
+            return false;
+        };
+        double length = 0;
+        for (size_t k = 1; k < route.size(); ++k) {
+            const IntPoint& p = route[k - 1];
+            const IntPoint& q = route[k];
+            for (double t : {0.25, 0.5, 0.75})
+                EXPECT_TRUE(onOrInside(IntPoint(p.X + dezeduri::cInt(std::llround(t * double(q.X - p.X))),
+                                                p.Y + dezeduri::cInt(std::llround(t * double(q.Y - p.Y))))))
+                    << "leg " << k << " at " << t;
+            length += dezeduri::dist(p, q) / dezeduri::kScale;
+        }
+        EXPECT_GE(length, c.least);
+        EXPECT_LE(length, c.most);
     }
 }
 
