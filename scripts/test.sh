@@ -121,11 +121,14 @@ run_ctest() { # dir, extra ctest args...
 
 # A build beside the tests: at low priority, so the tests keep the cores they use and the
 # build takes what they leave idle; its output goes to a log, shown if it fails. It runs in
-# a session of its own, so that stopping it stops its compilers too.
+# a session of its own, so that stopping it stops its compilers too. Where the kernel
+# groups each session's processes for the scheduler (autogroup), a new session is a group
+# as strong as the tests' whatever its processes' nice value: the group itself is niced.
 background_pid=""
 start_background_build() { # dir, extra cmake --build args...
   local dir=$1; shift
-  setsid nice -n 15 cmake --build "$dir" -j "$jobs" "$@" >"$scratch/$(basename "$dir").log" 2>&1 &
+  setsid bash -c 'echo 15 >/proc/self/autogroup 2>/dev/null; exec nice -n 15 "$@"' _ \
+    cmake --build "$dir" -j "$jobs" "$@" >"$scratch/$(basename "$dir").log" 2>&1 &
   background_pid=$!
 }
 finish_background_build() { # dir
