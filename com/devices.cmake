@@ -36,8 +36,8 @@ if(BUILD_TESTING)
   add_executable(com_device_tests ${COM_DEVICE_TEST_SOURCES})
   target_include_directories(com_device_tests PRIVATE src)
   target_link_libraries(com_device_tests PRIVATE com printersim_devices GTest::gtest
-                                                 GTest::gtest_main quillon_warnings)
-  gtest_discover_tests(com_device_tests PROPERTIES LABELS "lib" DISCOVERY_TIMEOUT 60)
+                                                 quillon_gtest_main quillon_warnings)
+  quillon_add_forked_tests(com_device_tests SHARDS 1 COST 10 LABELS "lib")
 endif()
 
 if(BUILD_TESTING)

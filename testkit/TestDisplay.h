@@ -50,13 +50,17 @@ inline bool waitForDisplay(int seconds = 30)
     return false;
 }
 
-// Under LeakSanitizer: keeps the OpenGL driver loaded to the end of the process. The
+// Keeps the OpenGL driver loaded to the end of the process, for LeakSanitizer: the
 // driver's own allocations outlive it, and once it is unloaded at exit their stacks name
 // no library, so they could not be told from leaks of ours (fuzz/lsan.supp names it).
+// Loaded as the display's client library loads it (its vendor library first), all its
+// symbols bound now: a program whose tests are forked from it (ForkedTests.h) calls this
+// before forking, and each test then starts with the driver loaded and relocated.
 inline void keepGraphicsDriverLoaded()
 {
 #ifdef QUILLON_GRAPHICS_DRIVER
-    dlopen(QUILLON_GRAPHICS_DRIVER, RTLD_LAZY | RTLD_NODELETE);
+    dlopen("libGLX_mesa.so.0", RTLD_LAZY | RTLD_NODELETE);
+    dlopen(QUILLON_GRAPHICS_DRIVER, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 #endif
 }
 

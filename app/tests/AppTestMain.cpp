@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "ForkedTests.h"
 #include "TestDisplay.h"
 #include "TestFonts.h"
 
@@ -24,6 +25,16 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();  // listing needs no display
 
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", APP_TEST_PLATFORM);
+    const bool onDisplay = qgetenv("QT_QPA_PLATFORM") == "xcb";
+    // Each test forked from here when asked starts with the driver loaded.
+    if (onDisplay)
+        testkit::keepGraphicsDriverLoaded();
+    const int forked = testkit::runForkedTests();
+    if (forked >= 0)
+        return forked;
+
     QTemporaryDir sandbox;
     if (!sandbox.isValid())
         return 2;
@@ -33,6 +44,10 @@ int main(int argc, char** argv)
     QDir().mkpath(tmp);
     qputenv("HOME", QFile::encodeName(home));
     qputenv("TMPDIR", QFile::encodeName(tmp));
+    // Nor the desktop's session bus: a socket that is not there. Without an address every
+    // process with a window (the program's too) asked the bus launcher for one (Qt looks for
+    // a global menu bar), forking the whole test process each time.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(sandbox.filePath("no-session-bus")));
 
     // The online services reach nothing but loopback: both mirrors and the mail
     // server refuse at once unless a test points them at its stand-ins.
@@ -44,9 +59,7 @@ int main(int argc, char** argv)
     // The same fonts on every machine, for this program and the ones it starts.
     testkit::useTestFonts();
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", APP_TEST_PLATFORM);
-    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !testkit::prepareDisplay())
+    if (onDisplay && !testkit::prepareDisplay())
         return 1;
 #ifdef APP_TEST_APPLICATION
     // The application's own object, with its handling of system events.

@@ -1,0 +1,67 @@
+// Tests with known ends, run by test_ForkedTests.cpp through the forked runner: never
+// registered with CTest themselves.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ForkedTests.h"
+
+namespace {
+bool g_touched = false;
+}
+
+TEST(Probe, Passes)
+{
+    EXPECT_EQ(2 + 2, 4);
+}
+
+TEST(Probe, Fails)
+{
+    ADD_FAILURE() << "failing on purpose";
+}
+
+TEST(Probe, Aborts)
+{
+    std::abort();
+}
+
+TEST(Probe, SetsState)
+{
+    g_touched = true;
+}
+
+// Declared after SetsState: in one process it sees that test's change.
+TEST(Probe, SeesNoStateOfAnotherTest)
+{
+    EXPECT_FALSE(g_touched);
+}
+
+// Starts a sleeping process, writes its id to $PROBE_PID_FILE and never ends.
+TEST(Probe, Hangs)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("sleep", "sleep", "300", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (FILE* f = std::fopen(std::getenv("PROBE_PID_FILE"), "w")) {
+        std::fprintf(f, "%d\n", static_cast<int>(child));
+        std::fclose(f);
+    }
+    for (;;)
+        pause();
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    const char* timeout = std::getenv("PROBE_TIMEOUT");
+    const int forked = testkit::runForkedTests(timeout ? std::atoi(timeout) : 600);
+    if (forked >= 0)
+        return forked;
+    return RUN_ALL_TESTS();
+}
