@@ -435,10 +435,13 @@ TEST_F(MeshLoaderTest, SlcExtensionAndFailureMessages)
     EXPECT_EQ(capturedLog(), "load slc model fail!\n");
 }
 
-TEST_F(MeshLoaderTest, SaveSlcModelRefusesNullData)
+// Not on the folder fixture: the dying child runs the fixture's set-up again and never its
+// tear-down, which left a folder behind at every run. It dies before the path is touched.
+TEST(MeshLoaderDeathTest, SaveSlcModelRefusesNullData)
 {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-    EXPECT_DEATH(MeshLoader::saveSlcModel(nullptr, path("x.slc"), Matrix4::identity, nullptr,
-                                          nullptr),
+    const std::string never = (std::filesystem::temp_directory_path() / "never-written.slc").string();
+    EXPECT_DEATH(MeshLoader::saveSlcModel(nullptr, never, Matrix4::identity, nullptr, nullptr),
                  "slcData");
+    EXPECT_FALSE(std::filesystem::exists(never));
 }
