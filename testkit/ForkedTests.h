@@ -1,11 +1,13 @@
 #ifndef TESTKIT_FORKEDTESTS_H
 #define TESTKIT_FORKEDTESTS_H
 
-// Every selected test in a process of its own, forked from the test program once it has
-// started: the tests stay as far apart as if each had been started alone, and the start
-// itself (the libraries' loading and relocations, the sanitizers' set-up, what the caller
-// loads before forking) is paid once per program run rather than once per test. Most of
-// a short test's time under the sanitizers went to that start.
+// Every selected test (or every suite's tests together) in a process of its own, forked
+// from the test program once it has started: the tests stay as far apart as if each had
+// been started alone, and the start itself (the libraries' loading and relocations, the
+// sanitizers' set-up, what the caller loads before forking) is paid once per program run
+// rather than once per test. Most of a short test's time under the sanitizers went to that
+// start, and much of the rest to the child's own: the pages it copies and fills, its leak
+// check at exit.
 //
 // Asked for by QUILLON_FORK_TESTS=1 (CTest's shards, quillon_add_forked_tests); without it
 // the program runs as GoogleTest runs it.
@@ -13,15 +15,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,50 +110,214 @@ inline std::string waitForChild(pid_t pid, int timeoutSeconds)
     }
 }
 
-// With QUILLON_FORK_TESTS=1: runs each selected test in a child of its own, one after the
-// other, and returns the program's exit status (0 when every test passed). In a child,
-// returns -1 with the filter set to its test alone: the caller goes on as a program started
-// for that test would. Without the variable, returns -1 at once and forks nothing.
+// Asked for by QUILLON_FORK_SUITES=1 beside QUILLON_FORK_TESTS=1: the tests of one suite
+// share a child (its fixture's tests run together, as in a plain run of the program), and
+// the shards take whole suites. Under the sanitizers a child's own start and exit (fresh
+// and copied pages, the leak check) cost more than most library tests.
+inline bool suitesTogetherAsked()
+{
+    const char* value = std::getenv("QUILLON_FORK_SUITES");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+// The tests in groups of one suite each, in their order; with `total` shards, only the
+// groups of shard `index`: the largest first, each to the shard with the fewest tests so
+// far, so every shard's process makes the same split.
+inline std::vector<std::vector<std::string>> suitesOfShard(const std::vector<std::string>& tests, int total,
+                                                           int index)
+{
+    std::vector<std::vector<std::string>> suites;
+    std::string last;
+    for (const std::string& test : tests) {
+        const std::string suite = test.substr(0, test.find('.'));
+        if (suites.empty() || suite != last)
+            suites.emplace_back();
+        suites.back().push_back(test);
+        last = suite;
+    }
+    if (total <= 1)
+        return suites;
+    std::vector<size_t> order(suites.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return suites[a].size() > suites[b].size(); });
+    std::vector<size_t> load(static_cast<size_t>(total), 0);
+    std::vector<bool> mine(suites.size(), false);
+    for (size_t i : order) {
+        const size_t shard = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        load[shard] += suites[i].size();
+        mine[i] = static_cast<int>(shard) == index;
+    }
+    std::vector<std::vector<std::string>> kept;
+    for (size_t i = 0; i < suites.size(); ++i)
+        if (mine[i])
+            kept.push_back(std::move(suites[i]));
+    return kept;
+}
+
+// A child's account of its tests, a line as each starts and ends, written to a file its
+// parent reads once it has ended: which tests ended and how, and in which it died or hung.
+class ChildReport : public ::testing::EmptyTestEventListener {
+public:
+    explicit ChildReport(int fd) : m_fd(fd) {}
+    void OnTestStart(const ::testing::TestInfo& test) override { put('S', test); }
+    void OnTestEnd(const ::testing::TestInfo& test) override { put(test.result()->Failed() ? 'F' : 'P', test); }
+
+private:
+    void put(char what, const ::testing::TestInfo& test)
+    {
+        const std::string line = std::string(1, what) + ' ' + test.test_suite_name() + '.' + test.name() + '\n';
+        const ssize_t written = write(m_fd, line.data(), line.size());
+        (void)written;  // a lost line only makes a failure's account vaguer
+    }
+    int m_fd;
+};
+
+// The lines the last child wrote; empties the file for the next.
+inline std::vector<std::string> takeReport(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    off_t at = 0;
+    for (ssize_t n; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
+        text.append(buffer, static_cast<size_t>(n));
+    if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0)
+        return {};
+    std::vector<std::string> lines;
+    for (size_t from = 0, to; (to = text.find('\n', from)) != std::string::npos; from = to + 1)
+        lines.push_back(text.substr(from, to - from));
+    return lines;
+}
+
+// With QUILLON_FORK_TESTS=1: runs each selected test in a child of its own (with
+// QUILLON_FORK_SUITES=1 each suite's tests in one), one child after the other, and returns
+// the program's exit status (0 when every test passed). In a child, returns -1 with the
+// filter set to its tests: the caller goes on as a program started for them would. A child
+// that dies or hangs in a test fails that test, and the suite's tests after it go on in a
+// new child. Without the variable, returns -1 at once and forks nothing.
 inline int runForkedTests(int timeoutSeconds = 600)
 {
     if (!forkedTestsAsked() || GTEST_FLAG_GET(list_tests))
         return -1;
+    const bool suites = suitesTogetherAsked();
+    int total = 1, index = 0;
+    if (suites) {
+        // The shards take whole suites: GoogleTest's own split would part them.
+        const char* t = std::getenv("GTEST_TOTAL_SHARDS");
+        const char* i = std::getenv("GTEST_SHARD_INDEX");
+        total = t ? std::max(1, std::atoi(t)) : 1;
+        index = i ? std::atoi(i) : 0;
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_INDEX");
+    }
     const std::vector<std::string> tests = selectedTests();
-    // The shard is chosen: each child runs its one test whatever shard it would be in.
+    std::vector<std::vector<std::string>> groups;
+    if (suites) {
+        groups = suitesOfShard(tests, total, index);
+    } else {
+        for (const std::string& test : tests)
+            groups.push_back({test});
+    }
+    // The shard is chosen: each child runs its tests whatever shard they would be in.
     unsetenv("GTEST_TOTAL_SHARDS");
     unsetenv("GTEST_SHARD_INDEX");
     unsetenv("QUILLON_FORK_TESTS");
+    unsetenv("QUILLON_FORK_SUITES");
+
+    const int report = memfd_create("forked-tests", 0);
+    if (report < 0) {
+        std::printf("[  FAILED  ] no file for the children's reports: %s\n", std::strerror(errno));
+        return 1;
+    }
 
     sigset_t chld, before;
     sigemptyset(&chld);
     sigaddset(&chld, SIGCHLD);
     sigprocmask(SIG_BLOCK, &chld, &before);
 
+    size_t ran = 0, passed = 0, children = 0;
     std::vector<std::string> failed;
-    for (const std::string& test : tests) {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            sigprocmask(SIG_SETMASK, &before, nullptr);
-            setpgid(0, 0);  // a group of its own: a timeout ends what the test started too
-            GTEST_FLAG_SET(filter, test);
-            return -1;
-        }
-        if (pid < 0) {
-            failed.push_back(test + " (not started: " + std::strerror(errno) + ")");
-            continue;
-        }
-        const std::string failure = waitForChild(pid, timeoutSeconds);
-        if (!failure.empty()) {
-            failed.push_back(test + " (" + failure + ")");
-            std::printf("[  FAILED  ] %s: %s\n", test.c_str(), failure.c_str());
+    const auto fail = [&](const std::string& what, const std::string& why) {
+        failed.push_back(what + " (" + why + ")");
+        std::printf("[  FAILED  ] %s: %s\n", what.c_str(), why.c_str());
+    };
+    for (const std::vector<std::string>& group : groups) {
+        ran += group.size();
+        std::vector<std::string> left = group;
+        while (!left.empty()) {
+            std::string filter;
+            for (const std::string& test : left)
+                filter += (filter.empty() ? "" : ":") + test;
+            std::fflush(stdout);
+            std::fflush(stderr);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                sigprocmask(SIG_SETMASK, &before, nullptr);
+                setpgid(0, 0);  // a group of its own: a timeout ends what the test started too
+                GTEST_FLAG_SET(filter, filter);
+                ::testing::UnitTest::GetInstance()->listeners().Append(new ChildReport(report));
+                return -1;
+            }
+            if (pid < 0) {
+                for (const std::string& test : left)
+                    fail(test, std::string("not started: ") + std::strerror(errno));
+                break;
+            }
+            ++children;
+            const std::string failure = waitForChild(pid, timeoutSeconds);
+            std::set<std::string> ended, failedHere;
+            std::string running;
+            for (const std::string& line : takeReport(report)) {
+                if (line.size() < 3)
+                    continue;
+                const std::string test = line.substr(2);
+                if (line[0] == 'S') {
+                    running = test;
+                    continue;
+                }
+                ended.insert(test);
+                if (line[0] == 'F')
+                    failedHere.insert(test);
+                if (test == running)
+                    running.clear();
+            }
+            std::vector<std::string> next;
+            for (const std::string& test : left) {
+                if (failedHere.count(test))
+                    fail(test, left.size() == 1 && !failure.empty() ? failure : "failed");
+                else if (ended.count(test))
+                    ++passed;
+                else if (test == running)
+                    fail(test, failure.empty() ? "no end" : failure);
+                else
+                    next.push_back(test);
+            }
+            if (!failure.empty() && failedHere.empty() && running.empty()) {
+                // Every test it ran ended well, yet the process did not (its leak check,
+                // an exit that crashed) or it never reached a test.
+                fail(left.size() == 1 ? left.front() : left.front().substr(0, left.front().find('.')) + ".*",
+                     failure + (ended.empty() ? "" : ", after its tests"));
+                if (ended.empty())
+                    break;  // it would fail again
+            }
+            if (failure.empty() && !next.empty()) {
+                for (const std::string& test : next)
+                    fail(test, "not run");
+                break;
+            }
+            left = std::move(next);
         }
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
+    close(report);
 
-    std::printf("[==========] %zu tests, each in a process of its own: %zu passed, %zu failed.\n", tests.size(),
-                tests.size() - failed.size(), failed.size());
+    if (suites)
+        std::printf("[==========] %zu tests in %zu processes, a suite's tests in one: %zu passed, %zu failed.\n",
+                    ran, children, passed, failed.size());
+    else
+        std::printf("[==========] %zu tests, each in a process of its own: %zu passed, %zu failed.\n", ran, passed,
+                    failed.size());
     for (const std::string& f : failed)
         std::printf("[  FAILED  ] %s\n", f.c_str());
     std::fflush(stdout);

@@ -40,6 +40,18 @@ TEST(Probe, SeesNoStateOfAnotherTest)
     EXPECT_FALSE(g_touched);
 }
 
+// Another suite: with the suites' tests sharing a process, still none of Probe's state.
+TEST(OtherProbe, SeesNoStateOfAnotherSuite)
+{
+    EXPECT_FALSE(g_touched);
+}
+
+// Passes, then its process ends with a failure (as a leak check at exit would).
+TEST(ExitProbe, PassesThenItsProcessFails)
+{
+    std::atexit([] { _exit(3); });
+}
+
 // Starts a sleeping process, writes its id to $PROBE_PID_FILE and never ends.
 TEST(Probe, Hangs)
 {

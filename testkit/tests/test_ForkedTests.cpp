@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +82,61 @@ TEST(ForkedTests, TheShardsTogetherRunEveryTestOnce)
     }
     for (const char* test : {"Passes", "Fails", "Aborts", "SetsState", "SeesNoStateOfAnotherTest"})
         EXPECT_EQ(countOf(all, std::string("[ RUN      ] Probe.") + test + "\n"), 1) << test << "\n" << all;
+}
+
+const char* kSuites = "QUILLON_FORK_TESTS=1 QUILLON_FORK_SUITES=1";
+
+TEST(ForkedTests, ASuitesTestsShareAProcessAndOtherSuitesStartAfresh)
+{
+    const ProbeRun run = runProbe(kSuites, "Probe.SetsState:Probe.SeesNoStateOfAnotherTest:OtherProbe.*");
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find("3 tests in 2 processes, a suite's tests in one: 2 passed, 1 failed."), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("[  FAILED  ] Probe.SeesNoStateOfAnotherTest (failed)"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("FAILED  ] OtherProbe"), std::string::npos) << run.out;
+}
+
+TEST(ForkedTests, ATestThatKillsItsSuitesProcessFailsAndTheSuiteGoesOnInANewOne)
+{
+    const ProbeRun run = runProbe(kSuites, "Probe.Passes:Probe.Aborts:Probe.Fails:Probe.SetsState");
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find("4 tests in 2 processes, a suite's tests in one: 2 passed, 2 failed."), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("[  FAILED  ] Probe.Aborts (signal 6"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[  FAILED  ] Probe.Fails (failed)"), std::string::npos) << run.out;
+    EXPECT_EQ(countOf(run.out, "[ RUN      ] Probe.Passes\n"), 1) << run.out;
+    EXPECT_EQ(countOf(run.out, "[ RUN      ] Probe.SetsState\n"), 1) << run.out;
+}
+
+TEST(ForkedTests, AProcessThatFailsAfterItsTestsPassedFailsTheRun)
+{
+    for (const char* env : {kForked, kSuites}) {
+        const ProbeRun run = runProbe(env, "ExitProbe.*:OtherProbe.*");
+        EXPECT_EQ(run.code, 1) << env << "\n" << run.out;
+        EXPECT_NE(run.out.find("[  FAILED  ] ExitProbe.PassesThenItsProcessFails (exit code 3, after its tests)"),
+                  std::string::npos)
+            << env << "\n" << run.out;
+        EXPECT_EQ(run.out.find("FAILED  ] OtherProbe"), std::string::npos) << env << "\n" << run.out;
+    }
+}
+
+TEST(ForkedTests, ShardsOfWholeSuitesTogetherRunEveryTestOnce)
+{
+    const std::string total = std::string(kSuites) + " GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=";
+    std::string all;
+    std::vector<std::string> shards;
+    for (int shard = 0; shard < 2; ++shard) {
+        shards.push_back(runProbe(total + std::to_string(shard), "Probe.*:OtherProbe.*-Probe.Hangs").out);
+        all += shards.back();
+    }
+    for (const char* test : {"Probe.Passes", "Probe.Fails", "Probe.Aborts", "Probe.SetsState",
+                             "Probe.SeesNoStateOfAnotherTest", "OtherProbe.SeesNoStateOfAnotherSuite"})
+        EXPECT_EQ(countOf(all, std::string("[ RUN      ] ") + test + "\n"), 1) << test << "\n" << all;
+    // Probe's five tests in one shard, OtherProbe's one in the other.
+    const bool probeFirst = shards[0].find("[ RUN      ] Probe.") != std::string::npos;
+    EXPECT_EQ(countOf(shards[probeFirst ? 0 : 1], "[ RUN      ] Probe."), 5) << all;
+    EXPECT_EQ(countOf(shards[probeFirst ? 1 : 0], "[ RUN      ] OtherProbe."), 1) << all;
 }
 
 TEST(ForkedTests, ATestPastItsTimeIsStoppedWithWhatItStarted)
