@@ -100,11 +100,12 @@ start_xserver() {
 gen=()
 command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
 
-# Every build here is fresh on CI: each target's files are compiled in batches, which
-# halves a fresh build (QUILLON_UNITY).
+# Every build here is fresh on CI: each target's files are compiled as one file
+# (QUILLON_UNITY, one batch per target), which about halves a fresh build; on two cores
+# the other targets keep the second core busy while the application library compiles.
 configure() { # dir, extra cmake args...
   local dir=$1; shift
-  set -- -DQUILLON_UNITY=ON "$@"
+  set -- -DQUILLON_UNITY=ON -DQUILLON_UNITY_BATCH=0 "$@"
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" "${gen[@]}" "$@" >/dev/null
   else
