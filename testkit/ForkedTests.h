@@ -110,6 +110,18 @@ inline std::string waitForChild(pid_t pid, int timeoutSeconds)
     }
 }
 
+// Suites whose tests share a child even where every other test takes one of its own: their
+// fixture puts back, before each test, what the tests before it changed in the process.
+// Named at file scope by TESTKIT_SUITE_SHARES_PROCESS(suite).
+inline std::set<std::string>& suitesSharingAProcess()
+{
+    static std::set<std::string> suites;
+    return suites;
+}
+struct SuiteSharingAProcess {
+    explicit SuiteSharingAProcess(const char* suite) { suitesSharingAProcess().insert(suite); }
+};
+
 // Asked for by QUILLON_FORK_SUITES=1 beside QUILLON_FORK_TESTS=1: the tests of one suite
 // share a child (its fixture's tests run together, as in a plain run of the program), and
 // the shards take whole suites. Under the sanitizers a child's own start and exit (fresh
@@ -120,40 +132,48 @@ inline bool suitesTogetherAsked()
     return value && std::strcmp(value, "1") == 0;
 }
 
-// The tests in groups of one suite each, in their order; with `total` shards, only the
-// groups of shard `index`: the largest first, each to the shard with the fewest tests so
-// far, so every shard's process makes the same split.
-inline std::vector<std::vector<std::string>> suitesOfShard(const std::vector<std::string>& tests, int total,
+// The groups of shard `index` of `total`: the largest first, each to the shard with the
+// fewest tests so far, so every shard's process makes the same split.
+inline std::vector<std::vector<std::string>> groupsOfShard(std::vector<std::vector<std::string>> groups, int total,
                                                            int index)
 {
-    std::vector<std::vector<std::string>> suites;
-    std::string last;
-    for (const std::string& test : tests) {
-        const std::string suite = test.substr(0, test.find('.'));
-        if (suites.empty() || suite != last)
-            suites.emplace_back();
-        suites.back().push_back(test);
-        last = suite;
-    }
     if (total <= 1)
-        return suites;
-    std::vector<size_t> order(suites.size());
+        return groups;
+    std::vector<size_t> order(groups.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return suites[a].size() > suites[b].size(); });
+                     [&](size_t a, size_t b) { return groups[a].size() > groups[b].size(); });
     std::vector<size_t> load(static_cast<size_t>(total), 0);
-    std::vector<bool> mine(suites.size(), false);
+    std::vector<bool> mine(groups.size(), false);
     for (size_t i : order) {
         const size_t shard = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-        load[shard] += suites[i].size();
+        load[shard] += groups[i].size();
         mine[i] = static_cast<int>(shard) == index;
     }
     std::vector<std::vector<std::string>> kept;
-    for (size_t i = 0; i < suites.size(); ++i)
+    for (size_t i = 0; i < groups.size(); ++i)
         if (mine[i])
-            kept.push_back(std::move(suites[i]));
+            kept.push_back(std::move(groups[i]));
     return kept;
+}
+
+// The tests in the groups that share a child, in their order: each suite's tests together
+// when `wholeSuites`, else those of the suites that share a process together and every
+// other test alone.
+inline std::vector<std::vector<std::string>> processGroups(const std::vector<std::string>& tests, bool wholeSuites)
+{
+    std::vector<std::vector<std::string>> groups;
+    std::string last;
+    for (const std::string& test : tests) {
+        const std::string suite = test.substr(0, test.find('.'));
+        if (!groups.empty() && suite == last && (wholeSuites || suitesSharingAProcess().count(suite)))
+            groups.back().push_back(test);
+        else
+            groups.push_back({test});
+        last = suite;
+    }
+    return groups;
 }
 
 // A child's account of its tests, a line as each starts and ends, written to a file its
@@ -191,7 +211,9 @@ inline std::vector<std::string> takeReport(int fd)
 }
 
 // With QUILLON_FORK_TESTS=1: runs each selected test in a child of its own (with
-// QUILLON_FORK_SUITES=1 each suite's tests in one), one child after the other, and returns
+// QUILLON_FORK_SUITES=1 each suite's tests in one; the tests of a suite that shares a
+// process in one either way), one child after the other, the shards taking whole
+// groups of a child, and returns
 // the program's exit status (0 when every test passed). In a child, returns -1 with the
 // filter set to its tests: the caller goes on as a program started for them would. A child
 // that dies or hangs in a test fails that test, and the suite's tests after it go on in a
@@ -201,27 +223,15 @@ inline int runForkedTests(int timeoutSeconds = 600)
     if (!forkedTestsAsked() || GTEST_FLAG_GET(list_tests))
         return -1;
     const bool suites = suitesTogetherAsked();
-    int total = 1, index = 0;
-    if (suites) {
-        // The shards take whole suites: GoogleTest's own split would part them.
-        const char* t = std::getenv("GTEST_TOTAL_SHARDS");
-        const char* i = std::getenv("GTEST_SHARD_INDEX");
-        total = t ? std::max(1, std::atoi(t)) : 1;
-        index = i ? std::atoi(i) : 0;
-        unsetenv("GTEST_TOTAL_SHARDS");
-        unsetenv("GTEST_SHARD_INDEX");
-    }
-    const std::vector<std::string> tests = selectedTests();
-    std::vector<std::vector<std::string>> groups;
-    if (suites) {
-        groups = suitesOfShard(tests, total, index);
-    } else {
-        for (const std::string& test : tests)
-            groups.push_back({test});
-    }
-    // The shard is chosen: each child runs its tests whatever shard they would be in.
+    // The shards take whole groups: GoogleTest's own split would part them.
+    const char* t = std::getenv("GTEST_TOTAL_SHARDS");
+    const char* i = std::getenv("GTEST_SHARD_INDEX");
+    const int total = t ? std::max(1, std::atoi(t)) : 1;
+    const int index = i ? std::atoi(i) : 0;
     unsetenv("GTEST_TOTAL_SHARDS");
     unsetenv("GTEST_SHARD_INDEX");
+    const std::vector<std::vector<std::string>> groups =
+        groupsOfShard(processGroups(selectedTests(), suites), total, index);
     unsetenv("QUILLON_FORK_TESTS");
     unsetenv("QUILLON_FORK_SUITES");
 
@@ -315,6 +325,10 @@ inline int runForkedTests(int timeoutSeconds = 600)
     if (suites)
         std::printf("[==========] %zu tests in %zu processes, a suite's tests in one: %zu passed, %zu failed.\n",
                     ran, children, passed, failed.size());
+    else if (groups.size() < ran)
+        std::printf("[==========] %zu tests in %zu processes, each in a process of its own but those of the "
+                    "suites that share one: %zu passed, %zu failed.\n",
+                    ran, children, passed, failed.size());
     else
         std::printf("[==========] %zu tests, each in a process of its own: %zu passed, %zu failed.\n", ran, passed,
                     failed.size());
@@ -325,5 +339,10 @@ inline int runForkedTests(int timeoutSeconds = 600)
 }
 
 }  // namespace testkit
+
+#define TESTKIT_JOIN_(a, b) a##b
+#define TESTKIT_JOIN(a, b) TESTKIT_JOIN_(a, b)
+#define TESTKIT_SUITE_SHARES_PROCESS(suite) \
+    static const ::testkit::SuiteSharingAProcess TESTKIT_JOIN(testkitSuiteSharingAProcess, __COUNTER__){#suite}
 
 #endif

@@ -2,9 +2,10 @@
 #define APP_TESTS_VIEWTESTKIT_H
 
 // The running application's pieces on a real X display (Xvfb): the 3D view
-// creates the worker's shared context and the scene facade once per process
-// (every test runs in a process of its own), so each test starts from an empty
-// scene and fresh settings.
+// creates the worker's shared context and the scene facade once per process.
+// A test in a process of its own starts from an empty scene and fresh settings;
+// a suite that shares its process among its tests (TESTKIT_SUITE_SHARES_PROCESS)
+// has its scene emptied before each test after the first.
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -37,6 +38,7 @@
 #include <vector>
 
 #include "AppTestEnv.h"
+#include "ForkedTests.h"
 #include "ModalSteps.h"
 #include "QtPrint.h"
 #include "back/core/ConfigMgr.h"
@@ -335,6 +337,17 @@ protected:
             s_view->resize(640, 480);
             s_view->show();
             spinUntil([] { return s_view->isVisible(); });
+        } else {
+            // A test before this one in the process: its tasks end, its models,
+            // supports and tower go with its undo steps, and the view is as made.
+            ASSERT_TRUE(settle());
+            graph()->newProj();
+            graph()->clearUndoStack();
+            deliverQueued();
+            s_view->resize(640, 480);
+            s_view->show();
+            ASSERT_TRUE(spinUntil([] { return s_view->isVisible(); }));
+            ASSERT_EQ(graph()->getModelCnt(), 0);
         }
     }
 

@@ -44,6 +44,8 @@ protected:
     std::unique_ptr<OverlayMenu> m_overlay;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(OverlayTest);
+
 TEST_F(OverlayTest, WidgetsSitTwentyPixelsFromTheEdgesOfAnyOverlaySize)
 {
     // Where the preview's panels would meet their neighbours: the action panel at
@@ -285,6 +287,8 @@ protected:
         ASSERT_TRUE(spinUntil([&overlay, size] { return overlay.isVisible() && overlay.size() == size; }));
     }
 };
+
+TESTKIT_SUITE_SHARES_PROCESS(OverlayAloneTest);
 
 TEST_F(OverlayAloneTest, PanelsAreShownByModeAndPlacedFromTheEdges)
 {

@@ -46,6 +46,23 @@ TEST(OtherProbe, SeesNoStateOfAnotherSuite)
     EXPECT_FALSE(g_touched);
 }
 
+// A suite that shares its process wherever the others take one each: its second test
+// passes only after its first in the same process.
+TESTKIT_SUITE_SHARES_PROCESS(SharedProbe);
+namespace {
+bool g_shared = false;
+}
+
+TEST(SharedProbe, SetsState)
+{
+    g_shared = true;
+}
+
+TEST(SharedProbe, SeesTheStateOfTheTestBefore)
+{
+    EXPECT_TRUE(g_shared);
+}
+
 // Passes, then its process ends with a failure (as a leak check at exit would).
 TEST(ExitProbe, PassesThenItsProcessFails)
 {

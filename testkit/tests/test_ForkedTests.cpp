@@ -139,6 +139,28 @@ TEST(ForkedTests, ShardsOfWholeSuitesTogetherRunEveryTestOnce)
     EXPECT_EQ(countOf(shards[probeFirst ? 1 : 0], "[ RUN      ] OtherProbe."), 1) << all;
 }
 
+TEST(ForkedTests, ASuiteThatSharesItsProcessRunsInOneWhereOtherTestsTakeOneEach)
+{
+    const ProbeRun run = runProbe(kForked, "Probe.SetsState:Probe.SeesNoStateOfAnotherTest:SharedProbe.*");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("4 tests in 3 processes, each in a process of its own but those of the suites that "
+                           "share one: 4 passed, 0 failed."),
+              std::string::npos)
+        << run.out;
+
+    // However many shards, the suite's tests stay together.
+    const std::string total = std::string(kForked) + " GTEST_TOTAL_SHARDS=4 GTEST_SHARD_INDEX=";
+    std::string all;
+    for (int i = 0; i < 4; ++i) {
+        const ProbeRun shard = runProbe(total + std::to_string(i), "Probe.Passes:Probe.SetsState:SharedProbe.*");
+        EXPECT_EQ(shard.code, 0) << shard.out;
+        all += shard.out;
+    }
+    for (const char* test : {"Probe.Passes", "Probe.SetsState", "SharedProbe.SetsState",
+                             "SharedProbe.SeesTheStateOfTheTestBefore"})
+        EXPECT_EQ(countOf(all, std::string("[ RUN      ] ") + test + "\n"), 1) << test << "\n" << all;
+}
+
 TEST(ForkedTests, ATestPastItsTimeIsStoppedWithWhatItStarted)
 {
     const std::string pidFile = ::testing::TempDir() + "forked_probe_sleeper.pid";

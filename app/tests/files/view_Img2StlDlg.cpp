@@ -73,6 +73,8 @@ protected:
     std::unique_ptr<FnTask> m_blocker;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(Img2StlTest);
+
 TEST_F(Img2StlTest, DefaultsOfEveryShapeFitTheImageToThePlate)
 {
     using D = Img2StlDlg;

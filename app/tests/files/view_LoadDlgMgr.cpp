@@ -49,6 +49,8 @@ protected:
     std::unique_ptr<FnTask> m_blocker;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(LoadDlgMgrTest);
+
 TEST_F(LoadDlgMgrTest, AcceptedFilesDependOnTheUiMode)
 {
     struct Case {

@@ -57,6 +57,8 @@ protected:
     std::unique_ptr<FnTask> m_blocker;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(RecentMenuTest);
+
 TEST_F(RecentMenuTest, AddingKeepsFifteenNewestFirstInListMenuAndFile)
 {
     config()->recentFile.clear();

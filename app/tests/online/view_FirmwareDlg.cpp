@@ -102,6 +102,8 @@ protected:
 
 }  // namespace
 
+TESTKIT_SUITE_SHARES_PROCESS(FirmwareDlgTest);
+
 TEST_F(FirmwareDlgTest, BusyWorkerRefusesTheDialog)
 {
     useMachine(9601, 14);

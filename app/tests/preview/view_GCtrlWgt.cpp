@@ -76,6 +76,8 @@ protected:
     std::vector<int> m_ids;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(GCtrlWgtTest);
+
 TEST_F(GCtrlWgtTest, ButtonsFollowSlicesLoadsAndSends)
 {
     expectEnabled({false, true, false});

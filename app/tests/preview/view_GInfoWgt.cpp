@@ -74,6 +74,8 @@ protected:
     TaskLoadFile m_load;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(EstimatePanelTest);
+
 TEST_F(EstimatePanelTest, SummaryShowsTheHeadersTimeAndEachUsedExtrudersFilament)
 {
     struct Case {

@@ -61,6 +61,8 @@ protected:
     TaskLoadFile m_load;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(HeightLegendTest);
+
 TEST_F(HeightLegendTest, HeightRowsSpreadOverTheFilesHeightsAndAtLeastPointTwoToPointFour)
 {
     // Without a file the rows and the scene's range stay as they are.

@@ -95,6 +95,8 @@ protected:
     TaskLoadFile m_load;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(LayerPanelTest);
+
 TEST_F(LayerPanelTest, LoadShowsEveryLayerWithTheTopLayerDrawnWhole)
 {
     // A load that brings no G-code preview: nothing to range over.

@@ -245,6 +245,8 @@ TEST_F(CutPanelTest, CutTakesThePlaneShownWhenItStarted)
 
 // ---- duplicate and automatic layout -----------------------------------------
 
+TESTKIT_SUITE_SHARES_PROCESS(PanelTest);
+
 TEST_F(PanelTest, DuplicateAddsTheCountOfCopiesAndStaysOpen)
 {
     DuplicateDlg dlg(m_host.get());

@@ -32,6 +32,8 @@ Pos pickedSize()
 
 // ---- move -------------------------------------------------------------------
 
+TESTKIT_SUITE_SHARES_PROCESS(PanelTest);
+
 TEST_F(PanelTest, TypedXMovesByTheDifferenceAndTheFieldKeepsIt)
 {
     MoveDlg dlg(m_host.get());

@@ -19,6 +19,8 @@ QString enabledTools(MainSideMenu& menu)
     return s;
 }
 
+TESTKIT_SUITE_SHARES_PROCESS(SideMenuTest);
+
 TEST_F(SideMenuTest, ToolsFollowModelsSupportsContourSlicesAndSlicing)
 {
     // Order: View Move Rotate Scale Cut Duplicate AutoLayout Supports Tower Multi Connect.

@@ -37,6 +37,8 @@ protected:
     }
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(SliceChecksTest);
+
 TEST_F(SliceChecksTest, PrintModeNeedsIndependentExtrudersOrBecomesSingle)
 {
     load({cube("a.stl")});
@@ -267,6 +269,8 @@ protected:
     std::vector<std::unique_ptr<SimPrinter>> m_printers;
     std::vector<int> m_ids;
 };
+
+TESTKIT_SUITE_SHARES_PROCESS(PrintChecksTest);
 
 TEST_F(PrintChecksTest, PreviewedFileIsCheckedForExtrudersRangeAndPrintMode)
 {

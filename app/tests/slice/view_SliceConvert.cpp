@@ -48,6 +48,8 @@ protected:
     }
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(SliceConvertViewTest);
+
 TEST_F(SliceConvertViewTest, EveryProfileValueReachesItsEngineKey)
 {
     struct Row {

@@ -63,6 +63,8 @@ protected:
     std::unique_ptr<SliceDlgSimple> m_dlg;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(SliceDlgTest);
+
 TEST_F(SliceDlgTest, RowsFollowTheMachine)
 {
     SliceDlgSimple& d = dlg();

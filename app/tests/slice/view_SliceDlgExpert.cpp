@@ -144,6 +144,8 @@ protected:
     std::unique_ptr<SliceDlgExpert> m_dlg;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(SliceDlgExpertTest);
+
 TEST_F(SliceDlgExpertTest, EveryEditedValueHasOneEditorOfItsKindOnItsPage)
 {
     SliceDlgExpert& d = dlg();

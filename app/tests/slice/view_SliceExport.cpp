@@ -38,6 +38,8 @@ protected:
     static QString named(int n, const QString& ext) { return QString(n - 1 - ext.size(), 'n') + "." + ext; }
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(SliceExportTest);
+
 TEST_F(SliceExportTest, FiltersOfferTheSlicedFileAndPlainGcodeOrX3g)
 {
     EXPECT_EQ(SliceDlgAid::getFilter(false), "(*.gx);;(*.g *.gcode)");

@@ -8,6 +8,8 @@ namespace {
 
 class SliceInfoDlgView : public ViewTest {};
 
+TESTKIT_SUITE_SHARES_PROCESS(SliceInfoDlgView);
+
 TEST_F(SliceInfoDlgView, CaptionsFollowTheMachineWithoutANewHeader)
 {
     constexpr int kTwin = 9111;

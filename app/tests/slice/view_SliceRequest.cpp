@@ -61,6 +61,8 @@ protected:
     }
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(SliceRequestTest);
+
 TEST_F(SliceRequestTest, ConversionToOneExtruderIsAskedFirstAndKeptAfterALaterNo)
 {
     load({cube("a.stl")});

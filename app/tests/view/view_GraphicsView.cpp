@@ -40,6 +40,8 @@ protected:
     QMimeData m_mime;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(GraphicsViewTest);
+
 TEST_F(GraphicsViewTest, ResizeSetsTheSceneRectangleAndTheViewport)
 {
     // The drawing area is the view without its frame.

@@ -60,6 +60,8 @@ protected:
     }
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(KeptFramesTest);
+
 TEST_F(KeptFramesTest, GcodeLayerStepsInTheMultisampledViewMatchAFullDrawing)
 {
     ASSERT_GT(samples(), 1) << "the view is not multisampled on this display";

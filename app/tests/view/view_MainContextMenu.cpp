@@ -55,6 +55,8 @@ protected:
     int m_cubes = 0;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(ContextMenuTest);
+
 TEST_F(ContextMenuTest, TenActionsInMenuOrderWithSeparators)
 {
     MainContextMenu menu;

@@ -84,6 +84,8 @@ protected:
     }
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(ManyCopiesTest);
+
 TEST_F(ManyCopiesTest, TwoHundredCopiesLookAsTheListPathDrewThem)
 {
     loadCopies(200, 10, 16);

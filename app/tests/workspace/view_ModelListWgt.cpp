@@ -95,6 +95,8 @@ protected:
     TaskLoadFile m_load;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(ModelListTest);
+
 TEST_F(ModelListTest, TitleCountsTheRowsInTheScenesOrder)
 {
     m_list->show();

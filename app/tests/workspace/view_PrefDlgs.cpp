@@ -59,6 +59,8 @@ protected:
     }
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(PrefTest);
+
 TEST_F(PrefTest, RowsShowTheSettingsAndOkStoresThem)
 {
     config()->language = "fr_FR";

@@ -57,6 +57,8 @@ protected:
     std::unique_ptr<PrimeTowerDlg> m_dlg;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(PrimeTowerPanelTest);
+
 TEST_F(PrimeTowerPanelTest, OneExtruderHasOneAddToolAndNoNumber)
 {
     open();

@@ -72,6 +72,8 @@ protected:
     QObject m_elsewhere;  // the source of changes made elsewhere
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(PrintModeTest);
+
 TEST_F(PrintModeTest, LabelNamesMachineNozzleAndMode)
 {
     struct Case {

@@ -37,6 +37,8 @@ protected:
     std::shared_ptr<BoxLog> m_boxes = std::make_shared<BoxLog>();
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(SupportPanelTest);
+
 TEST_F(SupportPanelTest, StartsFromTheSettingsWithTheRowsOfTheirType)
 {
     const CfgSupport& cfg = Singleton<ConfigMgr>::instance()->support;

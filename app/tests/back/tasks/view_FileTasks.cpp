@@ -67,6 +67,8 @@ std::vector<std::array<float, 9>> stlFacets(const QString& path)
     return facets;
 }
 
+TESTKIT_SUITE_SHARES_PROCESS(FileTaskTest);
+
 TEST_F(FileTaskTest, LoadAnnouncesEveryFileAndSkipsUnknownSuffixes)
 {
     const QString upper = path("part.STL");

@@ -33,6 +33,8 @@ protected:
     }
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(ModelTaskTest);
+
 TEST_F(ModelTaskTest, ReliefTakesTheImageAndAddsOneModel)
 {
     static TaskLoadAnaglyph task;
