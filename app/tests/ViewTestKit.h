@@ -43,6 +43,7 @@
 #include "QtPrint.h"
 #include "back/core/ConfigMgr.h"
 #include "back/core/GraphMgr.h"
+#include "back/core/UiStateMgr.h"
 #include "view/GraphicsView.h"
 #include "back/base/TaskMgr.h"
 #include "back/base/TextMgr.h"
@@ -339,8 +340,17 @@ protected:
             spinUntil([] { return s_view->isVisible(); });
         } else {
             // A test before this one in the process: its tasks end, its models,
-            // supports and tower go with its undo steps, and the view is as made.
+            // supports, tower and cut plane go with its undo steps, the interface's
+            // modes are those of a start, and the view is as made.
             ASSERT_TRUE(settle());
+            UiStateMgr* ui = uiState();
+            ui->setUiMode(UiModeModel, nullptr);
+            ui->setModelEditMode(EditView, nullptr);
+            ui->setModelRotateMode(RotateFree, nullptr);
+            ui->setModelCutDir(CutX, nullptr);
+            ui->setSupportEditMode(SupportAdd, nullptr);
+            ui->setPrimeTowerEditMode(TowerAddRight, nullptr);
+            graph()->removeCutPlane();
             graph()->newProj();
             graph()->clearUndoStack();
             deliverQueued();

@@ -49,6 +49,8 @@ protected:
     std::unique_ptr<HideHeightWgt> m_wgt;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(HeightClipTest);
+
 TEST_F(HeightClipTest, EmptySceneGivesTheRangeZeroToZero)
 {
     graph()->newProj();
