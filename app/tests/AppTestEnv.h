@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QMetaObject>
+#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -16,12 +17,27 @@
 #include <functional>
 #include <memory>
 
+// The owner of the test kits' pollers (whenModal and the like): once a test has ended,
+// those its steps left waiting are stopped (AppTestMain.cpp), so that in a process its
+// suite shares none acts on a later test's windows with what the ended test left.
+inline QObject* testPollers()
+{
+    static QObject* owner = new QObject;
+    return owner;
+}
+
+inline void stopTestPollers()
+{
+    const QObjectList pollers = testPollers()->children();
+    qDeleteAll(pollers);
+}
+
 // Runs act on the first modal widget that shows up (polling the event loop of
 // whatever exec() is running), at most once, giving up after timeoutMs. The
 // act usually reads the dialog and then closes it through its buttons.
 inline void whenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(testPollers());
     auto remaining = std::make_shared<int>(timeoutMs / 10);
     QObject::connect(timer, &QTimer::timeout, [timer, remaining, act]() {
         QWidget* modal = QApplication::activeModalWidget();

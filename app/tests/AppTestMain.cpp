@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppTestEnv.h"
 #include "Application.h"
 #include "ForkedTests.h"
 #include "TestDisplay.h"
@@ -14,6 +15,11 @@
 #ifndef APP_TEST_PLATFORM
 #define APP_TEST_PLATFORM "offscreen"
 #endif
+
+// Stops the pollers a test left waiting once it has ended (AppTestEnv.h).
+class StopTestPollers : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { stopTestPollers(); }
+};
 
 // One application object for the whole test program (widgets need it; the
 // managers read the application folder from it). HOME and TMPDIR point into a
@@ -68,5 +74,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 #endif
     Application::initResources();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new StopTestPollers);
     return RUN_ALL_TESTS();
 }

@@ -54,7 +54,7 @@ inline int openReady(SimPrinter& printer, const QString& ip = QStringLiteral("12
 template <class T>
 void whenModalOf(std::function<void(T*)> act, int timeoutMs = 10000)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(testPollers());
     auto remaining = std::make_shared<int>(timeoutMs / 10);
     QObject::connect(timer, &QTimer::timeout, [timer, remaining, act]() {
         T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
@@ -77,7 +77,7 @@ void whenModalOf(std::function<void(T*)> act, int timeoutMs = 10000)
 inline void whenTrue(std::function<bool()> cond, std::function<void()> act, int timeoutMs = 10000,
                      std::function<void()> giveUp = nullptr)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(testPollers());
     auto remaining = std::make_shared<int>(timeoutMs / 10);
     QObject::connect(timer, &QTimer::timeout, [timer, remaining, cond, act, giveUp]() {
         if (cond()) {

@@ -229,7 +229,7 @@ inline void writeGcode(const QString& path, int layers, float cx = 0, float cy =
 inline std::shared_ptr<bool> acceptMachineChoiceWhenOffered(QWidget* window, int ms = 5000)
 {
     auto answered = std::make_shared<bool>(false);
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(testPollers());
     auto left = std::make_shared<int>(ms / 10);
     QObject::connect(timer, &QTimer::timeout, [timer, left, window, answered]() {
         auto* choice = window->findChild<MSelectDlg*>();
