@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 8: {
             std::vector<unsigned char> image;
             rc = m.get_file_info("a.gx", image, 1000);
-            if (rc == 0 && (image.empty() || image.size() > 16u * 1024 * 1024))
+            // A length of 0 is the printer's "no picture": a success with an empty image.
+            if (rc == 0 && image.size() > 16u * 1024 * 1024)
                 std::abort();
             if (rc != 0 && !image.empty())
                 std::abort(); // no half image with a failure
