@@ -335,14 +335,18 @@ protected:
         if (!s_view) {
             s_worker = new WorkerWatch;
             s_view = new GraphicsView;
+            s_startMachine = uiState()->machineId();
             s_view->resize(640, 480);
             s_view->show();
             spinUntil([] { return s_view->isVisible(); });
         } else {
-            // A test before this one in the process: its tasks end, its models,
-            // supports, tower and cut plane go with its undo steps, the interface's
-            // modes are those of a start, and the view is as made.
+            // A test before this one in the process: its tasks end, its drags
+            // end, its preview, models, supports, tower and cut plane go with its
+            // undo steps, the interface's modes, the machine and the camera are
+            // those of a start, and the view is as made.
             ASSERT_TRUE(settle());
+            graph()->endDragPickedModel();  // a test may stop halfway through a drag
+            graph()->endDragCutPlane();
             UiStateMgr* ui = uiState();
             ui->setUiMode(UiModeModel, nullptr);
             ui->setModelEditMode(EditView, nullptr);
@@ -350,9 +354,13 @@ protected:
             ui->setModelCutDir(CutX, nullptr);
             ui->setSupportEditMode(SupportAdd, nullptr);
             ui->setPrimeTowerEditMode(TowerAddRight, nullptr);
+            ui->setMachineId(s_startMachine, nullptr);
+            graph()->setDraggingMode(graph::DM_NONE);  // a test may set it past the modes
+            graph()->setRenderMode(graph::_RM_MODEL);  // leaving a preview drops its G-code
             graph()->removeCutPlane();
             graph()->newProj();
             graph()->clearUndoStack();
+            graph()->setHomeView();  // the camera of a start, whatever the last test turned
             deliverQueued();
             s_view->resize(640, 480);
             s_view->show();
@@ -401,6 +409,7 @@ protected:
 
     static inline GraphicsView* s_view = nullptr;
     static inline WorkerWatch* s_worker = nullptr;  // from the first task on
+    static inline DMachineId s_startMachine = 0;
     QTemporaryDir m_dir;
 };
 

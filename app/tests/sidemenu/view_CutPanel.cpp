@@ -79,6 +79,8 @@ protected:
     std::unique_ptr<CutDlg> m_dlg;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(CutPanelTest);
+
 TEST_F(CutPanelTest, AxisDirectionsPutThePlaneThroughThePickedModels)
 {
     boxInCutTool();

@@ -32,6 +32,7 @@ void blockWithFolder(const QString& path)
 }
 
 using SliceRunTest = SliceViewTest;
+TESTKIT_SUITE_SHARES_PROCESS(SliceRunTest);
 
 TEST_F(SliceRunTest, OutputIsNamedByMachineAndCarriesThumbnailsByItsFlags)
 {

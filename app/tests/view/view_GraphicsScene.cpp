@@ -125,6 +125,8 @@ protected:
     int m_cubes = 0;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(SceneInputTest);
+
 TEST_F(SceneInputTest, ClicksPickAndAStillClickOnEmptySpaceUnpicks)
 {
     loadCube();

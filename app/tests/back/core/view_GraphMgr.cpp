@@ -54,6 +54,8 @@ protected:
     TaskLoadFile m_task;
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(GraphMgrTest);
+
 TEST_F(GraphMgrTest, StartsWithTheStartUpColoursOfBothExtruders)
 {
     // Components times 255, truncated: 0.5 gives 127, 0.3 gives 76.

@@ -41,6 +41,8 @@ protected:
     }
 };
 
+TESTKIT_SUITE_SHARES_PROCESS(UiStateTest);
+
 TEST_F(UiStateTest, SettingTheCurrentValueEmitsNothing)
 {
     QObject source;
