@@ -212,13 +212,13 @@ Paths clipOpenFast(const Paths& open, const Paths& region)
     }
     std::vector<uint32_t> seen(edges.size(), 0);
     uint32_t stamp = 0;
-    std::vector<double> ts;
     // Winding number along a ray to +x through the grid row of the point (boundary points
     // count as inside, as in pointInRegion).
-    auto insideByGrid = [&](const IntPoint& q) {
-        if (q.X < x0 || q.X > x1 || q.Y < y0 || q.Y > y1) return false;
+    auto insideByGrid = [&](double qx, double qy) {
+        if (qx < double(x0) || qx > double(x1) || qy < double(y0) || qy > double(y1)) return false;
         long cx0, cy0, cx1, cy1;
-        cellRange(q.X, q.Y, q.X, q.Y, cx0, cy0, cx1, cy1);
+        const cInt ix = cInt(std::floor(qx)), iy = cInt(std::floor(qy));
+        cellRange(ix, iy, ix, iy, cx0, cy0, cx1, cy1);
         ++stamp;
         int winding = 0;
         for (long cx = cx0; cx < nx; ++cx)
@@ -226,25 +226,51 @@ Paths clipOpenFast(const Paths& open, const Paths& region)
                 if (seen[k] == stamp) continue;
                 seen[k] = stamp;
                 const Edge& e = edges[k];
-                const double c = double(e.b.X - e.a.X) * double(q.Y - e.a.Y) - double(e.b.Y - e.a.Y) * double(q.X - e.a.X);
-                if (c == 0.0 && std::min(e.a.X, e.b.X) <= q.X && q.X <= std::max(e.a.X, e.b.X) &&
-                    std::min(e.a.Y, e.b.Y) <= q.Y && q.Y <= std::max(e.a.Y, e.b.Y))
+                const double c = double(e.b.X - e.a.X) * (qy - double(e.a.Y)) - double(e.b.Y - e.a.Y) * (qx - double(e.a.X));
+                if (c == 0.0 && std::min(e.a.X, e.b.X) <= qx && qx <= std::max(e.a.X, e.b.X) &&
+                    std::min(e.a.Y, e.b.Y) <= qy && qy <= std::max(e.a.Y, e.b.Y))
                     return true;
-                if (e.a.Y <= q.Y && e.b.Y > q.Y && c > 0) ++winding;
-                else if (e.b.Y <= q.Y && e.a.Y > q.Y && c < 0) --winding;
+                if (e.a.Y <= qy && e.b.Y > qy && c > 0) ++winding;
+                else if (e.b.Y <= qy && e.a.Y > qy && c < 0) --winding;
             }
         return winding != 0;
     };
+    // Where a segment meets the boundary, as parameters along it. A clean crossing (inside
+    // both the segment and the edge) toggles inside and outside. Patterns on fixed grids often
+    // meet the boundary exactly: a point of the path on an edge, the path through a corner of
+    // the boundary (which it may only touch), a stretch along an edge. There a toggle would be
+    // counted twice, once or not at all and leave the rest of the path on the wrong side, so
+    // each stretch between such points is tested by its middle instead. The coordinates are
+    // micrometres within the platform's 10 m, so the products below are exact in doubles and
+    // "exactly" is exact.
+    std::vector<double> ts;
     Paths out;
     for (const Path& p : open) {
         if (p.size() < 2) continue;
-        bool inside = insideByGrid(p[0]);
+        bool inside = insideByGrid(double(p[0].X), double(p[0].Y));
         Path current;
-        if (inside) current.push_back(p[0]);
+        auto pointAt = [](const IntPoint& a, const IntPoint& b, double t) {
+            if (t <= 0.0) return a;
+            if (t >= 1.0) return b;
+            return IntPoint(a.X + cInt(std::llround(t * double(b.X - a.X))), a.Y + cInt(std::llround(t * double(b.Y - a.Y))));
+        };
+        // The stretch of a-b from t0 to t1 lies inside (or not).
+        auto stretch = [&](const IntPoint& a, const IntPoint& b, double t0, double t1, bool in) {
+            if (in) {
+                if (current.empty()) current.push_back(pointAt(a, b, t0));
+                const IntPoint q = pointAt(a, b, t1);
+                if (!(q == current.back())) current.push_back(q);
+            } else if (!current.empty()) {
+                if (current.size() >= 2) out.push_back(std::move(current));
+                current.clear();
+            }
+        };
         for (size_t i = 0; i + 1 < p.size(); ++i) {
             const IntPoint& a = p[i];
             const IntPoint& b = p[i + 1];
+            if (a == b) continue;
             ts.clear();
+            bool exact = false;
             const bool reach = !(std::max(a.X, b.X) < x0 || std::min(a.X, b.X) > x1 ||
                                  std::max(a.Y, b.Y) < y0 || std::min(a.Y, b.Y) > y1);
             if (reach) {
@@ -252,6 +278,7 @@ Paths clipOpenFast(const Paths& open, const Paths& region)
                 long cx0, cy0, cx1, cy1;
                 cellRange(a.X, a.Y, b.X, b.Y, cx0, cy0, cx1, cy1);
                 const double dx = double(b.X - a.X), dy = double(b.Y - a.Y);
+                const double len2 = dx * dx + dy * dy;
                 for (long cy = cy0; cy <= cy1; ++cy)
                     for (long cx = cx0; cx <= cx1; ++cx)
                         for (uint32_t k : grid[size_t(cy * nx + cx)]) {
@@ -259,31 +286,54 @@ Paths clipOpenFast(const Paths& open, const Paths& region)
                             seen[k] = stamp;
                             const Edge& e = edges[k];
                             const double ex = double(e.b.X - e.a.X), ey = double(e.b.Y - e.a.Y);
-                            const double den = dx * ey - dy * ex;
-                            if (den == 0.0) continue;
                             const double qx = double(e.a.X - a.X), qy = double(e.a.Y - a.Y);
-                            const double t = (qx * ey - qy * ex) / den;
-                            const double u = (qx * dy - qy * dx) / den;
-                            // Half-open on the edge, so a line through a vertex counts once.
-                            if (t > 0.0 && t < 1.0 && u >= 0.0 && u < 1.0) ts.push_back(t);
+                            const double den = dx * ey - dy * ex;
+                            const double un = qx * dy - qy * dx;
+                            if (den == 0.0) {
+                                // Parallel: only a stretch along the edge matters.
+                                if (un != 0.0) continue;
+                                const double ta = (qx * dx + qy * dy) / len2;
+                                const double tb = (double(e.b.X - a.X) * dx + double(e.b.Y - a.Y) * dy) / len2;
+                                if (std::max(ta, tb) < 0.0 || std::min(ta, tb) > 1.0) continue;
+                                exact = true;
+                                ts.push_back(std::clamp(ta, 0.0, 1.0));
+                                ts.push_back(std::clamp(tb, 0.0, 1.0));
+                                continue;
+                            }
+                            const double tn = qx * ey - qy * ex;
+                            // Both ratios in [0, 1], whatever the sign of den.
+                            const bool inT = den > 0 ? (tn >= 0.0 && tn <= den) : (tn <= 0.0 && tn >= den);
+                            const bool inU = den > 0 ? (un >= 0.0 && un <= den) : (un <= 0.0 && un >= den);
+                            if (!inT || !inU) continue;
+                            if (tn == 0.0 || tn == den || un == 0.0 || un == den) exact = true;
+                            ts.push_back(tn / den);
                         }
                 std::sort(ts.begin(), ts.end());
             }
-            for (double t : ts) {
-                const IntPoint at(a.X + cInt(std::llround(t * double(b.X - a.X))),
-                                  a.Y + cInt(std::llround(t * double(b.Y - a.Y))));
-                if (inside) {
-                    current.push_back(at);
-                    if (current.size() >= 2) out.push_back(std::move(current));
-                    current.clear();
-                } else {
-                    current = {at};
+            if (!exact) {
+                double from = 0.0;
+                for (double t : ts) {
+                    stretch(a, b, from, t, inside);
+                    inside = !inside;
+                    from = t;
                 }
-                inside = !inside;
+                stretch(a, b, from, 1.0, inside);
+                continue;
             }
-            if (inside) current.push_back(b);
+            ts.push_back(0.0);
+            ts.push_back(1.0);
+            std::sort(ts.begin(), ts.end());
+            // Two edges at one corner give the same parameter, as doubles a rounding apart.
+            ts.erase(std::unique(ts.begin(), ts.end(), [](double u, double v) { return v - u < 1e-12; }), ts.end());
+            for (size_t k = 0; k + 1 < ts.size(); ++k) {
+                const double tm = 0.5 * (ts[k] + ts[k + 1]);
+                inside = insideByGrid(double(a.X) + tm * double(b.X - a.X), double(a.Y) + tm * double(b.Y - a.Y));
+                stretch(a, b, ts[k], ts[k + 1], inside);
+            }
+            // The end point itself may lie on the boundary: the next segment starts exactly
+            // there and settles its own stretches.
         }
-        if (inside && current.size() >= 2) out.push_back(std::move(current));
+        if (current.size() >= 2) out.push_back(std::move(current));
     }
     return out;
 }

@@ -1,5 +1,6 @@
 // Sparse infill patterns: the line length they lay per area gives the density asked for; the
 // order lines are printed in keeps every line and shortens the travels between them.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -44,6 +45,63 @@ TEST(InfillPatterns, LineLengthPerAreaGivesTheDensity)
             EXPECT_NEAR(sum / layers * w / area, density, 0.03 * density);
             // No layer draws a curve twice.
             EXPECT_LT(most * w / area, 1.35 * density);
+        }
+    }
+}
+
+// Sparse patterns lie on fixed grids, so their paths often meet a region's boundary exactly:
+// a point of the path on an edge, the path through a corner it only touches, a stretch along
+// an edge. Whatever the path does there, what is kept lies in the region and nothing inside
+// is lost.
+TEST(InfillPatterns, ClippedPathsKeepWhatLiesInsideWhereTheyMeetTheBoundaryExactly)
+{
+    auto pt = [](double x, double y) { return IntPoint(toUnits(x), toUnits(y)); };
+    const Paths square{rectangle(0, 0, 10, 10)};
+    Path hole = rectangle(3, 3, 7, 7);
+    std::reverse(hole.begin(), hole.end());
+    const Paths framed{rectangle(0, 0, 10, 10), hole};
+    struct Case {
+        const char* name;
+        const Paths* region;
+        Path path;
+        double inside, onBoundary;  // mm of the path strictly inside, and along the boundary
+    };
+    const Case cases[] = {
+        {"a point on an edge where the path turns out", &square,
+         {pt(5, 5), pt(10, 5), pt(15, 5), pt(15, 2), pt(5, 2)}, 10, 0},
+        {"starting on an edge and leaving", &square, {pt(10, 5), pt(15, 5), pt(15, 8), pt(5, 8)}, 5, 0},
+        {"through a corner it only touches", &square, {pt(5, 15), pt(15, 5)}, 0, 0},
+        {"through a corner it crosses", &square, {pt(-5, -5), pt(5, 5)}, std::hypot(5, 5), 0},
+        {"along an edge, then in", &square, {pt(-5, 0), pt(15, 0), pt(15, 5), pt(5, 5)}, 5, 10},
+        {"touching a hole's corner from inside", &framed, {pt(1, 5), pt(5, 1)}, std::hypot(4, 4), 0},
+        {"along a hole's edge", &framed, {pt(1, 3), pt(9, 3)}, 4, 4},
+        {"ending on an edge", &square, {pt(-5, 5), pt(5, 5), pt(5, 10)}, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(reversed ? "run backwards" : "run forwards");
+            Path path = c.path;
+            if (reversed) std::reverse(path.begin(), path.end());
+            double kept = 0;
+            for (const Path& piece : clipOpenFast({path}, *c.region)) {
+                kept += lengthMm(piece, false);
+                // Every 50 um along the piece lies in the region (its boundary included).
+                for (size_t i = 0; i + 1 < piece.size(); ++i) {
+                    const IntPoint& a = piece[i];
+                    const IntPoint& b = piece[i + 1];
+                    const int n = std::max(1, int(dist(a, b) / 50.0));
+                    for (int k = 0; k <= n; ++k) {
+                        const IntPoint q(a.X + (b.X - a.X) * k / n, a.Y + (b.Y - a.Y) * k / n);
+                        if (!pointInRegion(*c.region, q)) {
+                            ADD_FAILURE() << "(" << toMm(q.X) << ", " << toMm(q.Y) << ") is outside";
+                            break;
+                        }
+                    }
+                }
+            }
+            EXPECT_GE(kept, c.inside - 0.002);
+            EXPECT_LE(kept, c.inside + c.onBoundary + 0.002);
         }
     }
 }

@@ -12,6 +12,7 @@
 
 #include "EngineFixtures.h"
 #include "SliceRun.h"
+#include "TravelShapes.h"
 
 namespace {
 
@@ -199,6 +200,41 @@ TEST_F(PrintQuality, ExtrusionsStayInsideTheModelAndTheFirstLayerPrintsOnTheBed)
             }
         for (const std::string& c : r.parsed.startCommands) EXPECT_NE(c.rfind("M106 S", 0), 0u) << c;
         for (const std::string& c : first.commands) EXPECT_NE(c.rfind("M106 S", 0), 0u) << c;
+    }
+}
+
+// Sparse infill of every pattern lies inside each layer's section: on a sponge of cubes stood
+// on a corner (sharp notches on every layer, a different section at every height, as in real
+// models built of cubes) and on a cylinder lying on its side (a new width on every layer, the
+// pattern's grid meeting its straight edges on many heights).
+TEST_F(PrintQuality, SparseInfillOfEveryPatternStaysInsideEachLayersSection)
+{
+    auto lying = fixtures::cylinder(10, 40, 90);
+    for (zqmesh::Vector3& v : lying->m_vertices) v = zqmesh::Vector3(v.z - 20, v.y, 10 - v.x);
+    lying->generateNormal();
+    const std::pair<const char*, MeshPtr> shapes[] = {
+        {"sponge of 400 cubes on a corner", fixtures::onCorner(*fixtures::sponge(15, 2))},
+        {"cylinder 20 mm across lying on its side", lying},
+    };
+    using S = dezeduri::SliceSettings;
+    for (const auto& [name, mesh] : shapes) {
+        SCOPED_TRACE(name);
+        const check::Sections model(raw({mesh}));
+        for (int shape : {S::InfillLine, S::InfillTriangle, S::InfillHexagon, S::Infill3d}) {
+            SCOPED_TRACE(dezeduri::infillShapeName(shape));
+            auto s = measured();
+            s.infill.shape = shape;
+            s.infill.density = 0.2f;
+            const SliceOutcome r = slice({mesh}, s);
+            ASSERT_EQ(r.code, 0) << r.err;
+            double sparse = 0;
+            for (const check::Layer& L : r.parsed.layers)
+                for (const check::Move& m : L.moves)
+                    if (m.extrudes() && m.structure == "infill-sparse") sparse += m.length();
+            EXPECT_GT(sparse, 100.0);
+            for (const std::string& f : check::extrusionsOutside(r.parsed, model, check::Limits{}))
+                ADD_FAILURE() << f;
+        }
     }
 }
 
