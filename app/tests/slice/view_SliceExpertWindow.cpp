@@ -3,7 +3,8 @@
 // clicks and keys: "Expert Mode >" opens it, its page buttons show their
 // pages, a changed value shows its reset button which puts the value back,
 // "Save Configuration" outlives a restart, the slice button opens it directly
-// and its "Slice" leaves the preview file with the values shown.
+// and its "Slice" leaves the preview file with the values shown; an infill
+// pattern picked on the Infill page prints inside the part.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,8 +12,10 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QtEndian>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -81,6 +84,96 @@ QRect colourBox(const QImage& img, const QRect& r, QRgb colour)
             if ((img.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+// A binary STL of a cylinder 20 mm across and 40 mm long lying on its side along
+// x, its axis 9 mm up, cut flat 1 mm into it where it rests on the plate: that
+// flat is its largest flat face, so loading keeps it lying. Wound outward.
+void writeLyingCylinderStl(const QString& path)
+{
+    // The section's outline: the arc from the flat's right end round to its left end.
+    const double pi = M_PI, from = std::atan2(-9.0, std::sqrt(19.0)), to = std::atan2(-9.0, -std::sqrt(19.0)) + 2 * pi;
+    const int n = 90;
+    std::vector<std::array<float, 3>> v;
+    for (float x : {-20.0f, 20.0f})
+        for (int k = 0; k < n; ++k) {
+            const double a = from + (to - from) * k / (n - 1);
+            v.push_back({x, float(10 * std::cos(a)), float(std::max(0.0, 9 + 10 * std::sin(a)))});
+        }
+    v.push_back({-20, 0, 9});
+    v.push_back({20, 0, 9});
+    std::vector<std::array<int, 3>> f;
+    for (int k = 0; k < n; ++k) {
+        const int k1 = (k + 1) % n;
+        f.push_back({k, k1, n + k1});
+        f.push_back({k, n + k1, n + k});
+        f.push_back({2 * n, k1, k});
+        f.push_back({2 * n + 1, n + k, n + k1});
+    }
+    writeTrianglesStl(path, v, f);
+}
+
+// Sparse infill moves of a sliced file's G-code farther than `slack` outside the
+// lying cylinder's section at the middle of their layer: a band as long as the
+// cylinder and as wide as its circle at that height, placed where the outer
+// shells print its outline.
+QStringList sparseInfillOutsideLyingCylinder(const QByteArray& gcode, double slack, int& sparseMoves)
+{
+    struct Move {
+        double x0, y0, x1, y1, mid;
+    };
+    std::vector<Move> sparse;
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    double x = 0, y = 0, z = 0, e = 0, thickness = 0;
+    QString structure;
+    QTextStream in(gcode);
+    for (QString line; in.readLineInto(&line);) {
+        if (line.startsWith(";layer:"))
+            thickness = line.mid(7).toDouble();
+        else if (line.startsWith(";structure:"))
+            structure = line.mid(11);
+        if (!line.startsWith("G0 ") && !line.startsWith("G1 ") && !line.startsWith("G92 "))
+            continue;
+        double nx = x, ny = y, ne = e;
+        for (const QString& word : line.section(';', 0, 0).split(' ', Qt::SkipEmptyParts).mid(1)) {
+            const double value = word.mid(1).toDouble();
+            switch (word[0].toLatin1()) {
+            case 'X': nx = value; break;
+            case 'Y': ny = value; break;
+            case 'Z': z = value; break;
+            case 'E': ne = value; break;
+            }
+        }
+        if (line.startsWith("G92 ")) {
+            e = ne;
+            continue;
+        }
+        if (ne > e + 1e-9 && (nx != x || ny != y)) {
+            if (structure == "shell-outer") {
+                minX = std::min({minX, x, nx}), maxX = std::max({maxX, x, nx});
+                minY = std::min({minY, y, ny}), maxY = std::max({maxY, y, ny});
+            } else if (structure == "infill-sparse") {
+                sparse.push_back({x, y, nx, ny, z - thickness / 2});
+            }
+        }
+        x = nx, y = ny, e = ne;
+    }
+    sparseMoves = int(sparse.size());
+    QStringList outside;
+    const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+    for (const Move& m : sparse) {
+        const double h = m.mid - 9;
+        const double halfWidth = std::sqrt(std::max(0.0, 100 - h * h));
+        const int steps = std::max(1, int(std::hypot(m.x1 - m.x0, m.y1 - m.y0) / 0.1));
+        for (int k = 0; k <= steps; ++k) {
+            const double px = m.x0 + (m.x1 - m.x0) * k / steps, py = m.y0 + (m.y1 - m.y0) * k / steps;
+            if (std::fabs(px - cx) > 20 + slack || std::fabs(py - cy) > halfWidth + slack) {
+                outside << QStringLiteral("(%1, %2) to (%3, %4) at z %5").arg(m.x0).arg(m.y0).arg(m.x1).arg(m.y1).arg(m.mid);
+                break;
+            }
+        }
+    }
+    return outside;
 }
 
 class SliceExpertWindowTest : public ::testing::Test {
@@ -338,6 +431,63 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
     EXPECT_TRUE(sliced.startsWith("xgcode 1.0"));
     EXPECT_EQ(qFromLittleEndian<quint16>(sliced.constData() + 52), 231) << "right temperature";
     EXPECT_TRUE(sliceDialog(-1, 500).isEmpty()) << "the dialog closed";
+}
+
+
+TEST_F(SliceExpertWindowTest, ThreeDInfillPickedOnTheInfillPagePrintsInsideALyingCylinder)
+{
+    m_stl = m_root.filePath("lying cylinder.stl");
+    writeLyingCylinderStl(m_stl);
+    start();
+    clickSliceIcon();
+    const QRect simple = sliceDialog(-1);
+    ASSERT_TRUE(simple.isValid()) << output().toStdString();
+    QRect dlg = simple;
+    if (simple.height() != 600) {
+        const QRect mode = colourBox(settledShot(m_x), QRect(simple.left(), simple.center().y(), simple.width() / 2,
+                                                             simple.height() / 2), kModeBorder);
+        ASSERT_FALSE(mode.isEmpty()) << "no mode button";
+        click(mode.center());
+        dlg = sliceDialog(600);
+    }
+    ASSERT_EQ(dlg.height(), 600) << "the expert dialog";
+
+    // The Infill page (the fourth page button); its fourth white box is "Fill Pattern".
+    const QPoint infillPage(dlg.left() + 70, dlg.top() + 36 + 44 * 3 + 22);
+    click(infillPage);
+    const QImage page = shotUntil([&](const QImage& s) {
+        return (s.pixel(infillPage.x() - 70 + 1, infillPage.y()) & 0xffffff) == (kGreen & 0xffffff);
+    });
+    const QRect pageArea(dlg.left() + 150, dlg.top() + 36, 780, 520);
+    const auto boxes = whiteBoxes(page, QRect(pageArea.left(), dlg.top() + 36, pageArea.width(), 295));
+    ASSERT_GE(boxes.size(), 4u);
+    const QRect pattern = boxes[3];
+    // "3D Infill" is the list's last entry.
+    click(QPoint(pattern.left() + 100, pattern.center().y()));
+    ASSERT_TRUE(spinUntil([&] { return changedPixels(page, settledShot(m_x), pageArea) > 200; }, 30000))
+        << "the list opens";
+    key("End");
+    key("Return");
+    const QImage picked = shotUntil([&](const QImage& s) { return changedPixels(page, s, pattern) > 10; });
+    ASSERT_GT(changedPixels(page, picked, pattern), 10) << "another pattern shows";
+
+    const QRect slice = colourBox(picked, QRect(dlg.right() - 240, dlg.bottom() - 120, 240, 120), kGreen);
+    ASSERT_FALSE(slice.isEmpty()) << "no Slice button";
+    click(slice.center());
+    const QString preview = m_tmp + "/.Tessor Duvire/" + QStringLiteral("preview_%1.gx").arg(m_pid);
+    ASSERT_TRUE(spinUntil([&] { return QFile::exists(preview); }, 120000)) << output().toStdString();
+    QFile file(preview);
+    ASSERT_TRUE(spinUntil([&] { return file.size() > 1000; }));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray sliced = file.readAll();
+    ASSERT_TRUE(sliced.startsWith("xgcode 1.0"));
+    const QByteArray gcode = sliced.mid(int(qFromLittleEndian<quint32>(sliced.constData() + 24)));
+    EXPECT_TRUE(gcode.contains("\n;fill_pattern:3dInfill\n"));
+    int sparseMoves = 0;
+    const QStringList outside = sparseInfillOutsideLyingCylinder(gcode, 0.3, sparseMoves);
+    EXPECT_GT(sparseMoves, 1000);
+    EXPECT_TRUE(outside.isEmpty()) << outside.size() << " sparse infill moves leave the part, first "
+                                   << outside.value(0).toStdString();
 }
 
 }  // namespace
