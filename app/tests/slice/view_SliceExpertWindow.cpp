@@ -241,6 +241,21 @@ protected:
             ms);
         return r;
     }
+    // Clicks "Slice" at the bottom of the expert dialog's side column (shown in `shot`) and
+    // reads the preview file it leaves.
+    void sliceFromExpertDialog(const QImage& shot, const QRect& dlg, QByteArray& sliced)
+    {
+        const QRect slice = colourBox(shot, QRect(dlg.right() - 240, dlg.bottom() - 120, 240, 120), kGreen);
+        ASSERT_FALSE(slice.isEmpty()) << "no Slice button";
+        click(slice.center());
+        const QString preview = m_tmp + "/.Tessor Duvire/" + QStringLiteral("preview_%1.gx").arg(m_pid);
+        ASSERT_TRUE(spinUntil([&] { return QFile::exists(preview); }, 120000)) << output().toStdString();
+        QFile file(preview);
+        ASSERT_TRUE(spinUntil([&] { return file.size() > 1000; }));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        sliced = file.readAll();
+        ASSERT_TRUE(sliced.startsWith("xgcode 1.0"));
+    }
     // The pointer is parked in the screen's corner afterwards: the shots hold it too.
     void click(const QPoint& p)
     {
@@ -418,17 +433,9 @@ TEST_F(SliceExpertWindowTest, ExpertModePagesResetSaveRestartAndSlice)
               5)
         << "the saved value shows";
 
-    // "Slice" at the bottom of the side column: the preview file with the value shown.
-    const QRect slice = colourBox(reopened, QRect(again.right() - 240, again.bottom() - 120, 240, 120), kGreen);
-    ASSERT_FALSE(slice.isEmpty()) << "no Slice button";
-    click(slice.center());
-    const QString preview = m_tmp + "/.Tessor Duvire/" + QStringLiteral("preview_%1.gx").arg(m_pid);
-    ASSERT_TRUE(spinUntil([&] { return QFile::exists(preview); }, 120000)) << output().toStdString();
-    QFile file(preview);
-    ASSERT_TRUE(spinUntil([&] { return file.size() > 1000; }));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray sliced = file.readAll();
-    EXPECT_TRUE(sliced.startsWith("xgcode 1.0"));
+    // "Slice": the preview file with the value shown.
+    QByteArray sliced;
+    ASSERT_NO_FATAL_FAILURE(sliceFromExpertDialog(reopened, again, sliced));
     EXPECT_EQ(qFromLittleEndian<quint16>(sliced.constData() + 52), 231) << "right temperature";
     EXPECT_TRUE(sliceDialog(-1, 500).isEmpty()) << "the dialog closed";
 }
@@ -471,16 +478,8 @@ TEST_F(SliceExpertWindowTest, ThreeDInfillPickedOnTheInfillPagePrintsInsideALyin
     const QImage picked = shotUntil([&](const QImage& s) { return changedPixels(page, s, pattern) > 10; });
     ASSERT_GT(changedPixels(page, picked, pattern), 10) << "another pattern shows";
 
-    const QRect slice = colourBox(picked, QRect(dlg.right() - 240, dlg.bottom() - 120, 240, 120), kGreen);
-    ASSERT_FALSE(slice.isEmpty()) << "no Slice button";
-    click(slice.center());
-    const QString preview = m_tmp + "/.Tessor Duvire/" + QStringLiteral("preview_%1.gx").arg(m_pid);
-    ASSERT_TRUE(spinUntil([&] { return QFile::exists(preview); }, 120000)) << output().toStdString();
-    QFile file(preview);
-    ASSERT_TRUE(spinUntil([&] { return file.size() > 1000; }));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray sliced = file.readAll();
-    ASSERT_TRUE(sliced.startsWith("xgcode 1.0"));
+    QByteArray sliced;
+    ASSERT_NO_FATAL_FAILURE(sliceFromExpertDialog(picked, dlg, sliced));
     const QByteArray gcode = sliced.mid(int(qFromLittleEndian<quint32>(sliced.constData() + 24)));
     EXPECT_TRUE(gcode.contains("\n;fill_pattern:3dInfill\n"));
     int sparseMoves = 0;
