@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QProcess>
 #include <QRegularExpression>
@@ -301,6 +302,86 @@ TEST_F(MainWindowTest, FailedGcodeLoadStaysInModelEditing)
     EXPECT_TRUE(m_worker.settle());
     EXPECT_EQ(Singleton<UiStateMgr>::instance()->uiMode(), UiModeModel);
     EXPECT_EQ(window()->windowTitle(), "Tessor Duvire - untitled.kvx");
+}
+
+// A 20 mm cube as ASCII STL ("stl") or OBJ, with the corner (20, 20, 20) written as `far`.
+QByteArray textCube(const QString& ext, const QByteArray& far)
+{
+    const QByteArray corners[8] = {"0 0 0", "20 0 0", "20 20 0", "0 20 0", "0 0 20", "20 0 20", far, "0 20 20"};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5},
+                              {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}, {4, 5, 6}, {4, 6, 7}};
+    QByteArray text;
+    if (ext == "obj") {
+        for (const QByteArray& c : corners)
+            text += "v " + c + "\n";
+        for (const auto& f : faces)
+            text += "f " + QByteArray::number(f[0] + 1) + " " + QByteArray::number(f[1] + 1) + " " +
+                    QByteArray::number(f[2] + 1) + "\n";
+        return text;
+    }
+    text = "solid cube\n";
+    for (const auto& f : faces) {
+        text += "facet normal 0 0 0\nouter loop\n";
+        for (int k = 0; k < 3; ++k)
+            text += "vertex " + corners[f[k]] + "\n";
+        text += "endloop\nendfacet\n";
+    }
+    return text + "endsolid cube\n";
+}
+
+// A cube whose corner is written "nan" used to load as a cube with that corner moved to
+// 0: the file is refused, the box names the line and the word, and the plate keeps the
+// model it had, unchanged.
+TEST_F(MainWindowTest, MeshFileWithACoordinateThatIsNoNumberIsRefusedNamingTheLine)
+{
+    showWindow();
+    GraphMgr* graph = Singleton<GraphMgr>::instance();
+    ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(cube("kept.stl")));
+    ASSERT_TRUE(spinUntil([graph] { return graph->getModelCnt() == 1; }));
+    ASSERT_TRUE(m_worker.settle());
+    graph::ModelPtrs before;
+    graph->getModelList(before);
+    QVector3D low, high;
+    graph->getModelAabb(low, high, false);
+
+    struct Case {
+        const char* file;
+        QByteArray far;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"dented.stl", "20 20 nan", "'nan' is not a number"},
+        {"dented.obj", "20\t20\tinf", "'inf' is not a number"},
+        {"short.stl", "20 20", "a vertex needs three coordinates"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QDir(m_dir.path()).filePath(c.file);
+        const QString ext = QFileInfo(file).suffix();
+        const QByteArray text = textCube(ext, c.far);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(text), text.size());
+        out.close();
+        // The first line of the corner.
+        const QByteArray first = (ext == "obj" ? "v " : "vertex ") + c.far + "\n";
+        const int line = text.left(text.indexOf(first)).count('\n') + 1;
+
+        BoxAnswerer answers({{"", "OK"}});
+        ASSERT_TRUE(Singleton<LoadDlgMgr>::instance()->loadFile(QStringList{file}));
+        ASSERT_TRUE(spinUntil([&answers] { return !answers.boxes.isEmpty(); }));
+        EXPECT_TRUE(m_worker.settle());
+        // One box, the failure's: no question about errors of a model that loaded.
+        EXPECT_EQ(answers.boxes, QStringList{"Error|" + TextMgr::text(Tx617_LoadFileFailed) + " " + file +
+                                             ": line " + QString::number(line) + ": " + c.reason});
+        graph::ModelPtrs after;
+        graph->getModelList(after);
+        EXPECT_EQ(after, before);
+        QVector3D afterLow, afterHigh;
+        graph->getModelAabb(afterLow, afterHigh, false);
+        EXPECT_EQ(afterLow, low);
+        EXPECT_EQ(afterHigh, high);
+    }
 }
 
 // The executable, as a user starts it: with an STL named on the command line

@@ -4,8 +4,9 @@
 // edges whose two faces disagree in orientation), the pieces no orientation fits, whether
 // the result is closed and consistently oriented, and the time the repair took. The
 // libraries' log lines go to standard error. Exits
-// non-zero only when the input cannot be read (or no repair model can be built from it) or
-// the output cannot be written.
+// non-zero only when the input cannot be read (saying why when the reader does: a vertex
+// that is no number, say) or no repair model can be built from it, or the output cannot be
+// written.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "LoadError.h"
 #include "MeshLoader.h"
 #include "MeshUtils.h"
 #include "base/Mesh.h"
@@ -70,7 +72,8 @@ int main(int argc, char** argv)
     }
     std::shared_ptr<zqmesh::Mesh> mesh = zqmesh::MeshLoader::loadMesh(in, nullptr, nullptr);
     if (!mesh) {
-        std::fprintf(stderr, "cannot read %s\n", in.c_str());
+        const std::string why = zqmesh::lastLoadError();
+        std::fprintf(stderr, "cannot read %s%s%s\n", in.c_str(), why.empty() ? "" : ": ", why.c_str());
         return 1;
     }
     zqrepair::_s_mesh_data data;

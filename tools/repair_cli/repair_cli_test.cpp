@@ -150,6 +150,37 @@ TEST(RepairCli, FoldersAndFifosAreRefusedAtOnce)
     std::filesystem::remove_all(std::filesystem::path(folder).parent_path());
 }
 
+// A corner written "nan" used to be read as 0: the dented mesh was repaired and written as
+// sound. The input is refused, with the line and the word, and nothing is written.
+TEST(RepairCli, InputWithACoordinateThatIsNoNumberIsRefusedNamingTheLine)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"dented.stl",
+         "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 20 0 0\nvertex 20 20 nan\n"
+         "endloop\nendfacet\nendsolid t\n",
+         "line 6: 'nan' is not a number"},
+        {"dented.obj", "v 0 0 0\nv 20 0 0\nv 20 20 1e200\nf 1 2 3\n", "line 3: '1e200' is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = scratch(c.name), out = scratch("never.stl");
+        FILE* file = std::fopen(in.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(c.text, file);
+        ASSERT_EQ(std::fclose(file), 0);
+        const CliRun run = runCli(in + " " + out);
+        EXPECT_EQ(run.code, 1) << run.output;
+        const std::string said = "cannot read " + in + ": " + c.reason + "\n";
+        EXPECT_NE(run.output.find(said), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    std::filesystem::remove_all(std::filesystem::path(scratch(cases[0].name)).parent_path());
+}
+
 TEST(RepairCli, FailsOnUnreadableInputOrUnwritableOutput)
 {
     struct Case {

@@ -313,4 +313,44 @@ float Math::atof(const char* text)
     return negative ? -value : value;
 }
 
+Math::WordNumber Math::readWordNumber(const char* word, float& value)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(word);
+    if (*p == '+' || *p == '-')
+        ++p;
+    int digits = 0;
+    for (; isDigit(*p); ++p)
+        ++digits;
+    if (*p == '.')
+        for (++p; isDigit(*p); ++p)
+            ++digits;
+    if (digits == 0)
+        return WordNumber::NotANumber;
+
+    // As written, held at 1000 once far past either end of atof's range.
+    int exponent = 0;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        const bool negative = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (!isDigit(*p))
+            return WordNumber::NotANumber;
+        for (; isDigit(*p); ++p)
+            if (exponent < 1000)
+                exponent = exponent * 10 + (*p - '0');
+        if (negative)
+            exponent = -exponent;
+    }
+    if (*p != '\0')
+        return WordNumber::NotANumber;
+    if (exponent < -128 || exponent > 127)
+        return WordNumber::OutOfRange;
+    const float read = atof(word);
+    if (!std::isfinite(read))
+        return WordNumber::OutOfRange;
+    value = read;
+    return WordNumber::Number;
+}
+
 } // namespace zqmesh

@@ -65,6 +65,15 @@ public:
     // Locale-independent decimal reader for the text mesh and toolpath formats: blanks, sign,
     // digits, fraction, exponent; stops at the first character that does not fit.
     static float atof(const char* text);
+
+    enum class WordNumber { Number, NotANumber, OutOfRange };
+    // The whole zero-terminated `word` as one number, for the mesh readers, where a text atof
+    // reads as 0 would move a corner: an optional sign, digits with at most one '.' (at least
+    // one digit), then optionally 'e' or 'E', a sign and digits. `value` is set, to atof's
+    // reading so that numbers read exactly as before, only for a Number. OutOfRange where
+    // atof misreads a well-formed number: an exponent outside -128..127 (it keeps eight bits
+    // of it) or a value no float holds.
+    static WordNumber readWordNumber(const char* word, float& value);
 };
 
 } // namespace zqmesh

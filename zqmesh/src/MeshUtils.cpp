@@ -1,5 +1,7 @@
 #include "MeshUtils.h"
+#include "LoadError.h"
 #include "Log.h"
+#include "Math.h"
 
 #include <sys/stat.h>
 
@@ -191,6 +193,37 @@ bool MeshUtils::validPoints(const std::vector<Vector3>& points, const std::strin
             return false;
         }
     }
+    return true;
+}
+
+bool MeshUtils::readVertex(char* text, unsigned long line, Vector3& corner)
+{
+    float value[3];
+    char* p = text;
+    for (int k = 0; k < 3; ++k) {
+        while (isSpace(*p)) ++p;
+        if (!*p) {
+            // A corner short of a coordinate would shift every later corner.
+            refuseLoad("line %lu: a vertex needs three coordinates", line);
+            return false;
+        }
+        char* word = p;
+        while (*p && !isSpace(*p)) ++p;
+        const bool last = !*p;
+        *p = '\0';
+        const Math::WordNumber read = Math::readWordNumber(word, value[k]);
+        if (read != Math::WordNumber::Number) {
+            // Quoted in full up to a length that still fits one line of a message box.
+            const size_t shown = 40;
+            const size_t length = static_cast<size_t>(p - word);
+            refuseLoad("line %lu: '%.*s%s' is %s", line, static_cast<int>(shown), word,
+                       length > shown ? "..." : "",
+                       read == Math::WordNumber::OutOfRange ? "out of range" : "not a number");
+            return false;
+        }
+        if (!last) ++p;
+    }
+    corner = Vector3(value[0], value[1], value[2]);
     return true;
 }
 

@@ -64,6 +64,13 @@ public:
     // True when every point is valid; otherwise prints the first bad one.
     static bool validPoints(const std::vector<Vector3>& points, const std::string& path);
 
+    // The three coordinates of a text reader's vertex line: `text` is what follows the
+    // keyword, zero-terminated; words end at white space, and words after the third are
+    // ignored. Each word must be a whole number that fits a float: otherwise, or with fewer
+    // than three words, false with the reason refused (see LoadError.h) naming `line`.
+    // Writes a zero after each word read.
+    static bool readVertex(char* text, unsigned long line, Vector3& corner);
+
     // True for the six ASCII white-space characters; bytes of 0x80 and above never are.
     static bool isSpace(char c)
     {

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "LineReader.h"
-#include "Math.h"
 #include "MeshUtils.h"
 #include "Log.h"
 
@@ -165,19 +164,12 @@ void ObjParser::getStatCount(std::fstream& stream, int& lines, int& vertices, in
     stream.seekg(0, std::ios::beg);
 }
 
-void ObjParser::insertVertex(std::vector<Vector3>& vertices, char* text) const
+bool ObjParser::insertVertex(std::vector<Vector3>& vertices, char* text, unsigned long line) const
 {
-    const char* p = text;
-    while (isBlank(*p)) ++p;
-    float value[3];
-    for (int k = 0; k < 3; ++k) {
-        if (!*p) return;
-        value[k] = Math::atof(p);
-        // Only a space ends a number token.
-        while (*p && *p != ' ') ++p;
-        while (*p == ' ') ++p;
-    }
-    vertices.emplace_back(value[0], value[1], value[2]);
+    Vector3 corner;
+    if (!MeshUtils::readVertex(text, line, corner)) return false;
+    vertices.push_back(corner);
+    return true;
 }
 
 int ObjParser::insertIndex(std::vector<unsigned int>& indices, char* text,
@@ -249,11 +241,17 @@ int ObjParser::loadMesh(const std::string& path, Mesh& mesh, ProgressCallback pr
             return -1;
         }
         ++lineNo;
-        if (status == LineReader::TooLong || !atLeastThree(line)) continue;
-        if (line[1] == ' ') {
-            if (line[0] == 'v' || line[0] == 'V') {
-                insertVertex(mesh.m_vertices, line + 1);
-            } else if (line[0] == 'f' || line[0] == 'F') {
+        if (status == LineReader::TooLong) continue;
+        // "v " with nothing after it is a vertex line too, refused as short of coordinates.
+        if ((line[0] == 'v' || line[0] == 'V') && line[1] == ' ') {
+            if (!insertVertex(mesh.m_vertices, line + 1, lineNo)) {
+                stream.close();
+                return -1;
+            }
+        } else if (!atLeastThree(line)) {
+            continue;
+        } else if (line[1] == ' ') {
+            if (line[0] == 'f' || line[0] == 'F') {
                 const size_t offset = mesh.m_indices.size();
                 int added = insertIndex(mesh.m_indices, line + 1, mesh.m_vertices.size());
                 if (added == FaceDropped) {

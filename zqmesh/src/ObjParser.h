@@ -37,9 +37,10 @@ public:
     bool openStream(std::fstream& stream, const std::string& path, bool write);
     // Counting pass: lines, vertex lines and triangles; rewinds the stream afterwards.
     void getStatCount(std::fstream& stream, int& lines, int& vertices, int& faces) const;
-    // `text` is a "v" line from its second character on; appends a vertex when it holds
-    // three numbers.
-    void insertVertex(std::vector<Vector3>& vertices, char* text) const;
+    // `text` is a "v" line from its second character on, `line` its number. Appends a vertex
+    // when it holds three numbers (see MeshUtils::readVertex); false, refusing the file, when
+    // it does not.
+    bool insertVertex(std::vector<Vector3>& vertices, char* text, unsigned long line) const;
 
     // Result of insertIndex: the triangles appended, or a face that has to be dropped.
     enum { FaceDropped = -1 };

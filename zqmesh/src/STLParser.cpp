@@ -16,7 +16,6 @@
 #endif
 
 #include "LineReader.h"
-#include "Math.h"
 #include "MeshUtils.h"
 #include "Log.h"
 
@@ -127,6 +126,30 @@ bool keptMeshHasArea(const Mesh& mesh)
             spansArea(v[f[i]], v[f[i + 1]], v[f[i + 2]]))
             return true;
     return false;
+}
+
+enum class AsciiLine { Other, Vertex, EndSolid, Refused };
+
+// One line of an ASCII STL: a corner from a "vertex" line, or the refusal of the file (naming
+// `lineNo`) when that line lacks three numbers; "endsolid" followed by three more words ends
+// the mesh, where one with a name alone may be followed by another solid. Words end at white
+// space; the text ends at a zero byte as the C string would.
+AsciiLine readAsciiLine(char* line, const UpperCase& upper, unsigned long lineNo, Vector3& corner)
+{
+    char* p = line;
+    while (MeshUtils::isSpace(*p)) ++p;
+    const char* word = p;
+    while (*p && !MeshUtils::isSpace(*p)) ++p;
+    const size_t length = static_cast<size_t>(p - word);
+    if (upper.is(word, length, "VERTEX"))
+        return MeshUtils::readVertex(p, lineNo, corner) ? AsciiLine::Vertex : AsciiLine::Refused;
+    if (!upper.is(word, length, "ENDSOLID")) return AsciiLine::Other;
+    for (int words = 0; words < 3; ++words) {
+        while (MeshUtils::isSpace(*p)) ++p;
+        if (!*p) return AsciiLine::Other;
+        while (*p && !MeshUtils::isSpace(*p)) ++p;
+    }
+    return AsciiLine::EndSolid;
 }
 
 // Welds a corner whose key and hash are already known.
@@ -524,31 +547,23 @@ bool STLParser::asciiHasArea()
     const UpperCase upper;
     LineReader reader(m_fileStream);
     char* line;
-    size_t length;
     LineReader::Status status;
+    unsigned long lineNo = 0;
     Vector3 corners[3];
     int have = 0;
     uint64_t faces = 0;
     bool found = false;
-    while (!found && (status = reader.next(line, length)) != LineReader::End && status != LineReader::Error) {
+    bool refused = false;
+    while (!found && (status = reader.next(line)) != LineReader::End && status != LineReader::Error) {
+        ++lineNo;
         if (status == LineReader::TooLong) continue;
-        char* p = line;
-        char* const end = line + length;
-        char* words[4];
-        int n = 0;
-        while (n < 4) {
-            while (p < end && MeshUtils::isSpace(*p)) ++p;
-            if (p == end || *p == '\0') break;
-            words[n] = p;
-            while (p < end && *p != '\0' && !MeshUtils::isSpace(*p)) ++p;
-            const bool last = p == end || *p == '\0';
-            if (p < end) *p++ = '\0';
-            ++n;
-            if (last) break;
+        const AsciiLine read = readAsciiLine(line, upper, lineNo, corners[have]);
+        if (read == AsciiLine::Refused) {
+            refused = true;
+            break;
         }
-        if (n < 4 || !upper.is(words[0], std::strlen(words[0]), "VERTEX")) continue;
-        corners[have++] = Vector3(Math::atof(words[1]), Math::atof(words[2]), Math::atof(words[3]));
-        if (have == 3) {
+        if (read != AsciiLine::Vertex) continue;
+        if (++have == 3) {
             found = spansArea(corners[0], corners[1], corners[2]);
             have = 0;
             ++faces;
@@ -556,7 +571,7 @@ bool STLParser::asciiHasArea()
     }
     m_fileStream.clear();
     m_fileStream.seekg(0);
-    if (!found && faces > 0) logText("no face of the file spans an area\n");
+    if (!found && faces > 0 && !refused) logText("no face of the file spans an area\n");
     return found;
 }
 
@@ -586,38 +601,20 @@ int STLParser::loadAsciiMesh(Mesh& mesh, ProgressCallback progress)
     const UpperCase upper;
     LineReader reader(m_fileStream);
     char* line;
-    size_t length;
     LineReader::Status status;
-    while ((status = reader.next(line, length)) != LineReader::End && status != LineReader::Error) {
+    unsigned long lineNo = 0;
+    while ((status = reader.next(line)) != LineReader::End && status != LineReader::Error) {
+        ++lineNo;
         if (status == LineReader::TooLong) continue;
-
-        // Words end at white space; the text ends at a zero byte as the C string would.
-        char* p = line;
-        char* const end = line + length;
-        auto nextWord = [&p, end](char*& word, char*& wordEnd) {
-            while (p < end && MeshUtils::isSpace(*p)) ++p;
-            if (p == end || *p == '\0') return false;
-            word = p;
-            while (p < end && *p != '\0' && !MeshUtils::isSpace(*p)) ++p;
-            wordEnd = p;
-            return true;
-        };
-        // Only the first word matters unless the line has at least four.
-        char* words[4];
-        char* ends[4];
-        if (!nextWord(words[0], ends[0])) continue;
-        const size_t firstLength = static_cast<size_t>(ends[0] - words[0]);
-        const bool vertex = upper.is(words[0], firstLength, "VERTEX");
-        if (!vertex && !upper.is(words[0], firstLength, "ENDSOLID")) continue;
-        if (!nextWord(words[1], ends[1]) || !nextWord(words[2], ends[2]) ||
-            !nextWord(words[3], ends[3]))
-            continue;
-
-        if (!vertex) break;
-        // Each number is read from its own word only (an exponent must not reach into the
-        // next word).
-        for (int i = 1; i < 4; ++i) *ends[i] = '\0';
-        queue.push(Vector3(Math::atof(words[1]), Math::atof(words[2]), Math::atof(words[3])));
+        Vector3 corner;
+        const AsciiLine read = readAsciiLine(line, upper, lineNo, corner);
+        if (read == AsciiLine::Refused) {
+            mesh.clear();
+            return -1;
+        }
+        if (read == AsciiLine::EndSolid) break;
+        if (read != AsciiLine::Vertex) continue;
+        queue.push(corner);
         if (queue.full()) queue.weld(afterEach);
     }
     queue.weld(afterEach);

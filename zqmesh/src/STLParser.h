@@ -87,6 +87,7 @@ public:
     // stopping at the first that does: a file of flat faces alone (zeros, say)
     // is refused before any of it is kept, however long it is.
     bool binaryHasArea(uint64_t count);
+    // The same for the text form; false too when a vertex line it reads is refused.
     bool asciiHasArea();
     int writeAsciiMesh(const MeshList& meshes, ProgressCallback progress);
     int writeBinaryMesh(const MeshList& meshes, ProgressCallback progress);

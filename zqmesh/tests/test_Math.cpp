@@ -393,3 +393,46 @@ TEST(MathAtof, SinglePrecisionAccumulation)
     EXPECT_EQ(Math::atof("3.14"), 3.13999987f);
     EXPECT_EQ(Math::atof("9.87654321"), 9.87654209f);
 }
+
+// The mesh readers' whole-word check: a word is taken only when all of it is one number that
+// atof reads faithfully, and then with atof's own value.
+TEST(MathReadWordNumber, Table)
+{
+    using R = Math::WordNumber;
+    struct Case {
+        const char* word;
+        R result;
+    } cases[] = {
+        {"-12.5e2", R::Number},  {"+.5", R::Number},      {"1.", R::Number},
+        {"0", R::Number},        {"-0", R::Number},       {"2E-1", R::Number},
+        {"1e+3", R::Number},     {"9.87654321", R::Number},
+        {"", R::NotANumber},     {"+", R::NotANumber},    {".", R::NotANumber},
+        {"-.e1", R::NotANumber}, {"1e", R::NotANumber},   {"1e+", R::NotANumber},
+        {"e5", R::NotANumber},   {"1.5.3", R::NotANumber}, {"1e2.5", R::NotANumber},
+        {"+-5", R::NotANumber},  {"0x1A", R::NotANumber}, {"nan", R::NotANumber},
+        {"inf", R::NotANumber},  {"-infinity", R::NotANumber}, {"1 ", R::NotANumber},
+        {" 1", R::NotANumber},   {"3.14abc", R::NotANumber},
+        // atof keeps the exponent's low eight bits: -128..127 read as written, beyond that
+        // they wrap (1e-250 read as 1e6, 5e-256 as 5).
+        {"1e-128", R::Number},   {"0e127", R::Number},    {"1e-129", R::OutOfRange},
+        {"0e128", R::OutOfRange}, {"1e-250", R::OutOfRange}, {"5e-256", R::OutOfRange},
+        {"1e99999999999999999999", R::OutOfRange},
+        // In range of the exponent but past any float, by the exponent or by the digits alone.
+        {"3.4e38", R::Number},   {"3.5e38", R::OutOfRange}, {"1e39", R::OutOfRange},
+        {"-1e39", R::OutOfRange}, {"0.01e41", R::OutOfRange},
+        {"1000000000000000000000000000000000000000", R::OutOfRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.word << '"');
+        const size_t n = std::strlen(c.word) + 1;
+        std::unique_ptr<char[]> buf(new char[n]);
+        std::memcpy(buf.get(), c.word, n);
+        float value = 42.0f;
+        EXPECT_EQ(Math::readWordNumber(buf.get(), value), c.result);
+        if (c.result == R::Number) {
+            EXPECT_EQ(value, Math::atof(c.word));
+        } else {
+            EXPECT_EQ(value, 42.0f) << "left as it was";
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "FileSizeLimit.h"
+#include "LoadError.h"
+#include "Math.h"
 #include "MeshLoader.h"
 #include "MeshTestUtil.h"
 #include "MeshUtils.h"
@@ -304,7 +307,8 @@ std::string triangleFile(const std::string& ext, float x, const std::string& tex
 TEST_F(MeshLoaderTest, CoordinatesThatAreNoNumbersOrBeyondAKilometreAreRefused)
 {
     // Random bytes read as a binary STL give floats up to 3e38, infinities and NaN; a box
-    // over them is infinite, and the geometry code overflows far sooner.
+    // over them is infinite, and the geometry code overflows far sooner. (Text that no float
+    // holds is refused earlier, naming its line: see the test below.)
     struct Case {
         const char* ext;
         float x;
@@ -314,8 +318,8 @@ TEST_F(MeshLoaderTest, CoordinatesThatAreNoNumbersOrBeyondAKilometreAreRefused)
         {"stl", NAN, "", false},         {"stl", INFINITY, "", false},  {"stl", -INFINITY, "", false},
         {"stl", 3e38f, "", false},       {"stl", -2e6f, "", false},     {"stl", 999999.0f, "", true},
         {"zqm", NAN, "", false},         {"zqm", INFINITY, "", false},  {"zqm", 3e38f, "", false},
-        {"zqm", -999999.0f, "", true},   {"astl", 0, "1e39", false},    {"astl", 0, "-2e6", false},
-        {"astl", 0, "999999", true},     {"obj", 0, "1e39", false},     {"obj", 0, "3e38", false},
+        {"zqm", -999999.0f, "", true},   {"astl", 0, "3e38", false},    {"astl", 0, "-2e6", false},
+        {"astl", 0, "999999", true},     {"obj", 0, "-2e6", false},     {"obj", 0, "3e38", false},
         {"obj", 0, "-999999", true},
     };
     for (const Case& c : cases) {
@@ -328,6 +332,113 @@ TEST_F(MeshLoaderTest, CoordinatesThatAreNoNumbersOrBeyondAKilometreAreRefused)
         EXPECT_EQ(mesh != nullptr, c.loads) << out;
         if (!c.loads) {
             EXPECT_NE(out.find("Invalid coordinates in (" + file + ")"), std::string::npos) << out;
+        }
+    }
+}
+
+// One triangle as ASCII STL ("stl") or OBJ: corners (0,0,0), (1,0,0) and a third whose line
+// carries `third` as written after the keyword; `before` goes ahead of the corners (after the
+// "facet" line, by which the STL reader tells text from binary).
+std::string textTriangle(const std::string& ext, const std::string& third,
+                         const std::string& before = "")
+{
+    if (ext == "stl")
+        return "solid t\nfacet normal 0 0 1\n" + before +
+               "outer loop\nvertex 0 0 0\nvertex 1 0 0\nvertex " + third +
+               "\nendloop\nendfacet\nendsolid t\n";
+    return before + "v 0 0 0\nv 1 0 0\nv " + third + "\nf 1 2 3\n";
+}
+
+// The line of the third corner in textTriangle's file without `before`.
+int thirdCornerLine(const std::string& ext)
+{
+    return ext == "stl" ? 6 : 3;
+}
+
+// Blank, carriage-return and overlong lines ahead of the triangle: each counts as a line.
+const std::string kThreeOddLines = "\n \r\n" + std::string(2000, 'x') + "\n";
+
+TEST_F(MeshLoaderTest, CoordinateThatIsNoFiniteFloatRefusesTheFileNamingItsLine)
+{
+    struct Case {
+        const char* third;
+        const char* reason; // after "line <n>: "
+        bool oddLinesFirst;
+    } cases[] = {
+        {"20 20 nan", "'nan' is not a number", false},
+        {"inf 1 0", "'inf' is not a number", false},
+        {"-inf 1 0", "'-inf' is not a number", false},
+        {"abc 1 0", "'abc' is not a number", false},
+        {"3.14abc 1 0", "'3.14abc' is not a number", false},
+        {"1 0 0x10", "'0x10' is not a number", false},
+        {"1,5 1 0", "'1,5' is not a number", false},
+        {"1e 1 0", "'1e' is not a number", false},
+        {". 1 0", "'.' is not a number", false},
+        {"- 1 0", "'-' is not a number", false},
+        {"1 nan 0", "'nan' is not a number", true},
+        // A long word is cut: the reason stays one line of a message box.
+        {"1 0 0123456789012345678901234567890123456789x",
+         "'0123456789012345678901234567890123456789...' is not a number", false},
+        // Wider than a float, or an exponent the number reader would wrap (to -56, +56 and 0).
+        {"1e39 1 0", "'1e39' is out of range", false},
+        {"1e200 1 0", "'1e200' is out of range", false},
+        {"1e-200 1 0", "'1e-200' is out of range", false},
+        {"5e-256 1 0", "'5e-256' is out of range", false},
+        // A corner short of a coordinate would shift every later corner.
+        {"1 0", "a vertex needs three coordinates", false},
+        {"", "a vertex needs three coordinates", false},
+        {"1\t0", "a vertex needs three coordinates", true},
+    };
+    for (const std::string ext : {"stl", "obj"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(ext + " '" + c.third + "'");
+            const std::string before = c.oddLinesFirst ? kThreeOddLines : "";
+            const std::string file = write("t." + ext, textTriangle(ext, c.third, before));
+            const int line = thirdCornerLine(ext) + (c.oddLinesFirst ? 3 : 0);
+            const std::string reason = "line " + std::to_string(line) + ": " + c.reason;
+            resetLoadError();
+            captureLog();
+            const bool loaded = MeshLoader::loadMesh(file, nullptr, nullptr) != nullptr;
+            const std::string out = capturedLog();
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(out.find(reason + "\n"), std::string::npos) << out;
+            // Kept for the window and the tools to show.
+            EXPECT_EQ(lastLoadError(), reason);
+        }
+    }
+}
+
+// Numbers that read before the check read the very same floats: the check looks at the whole
+// word, the value is still the number reader's own (single-precision digits, so "9.87654321"
+// is 9.87654209).
+TEST_F(MeshLoaderTest, CoordinatesThatAreNumbersReadAsTheNumberReaderReadsThem)
+{
+    struct Case {
+        const char* third;
+        std::array<const char*, 3> numbers;
+    } cases[] = {
+        {"-12.5e2 1 0", {"-12.5e2", "1", "0"}},
+        {"+.5 +1. -0", {"+.5", "+1.", "-0"}},
+        {"1e-3 2E-1 1e+2", {"1e-3", "2E-1", "1e+2"}},
+        {"9.87654321 0.1 999999", {"9.87654321", "0.1", "999999"}},
+        {"1e-50 1 1e-128", {"1e-50", "1", "1e-128"}},
+        {" \t7 \t 1\t0 \r", {"7", "1", "0"}},
+        {"1\t2\t3", {"1", "2", "3"}},
+        {"4 5 6 junk 1e", {"4", "5", "6"}},
+    };
+    for (const std::string ext : {"stl", "obj"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(ext + " '" + c.third + "'");
+            const std::string file = write("t." + ext, textTriangle(ext, c.third));
+            captureLog();
+            const std::shared_ptr<Mesh> mesh = MeshLoader::loadMesh(file, nullptr, nullptr);
+            const std::string out = capturedLog();
+            ASSERT_NE(mesh, nullptr) << out;
+            ASSERT_EQ(mesh->m_vertices.size(), 3u);
+            const Vector3& v = mesh->m_vertices[2];
+            EXPECT_EQ((std::array<float, 3>{v.x, v.y, v.z}),
+                      (std::array<float, 3>{Math::atof(c.numbers[0]), Math::atof(c.numbers[1]),
+                                            Math::atof(c.numbers[2])}));
         }
     }
 }

@@ -94,15 +94,13 @@ TEST_F(ObjParserTest, VertexLines)
         {"v 1 2 3 4", true, {1, 2, 3}},
         {"v  -1.5e1   2.25 +3", true, {-15, 2.25f, 3}},
         {"v 1 2 3\r", true, {1, 2, 3}},
-        {"v 1 2", false, {}},
-        {"v 1\t2\t3", false, {}},
+        {"v 1\t2\t3", true, {1, 2, 3}},
         {"v\t1 2 3", false, {}},
         {"  v 1 2 3", false, {}},
         {"\tv 1 2 3", false, {}},
         {"vn 0 0 1", false, {}},
         {"vt 0.5 0.5", false, {}},
         {"# v 1 2 3", false, {}},
-        {"v ", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -333,11 +333,6 @@ TEST_F(STLParserTest, AsciiLinesAreReadWordByWord)
         {"tabs, case and extra words",
          "solid\nfacet\n\tVERTEX 1 2 3 junk\n  Vertex\t4 5 6\nvertex 7 8 10\n",
          {{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}},
-        {"short vertex line ignored", "solid\nfacet\nvertex 1 2\nvertex 1 2 3\nvertex 4 5 6\n"
-                                      "vertex 7 8 10\n",
-         {{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}},
-        {"exponent stays in its word", "solid\nfacet\nvertex 1e 5 2\nvertex 0 0 0\nvertex 3 3 3\n",
-         {{1, 5, 2}, {0, 0, 0}, {3, 3, 3}}},
         {"endsolid with a name goes on", "solid\nfacet\nvertex 1 0 0\nendsolid a\nsolid b\n"
                                          "vertex 0 1 0\nvertex 0 0 1\n",
          {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
@@ -348,7 +343,7 @@ TEST_F(STLParserTest, AsciiLinesAreReadWordByWord)
         {"1023 bytes kept, 1024 ignored", "solid\nfacet\n" + pad1024 + "\nvertex 1 0 0\n" +
                                               pad1023 + "\nvertex 0 0 1",
          {{1, 0, 0}, {4, 4, 4}, {0, 0, 1}}},
-        {"text ends at a zero byte", "solid\nfacet\nvertex 1 1 1\nvertex 2 2\0 2\n"
+        {"text ends at a zero byte", "solid\nfacet\nvertex 1 1 1\n\0vertex 9 9 9\n"
                                      "vertex 2 2 2\nvertex 3 3 4\n"s,
          {{1, 1, 1}, {2, 2, 2}, {3, 3, 4}}},
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "LoadError.h"
 #include "ReplaceFile.h"
 #include "back/core/ConfigMgr.h"
 #include "back/profile/DataMgr.h"
@@ -86,13 +87,16 @@ void GraphMgr::emitEdited()
 
 // ---- worker side -----------------------------------------------------------
 
-int GraphMgr::loadModel(const QString& path, Progress callback, void* user)
+int GraphMgr::loadModel(const QString& path, Progress callback, void* user, QString* reason)
 {
     graph::ModelPtrs models;
     bool hasError = false;
+    zqmesh::resetLoadError();
     const int ret = m_model->loadModel(models, hasError, path, callback, user);
     if (ret == 0)
         emit _modelLoaded(models);
+    else if (reason)
+        *reason = QString::fromStdString(zqmesh::lastLoadError());
     return ret;
 }
 

@@ -55,8 +55,10 @@ public:
 
     typedef void (*Progress)(int, void*);
 
-    // Worker side: 0 success, 2 out of memory, any other value failure.
-    int loadModel(const QString& path, Progress callback, void* user);
+    // Worker side: 0 success, 2 out of memory, any other value failure. On failure
+    // reason (optional) gets why the file's reader refused it ("line 12: 'nan' is not a
+    // number"), empty when the reader gave no reason.
+    int loadModel(const QString& path, Progress callback, void* user, QString* reason = nullptr);
     int loadProj(const QString& path, Progress callback, void* user);
     // A G-code, ".gx" or X3G file as the preview model, shown under name.
     int loadGcode(const QString& path, const QString& name, const graph::GTimeParam& timeParam,

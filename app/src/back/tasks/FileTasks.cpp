@@ -52,11 +52,13 @@ void TaskLoadFile::updateCall(int percent, void* task)
     emit self->updated(TaskStatus{percent, TextMgr::text(Tx173_LoadingFile) + " " + name});
 }
 
-bool TaskLoadFile::checkRet(int result)
+bool TaskLoadFile::checkRet(int result, const QString& reason)
 {
     if (result == 0)
         return true;
     QString message = TextMgr::text(Tx617_LoadFileFailed) + " " + m_files.value(m_current);
+    if (!reason.isEmpty())
+        message += ": " + reason;
     if (result == 2)
         message += "\n" + TextMgr::text(Tx642_OutOfMemoryYou);
     emit errored(TaskError{5, message});
@@ -74,12 +76,15 @@ void TaskLoadFile::run()
         updateCall(-1, this);
         const QString suffix = lowerSuffix(file);
         bool loaded = false;
-        if (proj.contains(suffix))
+        if (proj.contains(suffix)) {
             loaded = checkRet(graph->loadProj(file, updateCall, this));
-        else if (model.contains(suffix))
-            loaded = checkRet(graph->loadModel(file, updateCall, this));
-        else if (gcode.contains(suffix))
+        } else if (model.contains(suffix)) {
+            QString reason;
+            const int result = graph->loadModel(file, updateCall, this, &reason);
+            loaded = checkRet(result, reason);
+        } else if (gcode.contains(suffix)) {
             loaded = checkRet(graph->loadGcode(file, m_displayNames.value(m_current), m_timeParam, updateCall, this));
+        }
         emit fileDone(file, loaded);
     }
 }

@@ -31,7 +31,9 @@ public:
     void run() override;
 
     static void updateCall(int percent, void* task);
-    bool checkRet(int result);
+    // "Load file failed" and the file for a result other than 0, followed by the reader's
+    // reason when there is one.
+    bool checkRet(int result, const QString& reason = QString());
 
 signals:
     // Worker thread, after each file: whether it was loaded.

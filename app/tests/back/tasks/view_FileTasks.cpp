@@ -98,10 +98,19 @@ TEST_F(FileTaskTest, FailedLoadsReportCodeFiveWithTheLastFailedFile)
     const QString missing = path("y.obj");
     const QString gcode = path("slice.gcode");
     const QString good = cube("good.stl");
+    const QString dented = path("dented.obj");
+    QFile text(dented);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("v 0 0 0\nv 20 0 0\nv 20 20 nan\nf 1 2 3\n");
+    text.close();
     const Case cases[] = {
         {"missing model", {missing}, "errored 5 Load file failed " + missing, 0},
         {"missing G-code", {gcode}, "errored 5 Load file failed " + gcode, 0},
         {"two failures, one good", {missing, good, gcode}, "errored 5 Load file failed " + gcode, 1},
+        // The reader's reason follows the name; a later failure of no reason has none.
+        {"coordinate no number", {dented},
+         "errored 5 Load file failed " + dented + ": line 3: 'nan' is not a number", 0},
+        {"no number, then missing", {dented, missing}, "errored 5 Load file failed " + missing, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
