@@ -253,12 +253,23 @@ void Math::split(std::vector<Vector2>& points, const Vector2& from, const Vector
     }
 }
 
-float Math::atof(const char* text)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (isBlank(*p))
-        ++p;
+namespace {
 
+// A number as atof reads it, from its first byte (the blanks before it skipped): the value,
+// the byte after it, whether it had a digit before its exponent, and its exponent as written
+// (held at 1000 once past either end of atof's) with whether digits followed the 'e'. One
+// scan serves atof and the whole-word check of the mesh readers.
+struct ScannedNumber {
+    float value = 0.0f;
+    const unsigned char* end = nullptr;
+    bool digits = false;
+    bool exponentDigits = true;
+    int writtenExponent = 0;
+};
+
+inline __attribute__((always_inline)) ScannedNumber scanNumber(const unsigned char* p)
+{
+    ScannedNumber n;
     bool negative = false;
     if (*p == '+' || *p == '-') {
         negative = *p == '-';
@@ -268,6 +279,7 @@ float Math::atof(const char* text)
     float value = 0.0f;
     while (isDigit(*p)) {
         value = value * 10.0f + static_cast<float>(*p - '0');
+        n.digits = true;
         ++p;
     }
 
@@ -277,6 +289,7 @@ float Math::atof(const char* text)
         while (isDigit(*p)) {
             value += static_cast<float>(*p - '0') * f;
             f *= 0.1f;
+            n.digits = true;
             ++p;
         }
     }
@@ -293,11 +306,16 @@ float Math::atof(const char* text)
             expNegative = *p == '-';
             ++p;
         }
+        n.exponentDigits = isDigit(*p);
         unsigned int e = 0;
+        int written = 0;
         while (isDigit(*p)) {
             e = e * 10u + static_cast<unsigned int>(*p - '0');
+            if (written < 1000)
+                written = written * 10 + (*p - '0');
             ++p;
         }
+        n.writtenExponent = expNegative ? -written : written;
         if (expNegative)
             e = 0u - e;
         int exponent = static_cast<int>(e & 0xFFu);
@@ -310,46 +328,30 @@ float Math::atof(const char* text)
             value *= 0.1f;
     }
 
-    return negative ? -value : value;
+    n.value = negative ? -value : value;
+    n.end = p;
+    return n;
+}
+
+} // namespace
+
+float Math::atof(const char* text)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (isBlank(*p))
+        ++p;
+    return scanNumber(p).value;
 }
 
 Math::WordNumber Math::readWordNumber(const char* word, float& value)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(word);
-    if (*p == '+' || *p == '-')
-        ++p;
-    int digits = 0;
-    for (; isDigit(*p); ++p)
-        ++digits;
-    if (*p == '.')
-        for (++p; isDigit(*p); ++p)
-            ++digits;
-    if (digits == 0)
+    const ScannedNumber n = scanNumber(reinterpret_cast<const unsigned char*>(word));
+    if (!n.digits || !n.exponentDigits || *n.end != '\0')
         return WordNumber::NotANumber;
-
-    // As written, held at 1000 once far past either end of atof's range.
-    int exponent = 0;
-    if (*p == 'e' || *p == 'E') {
-        ++p;
-        const bool negative = *p == '-';
-        if (*p == '+' || *p == '-')
-            ++p;
-        if (!isDigit(*p))
-            return WordNumber::NotANumber;
-        for (; isDigit(*p); ++p)
-            if (exponent < 1000)
-                exponent = exponent * 10 + (*p - '0');
-        if (negative)
-            exponent = -exponent;
-    }
-    if (*p != '\0')
-        return WordNumber::NotANumber;
-    if (exponent < -128 || exponent > 127)
+    // atof keeps eight bits of the exponent: beyond them it would misread the number.
+    if (n.writtenExponent < -128 || n.writtenExponent > 127 || !std::isfinite(n.value))
         return WordNumber::OutOfRange;
-    const float read = atof(word);
-    if (!std::isfinite(read))
-        return WordNumber::OutOfRange;
-    value = read;
+    value = n.value;
     return WordNumber::Number;
 }
 
