@@ -115,6 +115,12 @@ void PrinterSim::release_holds()
     hold_cv_.notify_all();
 }
 
+void PrinterSim::rearm_holds()
+{
+    std::lock_guard<std::mutex> lock(hold_mutex_);
+    released_ = false;
+}
+
 void PrinterSim::stop()
 {
     release_holds();
@@ -586,12 +592,16 @@ bool PrinterSim::handle_line(Conn& conn, const std::string& raw)
     } else if (code == "M114") {
         body = fmt("X:%.2f Y:%.2f Z:%.2f A:0 B:0\r\nok\r\n", pos_[0], pos_[1], pos_[2]);
     } else if (code == "M119") {
-        std::string move = status_ == "BUILDING_FROM_SD" ? "MOVING"
-                           : status_ == "PAUSED"         ? "PAUSED"
-                                                         : "READY";
+        // A paused print is still a print from the card: the machine status stays
+        // BUILDING_FROM_SD and the move mode says PAUSED.
+        const bool paused = status_ == "PAUSED";
+        const std::string machine = paused ? "BUILDING_FROM_SD" : status_;
+        const std::string move = paused                          ? "PAUSED"
+                                 : status_ == "BUILDING_FROM_SD" ? "MOVING"
+                                                                 : "READY";
         body = fmt("Endstop: X-max:%d Y-max:%d Z-min:%d\r\n", pos_[0] == 0, pos_[1] == 0,
                    pos_[2] == 0) +
-               "MachineStatus: " + status_ + "\r\nMoveMode: " + move + "\r\n" +
+               "MachineStatus: " + machine + "\r\nMoveMode: " + move + "\r\n" +
                fmt("Status: S:%d L:0 J:0 F:0\r\nLED: %d\r\n", status_ == "READY" ? 0 : 1, led_) +
                "CurrentFile: " + printing_ + "\r\nok\r\n";
     } else if (code == "M105") {

@@ -89,13 +89,17 @@ public:
 
     PrinterConfig config() const;
     void set_config(const PrinterConfig& config);
-    std::string status() const;       // "READY", "BUILDING_FROM_SD", "PAUSED"
+    // The simulator's own state: "READY", "BUILDING_FROM_SD" or "PAUSED". The status
+    // query reports a paused print as BUILDING_FROM_SD with the move mode PAUSED.
+    std::string status() const;
     std::string current_file() const;
     // Highest number of uploads in progress at the same time.
     int max_parallel_uploads() const;
     int connections() const;
     // Lets every withheld answer (Fault::Hold) go, and those still to come.
     void release_holds();
+    // Withholds the answers of Fault::Hold again, until the next release_holds().
+    void rearm_holds();
     // Connections that have ended, by either side: a test waits for the end of one
     // the simulator closed before the client makes its next move.
     int ended_connections() const;

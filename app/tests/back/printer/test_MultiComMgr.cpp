@@ -11,6 +11,7 @@
 
 #include "back/printer/ComConnection.h"
 #include "back/printer/ComStartPrint.h"
+#include "back/printer/PrinterVerbs.h"
 #include "ComTestKit.h"
 #include "FakeUsb.h"
 #include "back/base/PathMgr.h"
@@ -147,6 +148,32 @@ TEST(MultiComMgrTest, OpenReadsThePrinterThenPollsAndCloses)
     // The printer was let go: another client may take it.
     const auto lines = p.sim.lines();
     EXPECT_EQ(lines.front(), "~M601 S1\r\n");
+}
+
+// A print through pause, resume and abort: each state reaches the record as
+// the printer reports it, the paused one included.
+TEST(MultiComMgrTest, PrintPausedResumedAndAbortedReachesTheRecordState)
+{
+    sim::PrinterConfig cfg = ownMachine("states");
+    cfg.print_rate = 10;  // bytes a second: the print outlasts the test
+    SimPrinter p(cfg);
+    ASSERT_TRUE(p.started);
+    p.sim.put_file("0:/user/long.gx", std::string(100000, ';'));
+    Recorder rec;
+    const int id = openReady(p, rec);
+    const auto reaches = [id](int state) {
+        return waitUntil([id, state]() { return registry()->dat(id).status.state == state; });
+    };
+    ASSERT_TRUE(printer::startPrint(id, "0:/user/long.gx"));
+    ASSERT_TRUE(reaches(MachinePrinting));
+    EXPECT_EQ(registry()->dat(id).status.currentFile, "0:/user/long.gx");
+    ASSERT_TRUE(printer::pause(id));
+    EXPECT_TRUE(reaches(MachinePaused));
+    ASSERT_TRUE(printer::resume(id));
+    EXPECT_TRUE(reaches(MachinePrinting));
+    ASSERT_TRUE(printer::cancel(id));
+    EXPECT_TRUE(reaches(MachineIdle));
+    closeAndWait(id, rec);
 }
 
 TEST(MultiComMgrTest, IdsAreNeverGivenOutTwice)
