@@ -181,6 +181,13 @@ int Com::start_print(const std::string& source, const std::string& destination,
         return rc;
     if (progress)
         progress(100, 0.0f, user);
+    // A cancel that came after the last piece (while the file was being closed, or
+    // from the progress report itself) still stops the start: the file is stored,
+    // nothing prints.
+    if (cancel_.load()) {
+        logf("start_print: be canceled before the start");
+        return COM_CANCELED;
+    }
     return start_remote_print(destination, timeout);
 }
 

@@ -400,6 +400,36 @@ TEST_F(Tcp, CancelledUploadClosesTheFileAndReturns15)
     }
 }
 
+TEST_F(Tcp, CancelWhileTheFileIsClosedStoresItAndStartsNothing)
+{
+    for (const char* proto : {"2.0", "1.0"}) {
+        SCOPED_TRACE(proto);
+        start(proto);
+        ASSERT_EQ(printer_->connect(1000, true, false), 0);
+        // Every piece is out; the printer holds its answer to the closing line
+        // until the cancel has come.
+        sim_->add_fault("M29", {sim::Fault::Hold, "", 20000});
+        std::string src = make_file(3 * 4096 + 10);
+        std::thread canceller([&] {
+            waitFor([&] {
+                for (const std::string& l : sim_->lines())
+                    if (l == "~M29\r\n")
+                        return true;
+                return false;
+            });
+            printer_->abort_start_print();
+            sim_->release_holds();
+        });
+        EXPECT_EQ(printer_->start_print(src, "late.gx", nullptr, nullptr, "", 3000), 15);
+        canceller.join();
+        EXPECT_TRUE(sim_->files()["late.gx"] == contents(src));
+        for (const std::string& l : sim_->lines())
+            EXPECT_NE(l.rfind("~M23", 0), 0u) << l;
+        EXPECT_EQ(sim_->status(), "READY");
+        EXPECT_EQ(printer_->stop_fan(1000), 0);
+    }
+}
+
 TEST_F(Tcp, OutOfSpaceReturns16WithoutData)
 {
     sim::PrinterConfig cfg;
