@@ -424,11 +424,25 @@ void MMachineItem::onSendPrecentChanged(int id, int precent, float)
     repaint();
 }
 
-void MMachineItem::onSendGcodeDone(int id, ComRet)
+void MMachineItem::onSendGcodeDone(int id, ComRet ret)
 {
     if (id != m_id)
         return;
     m_sending = false;
+    m_lastSendStarted = ret.code == 0;
+    if (m_stopPending) {
+        m_stopPending = false;
+        // The cancel came after the start command had gone out.
+        if (ret.code == 0)
+            printer::cancel(m_id);
+        // Back to how a row whose upload has ended looks until its table's
+        // send is over.
+        setMacEnabled(true);
+        if (!m_enabledFlag) {
+            m_detailsBtn->setEnabled(false);
+            m_check->setEnabled(false);
+        }
+    }
     progressBarStyleChanged(false);
     const int percent = registry()->dat(m_id).printInfo.percent;
     m_percentLabel->setText(QStringLiteral("%1%").arg(percent));
@@ -491,13 +505,31 @@ void MMachineItem::onCtrlPrint()
         } else if (s == MachineSending) {
             const int answer = MsgBox::question(this, TextMgr::text(Tx16_Information),
                                                 TextMgr::text(Tx583_PrintingFileIsSending));
-            if (loop.alive() && answer == QMessageBox::Yes) {
-                registry()->abortStartPrint(m_id);
-                setMacEnabled(false);
-                m_userAborted = 1;
-            }
+            if (loop.alive() && answer == QMessageBox::Yes)
+                stopSend();
         }
     }
+}
+
+// The question stays open as long as the user likes while the upload goes on:
+// the answer acts on where the printer is when it comes, not when it was asked.
+void MMachineItem::stopSend()
+{
+    if (m_sending) {
+        // The upload's end has not been reported yet: it is cancelled, and a
+        // print it started before the cancel reached it is cancelled when its
+        // end is reported. The row waits for that end.
+        registry()->abortStartPrint(m_id);
+        m_stopPending = true;
+        m_userAborted = 1;
+        setMacEnabled(false);
+        return;
+    }
+    // The upload is over: what it started is a running print now.
+    const int s = registry()->dat(m_id).status.state;
+    if (s == MachinePaused || s == MachinePreheating || s == MachinePrinting ||
+        (s == MachineSending && m_lastSendStarted))
+        printer::cancel(m_id);
 }
 
 void MMachineItem::sendGcodeStatus(int kind)

@@ -103,6 +103,8 @@ private:
     void progressBarStyleChanged(bool sending);
     void showCurrentMark(bool current);
     bool detailsAllowed() const;
+    // Yes to the question over a row that is sending a file.
+    void stopSend();
     // Counts the row's own modal loops; the last to end carries out a
     // release that came meanwhile.
     class NestedLoop;
@@ -130,6 +132,10 @@ private:
     bool m_sending = false;
     bool m_showingResult = false;
     int m_userAborted = 0;
+    // The user stopped the upload; its end has not been reported yet.
+    bool m_stopPending = false;
+    // The last upload's end said the print had started.
+    bool m_lastSendStarted = false;
     int m_nestedLoops = 0;
     bool m_released = false;
     QString m_iconResource;

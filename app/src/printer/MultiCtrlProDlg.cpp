@@ -1,12 +1,14 @@
 #include "printer/MultiCtrlProDlg.h"
 
 #include <QCursor>
+#include <QEventLoop>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "back/base/TextMgr.h"
@@ -15,6 +17,7 @@
 #include "back/printer/MGroupMgr.h"
 #include "back/printer/MultiComMgr.h"
 #include "back/printer/MultiSendMgr.h"
+#include "back/printer/PrinterVerbs.h"
 #include "kit/InputEditDlg.h"
 #include "kit/MsgBox.h"
 #include "printer/ConnectMgr.h"
@@ -395,9 +398,43 @@ bool MultiCtrlProDlg::abortMultiSend()
     MultiSendMgr* sends = Singleton<MultiSendMgr>::instance();
     if (!sends->isBusy())
         return true;
+    // Uploads go on while the question is open, and those that end start their
+    // prints: a Yes stops those prints as it stops the uploads still running.
+    QSet<int> begun;
+    QObject watch;
+    connect(registry(), &MultiComMgr::sendGcodeDone, &watch, [&begun](int id, const ComRet& ret) {
+        if (ret.code == 0)
+            begun.insert(id);
+    });
     if (MsgBox::question(Singleton<MainWndAid>::instance()->mainWnd(), TextMgr::text(Tx16_Information),
                          TextMgr::text(Tx583_PrintingFileIsSending)) != QMessageBox::Yes)
         return false;
     sends->abortMultiSend(-1);
+    stopPrints(begun);
     return true;
+}
+
+void MultiCtrlProDlg::stopPrints(const QSet<int>& ids)
+{
+    // The window closes next, and its printers' connections with it: the
+    // cancels go out first, each waited for at most the bound.
+    QSet<int> pending;
+    QEventLoop loop;
+    const auto done = [&pending, &loop](int id) {
+        if (pending.remove(id) && pending.isEmpty())
+            loop.quit();
+    };
+    connect(registry(), &MultiComMgr::abortPrintDone, &loop, [done](int id, const ComRet&) { done(id); });
+    connect(registry(), &MultiComMgr::connectStateChanged, &loop, [done](int id, bool connected) {
+        if (!connected)
+            done(id);
+    });
+    for (int id : ids) {
+        if (printer::cancel(id))
+            pending.insert(id);
+    }
+    if (pending.isEmpty())
+        return;
+    QTimer::singleShot(stopWaitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

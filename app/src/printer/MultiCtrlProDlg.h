@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class MCtrlRightMenuWgt;
@@ -25,7 +26,8 @@ public:
     void show();
     // Selects the current printer's tab.
     void activateWindow();
-    // True when no multi-send runs or the user agreed to abort it.
+    // True when no multi-send runs or the user agreed to abort it; the
+    // prints of uploads that ended while the user was asked are stopped too.
     static bool abortMultiSend();
 
     QTabWidget* groupTab() const { return m_groupTab; }
@@ -37,11 +39,15 @@ public:
     // The most tabs the dialog makes ("+" included): three built-in groups,
     // five user groups and "+".
     static constexpr int maxTabs = 9;
+    // How long closing waits for the printers to confirm stopped prints.
+    static constexpr int stopWaitMs = 10000;
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Cancels the prints of ids and waits until each printer has answered.
+    static void stopPrints(const QSet<int>& ids);
     void translate();
     void initialize();
     void connectEvent();

@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
@@ -368,6 +370,52 @@ TEST_F(MultiCtrlTest, ClosingTheMainWindowDuringASendAsksWhetherToAbort)
     EXPECT_FALSE(sends->isBusy());
     EXPECT_TRUE(sends->execInfo().failed.contains(id));
     EXPECT_FALSE(slow.sim.files().count("0:/user/part.gx"));
+}
+
+// The upload ends and its print starts while the closing question is open:
+// Yes stops that print too, and the call returns once the printer has taken
+// the cancel (the window closes its connections next).
+TEST_F(MultiCtrlTest, YesToTheClosingQuestionStopsAPrintThatBeganWhileItWasOpen)
+{
+    sim::PrinterConfig cfg = machineCfg("late", "2.1", "SNl");
+    cfg.print_rate = 10;  // bytes a second: the print outlasts the test
+    SimAt late(12, cfg);
+    const int id = ready(late);
+    sim::Fault hold;
+    hold.kind = sim::Fault::Hold;
+    hold.ms = 20000;
+    late.sim.add_fault("M29", hold);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("late.gx");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4000, 'G'));
+    }
+    MultiSendMgr* sends = Singleton<MultiSendMgr>::instance();
+    ASSERT_TRUE(sends->sendMultiGcode({id}, path, "late.gx"));
+    ASSERT_TRUE(waitUntil([&] { return !linesOf(late.sim, "M29").empty(); }));
+
+    auto asked = std::make_shared<QString>();
+    whenModalOf<QMessageBox>([asked, &late, sends](QMessageBox* box) {
+        *asked = box->text();
+        late.sim.release_holds();
+        QPointer<QMessageBox> shown = box;
+        whenTrue([sends] { return !sends->isBusy(); },
+                 [shown] {
+                     if (shown)
+                         shown->button(QMessageBox::Yes)->click();
+                 },
+                 30000, [shown] {
+                     if (shown)
+                         shown->reject();
+                 });
+    });
+    EXPECT_TRUE(MultiCtrlProDlg::abortMultiSend());
+    EXPECT_EQ(*asked, "Printing file is sending, do you want to abort?");
+    EXPECT_EQ(linesOf(late.sim, "M23"), std::vector<std::string>{"~M23 0:/user/late.gx\r\n"});
+    EXPECT_EQ(linesOf(late.sim, "M26"), std::vector<std::string>{"~M26\r\n"});
+    EXPECT_EQ(late.sim.status(), "READY");
 }
 
 }  // namespace

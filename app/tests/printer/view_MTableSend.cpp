@@ -11,8 +11,7 @@
 
 #include <algorithm>
 
-#include "MultiCtrlKit.h"
-#include "WindowTestKit.h"
+#include "TableWindowKit.h"
 #include "printer/MMachineItem.h"
 #include "printer/MTableProWgt.h"
 #include "printer/MultiCtrlProDlg.h"
@@ -21,21 +20,8 @@ namespace {
 
 using namespace mctest;
 
-class TableSendTest : public WindowTest {
+class TableSendTest : public TableWindowTest {
 protected:
-    void TearDown() override
-    {
-        closeAllAndWait();
-        WindowTest::TearDown();
-    }
-    // The dialog on screen, on the default group's tab.
-    MTableProWgt* table()
-    {
-        MultiCtrlProDlg* d = window()->multiCtrlDlg();
-        if (!d->isVisible())
-            d->show();
-        return d->table(0);
-    }
     // A sliced file shown in the window.
     QString showGx(const QString& name)
     {

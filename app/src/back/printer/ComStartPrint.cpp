@@ -52,6 +52,12 @@ ComRet* ComStartPrint::exec(com::Com* com)
         m_result.code = com->start_print(src, dest, &ComStartPrint::relayProgress, this,
                                          std::string(), timeoutMs);
         m_com = nullptr;
+        // A cancel that met the start command on its way: the print it began is
+        // stopped, so that a cancelled send never leaves a print running.
+        if (m_result.code == 0 && m_aborted) {
+            const int stopped = com->abort_print(ComCmd::defTimeout);
+            m_result.code = stopped == 0 ? int(com::COM_CANCELED) : stopped;
+        }
     }
     if (m_result.code == com::COM_OUT_OF_SPACE)
         emit execErrored(TextMgr::text(Tx669_PrinterSTFCard));

@@ -19,7 +19,8 @@ public:
 
     ComRet* exec(com::Com* com) override;
     // Cancels this upload from any thread: before it begins it then never
-    // begins (code 15); while it runs it stops at the next block.
+    // begins (code 15); while it runs it stops at the next block, and once the
+    // file is out nothing is started, or what was started is stopped again.
     void abort();
 
     // Where a printer of the given machine id keeps the named file.

@@ -317,6 +317,36 @@ TEST(MultiSendMgrTest, AbortOfAQueuedUploadStartsNothingAndSparesTheNextSend)
     EXPECT_TRUE(fleet.sim(0).files().at("0:/user/queued.gx") == bytes);
 }
 
+// Aborted while the printer holds its answer to the start command: the print
+// that command began is stopped again, and the send ends as failed.
+TEST(MultiSendMgrTest, AbortThatMeetsTheStartCommandStopsThePrintItBegan)
+{
+    Fleet fleet;
+    fleet.add();
+    ASSERT_TRUE(fleet.ready());
+    const int a = fleet.ids[0];
+    sim::Fault hold;
+    hold.kind = sim::Fault::Hold;
+    hold.ms = 20000;
+    fleet.sim(0).add_fault("M23", hold);
+    SendLog log;
+    ASSERT_TRUE(sends()->sendMultiGcode({a}, writeFile("met.gx", gcodeBytes(200)), "met.gx"));
+    ASSERT_TRUE(waitUntil([&]() {
+        const auto l = fleet.sim(0).lines();
+        return std::find(l.begin(), l.end(), "~M23 0:/user/met.gx\r\n") != l.end();
+    }));
+    QTimer::singleShot(0, [&fleet] { fleet.sim(0).release_holds(); });
+    sends()->abortMultiSend(a);
+    EXPECT_EQ(log.dones, 1);
+    EXPECT_EQ(log.info.failed, QSet<int>{a});
+    std::vector<std::string> controls;
+    for (const auto& l : fleet.sim(0).lines())
+        if (l.rfind("~M23", 0) == 0 || l.rfind("~M26", 0) == 0)
+            controls.push_back(l);
+    EXPECT_EQ(controls, (std::vector<std::string>{"~M23 0:/user/met.gx\r\n", "~M26\r\n"}));
+    EXPECT_EQ(fleet.sim(0).status(), "READY");
+}
+
 TEST(MultiSendMgrTest, RefusedUploadFailsAtOnceAndTheSendEnds)
 {
     Fleet fleet;
