@@ -158,18 +158,28 @@ bool GCtrlWgt::refuseWhileBusy()
 
 void GCtrlWgt::onSendClicked()
 {
+    disconnect(m_loadContinuation);
     if (refuseWhileBusy())
+        return;
+    if (!Singleton<ConnectMgr>::instance()->checkAndSetCurrent())
         return;
     SliceDlgAid* aid = sliceAid();
     // The checks read the scene's G-code model: in model editing that must be
-    // the file sent. Load it first; the next press checks it.
-    if (uiMode() != UiModeGcode && aid->tmpGcodeValid() &&
-        Singleton<GraphMgr>::instance()->getGcodeFileName() != aid->previewPath()) {
-        aid->loadTmpGcode();
+    // the file sent. It is loaded first and the send goes on once it is; a
+    // failed load has said why, a stopped one was the user's choice.
+    if (!previewLoaded()) {
+        // Connected before the load starts: a small file's load may end first.
+        m_loadContinuation = connect(Singleton<TaskMgr>::instance(), &TaskMgr::taskStoped, this, [this](TaskBase* task) {
+            if (!dynamic_cast<TaskLoadFile*>(task))
+                return;  // an earlier task's end
+            disconnect(m_loadContinuation);
+            if (previewLoaded())
+                onSendClicked();
+        });
+        if (!aid->loadTmpGcode())
+            disconnect(m_loadContinuation);
         return;
     }
-    if (!Singleton<ConnectMgr>::instance()->checkAndSetCurrent())
-        return;
     if (!Singleton<PrintDlgAid>::instance()->checkGcodePrintable(nullptr))
         return;
     QString localPath, remoteName;
@@ -178,6 +188,13 @@ void GCtrlWgt::onSendClicked()
     emit Singleton<MainWndAid>::instance()->execMultiCtrl();
     Singleton<PrintDlgAid>::instance()->startPrint(localPath, remoteName,
                                                    Singleton<MultiComMgr>::instance()->getCurrentConnection());
+}
+
+bool GCtrlWgt::previewLoaded() const
+{
+    SliceDlgAid* aid = sliceAid();
+    return uiMode() == UiModeGcode || !aid->tmpGcodeValid() ||
+           Singleton<GraphMgr>::instance()->getGcodeFileName() == aid->previewPath();
 }
 
 void GCtrlWgt::onPreviewClicked()

@@ -43,8 +43,13 @@ private:
     void onSliceProcFinished();
     // Shows the busy notice when the worker or a multi-printer send runs.
     bool refuseWhileBusy();
+    // Whether what would be sent is the G-code the scene holds (the checks
+    // read it): in model editing, the slice's preview file must be loaded.
+    bool previewLoaded() const;
 
     bool m_adjustPending = false;
+    // A send waiting for the preview file's load to end.
+    QMetaObject::Connection m_loadContinuation;
     SliceBtn m_sliceBtn;
     OverlayIconBtn m_previewBtn;
     OverlayIconBtn m_exportBtn;

@@ -115,15 +115,15 @@ void SliceDlgAid::onSliceCompleted()
     emit sliceProcFinished();
 }
 
-void SliceDlgAid::loadTmpGcode()
+bool SliceDlgAid::loadTmpGcode()
 {
     TaskMgr* tasks = Singleton<TaskMgr>::instance();
     if (tasks->isBusy()) {
         MsgBox::information(mainWnd(), TextMgr::text(Tx16_Information), TextMgr::text(Tx668_LastTaskIsIn));
-        return;
+        return false;
     }
     m_loadTask.setArgs(QStringList{m_previewPath}, m_timeParam, true);
-    tasks->doTask(&m_loadTask);
+    return tasks->doTask(&m_loadTask);
 }
 
 bool SliceDlgAid::canSendTmpGcode() const

@@ -32,7 +32,9 @@ public:
     // be removed (after its error box) or a busy worker.
     bool doSlice(const engine::SliceProfile& profile, const std::vector<std::shared_ptr<graph::Model>>& models,
                  bool loadAfterSlice, QWidget* parent);
-    void loadTmpGcode();
+    // Starts loading the preview file; false when the worker was busy (after
+    // saying so).
+    bool loadTmpGcode();
     bool tmpGcodeValid() const { return !m_previewPath.isEmpty(); }
     // A preview that printers take (not an X3G file).
     bool canSendTmpGcode() const;

@@ -155,19 +155,9 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
     });
     ASSERT_TRUE(settle());
 
-    // In model editing the scene holds no G-code of the slice: the first press
-    // loads it and goes no further.
-    ASSERT_EQ(graph()->getGcodeFileName(), QString());
-    {
-        ModalScript script({});
-        press();
-        ASSERT_TRUE(settle());
-        EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
-    }
-    EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
-
     // No printer: the connection check offers the connect dialog (on its
-    // address page); closed without a connection, it ends the send.
+    // address page); closed without a connection, it ends the send before
+    // anything is loaded.
     Singleton<ConfigMgr>::instance()->connectMode = 0;
     ConnectMachineDlg connectDlg(nullptr);
     Singleton<ConnectMgr>::instance()->setDlg(&connectDlg, nullptr, nullptr);
@@ -189,14 +179,19 @@ TEST_F(GCtrlWgtTest, SendGoesThroughItsChecksInOrderAndUploadsTheSlice)
         EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join("; ").toStdString();
     }
     EXPECT_EQ(multiCtrl.count(), 0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(graph()->getGcodeFileName(), QString());
     const int id = printer();
 
-    // The name question cancelled: no multi-printer window.
+    // In model editing the scene holds no G-code of the slice: the press loads
+    // it and, once loaded, asks for the name. Cancelled: no multi-printer window.
     {
         ModalScript script({ModalScript::input("", "Cancel")});
         press();
+        EXPECT_TRUE(spinUntil([&script] { return script.done(); }, 60000));
         EXPECT_EQ(script.seen, QStringList{"Send GCode|a"});
     }
+    EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
     EXPECT_EQ(multiCtrl.count(), 0);
 
     // OK: the window opens and the preview file reaches the printer byte for byte.

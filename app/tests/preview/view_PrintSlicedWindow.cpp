@@ -2,7 +2,8 @@
 // standard settings and again from the expert dialog with layers thicker than
 // the first one, then sent as a user sends it: the action panel's print button
 // to the current printer, and Send GCode of the multi-machine table to every
-// printer. The printers are simulated, on addresses of this process's own.
+// printer; and a slice sent with one press of the print button. The printers
+// are simulated, on addresses of this process's own.
 #include <QDoubleSpinBox>
 #include <QTest>
 #include <QtEndian>
@@ -105,6 +106,21 @@ protected:
         ModalScript script({ModalScript::input(name, "OK")});
         press();
         return script.seen;
+    }
+    // The window with the printer connected and current, and a small plate of
+    // that name loaded and sliced in model editing.
+    void slicedForCurrent(SimAt& printer, const QString& name)
+    {
+        showWindow();
+        ASSERT_TRUE(printer.started);
+        const int id = printer.open();
+        ASSERT_NE(id, -1);
+        ASSERT_TRUE(waitUntil([id] { return registry()->getCurrentConnection() == id; }));
+        const QString stl = path(name + ".stl");
+        writeBoxStl(stl, 0, 0, 0, 15, 15, 3);
+        ASSERT_TRUE(load({stl}));
+        ASSERT_NO_FATAL_FAILURE(slice(overlay()->sliceBtn(), 0, 0));
+        ASSERT_EQ(ui()->uiMode(), UiModeModel);
     }
     // Waits until the printer reads idle here (a sent file starts printing).
     static bool idle(int id)
@@ -217,6 +233,50 @@ TEST_F(PrintSlicedWindowTest, TowerAtTheFrontEdgeSlicedWithLayersThickerThanTheF
         }
         ASSERT_TRUE(waitUntil([table] { return !table->sendingHere(); }));
     }
+}
+
+// Sliced in model editing, the plate goes to the printer with one press of the
+// print button: the slice's preview is loaded on the way and the name asked
+// at once; OK sends the sliced file as it is and starts it.
+TEST_F(PrintSlicedWindowTest, PrintButtonAfterASliceAsksForTheNameOnItsFirstPress)
+{
+    SimAt printer(84, machineCfg("once", "2.1", "ONCE"));
+    ASSERT_NO_FATAL_FAILURE(slicedForCurrent(printer, "once"));
+    OverlayIconBtn* print = overlay()->gcodeCtrl()->printBtn();
+    ASSERT_TRUE(print->isVisible() && print->isEnabled());
+    const QByteArray sliced = readBytes(aid()->previewPath());
+    ASSERT_GT(sliced.size(), 58);
+
+    ModalScript script({ModalScript::input("once sent", "OK")});
+    clickThroughView(print);
+    ASSERT_TRUE(spinUntil([&script] { return script.done(); }, 60000)) << script.seen.join("; ").toStdString();
+    EXPECT_EQ(script.seen, QStringList{"Send GCode|once"});
+    EXPECT_EQ(graph()->getGcodeFileName(), aid()->previewPath());
+    const std::string sent = "0:/user/once sent.gx";
+    ASSERT_TRUE(waitUntil([&] { return printer.sim.files().count(sent) == 1; }, 60000));
+    EXPECT_TRUE(printer.sim.files().at(sent) == sliced.toStdString());
+    EXPECT_TRUE(waitUntil([&] { return linesOf(printer.sim, "M23").size() == 1; }));
+    EXPECT_EQ(linesOf(printer.sim, "M23"), std::vector<std::string>{"~M23 " + sent + "\r\n"});
+}
+
+// The press whose load of the slice's preview fails stops there: the window
+// says why, no name is asked and nothing reaches the printer.
+TEST_F(PrintSlicedWindowTest, PrintButtonStopsWithTheReasonWhenTheSlicesPreviewCannotBeLoaded)
+{
+    SimAt printer(86, machineCfg("lost", "2.1", "LOST"));
+    ASSERT_NO_FATAL_FAILURE(slicedForCurrent(printer, "lost"));
+    ASSERT_TRUE(QFile::remove(aid()->previewPath()));
+
+    ModalScript script({ModalScript::box("OK")});
+    clickThroughView(overlay()->gcodeCtrl()->printBtn());
+    EXPECT_TRUE(spinUntil([&script] { return script.done(); }, 60000));
+    ASSERT_TRUE(settle());
+    pumpFor(200);  // a name question that would follow the box
+    ASSERT_EQ(script.seen.size(), 1) << script.seen.join("; ").toStdString();
+    EXPECT_TRUE(script.seen[0].startsWith("Error|")) << script.seen[0].toStdString();
+    EXPECT_TRUE(script.seen[0].contains(aid()->previewPath())) << script.seen[0].toStdString();
+    EXPECT_EQ(ui()->uiMode(), UiModeModel);
+    EXPECT_TRUE(printer.sim.files().empty());
 }
 
 }  // namespace
