@@ -158,9 +158,11 @@ bool GCtrlWgt::refuseWhileBusy()
 
 void GCtrlWgt::onSendClicked()
 {
-    disconnect(m_loadContinuation);
+    // A press during the load is refused and the send the load serves goes on;
+    // a press after it carries that send on itself, so it is asked once.
     if (refuseWhileBusy())
         return;
+    disconnect(m_loadContinuation);
     if (!Singleton<ConnectMgr>::instance()->checkAndSetCurrent())
         return;
     SliceDlgAid* aid = sliceAid();
