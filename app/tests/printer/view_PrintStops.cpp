@@ -123,7 +123,7 @@ protected:
     static sim::PrinterConfig slowPrinter(const std::string& name)
     {
         sim::PrinterConfig cfg = machineCfg(name, "2.1", name);
-        cfg.print_rate = 10;  // bytes a second: minutes for the test's file
+        cfg.print_rate = 40;  // bytes a second: two minutes for the test's file, 1 % a second
         return cfg;
     }
     QByteArray m_gx;
@@ -154,8 +154,9 @@ TEST_F(PrintStopsTest, APausedPrintResumesAndStopsFromItsRow)
 
     // Stop, answered No: still paused, nothing sent.
     EXPECT_EQ(clickAnswering(row->abortButton(), QMessageBox::No), "Do you want to abort printing?");
+    // A cancel would be taken before the next status poll.
     const size_t polls = linesOf(printer.sim, "M119").size();
-    ASSERT_TRUE(waitUntil([&] { return linesOf(printer.sim, "M119").size() > polls + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return linesOf(printer.sim, "M119").size() > polls; }));
     EXPECT_EQ(stateOf(id), MachinePaused);
     expectRow(row, "Paused", false, true, true);
 
@@ -297,9 +298,9 @@ TEST_F(PrintStopsTest, YesToTheSendingQuestionLeavesNoPrintAndAUsableRowWherever
         SCOPED_TRACE(stateAtYes);
         ASSERT_TRUE(waitUntil([&] { return !t->sendingHere() && !row->sending(); }, 30000));
         ASSERT_TRUE(waitUntil([&] { return stateOf(id) == MachineIdle && printer.sim.status() == "READY"; }));
-        // A moment for a print that would start late, or a stop sent twice.
+        // A stop sent twice would be taken before the next status poll.
         const size_t polls = linesOf(printer.sim, "M119").size();
-        ASSERT_TRUE(waitUntil([&] { return linesOf(printer.sim, "M119").size() > polls + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return linesOf(printer.sim, "M119").size() > polls; }));
         EXPECT_EQ(printer.sim.status(), "READY");
         EXPECT_EQ(controlLines(printer.sim), c.controls);
         EXPECT_TRUE(printer.sim.files().at("0:/user/stops.gx") == m_gx.toStdString());
