@@ -46,7 +46,7 @@ std::vector<std::string> lines(std::initializer_list<const char*> texts)
 class PrintStopsTest : public TableWindowTest {
 protected:
     // The window, and a printer of its machine connected and shown in the table.
-    int connect(SimAt& printer)
+    int showConnected(SimAt& printer)
     {
         showWindow();
         EXPECT_TRUE(printer.started);
@@ -63,8 +63,9 @@ protected:
         MTableProWgt* t = table();
         t->row(id)->setSelected(true);
         ASSERT_TRUE(t->sendButton()->isEnabled());
+        const size_t started = linesOf(printer.sim, "M23").size();
         QTest::mouseClick(t->sendButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return linesOf(printer.sim, "M23").size() == 1; }, 30000));
+        ASSERT_TRUE(waitUntil([&] { return linesOf(printer.sim, "M23").size() == started + 1; }, 30000));
         ASSERT_TRUE(waitUntil([t, id] { return !t->sendingHere() && stateOf(id) == MachinePrinting; }));
     }
     static void pauseFromRow(MMachineItem* row)
@@ -132,7 +133,7 @@ protected:
 TEST_F(PrintStopsTest, APausedPrintResumesAndStopsFromItsRow)
 {
     SimAt printer(90, slowPrinter("row"));
-    const int id = connect(printer);
+    const int id = showConnected(printer);
     ASSERT_NO_FATAL_FAILURE(showGx());
     ASSERT_NO_FATAL_FAILURE(sendAndPrint(printer, id));
     MMachineItem* row = table()->row(id);
@@ -172,7 +173,7 @@ TEST_F(PrintStopsTest, APausedPrintResumesAndStopsFromItsRow)
 TEST_F(PrintStopsTest, ThePausedPrintOfTheDetailDialogContinuesAndIsCancelledAsIsOneCheckedInTheTable)
 {
     SimAt printer(91, slowPrinter("details"));
-    const int id = connect(printer);
+    const int id = showConnected(printer);
     ASSERT_NO_FATAL_FAILURE(showGx());
     ASSERT_NO_FATAL_FAILURE(sendAndPrint(printer, id));
     MMachineItem* row = table()->row(id);
@@ -240,7 +241,7 @@ TEST_F(PrintStopsTest, ThePausedPrintOfTheDetailDialogContinuesAndIsCancelledAsI
 TEST_F(PrintStopsTest, YesToTheSendingQuestionLeavesNoPrintAndAUsableRowWhereverTheUploadStands)
 {
     SimAt printer(92, slowPrinter("sending"));
-    const int id = connect(printer);
+    const int id = showConnected(printer);
     ASSERT_NO_FATAL_FAILURE(showGx());
     MTableProWgt* t = table();
     MMachineItem* row = t->row(id);
